@@ -1,0 +1,1 @@
+// GTK host (in progress)

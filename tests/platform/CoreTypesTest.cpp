@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "platform/Currency.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberParse.h"
+#include "platform/Object.h"
+
+using namespace platform;
+using namespace platform::literals;
+
+TEST(Currency, RoundsFromDoubleToNearest) {
+    struct Case {
+        double in;
+        int64_t raw;
+    } cases[] = {
+        {0.1 + 0.2, 3000},        // binary noise must not truncate to 0.2999
+        {19.99, 199900},
+        {1.00005, 10001},         // nearest, not truncated
+        {-1.00005, -10001},
+        {0.00004, 0},
+        {-0.29999999999, -3000},
+        {123456789.1234, 1234567891234},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
+}
+
+TEST(Currency, SumsAreExact) {
+    Currency total;
+    for (int i = 0; i < 1000; ++i) total += Currency::fromDouble(0.01);
+    EXPECT_EQ(total, Currency::fromInteger(10));
+    EXPECT_EQ(Currency::fromDouble(0.1) + Currency::fromDouble(0.2), Currency::fromDouble(0.3));
+}
+
+TEST(Currency, ParseAndText) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> raw;
+        const char* back;
+    } cases[] = {
+        {"12", 120000, "12"},
+        {"-0.25", -2500, "-0.25"},
+        {" 1.5 ", 15000, "1.5"},
+        {".5", 5000, "0.5"},
+        {"1.23456", 12346, "1.2346"},
+        {"abc", std::nullopt, nullptr},
+        {"1.2.3", std::nullopt, nullptr},
+        {"", std::nullopt, nullptr},
+        {"-", std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        auto parsed = Currency::parse(c.text);
+        ASSERT_EQ(parsed.has_value(), c.raw.has_value()) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->raw(), *c.raw) << c.text;
+            EXPECT_EQ(parsed->toString(), c.back);
+        }
+    }
+    EXPECT_EQ(Currency::fromRaw(std::numeric_limits<int64_t>::min()).toString(), "-922337203685477.5808");
+}
+
+TEST(NumberParse, StrictAndLeading) {
+    EXPECT_EQ(parseNumberStrict("12"), 12.0);
+    EXPECT_EQ(parseNumberStrict(" -1.5 "), -1.5);
+    EXPECT_EQ(parseNumberStrict("3e2"), 300.0);
+    EXPECT_FALSE(parseNumberStrict("12abc"));
+    EXPECT_FALSE(parseNumberStrict("1,000"));
+    EXPECT_FALSE(parseNumberStrict("."));
+    EXPECT_FALSE(parseNumberStrict("inf"));
+    EXPECT_EQ(parseLeadingNumber("12abc"), 12.0);
+    EXPECT_EQ(parseLeadingNumber("  -3.5kg"), -3.5);
+    EXPECT_EQ(parseLeadingNumber("1e"), 1.0);
+    EXPECT_EQ(parseLeadingNumber("abc"), 0.0);
+    EXPECT_EQ(parseLeadingInteger("12.7abc"), 12);
+    EXPECT_EQ(parseLeadingInteger("99999999999999999999"), std::numeric_limits<long long>::max());
+}
+
+namespace {
+struct Hooked : Object {
+    int createdCalls = 0;
+    void Event_Created() override { ++createdCalls; }
+};
+}  // namespace
+
+TEST(Object, TwoPhaseCreationAndFourCharCodes) {
+    auto o = make<Hooked>();
+    EXPECT_EQ(o->createdCalls, 1);
+    EXPECT_EQ(o->selfAs<Hooked>(), o);
+    static_assert(fourCharCode("actn") == 1633907822);
+    static_assert("chgd"_4cc == fourCharCode("chgd"));
+    EXPECT_EQ(fourCharCodeText(1633907822), "actn");
+}
+
+namespace penwicktest {
+class SampleException : public RuntimeException {
+public:
+    using RuntimeException::RuntimeException;
+};
+}  // namespace penwicktest
+
+TEST(Exceptions, CarryMessageNumberStackAndDottedName) {
+    try {
+        throw penwicktest::SampleException("boom", 7);
+    } catch (const RuntimeException& e) {
+        EXPECT_EQ(e.message(), "boom");
+        EXPECT_STREQ(e.what(), "boom");
+        EXPECT_EQ(e.errorNumber(), 7);
+        EXPECT_EQ(e.className(), "penwicktest.SampleException");
+        EXPECT_FALSE(e.stack().empty());
+    }
+    EXPECT_EQ(exceptionClassName(std::runtime_error("x")), "std.runtime_error");
+    NilObjectException nil;
+    EXPECT_EQ(nil.className(), "platform.NilObjectException");
+}
