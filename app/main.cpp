@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "platform/gtk/Application.h"
+
+int main(int argc, char** argv) {
+    return platform::gtk::runApplication(argc, argv);
+}

@@ -11,13 +11,13 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t floorDiv(int64_t a, int64_t b) {
+constexpr int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1-12).
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+constexpr int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
     const int64_t era = floorDiv(y, 400);
     const int64_t yoe = y - era * 400;
@@ -38,7 +38,8 @@ void civilFromDays(int64_t z, int64_t& y, int& m, int& d) {
     y = yoe + era * 400 + (m <= 2);
 }
 
-const int64_t kEpochDays = daysFromCivil(1904, 1, 1);
+// constexpr, so that Dates built during static initialisation in other files see it.
+constexpr int64_t kEpochDays = daysFromCivil(1904, 1, 1);
 
 std::mutex& providerMutex() {
     static std::mutex m;

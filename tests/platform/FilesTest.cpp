@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Files.h"
+#include "tests/support/TempDir.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets (or with nullptr removes) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string readStream(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Files, FilesSpecialFoldersFollowTheEnvironmentOnEveryCall) {
+    testsupport::TempDir dir;
+    ScopedEnv home("HOME", (dir.path() / "home").c_str());
+    {
+        ScopedEnv data("XDG_DATA_HOME", (dir.path() / "data1").c_str());
+        ScopedEnv config("XDG_CONFIG_HOME", (dir.path() / "config1").c_str());
+        EXPECT_EQ(files::applicationDataFolder(), dir.path() / "data1");
+        EXPECT_EQ(files::preferencesFolder(), dir.path() / "config1");
+        ScopedEnv data2("XDG_DATA_HOME", (dir.path() / "data2").c_str());
+        EXPECT_EQ(files::applicationDataFolder(), dir.path() / "data2");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        ScopedEnv config("XDG_CONFIG_HOME", "relative/is/ignored");
+        EXPECT_EQ(files::applicationDataFolder(), dir.path() / "home" / ".local" / "share");
+        EXPECT_EQ(files::preferencesFolder(), dir.path() / "home" / ".config");
+        EXPECT_EQ(files::homeFolder(), dir.path() / "home");
+    }
+
+    ScopedEnv config("XDG_CONFIG_HOME", (dir.path() / "config").c_str());
+    files::createFolders(dir.path() / "config");
+    EXPECT_EQ(files::documentsFolder(), dir.path() / "home" / "Documents");  // no user-dirs.dirs
+    struct Case {
+        const char* contents;
+        fs::path expected;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+         dir.path() / "home" / "Papers"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/shared docs\"\r\n", "/srv/shared docs"},
+        {"  XDG_DOCUMENTS_DIR = \"$HOME/My \\\"Docs\\\"\"\n", dir.path() / "home" / "My \"Docs\""},
+        {"XDG_DOCUMENTS_DIR=\"relative\"\n", dir.path() / "home" / "Documents"},  // invalid: the default
+        {"XDG_DOCUMENTS_DIRX=\"/elsewhere\"\n", dir.path() / "home" / "Documents"},
+    };
+    for (const auto& c : cases) {
+        files::writeText(dir.path() / "config" / "user-dirs.dirs", c.contents);
+        EXPECT_EQ(files::documentsFolder(), c.expected) << c.contents;
+    }
+    files::writeText(dir.path() / "config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    ScopedEnv otherHome("HOME", (dir.path() / "other").c_str());
+    EXPECT_EQ(files::documentsFolder(), dir.path() / "other" / "Papers");
+
+    ScopedEnv tmp("TMPDIR", dir.path().c_str());
+    EXPECT_EQ(files::temporaryFolder(), dir.path());
+    fs::path made = files::makeTemporaryFolder("unit");
+    EXPECT_EQ(made.parent_path(), dir.path());
+    EXPECT_TRUE(files::isFolder(made));
+    EXPECT_EQ(files::name(made).rfind("unit-", 0), 0u);
+    EXPECT_NE(files::makeTemporaryFolder("unit"), made);
+}
+
+TEST(Files, FilesTextIsUTF8WithoutBOMAndAnyLineEndReads) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "phrases.txt";
+    files::writeLines(file, {"Grüße", "Café"});
+    EXPECT_EQ(files::readBytes(file), "Grüße\nCafé\n");  // no BOM, "\n" line ends
+    EXPECT_EQ(files::readText(file), "Grüße\nCafé\n");
+
+    files::writeBytes(file, "\xEF\xBB\xBFwith BOM\r\n");
+    EXPECT_EQ(files::readText(file), "with BOM\r\n");
+    EXPECT_EQ(files::readBytes(file).size(), 13u);
+
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n", {"a"}},
+        {"\n\n", {"", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // "\n\r" is two line ends
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::splitLines(c.text), c.lines) << c.text;
+
+    EXPECT_THROW(files::readBytes(dir / "missing.txt"), IOException);
+    try {
+        files::readBytes(dir / "missing.txt");
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.errorNumber(), ENOENT);
+        EXPECT_NE(e.message().find("missing.txt"), std::string::npos);
+    }
+    EXPECT_THROW(files::readBytes(dir.path()), IOException);
+    EXPECT_THROW(files::writeText(dir / "no-folder" / "x.txt", "x"), IOException);
+}
+
+TEST(Files, FilesReplaceIsAtomicAndKeepsPermissions) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Description Include.txt";
+    files::replaceFile(file, "first\n");  // creates a missing file
+    EXPECT_EQ(files::readText(file), "first\n");
+
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    // A reader that has the old file open keeps seeing the whole old content: the new one is a new file.
+    std::ifstream reader(file, std::ios::binary);
+    files::replaceFile(file, "second, and longer\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "first\n");
+    EXPECT_EQ(readStream(file), "second, and longer\n");
+
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // No temporary file is left behind.
+    EXPECT_EQ(files::listFolder(dir.path()), std::vector<fs::path>{file});
+
+    // A failure at the last step (here: a folder stands at the path) leaves no temporary file behind.
+    fs::path blocked = dir / "blocked";
+    files::createFolder(blocked);
+    EXPECT_THROW(files::replaceFile(blocked, "x"), IOException);
+    EXPECT_TRUE(files::isFolder(blocked));
+    EXPECT_EQ(files::listFolder(dir.path()), (std::vector<fs::path>{file, blocked}));  // byte order: "D" < "b"
+    EXPECT_THROW(files::replaceFile(dir / "missing-folder" / "x", "x"), IOException);
+}
+
+TEST(Files, FilesQuestionsNeverRaise) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Accounts.sqlite";
+    files::writeBytes(file, std::string(1234, 'x'));
+    EXPECT_TRUE(files::exists(file));
+    EXPECT_TRUE(files::isFile(file));
+    EXPECT_FALSE(files::isFolder(file));
+    EXPECT_TRUE(files::isFolder(dir.path()));
+    EXPECT_EQ(files::fileSize(file), 1234u);
+    EXPECT_EQ(files::fileSize(dir.path()), std::nullopt);
+    EXPECT_EQ(files::fileSize(dir / "missing"), std::nullopt);
+    EXPECT_FALSE(files::exists(dir / "missing"));
+
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"/a/b/Backup.pwkd", "Backup.pwkd", "pwkd"},
+        {"archive.tar.gz", "archive.tar.gz", "gz"},
+        {"/home/u/.profile", ".profile", ""},
+        {"noext", "noext", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::name(c.path), c.name) << c.path;
+        EXPECT_EQ(files::extension(c.path), c.extension) << c.path;
+    }
+    EXPECT_EQ(files::displayName(dir / "Grüße.txt"), "Grüße.txt");
+    std::string shown = files::displayName(dir / "bad\xFF\xFEname");  // not UTF-8 on disk
+    EXPECT_TRUE(g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr)) << shown;
+}
+
+TEST(Files, FilesFolderActions) {
+    testsupport::TempDir dir;
+    fs::path folder = dir / "Penwick";
+    EXPECT_TRUE(files::createFolder(folder));
+    EXPECT_FALSE(files::createFolder(folder));  // already there
+    EXPECT_THROW(files::createFolder(dir / "x" / "y"), IOException);
+    EXPECT_TRUE(files::createFolders(dir / "x" / "y" / "z"));
+    EXPECT_FALSE(files::createFolders(dir / "x" / "y" / "z"));
+    files::writeText(folder / "file", "x");
+    EXPECT_THROW(files::createFolder(folder / "file"), IOException);
+    EXPECT_THROW(files::createFolders(folder / "file"), IOException);
+
+    for (const char* n : {"b", "a", "C", "a2"}) files::writeText(folder / n, n);
+    std::vector<std::string> names;
+    for (const auto& entry : files::listFolder(folder)) names.push_back(files::name(entry));
+    EXPECT_EQ(names, (std::vector<std::string>{"C", "a", "a2", "b", "file"}));
+    try {
+        files::listFolder(dir / "missing");
+        ADD_FAILURE() << "listing a missing folder must raise";
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.errorNumber(), ENOENT);
+    }
+
+    files::copyFile(folder / "a", folder / "copy");
+    EXPECT_EQ(files::readText(folder / "copy"), "a");
+    EXPECT_THROW(files::copyFile(folder / "b", folder / "copy"), IOException);
+    EXPECT_EQ(files::readText(folder / "copy"), "a");
+    files::copyFile(folder / "b", folder / "copy", true);
+    EXPECT_EQ(files::readText(folder / "copy"), "b");
+
+    files::move(folder / "copy", dir / "moved");
+    EXPECT_FALSE(files::exists(folder / "copy"));
+    EXPECT_EQ(files::readText(dir / "moved"), "b");
+    EXPECT_THROW(files::move(folder / "a", dir / "moved"), IOException);  // never over an existing file
+    EXPECT_EQ(files::readText(dir / "moved"), "b");
+    EXPECT_TRUE(files::exists(folder / "a"));
+    files::move(dir / "x", folder / "x");  // folders move too
+    EXPECT_TRUE(files::isFolder(folder / "x" / "y" / "z"));
+
+    EXPECT_TRUE(files::remove(dir / "moved"));
+    EXPECT_FALSE(files::remove(dir / "moved"));
+    EXPECT_THROW(files::remove(folder), IOException);  // not empty
+    EXPECT_TRUE(files::removeAll(folder));
+    EXPECT_FALSE(files::exists(folder));
+    EXPECT_FALSE(files::removeAll(folder));
+}
