@@ -30,11 +30,16 @@ install_missing_packages() {
   fi
 }
 
+# en_US.UTF-8 is the tests' locale; de_DE.UTF-8 lets them check a second one
+# (comma decimals, day-first dates).
 ensure_locale() {
-  if ! locale -a 2>/dev/null | grep -qiE '^en_US\.utf-?8$'; then
-    echo "Generating the en_US.UTF-8 locale"
-    as_root localedef -i en_US -f UTF-8 en_US.UTF-8
-  fi
+  local name
+  for name in en_US de_DE; do
+    if ! locale -a 2>/dev/null | grep -qiE "^${name}\.utf-?8$"; then
+      echo "Generating the ${name}.UTF-8 locale"
+      as_root localedef -i "$name" -f UTF-8 "${name}.UTF-8"
+    fi
+  done
 }
 
 # configure DIR BUILD_TYPE [extra cmake args...]

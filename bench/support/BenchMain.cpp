@@ -43,9 +43,6 @@ double meanNanoseconds(const std::string& name) {
     return it == times().end() ? 0.0 : it->second;
 }
 
-// Defined by each benchmark program: computes its ratios from the recorded times.
-void computeRatios();
-
 }  // namespace bench
 
 int main(int argc, char** argv) {

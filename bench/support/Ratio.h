@@ -12,4 +12,7 @@ void reportRatio(const std::string& key, double value);
 // (the name Google Benchmark prints); 0 when it did not run.
 double meanNanoseconds(const std::string& benchmarkName);
 
+// Defined by each benchmark program: computes its ratios from the recorded times.
+void computeRatios();
+
 }  // namespace bench
