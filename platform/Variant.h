@@ -52,9 +52,7 @@ public:
     Variant(const char* v) : value_(std::string(v)) {}
     Variant(bool v) : value_(v) {}
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
-    Variant(std::shared_ptr<T> object) {
-        if (object) value_ = std::shared_ptr<Object>(std::move(object));
-    }
+    Variant(std::shared_ptr<T> object) : value_(objectStorage(std::move(object))) {}
     Variant(std::shared_ptr<VariantArray> array) {
         if (array) value_ = std::move(array);
     }
@@ -120,6 +118,13 @@ private:
     using Storage = std::variant<std::monostate, int32_t, int64_t, float, double, Currency, Date, std::string, bool,
                                  std::shared_ptr<Object>, std::shared_ptr<VariantArray>>;
     Storage value_;
+
+    // Built in the member initializer: assigning in the constructor's body makes GCC 12 warn at -O1
+    // (-Wmaybe-uninitialized, a false positive) wherever such a Variant is moved.
+    static Storage objectStorage(std::shared_ptr<Object> object) {
+        if (!object) return Storage();
+        return Storage(std::move(object));
+    }
 };
 
 }  // namespace platform

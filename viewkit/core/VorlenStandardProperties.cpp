@@ -1,0 +1,72 @@
+#include "viewkit/core/VorlenStandardProperties.h"
+
+#include "platform/Object.h"
+#include "viewkit/core/VL2ObjectAlias.h"
+#include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/core/Vorlen2Extends.h"
+
+using platform::Variant;
+using Vorlen2Engine::VL2MessageResult;
+using namespace platform::literals;
+
+namespace {
+
+constexpr const char* kPropertyCategory = "vl2o_property";
+constexpr const char* kActionCategory = "vl2o_action";
+
+std::shared_ptr<VL2Message> propertyMessage(int64_t selector) {
+    auto message = platform::make<VL2Message>();
+    message->category = kPropertyCategory;
+    message->selector = selector;
+    return message;
+}
+
+}  // namespace
+
+namespace VorlenStandardProperties {
+
+Variant VL2ObjectGetProperty(const std::shared_ptr<VL2Object>& object, const Variant& name, const Variant& fallback) {
+    auto message = propertyMessage("getp"_4cc);
+    message->params->set(name, Variant());
+    Vorlen2Engine::VL2SendMessage(nullptr, object, message);
+    if (message->result != VL2MessageResult::Handled) return fallback;
+    if (auto answers = message->reply.isObject() ? message->reply.toObjectOf<platform::Dictionary>() : nullptr) {
+        return Vorlen2Extends::FindValue(answers, name, fallback);
+    }
+    return message->reply;
+}
+
+bool VL2ObjectHasProperty(const std::shared_ptr<VL2Object>& object, const platform::VariantArray& names) {
+    auto message = propertyMessage("hasp"_4cc);
+    for (const Variant& name : names) message->params->set(name, Variant());
+    Vorlen2Engine::VL2SendMessage(nullptr, object, message);
+    if (message->result != VL2MessageResult::Handled) return false;
+    return message->reply.isBoolean() && message->reply.toBool();
+}
+
+void VL2ObjectSetProperty(const std::shared_ptr<VL2Object>& object, const Variant& name, const Variant& value) {
+    auto message = propertyMessage("setp"_4cc);
+    message->params->set(name, value);
+    Vorlen2Engine::VL2SendMessage(nullptr, object, message);
+}
+
+}  // namespace VorlenStandardProperties
+
+namespace VorlenStandardActions {
+
+int64_t VL2ObjectCompare(const std::shared_ptr<VL2Object>& first, const std::shared_ptr<VL2Object>& second) {
+    auto message = platform::make<VL2Message>();
+    message->category = kActionCategory;
+    message->selector = "cmpr"_4cc;
+    Vorlen2Engine::VL2SendMessage(second, first, message);
+    return message->reply.toInt64();
+}
+
+bool VL2ObjectEqual(const std::shared_ptr<VL2Object>& first, const std::shared_ptr<VL2Object>& second) {
+    auto firstAlias = std::dynamic_pointer_cast<VL2ObjectAlias>(first);
+    auto secondAlias = std::dynamic_pointer_cast<VL2ObjectAlias>(second);
+    if (firstAlias && secondAlias) return firstAlias->isEqual(secondAlias);
+    return VL2ObjectCompare(first, second) == 0;
+}
+
+}  // namespace VorlenStandardActions
