@@ -1,0 +1,435 @@
+#include "persistence/ObjectContext.h"
+
+#include "persistence/StorageException.h"
+#include "persistence/StoreCoordinator.h"
+#include "platform/Exceptions.h"
+
+namespace OskeraStorage {
+
+using platform::Variant;
+using DeleteRule = RelationshipDescription::DeleteRule;
+
+std::atomic<int> ObjectContext::savesInProgress_{0};
+
+namespace {
+
+void requireObject(const std::shared_ptr<StorageObject>& object) {
+    if (!object) throw platform::NilObjectException();
+}
+
+}  // namespace
+
+ObjectContext::ObjectContext() {
+    {
+        std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
+        mNextTemporaryID_ = -1;
+    }
+    registeredObjects_ = platform::make<ObjectRegistry>();
+    deletedObjects_ = platform::make<ObjectRegistry>();
+    insertedObjects_ = platform::make<ObjectRegistry>();
+    changedObjects_ = platform::make<ObjectRegistry>();
+}
+
+ObjectContext::~ObjectContext() {
+    if (journal_) savesInProgress_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::shared_ptr<ObjectContext> ObjectContext::self() {
+    return std::static_pointer_cast<ObjectContext>(shared_from_this());
+}
+
+std::shared_ptr<StoreCoordinator> ObjectContext::requireCoordinator() const {
+    if (!coordinator) throw platform::NilObjectException("The object context has no store coordinator.");
+    return coordinator;
+}
+
+// ----- observers -----
+
+int64_t ObjectContext::addDidSaveObserver(DidSaveNotification observer) {
+    int64_t token = nextObserverToken_++;
+    didSaveObservers_.set(token, std::move(observer));
+    return token;
+}
+
+int64_t ObjectContext::addWillSaveObserver(WillSaveNotification observer) {
+    int64_t token = nextObserverToken_++;
+    willSaveObservers_.set(token, std::move(observer));
+    return token;
+}
+
+void ObjectContext::removeDidSaveObserver(int64_t token) { didSaveObservers_.erase(token); }
+
+void ObjectContext::removeWillSaveObserver(int64_t token) { willSaveObservers_.erase(token); }
+
+// ----- objects and IDs -----
+
+int64_t ObjectContext::nextTemporaryID() {
+    std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
+    return mNextTemporaryID_--;
+}
+
+std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(const std::string& entityName) {
+    auto store = requireCoordinator();
+    if (!store->model) throw platform::NilObjectException("The store coordinator has no model.");
+    auto object = store->model->allocateObjectForEntityName(entityName, nullptr);
+    // Checked before a temporary ID is used, so a failing insert changes nothing.
+    if (!object->changedValues || !object->entity || !object->entity->objectIDAttribute) {
+        throw platform::NilObjectException("No entity named " + entityName + " with an object-ID attribute.");
+    }
+    // A new object is about to receive a value for most keys.
+    object->changedValues->reserve(object->entity->attributeDescriptions().size() +
+                                   object->entity->allRelationshipDescriptions().size());
+    // Written directly, not through the setter: a new object does not count as changed for its ID.
+    object->changedValues->set(object->entity->objectIDAttribute->name, Variant(nextTemporaryID()));
+    registerObject(object);
+    insertedObjects_->registerObject(object);
+    return object;
+}
+
+std::shared_ptr<StorageObject> ObjectContext::objectWithObjectID(const std::shared_ptr<EntityDescription>& entity,
+                                                                 int64_t objectID) {
+    if (auto object = registeredObjects_->registeredObject(entity, objectID)) return object;
+    if (!entity->objectIDAttribute) throw platform::NilObjectException();
+    auto committed = std::make_shared<ValueMap>();
+    committed->append(entity->objectIDAttribute->name, Variant(objectID));
+    auto store = requireCoordinator();
+    if (!store->model) throw platform::NilObjectException("The store coordinator has no model.");
+    auto object = store->model->allocateObjectForEntityName(entity->name, std::move(committed));
+    registerObject(object);
+    return object;
+}
+
+std::shared_ptr<StorageObject> ObjectContext::registeredObject(const std::shared_ptr<EntityDescription>& entity,
+                                                               int64_t objectID) {
+    return registeredObjects_->registeredObject(entity, objectID);
+}
+
+void ObjectContext::registerObject(const std::shared_ptr<StorageObject>& object) {
+    requireObject(object);
+    object->setContext(self());
+    registeredObjects_->registerObject(object);
+}
+
+void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
+    requireObject(object);
+    // Marked first, so that the cascades below never come back to this object.
+    object->setDeleted();
+    deletedObjects_->registerObject(object);
+    changedObjects_->removeObject(object);
+    insertedObjects_->removeObject(object);
+
+    if (!object->entity) throw platform::NilObjectException();
+    for (const auto& relationship : object->entity->allRelationshipDescriptions()) {
+        switch (relationship->deleteRule) {
+            case DeleteRule::NoAction:
+                break;
+            case DeleteRule::Cascade:
+                if (relationship->isToMany) {
+                    Variant related = object->valueForKey(relationship->name);
+                    for (const Variant& element : *related.toArray()) {
+                        auto member = element.toObjectOf<StorageObject>();
+                        if (member && !member->isDeleted()) deleteObject(member);
+                    }
+                } else {
+                    auto member = object->valueForKey(relationship->name).toObjectOf<StorageObject>();
+                    if (member && !member->isDeleted()) deleteObject(member);
+                }
+                break;
+            case DeleteRule::Nullify:
+                if (relationship->isToMany) {
+                    Variant related = object->valueForKey(relationship->name);
+                    for (const Variant& element : *related.toArray()) {
+                        auto member = element.toObjectOf<StorageObject>();
+                        if (!member) continue;
+                        auto inverse = relationship->inverseRelationship();
+                        if (!inverse) throw platform::NilObjectException();
+                        if (inverse->isToMany) {
+                            member->removeValueForKey(object, inverse->name);
+                        } else {
+                            member->setValueForKey(Variant(), inverse->name);
+                        }
+                    }
+                } else {
+                    object->setValueForKey(Variant(), relationship->name);
+                }
+                break;
+        }
+    }
+}
+
+void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<StorageObject>& object, bool merge) {
+    requireObject(object);
+    if (object->hasTemporaryID()) {
+        throw StorageException("Could not load committed values because object is new and not stored.", 0);
+    }
+    if (!object->entity || !object->entity->objectIDAttribute) throw platform::NilObjectException();
+    auto request = platform::make<FetchRequest>();
+    request->entity = object->entity;
+    request->predicate =
+        Predicate::predicateWithFormat(object->entity->objectIDAttribute->name + " = ?", object->objectID());
+    request->fetchLimit = 1;
+
+    platform::VariantArray rows = requireCoordinator()->executeRequest(request, self());
+    bool found = false;
+    for (const Variant& row : rows) {
+        if (row.toObjectOf<StorageObject>() == object) found = true;
+    }
+    if (!found) throw StorageException("Could not load committed values because object was not in storage.", 0);
+    if (!merge) {
+        object->willChange();
+        object->changedValues = std::make_shared<ValueMap>();
+    }
+}
+
+// ----- change tracking -----
+
+void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object) {
+    requireObject(object);
+    if (!object->isDeleted()) changedObjects_->registerObject(object);
+}
+
+void ObjectContext::objectDidUnchange(const std::shared_ptr<StorageObject>& object) {
+    requireObject(object);
+    changedObjects_->removeObject(object);
+}
+
+void ObjectContext::objectDidChangeObjectID(const std::shared_ptr<StorageObject>& object, int64_t oldID) {
+    requireObject(object);
+    for (ObjectRegistry* set :
+         {changedObjects_.get(), deletedObjects_.get(), insertedObjects_.get(), registeredObjects_.get()}) {
+        if (!set->containsObject(object->entity, oldID)) continue;
+        set->removeEntry(object->entity->name, oldID);
+        set->registerObject(object);
+    }
+}
+
+bool ObjectContext::hasChanges() {
+    return changedObjects_->count() != 0 || insertedObjects_->count() != 0 || deletedObjects_->count() != 0;
+}
+
+void ObjectContext::reset() {
+    changedObjects_->reset();
+    deletedObjects_->reset();
+    insertedObjects_->reset();
+    registeredObjects_->reset();
+}
+
+// ----- store queries -----
+
+platform::VariantArray ObjectContext::executeFetchRequest(const std::shared_ptr<FetchRequest>& request) {
+    return requireCoordinator()->executeRequest(request, self());
+}
+
+int64_t ObjectContext::countForFetchRequest(const std::shared_ptr<FetchRequest>& request) {
+    return requireCoordinator()->countForFetchRequest(request);
+}
+
+Variant ObjectContext::sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                          const std::string& attributeName) {
+    return requireCoordinator()->sumForFetchRequest(request, attributeName);
+}
+
+ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                  const std::string& keyName) {
+    auto store = requireCoordinator();
+    if (!request) throw platform::NilObjectException();
+    return store->lookupForEntity(request->entity, request->predicate, keyName, self());
+}
+
+// ----- saving and rolling back -----
+
+void ObjectContext::moveChangesToCommitted(StorageObject& object) {
+    if (!object.committedValues) {
+        // Same result as copying every change into a new empty map, without the copy.
+        object.committedValues = object.changedValues ? object.changedValues : std::make_shared<ValueMap>();
+    } else if (object.changedValues) {
+        keepStateBeforeChange(object);
+        for (const auto& [key, value] : *object.changedValues) object.committedValues->set(key, value);
+    }
+    object.changedValues = std::make_shared<ValueMap>();
+}
+
+void ObjectContext::save() {
+    auto store = requireCoordinator();
+    if (journal_) throw StorageException("The object context is already saving.", 0);
+
+    // Everything the save changes in memory is kept until the commit, so that a failure can put the
+    // context back as it was: the edits then stay pending and nothing half-written reaches the file.
+    journal_ = std::make_unique<SaveJournal>();
+    journal_->registered = snapshot(*registeredObjects_);
+    journal_->inserted = snapshot(*insertedObjects_);
+    journal_->changed = snapshot(*changedObjects_);
+    journal_->deleted = snapshot(*deletedObjects_);
+    savesInProgress_.fetch_add(1, std::memory_order_relaxed);
+
+    ObjectList updated;
+    bool begun = false;
+    try {
+        store->beginTransaction();
+        begun = true;
+
+        std::vector<WillSaveNotification> willSave = willSaveObservers_.values();
+        for (const auto& observer : willSave) {
+            if (observer) {
+                observer(self(), insertedObjects_->allObjects(), changedObjects_->allObjects(),
+                         deletedObjects_->allObjects());
+            }
+        }
+
+        ObjectList inserted = insertedObjects_->allObjects();
+        journal_->kept.reserve(journal_->kept.size() + inserted.size());
+        for (const auto& object : inserted) {
+            keepStateBeforeChange(*object, false);
+            insertedObjects_->removeObject(object);
+            changedObjects_->removeObject(object);
+            registeredObjects_->removeObject(object);
+            store->insertObject(object);
+            registeredObjects_->registerObject(object);
+            moveChangesToCommitted(*object);
+        }
+
+        for (const auto& object : changedObjects_->allObjects()) {
+            store->updateObject(object);
+            updated.push_back(object);
+        }
+
+        ObjectList deletedList;
+        for (const auto& object : deletedObjects_->allObjects()) {
+            store->deleteObject(object);
+            deletedList.push_back(object);
+        }
+        for (const auto& object : deletedList) {
+            deletedObjects_->removeObject(object);
+            registeredObjects_->removeObject(object);
+            changedObjects_->removeObject(object);
+            insertedObjects_->removeObject(object);
+        }
+
+        store->commitTransaction();
+    } catch (...) {
+        if (begun) {
+            // The original failure is what the caller needs to see; a failing rollback must not hide it.
+            try {
+                store->rollbackTransaction();
+            } catch (...) {
+            }
+        }
+        restoreFromJournal();
+        endJournal();
+        throw;
+    }
+    endJournal();
+
+    for (const auto& object : updated) {
+        if (object->isDeleted()) continue;
+        moveChangesToCommitted(*object);
+        changedObjects_->removeObject(object);
+    }
+
+    std::vector<DidSaveNotification> didSave = didSaveObservers_.values();
+    for (const auto& observer : didSave) {
+        if (observer) observer(self());
+    }
+}
+
+void ObjectContext::rollback() {
+    // An object inserted and then deleted before any save sits in the deleted set, not the inserted
+    // one. It is dropped like every other new object: kept registered with its changes emptied it
+    // would lose its temporary ID and could never be identified again.
+    ObjectList dropped = insertedObjects_->allObjects();
+    for (const auto& object : deletedObjects_->allObjects()) {
+        if (object->hasTemporaryID()) {
+            dropped.push_back(object);
+            deletedObjects_->removeObject(object);
+        }
+    }
+    for (const auto& object : dropped) registeredObjects_->removeObject(object);
+    insertedObjects_->reset();
+
+    for (const auto& object : registeredObjects_->allObjects()) {
+        if (deletedObjects_->containsObject(object->entity, object->objectID())) object->undelete();
+        if (object->changedValues) object->changedValues->clear();
+    }
+    changedObjects_->reset();
+    deletedObjects_->reset();
+}
+
+// ----- the save journal -----
+
+void ObjectContext::keepStateBeforeChange(StorageObject& object, bool changingInPlace) {
+    if (!journal_) return;
+    if (object.keptIndex_ < 0) {
+        KeptState kept;
+        kept.object = std::static_pointer_cast<StorageObject>(object.shared_from_this());
+        kept.changed = object.changedValues;
+        kept.committed = object.committedValues;
+        kept.deleted = object.deleted_;
+        object.keptIndex_ = int32_t(journal_->kept.size());
+        journal_->kept.push_back(std::move(kept));
+    }
+    KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
+    if (!changingInPlace || !kept.shared) return;
+    kept.shared = false;
+    auto isKept = [&](const ValueMapPtr& map) { return map && (map == kept.changed || map == kept.committed); };
+    if (isKept(object.changedValues)) object.changedValues = std::make_shared<ValueMap>(*object.changedValues);
+    if (isKept(object.committedValues)) object.committedValues = std::make_shared<ValueMap>(*object.committedValues);
+}
+
+void ObjectContext::keepIDBeforeInsert(StorageObject& object) {
+    if (!journal_) return;
+    keepStateBeforeChange(object, false);
+    KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
+    if (!kept.shared || kept.idWritten || !object.entity || !object.entity->objectIDAttribute) return;
+    kept.idWritten = true;
+    const Variant* id = kept.changed ? kept.changed->find(object.entity->objectIDAttribute->name) : nullptr;
+    kept.idWasHeld = id != nullptr;
+    if (id) kept.id = *id;
+}
+
+void ObjectContext::restoreFromJournal() {
+    for (auto& kept : journal_->kept) {
+        StorageObject& object = *kept.object;
+        if (kept.idWritten && kept.changed) {
+            const std::string& key = object.entity->objectIDAttribute->name;
+            if (kept.idWasHeld) {
+                kept.changed->set(key, kept.id);
+            } else {
+                kept.changed->erase(key);
+            }
+        }
+        object.changedValues = kept.changed;
+        object.committedValues = kept.committed;
+        object.deleted_ = kept.deleted;
+    }
+    restore(*registeredObjects_, journal_->registered);
+    restore(*insertedObjects_, journal_->inserted);
+    restore(*changedObjects_, journal_->changed);
+    restore(*deletedObjects_, journal_->deleted);
+}
+
+void ObjectContext::endJournal() {
+    for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
+    journal_.reset();
+    savesInProgress_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+ObjectContext::SaveJournal::Entries ObjectContext::snapshot(const ObjectRegistry& registry) {
+    SaveJournal::Entries entries;
+    for (const auto& [name, ids] : registry.registeredObjects_) {
+        auto& entry = entries.emplace_back(name, SaveJournal::IDEntries());
+        entry.second.reserve(ids.size());
+        ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
+            entry.second.emplace_back(id, object);
+        });
+    }
+    return entries;
+}
+
+void ObjectContext::restore(ObjectRegistry& registry, const SaveJournal::Entries& entries) {
+    registry.reset();
+    for (const auto& [name, ids] : entries) {
+        for (const auto& [id, object] : ids) registry.insertEntry(name, id, object);
+    }
+}
+
+}  // namespace OskeraStorage

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "persistence/FetchRequest.h"
+#include "persistence/ObjectRegistry.h"
+#include "persistence/StorageObject.h"
+#include "platform/Object.h"
+#include "platform/OrderedDict.h"
+#include "platform/Variant.h"
+
+namespace OskeraStorage {
+
+class StoreCoordinator;
+
+// A keyed lookup's answer: key text to registered object.
+using ObjectLookup = platform::OrderedDict<std::string, std::shared_ptr<StorageObject>>;
+
+// One unit of work over one store. It creates objects with temporary IDs, hands out one object per
+// (entity, ID), tracks the inserted, changed and deleted objects, applies delete rules, and saves
+// or rolls back the whole unit of work. Create it with platform::make<ObjectContext>(): objects
+// and observers are given the context as a shared pointer.
+class ObjectContext : public platform::Object {
+public:
+    using ObjectList = ObjectRegistry::ObjectList;
+    using WillSaveNotification = std::function<void(const std::shared_ptr<ObjectContext>& context,
+                                                    const ObjectList& inserted, const ObjectList& changed,
+                                                    const ObjectList& deleted)>;
+    using DidSaveNotification = std::function<void(const std::shared_ptr<ObjectContext>& context)>;
+
+    ObjectContext();
+    ~ObjectContext() override;
+
+    std::shared_ptr<StoreCoordinator> coordinator;
+
+    // Observer tokens come from one counter shared by both kinds, starting at 0.
+    virtual int64_t addDidSaveObserver(DidSaveNotification observer);
+    virtual int64_t addWillSaveObserver(WillSaveNotification observer);
+    virtual int64_t countForFetchRequest(const std::shared_ptr<FetchRequest>& request);
+    // Marks the object deleted and applies the delete rules of its relationships; the next save
+    // deletes the row.
+    virtual void deleteObject(const std::shared_ptr<StorageObject>& object);
+    // The registered objects of the matching rows, or for a distinct request the values as text.
+    virtual platform::VariantArray executeFetchRequest(const std::shared_ptr<FetchRequest>& request);
+    virtual bool hasChanges();
+    // A new object of the entity with the next temporary ID, in the registered and inserted sets.
+    virtual std::shared_ptr<StorageObject> insertNewObjectWithEntityName(const std::string& entityName);
+    virtual bool isTemporaryID(int64_t objectID) const { return objectID < 0; }
+    // Re-reads the object's row; with merge the unsaved changes keep overriding the stored values.
+    virtual void loadCommittedValuesMergingChanges(const std::shared_ptr<StorageObject>& object, bool merge);
+    virtual ObjectLookup lookupForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                               const std::string& keyName);
+    // -1, -2, -3, ... over the context's whole life; safe to call from several threads.
+    virtual int64_t nextTemporaryID();
+    virtual void objectDidChange(const std::shared_ptr<StorageObject>& object);
+    // Carries the set entries of an object whose ID has just changed from the old ID to the new one.
+    virtual void objectDidChangeObjectID(const std::shared_ptr<StorageObject>& object, int64_t oldID);
+    virtual void objectDidUnchange(const std::shared_ptr<StorageObject>& object);
+    // The registered object for the entity and ID, or a new registered fault that loads its values
+    // on first access. Never null.
+    virtual std::shared_ptr<StorageObject> objectWithObjectID(const std::shared_ptr<EntityDescription>& entity,
+                                                              int64_t objectID);
+    virtual std::shared_ptr<StorageObject> registeredObject(const std::shared_ptr<EntityDescription>& entity,
+                                                            int64_t objectID);
+    virtual void registerObject(const std::shared_ptr<StorageObject>& object);
+    virtual void removeDidSaveObserver(int64_t token);
+    virtual void removeWillSaveObserver(int64_t token);
+    // Empties all four sets without touching any object.
+    virtual void reset();
+    // Throws the unit of work away in memory; the store is not touched.
+    virtual void rollback();
+    // Writes the unit of work in one store transaction. When anything fails between the begin and
+    // the commit, the transaction is rolled back and the context is put back exactly as it was
+    // before the call (IDs, values, sets), then the error is raised: the edits stay pending.
+    virtual void save();
+    virtual platform::Variant sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                 const std::string& attributeName);
+
+    // The four sets, for inspection.
+    const ObjectRegistry& registeredObjects() const { return *registeredObjects_; }
+    const ObjectRegistry& insertedObjects() const { return *insertedObjects_; }
+    const ObjectRegistry& changedObjects() const { return *changedObjects_; }
+    const ObjectRegistry& deletedObjects() const { return *deletedObjects_; }
+
+private:
+    friend class StorageObject;
+    friend class StoreCoordinator;
+
+    // The state of one object before the running save first changed it. The object goes on working
+    // on the kept maps until it changes them in place; only then does it take copies, so a save
+    // copies nothing for the many objects it merely inserts.
+    struct KeptState {
+        std::shared_ptr<StorageObject> object;
+        ValueMapPtr changed;
+        ValueMapPtr committed;
+        bool deleted = false;
+        bool shared = true;  // the object still works on the kept maps
+        // The insert wrote the row ID into the kept changes: the value to put back, if any.
+        bool idWritten = false;
+        bool idWasHeld = false;
+        platform::Variant id;
+    };
+
+    // What a save changes, kept so that a failed save can be undone in memory: the contents of the
+    // four sets and the earlier state of each object it changed.
+    struct SaveJournal {
+        using IDEntries = std::vector<std::pair<int64_t, std::shared_ptr<StorageObject>>>;
+        using Entries = std::vector<std::pair<std::string, IDEntries>>;
+        Entries registered, inserted, changed, deleted;
+        std::vector<KeptState> kept;
+    };
+
+    std::shared_ptr<ObjectContext> self();
+    std::shared_ptr<StoreCoordinator> requireCoordinator() const;
+    // Keeps the object's state the first time the running save is about to change it, and gives
+    // the object copies of kept maps before it changes them in place.
+    void keepStateBeforeChange(StorageObject& object, bool changingInPlace = true);
+    // Before the insert writes the row ID into the object's changes.
+    void keepIDBeforeInsert(StorageObject& object);
+    void restoreFromJournal();
+    void endJournal();
+    static SaveJournal::Entries snapshot(const ObjectRegistry& registry);
+    static void restore(ObjectRegistry& registry, const SaveJournal::Entries& entries);
+    void moveChangesToCommitted(StorageObject& object);
+
+    // Number of saves running in any context; stored objects skip the journal lookup while it is 0.
+    static std::atomic<int> savesInProgress_;
+
+    std::shared_ptr<ObjectRegistry> changedObjects_;
+    std::shared_ptr<ObjectRegistry> deletedObjects_;
+    platform::OrderedDict<int64_t, DidSaveNotification> didSaveObservers_;
+    std::shared_ptr<ObjectRegistry> insertedObjects_;
+    int64_t mNextTemporaryID_ = -1;
+    int64_t nextObserverToken_ = 0;
+    std::mutex protectNextTemporaryID_;
+    std::shared_ptr<ObjectRegistry> registeredObjects_;
+    platform::OrderedDict<int64_t, WillSaveNotification> willSaveObservers_;
+    std::unique_ptr<SaveJournal> journal_;
+};
+
+}  // namespace OskeraStorage

@@ -1,0 +1,174 @@
+#include "persistence/ObjectRegistry.h"
+
+#include "persistence/StorageObject.h"
+#include "platform/Exceptions.h"
+
+namespace OskeraStorage {
+
+namespace {
+
+const std::string& entityNameOf(const std::shared_ptr<EntityDescription>& entity) {
+    if (!entity) throw platform::NilObjectException();
+    return entity->name;
+}
+
+const std::string& entityNameOf(const std::shared_ptr<StorageObject>& object) {
+    if (!object) throw platform::NilObjectException();
+    return entityNameOf(object->entity);
+}
+
+size_t hashOf(int64_t id) {
+    uint64_t x = uint64_t(id) + 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return size_t(x ^ (x >> 31));
+}
+
+}  // namespace
+
+// ----- IDMap -----
+
+ptrdiff_t ObjectRegistry::IDMap::cellOf(int64_t id) const {
+    if (index_.empty() || (lastRemovedValid_ && lastRemovedID_ == id)) return -1;
+    if (lastCell_ < index_.size() && index_[lastCell_] >= 0 && slots_[size_t(index_[lastCell_])].id == id)
+        return ptrdiff_t(lastCell_);
+    size_t mask = index_.size() - 1;
+    for (size_t cell = hashOf(id) & mask;; cell = (cell + 1) & mask) {
+        int32_t slot = index_[cell];
+        if (slot == kEmpty) return -1;
+        if (slot != kRemoved && slots_[size_t(slot)].id == id) {
+            lastCell_ = cell;
+            return ptrdiff_t(cell);
+        }
+    }
+}
+
+const std::shared_ptr<StorageObject>* ObjectRegistry::IDMap::find(int64_t id) const {
+    ptrdiff_t cell = cellOf(id);
+    return cell < 0 ? nullptr : &slots_[size_t(index_[size_t(cell)])].object;
+}
+
+bool ObjectRegistry::IDMap::set(int64_t id, const std::shared_ptr<StorageObject>& object) {
+    ptrdiff_t cell = cellOf(id);
+    if (cell >= 0) {
+        auto& stored = slots_[size_t(index_[size_t(cell)])].object;
+        if (stored != object) stored = object;
+        return false;
+    }
+    lastRemovedValid_ = false;
+    // Keep the index at most half full and the slot array at most half holes.
+    if ((usedCells_ + 1) * 2 > index_.size() || slots_.size() >= 2 * live_ + 64) rebuild(live_ + 1);
+    size_t mask = index_.size() - 1;
+    size_t target = hashOf(id) & mask;
+    while (index_[target] >= 0) target = (target + 1) & mask;
+    if (index_[target] == kEmpty) ++usedCells_;
+    index_[target] = int32_t(slots_.size());
+    slots_.push_back({id, object});
+    ++live_;
+    return true;
+}
+
+bool ObjectRegistry::IDMap::erase(int64_t id) {
+    ptrdiff_t cell = cellOf(id);
+    if (cell < 0) return false;
+    slots_[size_t(index_[size_t(cell)])].object.reset();
+    index_[size_t(cell)] = kRemoved;
+    lastRemovedID_ = id;
+    lastRemovedValid_ = true;
+    --live_;
+    if (live_ == 0) {
+        slots_.clear();
+        index_.clear();
+        usedCells_ = 0;
+    }
+    return true;
+}
+
+void ObjectRegistry::IDMap::rebuild(size_t wanted) {
+    std::vector<Slot> kept;
+    kept.reserve(2 * wanted);
+    for (auto& slot : slots_) {
+        if (slot.object) kept.push_back(std::move(slot));
+    }
+    slots_ = std::move(kept);
+    // A quarter full after a rebuild, so the next one comes after the map has doubled.
+    size_t capacity = 16;
+    while (capacity < 4 * wanted) capacity *= 2;
+    index_.assign(capacity, kEmpty);
+    size_t mask = capacity - 1;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        size_t cell = hashOf(slots_[i].id) & mask;
+        while (index_[cell] != kEmpty) cell = (cell + 1) & mask;
+        index_[cell] = int32_t(i);
+    }
+    usedCells_ = slots_.size();
+}
+
+// ----- ObjectRegistry -----
+
+const ObjectRegistry::IDMap* ObjectRegistry::mapOf(const std::string& entityName) const {
+    for (const auto& [name, ids] : registeredObjects_) {
+        if (name == entityName) return &ids;
+    }
+    return nullptr;
+}
+
+ObjectRegistry::IDMap* ObjectRegistry::mapOf(const std::string& entityName) {
+    return const_cast<IDMap*>(std::as_const(*this).mapOf(entityName));
+}
+
+ObjectRegistry::ObjectList ObjectRegistry::allObjects() const {
+    ObjectList objects;
+    objects.reserve(size_t(registeredCount_));
+    for (const auto& [name, ids] : registeredObjects_) {
+        ids.forEach([&](int64_t, const std::shared_ptr<StorageObject>& object) { objects.push_back(object); });
+    }
+    return objects;
+}
+
+bool ObjectRegistry::containsObject(const std::shared_ptr<EntityDescription>& entity, int64_t objectID) const {
+    const IDMap* ids = mapOf(entityNameOf(entity));
+    return ids && ids->find(objectID);
+}
+
+std::shared_ptr<StorageObject> ObjectRegistry::registeredObject(const std::shared_ptr<EntityDescription>& entity,
+                                                                int64_t objectID) const {
+    const IDMap* ids = mapOf(entityNameOf(entity));
+    if (!ids) return nullptr;
+    const auto* object = ids->find(objectID);
+    return object ? *object : nullptr;
+}
+
+void ObjectRegistry::registerObject(const std::shared_ptr<StorageObject>& object) {
+    const std::string& name = entityNameOf(object);
+    insertEntry(name, object->objectID(), object);
+}
+
+void ObjectRegistry::removeObject(const std::shared_ptr<StorageObject>& object) {
+    const std::string& name = entityNameOf(object);
+    removeEntry(name, object->objectID());
+}
+
+void ObjectRegistry::reset() {
+    registeredCount_ = 0;
+    registeredObjects_.clear();
+}
+
+void ObjectRegistry::removeEntry(const std::string& entityName, int64_t objectID) {
+    for (auto it = registeredObjects_.begin(); it != registeredObjects_.end(); ++it) {
+        if (it->first != entityName) continue;
+        if (!it->second.erase(objectID)) return;
+        if (it->second.empty()) registeredObjects_.erase(it);
+        --registeredCount_;
+        return;
+    }
+}
+
+void ObjectRegistry::insertEntry(const std::string& entityName, int64_t objectID,
+                                 const std::shared_ptr<StorageObject>& object) {
+    IDMap* ids = mapOf(entityName);
+    if (!ids) ids = &registeredObjects_.emplace_back(entityName, IDMap()).second;
+    if (ids->set(objectID, object)) ++registeredCount_;
+}
+
+}  // namespace OskeraStorage

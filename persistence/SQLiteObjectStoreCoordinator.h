@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "persistence/StoreCoordinator.h"
+
+namespace OskeraStorage {
+
+// The SQLite dialect of the store coordinator: column types, bind codes, the stored form of each
+// attribute type and the INSERT, UPDATE, DELETE and relationship statements. Create it, set
+// `model`, then call addDatabase with a platform::Database whose file is set.
+class SQLiteObjectStoreCoordinator : public StoreCoordinator {
+public:
+    // Bind codes (the statement layer's platform::BindType values).
+    static constexpr int64_t kBindNone = 0;
+    static constexpr int64_t kBindInteger = 1;
+    static constexpr int64_t kBindDouble = 2;
+    static constexpr int64_t kBindText = 3;
+    static constexpr int64_t kBindBlob = 4;
+    static constexpr int64_t kBindNull = 5;
+    static constexpr int64_t kBindBoolean = 100;
+    static constexpr int64_t kBindInt64 = 101;
+
+    int64_t bindTypeForAttributeType(AttributeType type) override;
+    int64_t guessBindTypeForValue(const platform::Variant& value) override;
+    platform::Variant nativeValueFromValue(const platform::Variant& value, AttributeType type) override;
+    int64_t objectIDForLastInsertion() override;
+    bool addDatabase(const std::shared_ptr<platform::Database>& database) override;
+
+protected:
+    ConnectOrCreateResult connectOrCreateDatabase() override;
+    StatementPtr preparedStatementForAddAssociation(int64_t id1, int64_t id2, const std::string& table,
+                                                    const std::string& column1, const std::string& column2) override;
+    StatementPtr preparedStatementForAssociations(int64_t objectID, const std::string& table,
+                                                  const std::string& column1, const std::string& column2) override;
+    StatementPtr preparedStatementForDelete(int64_t objectID,
+                                            const std::shared_ptr<EntityDescription>& entity) override;
+    StatementPtr preparedStatementForInsert(const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns,
+                                            const platform::VariantArray& values) override;
+    StatementPtr preparedStatementForRemoveAssociation(int64_t id1, int64_t id2, const std::string& table,
+                                                       const std::string& column1,
+                                                       const std::string& column2) override;
+    StatementPtr preparedStatementForReverseAssociations(int64_t objectID, const std::string& table,
+                                                         const std::string& column1,
+                                                         const std::string& column2) override;
+    StatementPtr preparedStatementForUpdate(int64_t objectID, const std::shared_ptr<EntityDescription>& entity,
+                                            const ColumnList& columns, const platform::VariantArray& values) override;
+    std::string primaryKeySQLDefinitionFragment(const std::string& columnName) override;
+    bool shouldIgnoreTableName(const std::string& tableName) override;
+    std::string typeNameForAttributeType(AttributeType type) override;
+
+private:
+    // Prepares the text; null when the database refuses it.
+    StatementPtr prepare(const std::string& sql);
+    // The same for the row writes of a save, which repeat a handful of texts many times: they are
+    // prepared once and reused, every placeholder bound anew. Texts that fail are not kept.
+    StatementPtr prepareWrite(const std::string& sql);
+    // Binds object IDs at the positions from `first` on with the bind code of ObjectID; false when
+    // the database refuses one.
+    bool bindIDs(const StatementPtr& statement, int first, std::initializer_list<int64_t> ids);
+
+    std::unordered_map<std::string, StatementPtr> writeStatements_;
+};
+
+}  // namespace OskeraStorage

@@ -1,0 +1,393 @@
+#include "persistence/StorageObject.h"
+
+#include <algorithm>
+
+#include "persistence/ObjectContext.h"
+#include "persistence/StoreCoordinator.h"
+#include "platform/Exceptions.h"
+
+namespace OskeraStorage {
+
+using platform::Variant;
+using platform::VariantArray;
+
+namespace {
+
+const Variant* currentValue(const ValueMapPtr& changed, const ValueMapPtr& committed, const std::string& key) {
+    if (changed) {
+        if (const Variant* v = changed->find(key)) return v;
+    }
+    if (committed) return committed->find(key);
+    return nullptr;
+}
+
+// The IDs of a to-many value; anything that is not an array (a not-fetched marker) holds none.
+VariantArray idArray(const Variant* value) {
+    if (!value || !value->isArray()) return {};
+    return *value->toArray();
+}
+
+ptrdiff_t positionOfID(const VariantArray& ids, int64_t objectID) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].toInt64() == objectID) return ptrdiff_t(i);
+    }
+    return -1;
+}
+
+bool isFetchFault(const Variant* value) {
+    return value && value->isObject() && value->toObjectOf<FetchFault>() != nullptr;
+}
+
+std::shared_ptr<EntityDescription> requireDestination(const RelationshipDescription& relationship) {
+    auto destination = relationship.destinationEntity();
+    if (!destination) throw platform::NilObjectException();
+    return destination;
+}
+
+std::shared_ptr<RelationshipDescription> requireInverse(const RelationshipDescription& relationship) {
+    auto inverse = relationship.inverseRelationship();
+    if (!inverse) throw platform::NilObjectException();
+    return inverse;
+}
+
+}  // namespace
+
+ValueMap& StorageObject::changedMap() {
+    if (!changedValues) throw platform::NilObjectException();
+    return *changedValues;
+}
+
+std::shared_ptr<ObjectContext> StorageObject::requireContext() const {
+    auto context = mContext.lock();
+    if (!context) throw platform::NilObjectException();
+    return context;
+}
+
+void StorageObject::willChange() {
+    if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) == 0 || writingID_) return;
+    if (auto context = mContext.lock()) context->keepStateBeforeChange(*this);
+}
+
+// ----- identity -----
+
+int64_t StorageObject::objectID() {
+    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
+    // The ID key is always held by an object the context hands out, so reading it never loads
+    // anything; an object that lost it (never the case in the library) reads as "no object"
+    // instead of trying to load itself by that very ID.
+    const Variant* id = currentValue(changedValues, committedValues, entity->objectIDAttribute->name);
+    return id ? id->toInt64() : 0;
+}
+
+void StorageObject::setObjectID(int64_t newID) {
+    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
+    int64_t oldID = objectID();
+    {
+        // A save in progress lets the insert write the row ID into the changes it keeps, instead of
+        // copying them first, and puts the temporary ID back itself when the save fails.
+        struct WritingID {
+            StorageObject& object;
+            explicit WritingID(StorageObject& o) : object(o) {
+                if (auto context = object.mContext.lock()) context->keepIDBeforeInsert(object);
+                object.writingID_ = true;
+            }
+            ~WritingID() { object.writingID_ = false; }
+        } writing(*this);
+        setValueForKey(Variant(newID), entity->objectIDAttribute->name);
+    }
+    auto context = requireContext();
+    auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
+    context->objectDidChangeObjectID(self, oldID);
+
+    // Related objects hold this object's ID in their inverse values; only values this object has
+    // in memory are followed, nothing is loaded.
+    for (const auto& relationship : entity->allRelationshipDescriptions()) {
+        const Variant* value = currentValue(changedValues, committedValues, relationship->name);
+        std::vector<int64_t> destinations;
+        if (relationship->isToMany) {
+            for (const Variant& id : idArray(value)) destinations.push_back(id.toInt64());
+        } else if (value) {
+            int64_t id = value->toInt64();
+            if (id != 0) destinations.push_back(id);
+        }
+        for (int64_t id : destinations) {
+            auto destination = context->objectWithObjectID(requireDestination(*relationship), id);
+            destination->replaceObjectIDForRelationshipKey(oldID, newID, requireInverse(*relationship)->name);
+        }
+    }
+}
+
+// ----- write side -----
+
+void StorageObject::setValueForKey(const Variant& value, const std::string& key) {
+    if (!verifyValue(value, key)) {
+        throw platform::TypeMismatchException("Invalid type " + std::to_string(value.kindCode()) + " for key " + key);
+    }
+    willChange();
+    int64_t previousCount = int64_t(changedMap().size());
+    willAccessValue(key);
+    processSetValueForKey(value, key);
+    notifyContextForChangeCount(previousCount);
+}
+
+bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
+    if (!entity) throw platform::NilObjectException();
+    if (const auto& attribute = entity->attributeDescriptionWithName(key)) {
+        return AttributeDescription::verifyValue(value, attribute->type);
+    }
+    const auto& relationship = entity->relationshipDescriptionWithName(key);
+    if (!relationship) return false;
+    if (relationship->isToMany) {
+        if (!value.isArray()) return false;
+        return RelationshipDescription::verifyValues(*value.toArray(), requireDestination(*relationship)->name);
+    }
+    if (value.isArray()) return false;
+    if (value.isNil()) return true;
+    return RelationshipDescription::verifyValue(value, requireDestination(*relationship)->name);
+}
+
+void StorageObject::processSetValueForKey(const Variant& value, const std::string& key) {
+    if (!entity) throw platform::NilObjectException();
+    if (entity->attributeDescriptionWithName(key)) {
+        const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
+        if (committed && ValueIsEqual(*committed, value)) {
+            changedMap().erase(key);
+        } else {
+            changedMap().set(key, value);
+        }
+        return;
+    }
+    const auto& relationship = entity->relationshipDescriptionWithName(key);
+    if (!relationship) throw platform::KeyNotFoundException();
+    if (relationship->isToMany) {
+        assignToMany(value, key, relationship);
+    } else {
+        changeToOne(value, key, relationship);
+    }
+}
+
+void StorageObject::changeToOne(const Variant& value, const std::string& key,
+                                const std::shared_ptr<RelationshipDescription>& relationship) {
+    auto newObject = value.isNil() ? nullptr : value.toObjectOf<StorageObject>();
+    int64_t newID = newObject ? newObject->objectID() : 0;
+
+    if (const Variant* changed = changedMap().find(key)) {
+        if (changed->toInt64() == newID) return;
+    } else if (committedValues) {
+        const Variant* committed = committedValues->find(key);
+        if (committed && committed->toInt64() == newID) return;
+    }
+
+    const Variant* current = currentValue(changedValues, committedValues, key);
+    int64_t oldID = current ? current->toInt64() : 0;
+
+    // Until the new ID is recorded the key reads as "no destination": the partners' own upkeep sets
+    // this key again, finds it already as wanted and stops, which ends the mutual calls.
+    changedMap().set(key, Variant(int64_t(0)));
+
+    auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
+    std::shared_ptr<StorageObject> oldObject;
+    if (oldID != 0) oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
+    auto inverse = relationship->inverseRelationship();
+    if (oldObject) {
+        if (!inverse) throw platform::NilObjectException();
+        if (inverse->isToMany) {
+            oldObject->removeValueForKey(self, inverse->name);
+        } else {
+            oldObject->setValueForKey(Variant(), inverse->name);
+        }
+    }
+
+    const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
+    if (committed && committed->toInt64() == newID) {
+        changedMap().erase(key);
+    } else {
+        changedMap().set(key, Variant(newID));
+    }
+
+    if (newObject) {
+        if (!inverse) throw platform::NilObjectException();
+        if (inverse->isToMany) {
+            newObject->addValueForKey(self, inverse->name);
+        } else {
+            newObject->setValueForKey(Variant(self), inverse->name);
+        }
+    }
+}
+
+// Assigning a whole to-many relationship: members that are not in the new list leave it and the new
+// ones join it. With a to-one inverse this goes through each member's own end, so that both ends
+// stay in step exactly as when the members are set one by one.
+void StorageObject::assignToMany(const Variant& value, const std::string& key,
+                                 const std::shared_ptr<RelationshipDescription>& relationship) {
+    auto inverse = requireInverse(*relationship);
+    auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
+    std::vector<std::shared_ptr<StorageObject>> wanted;
+    for (const Variant& element : *value.toArray()) wanted.push_back(element.toObjectOf<StorageObject>());
+
+    std::vector<std::shared_ptr<StorageObject>> current;
+    Variant members = valueForKey(key);
+    for (const Variant& element : *members.toArray()) current.push_back(element.toObjectOf<StorageObject>());
+
+    for (const auto& member : current) {
+        if (std::find(wanted.begin(), wanted.end(), member) != wanted.end()) continue;
+        if (inverse->isToMany) {
+            removeValueForKey(member, key);
+        } else {
+            member->setValueForKey(Variant(), inverse->name);
+        }
+    }
+    for (const auto& member : wanted) {
+        if (inverse->isToMany) {
+            addValueForKey(member, key);
+        } else {
+            member->setValueForKey(Variant(self), inverse->name);
+        }
+    }
+}
+
+void StorageObject::addValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key) {
+    changeToMany(object, key, true);
+}
+
+void StorageObject::removeValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key) {
+    changeToMany(object, key, false);
+}
+
+void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add) {
+    willChange();
+    int64_t previousCount = int64_t(changedMap().size());
+    if (!object) throw platform::NilObjectException();
+    if (!entity) throw platform::NilObjectException();
+    const auto& relationship = entity->relationshipDescriptionWithName(key);
+    if (!relationship) throw platform::NilObjectException();
+    if (!relationship->isToMany) throw platform::TypeMismatchException();
+    willAccessValue(key);
+
+    VariantArray ids;
+    if (const Variant* changed = changedMap().find(key)) {
+        ids = idArray(changed);
+    } else {
+        if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
+        if (committedValues) ids = idArray(committedValues->find(key));
+    }
+
+    int64_t objectID = object->objectID();
+    ptrdiff_t position = positionOfID(ids, objectID);
+    if (add) {
+        if (position < 0) {
+            ids.push_back(Variant(objectID));
+            changedMap().set(key, Variant::array(std::move(ids)));
+        }
+    } else {
+        if (position < 0) throw platform::OutOfBoundsException();
+        ids.erase(ids.begin() + position);
+        changedMap().set(key, Variant::array(std::move(ids)));
+    }
+    notifyContextForChangeCount(previousCount);
+}
+
+void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key) {
+    willChange();
+    int64_t previousCount = int64_t(changedMap().size());
+    willAccessValue(key);
+    if (!entity) throw platform::NilObjectException();
+    const auto& relationship = entity->relationshipDescriptionWithName(key);
+    if (!relationship) throw platform::NilObjectException();
+
+    const Variant* current = currentValue(changedValues, committedValues, key);
+    if (relationship->isToMany) {
+        VariantArray ids = idArray(current);
+        ptrdiff_t position = positionOfID(ids, oldID);
+        if (position < 0) throw platform::OutOfBoundsException();
+        ids[size_t(position)] = Variant(newID);
+        changedMap().set(key, Variant::array(std::move(ids)));
+    } else {
+        if (current && current->toInt64() == newID) return;
+        changedMap().set(key, Variant(newID));
+    }
+    notifyContextForChangeCount(previousCount);
+}
+
+void StorageObject::notifyContextForChangeCount(int64_t previousCount) {
+    int64_t count = int64_t(changedMap().size());
+    auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
+    if (previousCount > 0 && count == 0) {
+        requireContext()->objectDidUnchange(self);
+    } else if (previousCount != count) {
+        requireContext()->objectDidChange(self);
+    }
+}
+
+bool StorageObject::ValueIsEqual(const Variant& a, const Variant& b) {
+    // Texts compare exactly (letter case counts); the general comparison does that too, and
+    // compares numbers by value across their kinds.
+    return a.compare(b) == 0;
+}
+
+bool StorageObject::hasChanges() const { return changedValues && !changedValues->empty(); }
+
+bool StorageObject::hasTemporaryID() { return requireContext()->isTemporaryID(objectID()); }
+
+void StorageObject::setDeleted() {
+    willChange();
+    deleted_ = true;
+}
+
+void StorageObject::undelete() {
+    willChange();
+    deleted_ = false;
+}
+
+void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
+    if (hasTemporaryID()) return;
+    requireContext()->loadCommittedValuesMergingChanges(std::static_pointer_cast<StorageObject>(shared_from_this()),
+                                                        merge);
+}
+
+// ----- read side -----
+
+void StorageObject::willAccessValue(const std::string& key) {
+    if (!changedMap().contains(key)) {
+        if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
+    }
+    if (!entity) throw platform::NilObjectException();
+    if (entity->attributeDescriptionWithName(key)) return;
+    const auto& relationship = entity->relationshipDescriptionWithName(key);
+    if (!relationship || !committedValues) return;
+    if (isFetchFault(committedValues->find(key))) {
+        auto coordinator = requireContext()->coordinator;
+        if (!coordinator) throw platform::NilObjectException();
+        coordinator->fetchRelationship(relationship, std::static_pointer_cast<StorageObject>(shared_from_this()));
+    }
+}
+
+Variant StorageObject::valueForKey(const std::string& key) {
+    willAccessValue(key);
+    if (!entity) throw platform::NilObjectException();
+    if (entity->attributeDescriptionWithName(key)) {
+        const Variant* value = currentValue(changedValues, committedValues, key);
+        return value ? *value : Variant();
+    }
+    const auto& relationship = entity->relationshipDescriptionWithName(key);
+    if (!relationship) throw platform::KeyNotFoundException();
+    const Variant* value = currentValue(changedValues, committedValues, key);
+
+    if (relationship->isToMany) {
+        VariantArray ids = idArray(value);
+        VariantArray objects;
+        objects.reserve(ids.size());
+        if (!ids.empty()) {
+            auto context = requireContext();
+            auto destination = requireDestination(*relationship);
+            for (const Variant& id : ids) objects.emplace_back(context->objectWithObjectID(destination, id.toInt64()));
+        }
+        return Variant::array(std::move(objects));
+    }
+
+    int64_t id = value ? value->toInt64() : 0;
+    if (id == 0) return Variant();
+    return Variant(requireContext()->objectWithObjectID(requireDestination(*relationship), id));
+}
+
+}  // namespace OskeraStorage

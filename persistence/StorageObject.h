@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "persistence/StorageModel.h"
+#include "persistence/ValueMap.h"
+#include "platform/Object.h"
+#include "platform/Variant.h"
+
+namespace OskeraStorage {
+
+class ObjectContext;
+
+// The committed value of a to-many relationship whose object IDs have not been read yet.
+class FetchFault : public platform::Object {};
+
+// The base class of every persistent object. Values are held by key (attribute and relationship
+// names) in two maps: the committed values, as last read from the store, and the changed values,
+// not saved yet. A to-one relationship holds the destination's object ID (0 for none), a to-many
+// relationship an array of IDs; the read side turns them back into objects through the context.
+class StorageObject : public platform::Object {
+public:
+    // Values set since the last save; its size is the object's change count.
+    ValueMapPtr changedValues;
+    // Values as last read from the store; null for an object that was never stored.
+    ValueMapPtr committedValues;
+    std::shared_ptr<EntityDescription> entity;
+
+    // The owning context, held weakly; null when none was set or it is gone.
+    std::shared_ptr<ObjectContext> context() const { return mContext.lock(); }
+    void setContext(const std::shared_ptr<ObjectContext>& context) { mContext = context; }
+
+    // The value of the entity's object-ID attribute: negative while temporary, the row ID once stored.
+    int64_t objectID();
+    // Records the new ID, tells the context and rewrites the old ID in the inverse relationship
+    // values of every object this one points at. Only the coordinator calls it, after an insert.
+    void setObjectID(int64_t newID);
+
+    // Adds the object's ID to a to-many relationship (nothing when already there).
+    virtual void addValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key);
+    virtual bool hasChanges() const;
+    virtual bool hasTemporaryID();
+    virtual bool isDeleted() const { return deleted_; }
+    // Re-reads the object's row through the context; an object with a temporary ID is left alone.
+    virtual void loadCommittedValuesMergingChanges(bool merge);
+    // Tells the context when the object became changed or unchanged.
+    virtual void notifyContextForChangeCount(int64_t previousCount);
+    // Removes the object's ID from a to-many relationship; OutOfBoundsException when absent.
+    virtual void removeValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key);
+    // Rewrites an object ID inside one relationship's value.
+    virtual void replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key);
+    virtual void setDeleted();
+    // The public setter: type check, change record, inverse upkeep, context notice.
+    virtual void setValueForKey(const platform::Variant& value, const std::string& key);
+    virtual void undelete();
+    // An attribute's value, the related object (or Nil) of a to-one relationship, or an array of
+    // related objects of a to-many relationship. Loads what is missing first.
+    virtual platform::Variant valueForKey(const std::string& key);
+    // Whether the value may be stored under the key.
+    virtual bool verifyValue(const platform::Variant& value, const std::string& key);
+    // Makes sure the key's committed value is in memory: loads a fault's row, fetches a to-many
+    // relationship's IDs.
+    virtual void willAccessValue(const std::string& key);
+
+    // The equality rule of attribute values: texts exactly (letter case counts), everything else
+    // by the variant's general comparison (numbers by value across kinds).
+    static bool ValueIsEqual(const platform::Variant& a, const platform::Variant& b);
+
+protected:
+    // Records a set and keeps inverses in step; called only by setValueForKey.
+    virtual void processSetValueForKey(const platform::Variant& value, const std::string& key);
+
+private:
+    friend class ObjectContext;
+    friend class StoreCoordinator;
+
+    ValueMap& changedMap();
+    void changeToOne(const platform::Variant& value, const std::string& key,
+                     const std::shared_ptr<RelationshipDescription>& relationship);
+    void assignToMany(const platform::Variant& value, const std::string& key,
+                      const std::shared_ptr<RelationshipDescription>& relationship);
+    void changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add);
+    // Lets a save in progress keep this object's state before it changes (see ObjectContext).
+    void willChange();
+    std::shared_ptr<ObjectContext> requireContext() const;
+
+    bool deleted_ = false;
+    std::weak_ptr<ObjectContext> mContext;
+    // Where a save in progress keeps this object's earlier state (see ObjectContext); -1 for none.
+    int32_t keptIndex_ = -1;
+    // Set while the insert writes the row ID, which a save in progress undoes by itself.
+    bool writingID_ = false;
+};
+
+}  // namespace OskeraStorage

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "persistence/FetchRequest.h"
+#include "persistence/ObjectContext.h"
+#include "persistence/Predicate.h"
+#include "persistence/StorageModel.h"
+#include "persistence/StorageObject.h"
+#include "platform/Object.h"
+#include "platform/Sqlite.h"
+#include "platform/Variant.h"
+
+namespace OskeraStorage {
+
+class PropertyTable;
+
+// Connects the object graph of one storage model to the tables of one SQLite database: creates or
+// validates the tables, writes objects as rows and turns fetch requests into SELECT statements
+// whose values are always bound. What depends on the SQL dialect comes from protected hooks, most
+// of them empty here; SQLiteObjectStoreCoordinator is the dialect the application uses.
+class StoreCoordinator : public platform::Object {
+public:
+    using AttributeType = AttributeDescription::AttributeType;
+    using StatementPtr = std::shared_ptr<platform::PreparedStatement>;
+    using ColumnList = std::vector<std::string>;
+    // A column name and the value to write into it.
+    using ChangePair = std::pair<std::string, platform::Variant>;
+
+    enum class ConnectOrCreateResult : int64_t {
+        Failed = 0,
+        Connected = 1,
+        Created = 2,
+    };
+
+    std::shared_ptr<StorageModel> model;
+
+    // The connection given to addDatabase.
+    const std::shared_ptr<platform::Database>& attachedDatabase() const { return database; }
+
+    virtual void addAssociation(int64_t sourceID, int64_t destinationID,
+                                const std::shared_ptr<RelationshipDescription>& relationship);
+    // Attaches the connection (its file set, not yet open): opens or creates the file, derives the
+    // model's names, creates the tables of a new store in one transaction with its "version", or
+    // validates an existing store and confirms an older one's rows once. False when the file cannot
+    // be opened or the model cannot be named; StorageException with the database's message for a
+    // file that is not a store, that is locked or read-only, or whose tables do not match the model.
+    virtual bool addDatabase(const std::shared_ptr<platform::Database>& database);
+    // Begin and commit raise StorageException when the database refuses them, so that a save never
+    // takes a failed BEGIN or COMMIT for success.
+    virtual void beginTransaction();
+    virtual int64_t bindTypeForAttributeType(AttributeType type);
+    virtual void bindTypesAndValuesForPreparedStatement(const StatementPtr& statement, const ColumnList& columns,
+                                                        const platform::VariantArray& values,
+                                                        const std::shared_ptr<EntityDescription>& entity);
+    virtual void bindValueForTypeAtIndex(const StatementPtr& statement, const platform::Variant& value,
+                                         AttributeType type, int64_t index);
+    virtual void commitTransaction();
+    virtual int64_t countForFetchRequest(const std::shared_ptr<FetchRequest>& request);
+    virtual void deleteObject(const std::shared_ptr<StorageObject>& object);
+    // The registered objects of the matching rows with fresh committed values, or for a distinct
+    // request the distinct values as text.
+    virtual platform::VariantArray executeRequest(const std::shared_ptr<FetchRequest>& request,
+                                                  const std::shared_ptr<ObjectContext>& context);
+    // Reads the destination IDs of a to-many relationship into the object's committed values.
+    virtual void fetchRelationship(const std::shared_ptr<RelationshipDescription>& relationship,
+                                   const std::shared_ptr<StorageObject>& object);
+    virtual int64_t guessBindTypeForValue(const platform::Variant& value);
+    virtual void insertObject(const std::shared_ptr<StorageObject>& object);
+    virtual bool isDatabaseEmpty();
+    virtual ObjectLookup lookupForEntity(const std::shared_ptr<EntityDescription>& entity,
+                                         const std::shared_ptr<Predicate>& predicate, const std::string& keyName,
+                                         const std::shared_ptr<ObjectContext>& context);
+    virtual platform::Variant nativeValueFromValue(const platform::Variant& value, AttributeType type);
+    virtual int64_t objectIDForLastInsertion();
+    // The format with every whole identifier that names an attribute or relationship of the entity
+    // replaced by its column name.
+    virtual std::string parsedPredicateFormatString(const std::string& format,
+                                                    const std::shared_ptr<EntityDescription>& entity);
+    virtual void removeAssociation(int64_t sourceID, int64_t destinationID,
+                                   const std::shared_ptr<RelationshipDescription>& relationship);
+    virtual void rollbackTransaction();
+    // The sum of a currency attribute over the matching rows, as a currency value (0 for no rows).
+    virtual platform::Variant sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                 const std::string& attributeName);
+    virtual void updateAssociations(const std::shared_ptr<StorageObject>& object,
+                                    const std::shared_ptr<RelationshipDescription>& relationship);
+    virtual void updateObject(const std::shared_ptr<StorageObject>& object);
+    // The attribute's value for a column value read from a row.
+    virtual platform::Variant valueFromNativeValue(const platform::Variant& value,
+                                                   const std::shared_ptr<AttributeDescription>& attribute);
+
+protected:
+    virtual ConnectOrCreateResult connectOrCreateDatabase();
+    virtual std::string countColumnName();
+    virtual bool createAssociationTableForRelationship(const std::shared_ptr<RelationshipDescription>& relationship);
+    virtual bool createDatabaseTables();
+    virtual bool createTableForEntity(const std::shared_ptr<EntityDescription>& entity);
+    virtual std::vector<ChangePair> keysAndValuesForChangesInObject(const std::shared_ptr<StorageObject>& object);
+    virtual StatementPtr preparedStatementForAddAssociation(int64_t id1, int64_t id2, const std::string& table,
+                                                            const std::string& column1, const std::string& column2);
+    virtual StatementPtr preparedStatementForAssociations(int64_t objectID, const std::string& table,
+                                                          const std::string& column1, const std::string& column2);
+    virtual StatementPtr preparedStatementForDelete(int64_t objectID, const std::shared_ptr<EntityDescription>& entity);
+    virtual StatementPtr preparedStatementForInsert(const std::shared_ptr<EntityDescription>& entity,
+                                                    const ColumnList& columns, const platform::VariantArray& values);
+    virtual StatementPtr preparedStatementForLookup(const std::shared_ptr<EntityDescription>& entity,
+                                                    const std::shared_ptr<Predicate>& predicate,
+                                                    const std::string& keyName);
+    virtual StatementPtr preparedStatementForRemoveAssociation(int64_t id1, int64_t id2, const std::string& table,
+                                                               const std::string& column1,
+                                                               const std::string& column2);
+    virtual StatementPtr preparedStatementForRequest(const std::shared_ptr<FetchRequest>& request,
+                                                     const std::string& columns);
+    virtual StatementPtr preparedStatementForReverseAssociations(int64_t objectID, const std::string& table,
+                                                                 const std::string& column1,
+                                                                 const std::string& column2);
+    virtual StatementPtr preparedStatementForUpdate(int64_t objectID, const std::shared_ptr<EntityDescription>& entity,
+                                                    const ColumnList& columns, const platform::VariantArray& values);
+    virtual std::string primaryKeySQLDefinitionFragment(const std::string& columnName);
+    virtual bool requiresPrimaryKeyConstraint();
+    virtual bool shouldIgnoreTableName(const std::string& tableName);
+    virtual std::string typeNameForAttributeType(AttributeType type);
+    virtual bool validateDatabaseTables();
+
+    // The database connection, or NilObjectException.
+    platform::Database& requireDatabase() const;
+    // The SQL text of a fetch request: everything up to the statement's preparation.
+    std::string sqlForRequest(const std::shared_ptr<FetchRequest>& request, const std::string& columns);
+
+    std::shared_ptr<platform::Database> database;
+
+private:
+    void confirmAllValues();
+    void confirmObject(const std::shared_ptr<StorageObject>& object);
+    // Opens a write transaction and rolls it back, so that a locked or read-only file is refused
+    // before anything is written to it.
+    void probeWritable();
+    bool onlyInternalTables();
+    [[noreturn]] void raiseDatabaseError(const std::string& prefix) const;
+
+    std::shared_ptr<PropertyTable> internalValues;
+    // Why validateDatabaseTables refused the store, for addDatabase's message.
+    std::string validationProblem_;
+};
+
+}  // namespace OskeraStorage

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Variant.h"
+
+namespace OskeraStorage {
+
+// The value map of a stored object: attribute and relationship names to values, in the order in
+// which the keys were first set. An object holds a few dozen keys at most, so a flat list with a
+// linear search beats a hash map here, and it costs one allocation per map instead of two per key.
+// Keys are the model's names, a small fixed set, so each distinct key text is stored once for the
+// whole program and entries point at it; a fetch of many rows builds one map per row.
+class ValueMap {
+    struct Entry;
+
+public:
+    // What iteration yields: the key and its value.
+    using Item = std::pair<const std::string&, const platform::Variant&>;
+
+    class const_iterator {
+    public:
+        Item operator*() const { return {*entry_->key, entry_->value}; }
+        const_iterator& operator++() {
+            ++entry_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return entry_ == other.entry_; }
+        bool operator!=(const const_iterator& other) const { return entry_ != other.entry_; }
+
+    private:
+        friend class ValueMap;
+        explicit const_iterator(const Entry* entry) : entry_(entry) {}
+        const Entry* entry_;
+    };
+
+    ValueMap() = default;
+    ValueMap(std::initializer_list<std::pair<std::string_view, platform::Variant>> entries) {
+        for (const auto& [key, value] : entries) set(key, value);
+    }
+
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void reserve(size_t n) { entries_.reserve(n); }
+
+    bool contains(std::string_view key) const { return indexOf(key) >= 0; }
+
+    const platform::Variant* find(std::string_view key) const {
+        ptrdiff_t i = indexOf(key);
+        return i < 0 ? nullptr : &entries_[size_t(i)].value;
+    }
+    platform::Variant* find(std::string_view key) {
+        ptrdiff_t i = indexOf(key);
+        return i < 0 ? nullptr : &entries_[size_t(i)].value;
+    }
+
+    // The value of the key, or the fallback when the key is absent.
+    platform::Variant value(std::string_view key, const platform::Variant& fallback = {}) const {
+        const platform::Variant* v = find(key);
+        return v ? *v : fallback;
+    }
+
+    // Replaces the value of a present key in place; appends an absent one.
+    void set(std::string_view key, platform::Variant value) {
+        if (platform::Variant* v = find(key)) {
+            *v = std::move(value);
+        } else {
+            append(key, std::move(value));
+        }
+    }
+    // Appends without looking for the key first; the caller knows it is absent.
+    void append(std::string_view key, platform::Variant value) { entries_.push_back({intern(key), std::move(value)}); }
+
+    bool erase(std::string_view key) {
+        ptrdiff_t i = indexOf(key);
+        if (i < 0) return false;
+        entries_.erase(entries_.begin() + i);
+        return true;
+    }
+
+    void clear() { entries_.clear(); }
+
+    std::vector<std::string> keys() const {
+        std::vector<std::string> out;
+        out.reserve(entries_.size());
+        for (const auto& e : entries_) out.push_back(*e.key);
+        return out;
+    }
+
+    const_iterator begin() const { return const_iterator(entries_.data()); }
+    const_iterator end() const { return const_iterator(entries_.data() + entries_.size()); }
+
+    // The one stored copy of a key text; never released.
+    static const std::string* intern(std::string_view key);
+
+private:
+    struct Entry {
+        const std::string* key;
+        platform::Variant value;
+    };
+
+    ptrdiff_t indexOf(std::string_view key) const {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const std::string& candidate = *entries_[i].key;
+            // Length and first letter settle most mismatches without a call to compare the texts.
+            if (candidate.size() == key.size() && (key.empty() || candidate[0] == key[0]) && candidate == key)
+                return ptrdiff_t(i);
+        }
+        return -1;
+    }
+
+    std::vector<Entry> entries_;
+};
+
+using ValueMapPtr = std::shared_ptr<ValueMap>;
+
+}  // namespace OskeraStorage
