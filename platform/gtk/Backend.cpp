@@ -1,0 +1,78 @@
+#include "platform/gtk/Backend.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/MainLoop.h"
+#include "platform/gtk/DesktopWindow.h"
+#include "platform/gtk/Dialogs.h"
+#include "platform/gtk/Services.h"
+
+namespace platform::gtk {
+
+std::unique_ptr<Backend> Backend::create(int* argc, char*** argv, std::string* error) {
+    if (!gtk_init_check(argc, argv)) {
+        if (error) {
+            *error = "cannot open a display; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display "
+                     "server";
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<Backend>(new Backend());
+}
+
+Backend::Backend()
+    : services_(std::make_unique<Services>(*this)),
+      dialogs_(std::make_unique<Dialogs>(*this)),
+      popups_(std::make_unique<PopupMenus>(*this)) {
+    MainLoop::install();
+}
+
+Backend::~Backend() {
+    // Windows still open go with the application, without asking.
+    for (const auto& window : windows()) window->finishClose();
+}
+
+PlatformServices& Backend::services() {
+    return *services_;
+}
+
+PlatformDialogs& Backend::dialogs() {
+    return *dialogs_;
+}
+
+platform::PopupMenus& Backend::popupMenus() {
+    return *popups_;
+}
+
+std::shared_ptr<PlatformWindow> Backend::createWindow(const WindowOptions& options) {
+    auto window = make<DesktopWindow>(*this, options);
+    windowCreated(window);
+    return window;
+}
+
+int Backend::run() {
+    MainLoop::install();
+    notifyOpening();
+    if (!stopRequested_) {
+        loop_ = g_main_loop_new(nullptr, FALSE);
+        g_main_loop_run(loop_);
+        g_main_loop_unref(loop_);
+        loop_ = nullptr;
+    }
+    stopRequested_ = false;
+    notifyClosing();
+    return exitCode();
+}
+
+void Backend::stopLoop() {
+    stopRequested_ = true;
+    if (loop_) g_main_loop_quit(loop_);
+}
+
+void Backend::menuBarReplaced() {
+    for (const auto& window : windows()) {
+        if (auto desktop = std::dynamic_pointer_cast<DesktopWindow>(window)) desktop->showMenuBar();
+    }
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/PlatformServices.h"
+
+namespace platform::gtk {
+
+class Backend;
+
+// System services on GTK, GDK and GIO.
+class Services : public PlatformServices {
+public:
+    explicit Services(Backend& backend) : backend_(backend) {}
+
+    std::string clipboardText() override;
+    bool clipboardHasText() override;
+    void setClipboardText(std::string_view text) override;
+    void beep() override;
+    bool isNetworkAvailable() override;
+    Modifiers modifiers() override;
+    bool isMouseButtonDown() override;
+    std::optional<PixelPoint> pointerScreenPosition() override;
+    int64_t microseconds() override;
+
+protected:
+    bool launchUrl(const std::string& url) override;
+
+private:
+    Backend& backend_;
+};
+
+}  // namespace platform::gtk

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# GUI smoke tests of the GTK desktop layer, on the small program built from UiSmoke.cpp.
+#
+#   ui_smoke.sh input PROGRAM          clicks, types and uses the menu shortcut and a contextual menu; the
+#                                      shortcut must run only once the click has enabled it; Ctrl+Q must
+#                                      end the program with status 3
+#   ui_smoke.sh close PROGRAM CLOSER   closes the window as a window manager would; auto-quit must end the
+#                                      program with status 0
+#
+# Status 77 means skipped (no display, or xdotool missing). Input goes through the X server (XTEST), so it
+# reaches the program exactly as a user's would.
+set -u
+
+mode="$1"
+program="$2"
+closer="${3:-}"
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the program's output:" >&2
+    cat "$work/stdout" >&2
+    if [ -s "$work/stderr" ]; then
+        echo "--- its standard error:" >&2
+        cat "$work/stderr" >&2
+    fi
+    exit 1
+}
+
+if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
+if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
+unset WAYLAND_DISPLAY
+
+# Private HOME and XDG folders: the program never sees the user's data.
+mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 TZ=UTC
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GTK_IM_MODULE=gtk-im-context-simple
+# A GTK critical is a program fault: make it end the run.
+export G_DEBUG=fatal-criticals
+
+# Waits up to 20 seconds for a line matching the pattern in the program's output.
+wait_for_line() {
+    for _ in $(seq 1 200); do
+        grep -qE "$1" "$work/stdout" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+        sleep 0.1
+    done
+    fail "no line matching '$1'"
+}
+
+# Waits up to 30 seconds for the program to end and sets $status.
+wait_for_exit() {
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then fail "the program did not exit"; fi
+    wait "$pid"
+    status=$?
+    pid=""
+}
+
+# Sends one key combination and then a marker key, and waits for the marker: everything the first key caused
+# has been handled by then.
+key_then_marker() {
+    local marker_count
+    marker_count="$(grep -c '^key 122$' "$work/stdout")"
+    xdotool key --clearmodifiers "$1"
+    xdotool key --clearmodifiers z
+    for _ in $(seq 1 200); do
+        [ "$(grep -c '^key 122$' "$work/stdout")" -gt "$marker_count" ] && return 0
+        sleep 0.1
+    done
+    fail "the marker key after '$1' did not arrive"
+}
+
+"$program" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+# Found by process as well as by title, so other programs' windows on a shared display do not count. Polled
+# rather than `search --sync`, which gives up when another program's window vanishes during its walk.
+window=""
+for _ in $(seq 1 300); do
+    window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Penwick UI Smoke$' 2>/dev/null | head -n 1)"
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no visible window titled 'Penwick UI Smoke' appeared"
+wait_for_line '^opening$'
+# The canvas has the size asked for, below the menu bar.
+wait_for_line '^paint [0-9]+ 400x300$'
+
+case "$mode" in
+input)
+    # No window manager gives the window the focus: take it, as a click on the title bar would.
+    xdotool windowfocus "$window" 2>/dev/null || true
+    wait_for_line '^activated$'
+
+    # The shortcut before the click: validated, refused, and the key goes on to the canvas as a plain key.
+    key_then_marker ctrl+n
+    grep -q '^validate$' "$work/stdout" || fail "the shortcut did not validate the menus"
+    grep -q '^menu new$' "$work/stdout" && fail "a disabled item's shortcut ran its handler"
+
+    # A click on the canvas (below the menu bar) enables the item.
+    xdotool mousemove --window "$window" 60 120 click 1
+    wait_for_line '^down 60 [0-9]+$'
+    wait_for_line '^up 60 [0-9]+$'
+
+    # Typed text and a special key.
+    xdotool type --delay 50 'a'
+    wait_for_line '^key 97$'
+    xdotool key --clearmodifiers Return
+    wait_for_line '^key 13$'
+
+    key_then_marker ctrl+n
+    [ "$(grep -c '^menu new$' "$work/stdout")" -eq 1 ] || fail "the enabled shortcut did not run exactly once"
+
+    # A secondary click opens the contextual menu; the keyboard picks its second item.
+    xdotool mousemove --window "$window" 100 150 click 3
+    sleep 0.5
+    xdotool key Down Down Return
+    wait_for_line '^contextual Beta$'
+
+    xdotool key --clearmodifiers ctrl+q
+    wait_for_exit
+    [ "$status" -eq 3 ] || fail "exit status $status after Ctrl+Q, expected 3"
+    grep -q '^close-query quitting$' "$work/stdout" || fail "quitting did not ask the window"
+    grep -q '^closing$' "$work/stdout" || fail "the window did not close"
+    ;;
+close)
+    "$closer" "$window" || fail "could not send the close request"
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after closing the window, expected 0"
+    grep -q '^close-query window$' "$work/stdout" || fail "closing did not ask the window"
+    ;;
+*)
+    echo "unknown mode: $mode" >&2
+    exit 2
+    ;;
+esac
+echo "PASS"
