@@ -5,6 +5,8 @@
 #include "platform/MainLoop.h"
 #include "platform/gtk/DesktopWindow.h"
 #include "platform/gtk/Dialogs.h"
+#include "platform/gtk/Icons.h"
+#include "platform/gtk/PrintDialog.h"
 #include "platform/gtk/Services.h"
 
 namespace platform::gtk {
@@ -25,6 +27,9 @@ Backend::Backend()
       dialogs_(std::make_unique<Dialogs>(*this)),
       popups_(std::make_unique<PopupMenus>(*this)) {
     MainLoop::install();
+    // The desktop's printers and icon theme take over from the PDF printer and the built-in icon glyphs.
+    PrintService::setCurrent(std::make_shared<DesktopPrintService>());
+    installThemeIcons();
 }
 
 Backend::~Backend() {
