@@ -1,0 +1,42 @@
+#include "domain/Balances.h"
+
+#include "domain/FetchSupport.h"
+
+namespace Storage {
+
+using platform::Variant;
+
+namespace {
+
+// The store's sum of the amounts of the account's transactions under the clauses. Every clause but the
+// account's compares a date with the empty text, which counts like NULL.
+platform::Currency sumOfAmounts(const std::shared_ptr<Account>& account, std::initializer_list<const char*> clauses) {
+    auto context = detail::contextOf(account);
+    auto request = detail::requestFor(context, "Transaction");
+    detail::Conditions conditions;
+    conditions.add("account  = ?", Variant(account));
+    for (const char* clause : clauses) conditions.add(clause, Variant(""));
+    request->predicate = conditions.predicate();
+    return context->sumForFetchRequest(request, "amount").toCurrency();
+}
+
+}  // namespace
+
+platform::Currency outstandingBalanceWithAccount(const std::shared_ptr<Account>& account) {
+    return sumOfAmounts(account, {"( postedDate IS NULL OR postedDate = ?)", "( voidDate IS NULL OR voidDate = ? )",
+                                  "( confirmDate IS NOT NULL AND confirmDate <> ? )"});
+}
+
+platform::Currency reconciledBalanceWithAccount(const std::shared_ptr<Account>& account) {
+    platform::Currency sum =
+        sumOfAmounts(account, {"( postedDate IS NOT NULL AND postedDate <> ? )", "( voidDate IS NULL OR voidDate = ? )",
+                               "( confirmDate IS NOT NULL AND confirmDate <> ? )"});
+    return account->initialBalance() + sum;
+}
+
+platform::Currency scheduledBalanceWithAccount(const std::shared_ptr<Account>& account) {
+    return sumOfAmounts(account,
+                        {"( voidDate IS NULL OR voidDate = ? )", "( confirmDate IS NULL OR confirmDate = ? )"});
+}
+
+}  // namespace Storage

@@ -1,0 +1,73 @@
+#pragma once
+
+// Internal helpers of the domain's queries: each builds one fetch request on an entity of the model that the
+// account's object context uses, with a predicate made of clauses joined by " AND " and their values.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/StorageEntities.h"
+#include "persistence/FetchRequest.h"
+#include "persistence/ObjectContext.h"
+#include "persistence/StoreCoordinator.h"
+#include "platform/Exceptions.h"
+#include "platform/Variant.h"
+
+namespace Storage::detail {
+
+// The account's context; NilObjectException for a missing account or one that belongs to no context.
+inline std::shared_ptr<OskeraStorage::ObjectContext> contextOf(const std::shared_ptr<Account>& account) {
+    if (!account) throw platform::NilObjectException();
+    auto context = account->context();
+    if (!context) throw platform::NilObjectException("The account belongs to no object context.");
+    return context;
+}
+
+// A new fetch request on the named entity of the context's model.
+inline std::shared_ptr<OskeraStorage::FetchRequest> requestFor(
+    const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::string& entityName) {
+    if (!context->coordinator || !context->coordinator->model) throw platform::NilObjectException();
+    auto request = platform::make<OskeraStorage::FetchRequest>();
+    request->entity = context->coordinator->model->entityDescriptionWithName(entityName);
+    if (!request->entity) throw platform::NilObjectException("The model has no entity " + entityName + ".");
+    return request;
+}
+
+// The clause and value lists of a predicate, grown together.
+class Conditions {
+public:
+    void add(std::string clause) { clauses_.push_back(std::move(clause)); }
+    void add(std::string clause, platform::Variant value) {
+        clauses_.push_back(std::move(clause));
+        values_.push_back(std::move(value));
+    }
+    void addValue(platform::Variant value) { values_.push_back(std::move(value)); }
+
+    std::shared_ptr<OskeraStorage::Predicate> predicate() const {
+        std::string format;
+        for (size_t i = 0; i < clauses_.size(); ++i) {
+            if (i) format += " AND ";
+            format += clauses_[i];
+        }
+        return std::make_shared<OskeraStorage::Predicate>(std::move(format), values_);
+    }
+
+private:
+    std::vector<std::string> clauses_;
+    platform::VariantArray values_;
+};
+
+template <class T>
+std::vector<std::shared_ptr<T>> objectsOf(const platform::VariantArray& rows) {
+    std::vector<std::shared_ptr<T>> result;
+    result.reserve(rows.size());
+    for (const auto& row : rows) {
+        auto object = row.toObjectOf<T>();
+        if (!object) throw platform::IllegalCastException("A fetched object is of another class.");
+        result.push_back(std::move(object));
+    }
+    return result;
+}
+
+}  // namespace Storage::detail

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/PhraseList.h"
+#include "domain/Settings.h"
+#include "domain/StorageEntities.h"
+#include "persistence/ObjectContext.h"
+#include "platform/Currency.h"
+#include "platform/Object.h"
+#include "viewkit/core/VL2Object.h"
+
+// The one document controller of an installation. It owns the object context and announces every save of it
+// to the screens: after each commit, also of a save that wrote nothing, it posts kTransactionUpdateFinished and
+// then kAccountUpdateFinished on the default notification centre, synchronously, with no sender and no user
+// information. It lists the accounts, posts due schedules, computes balances and hands out the settings
+// wrappers. Answers no action name. Create with platform::make, then assign objectContext once and
+// DescriptionFilter.
+class PWKStorageController : public platform::Object, public VL2NamedActions {
+public:
+    static constexpr const char* kTransactionUpdateFinished = "com.quenlo.penwick.transaction.update.finish";
+    static constexpr const char* kAccountUpdateFinished = "com.quenlo.penwick.account.update.finish";
+
+    // The kinds of accountBalance.
+    enum PWKBalanceType : int64_t {
+        // After the last transaction of the chain that counts in balances.
+        Current = 0,
+        // After the last transaction dated today or earlier.
+        AsOfToday = 1,
+        // Confirmed, not void, not posted; without the initial balance.
+        Outstanding = 2,
+        // The initial balance plus the confirmed, not void, posted transactions.
+        Reconciled = 3,
+        // Not confirmed, not void; without the initial balance.
+        Scheduled = 4,
+    };
+
+    // The description phrase collection ("Description" in the data folder), assigned at start-up.
+    std::shared_ptr<PhraseCollection> DescriptionFilter;
+
+    // The balance of the kind; a kind outside 0 to 4 raises platform::TypeMismatchException.
+    virtual platform::Currency accountBalance(const std::shared_ptr<Storage::Account>& account, int64_t kind);
+    // Every saved account in ascending title order, each pointing back at this controller. Fetched anew on
+    // every call.
+    virtual std::vector<std::shared_ptr<Storage::Account>> accounts();
+    // Storage::processScheduledTransactions for every account of accounts(), in that order. Saves nothing.
+    virtual void processAllScheduledTransactions();
+    // One object for the program's life, created on first use over App().settings(), so that its observers
+    // hear of every change made through it.
+    virtual std::shared_ptr<PWKPreferences> preferences();
+    // A new wrapper over App().settings() on every call; they all agree, the values being in the table.
+    virtual std::shared_ptr<PWKSyncEntrySettings> syncEntrySettings();
+
+    std::shared_ptr<OskeraStorage::ObjectContext> objectContext() const { return activeObjectContext; }
+    // Assigning a context while one is set raises platform::OutOfBoundsException and changes nothing; assign
+    // null first to move the save observers to another context.
+    void setObjectContext(const std::shared_ptr<OskeraStorage::ObjectContext>& context);
+
+    void objectContextWillSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                               const OskeraStorage::ObjectContext::ObjectList& inserted,
+                               const OskeraStorage::ObjectContext::ObjectList& changed,
+                               const OskeraStorage::ObjectContext::ObjectList& deleted);
+    void objectContextDidSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context);
+
+    void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
+                                const std::shared_ptr<platform::Dictionary>& change) override {}
+    void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
+                          const std::shared_ptr<VL2Message>& message) override {}
+
+private:
+    std::shared_ptr<OskeraStorage::ObjectContext> activeObjectContext;
+    int64_t willSaveObserverToken = 0;
+    int64_t didSaveObserverToken = 0;
+    std::shared_ptr<PWKPreferences> _preferences;
+};

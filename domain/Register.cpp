@@ -1,0 +1,304 @@
+#include "domain/Register.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "persistence/ObjectContext.h"
+#include "platform/NumberFormat.h"
+#include "platform/Threads.h"
+
+namespace Storage {
+
+using platform::Currency;
+using platform::Date;
+
+namespace {
+
+const std::string kAmount = "amount";
+const std::string kConfirmDate = "confirmDate";
+const std::string kEventDate = "eventDate";
+const std::string kInitialBalance = "initialBalance";
+const std::string kNextTransaction = "nextTransaction";
+const std::string kPreviousTransaction = "previousTransaction";
+const std::string kVoidDate = "voidDate";
+const std::string kStorageIntegrityMessage =
+    "Unable to update transaction because it does not have associated account.";
+
+template <class T>
+const std::shared_ptr<T>& require(const std::shared_ptr<T>& object) {
+    if (!object) throw platform::NilObjectException();
+    return object;
+}
+
+bool hasChangedKey(const OskeraStorage::StorageObject& object, const std::string& key) {
+    return object.changedValues && object.changedValues->contains(key);
+}
+
+// "Recalculate from X inclusive": X and everything after it get fresh values.
+void recalculateFrom(const std::shared_ptr<Transaction>& transaction) {
+    if (auto previous = transaction->previousTransaction()) {
+        recalculateBalanceAndSortFromTransaction(previous);
+    } else {
+        recalculateBalanceAndSortFromTransaction(transaction);
+    }
+}
+
+// The only member of an empty chain.
+void startChain(const std::shared_ptr<Account>& account, const std::shared_ptr<Transaction>& transaction) {
+    account->setLastTransaction(transaction);
+    account->setFirstTransaction(transaction);
+    recalculateBalanceAndSortFromTransaction(transaction);
+}
+
+}  // namespace
+
+std::string eventDayText(const std::shared_ptr<Transaction>& transaction) {
+    std::optional<Date> date = require(transaction)->eventDate();
+    if (!date) throw platform::NilObjectException("A transaction of the register has no date.");
+    return date->sqlDate();
+}
+
+// ----- predicates -----
+
+bool affectsBalance(const std::shared_ptr<Transaction>& transaction) {
+    return !require(transaction)->voidDate() && transaction->confirmDate();
+}
+
+bool isConfirmed(const std::shared_ptr<Transaction>& transaction) {
+    return require(transaction)->confirmDate().has_value();
+}
+
+bool isPosted(const std::shared_ptr<Transaction>& transaction) {
+    return require(transaction)->postedDate().has_value();
+}
+
+bool IsDeposit(const std::shared_ptr<Transaction>& transaction) {
+    if (require(transaction)->mode() == Transaction::Deposit) return true;
+    return transaction->amount() > Currency();
+}
+
+bool isTransfer(const std::shared_ptr<Transaction>& transaction) {
+    return require(transaction)->transferSource() || transaction->transferDestination();
+}
+
+std::shared_ptr<Transaction> transferredTransaction(const std::shared_ptr<Transaction>& transaction) {
+    if (!isTransfer(transaction)) return nullptr;
+    if (auto destination = transaction->transferDestination()) return destination;
+    return transaction->transferSource();
+}
+
+Date atNoon(const Date& date) { return date.noon(); }
+
+std::string FormattedString(Currency value) { return platform::formatCurrency(value); }
+
+// ----- the chain -----
+
+void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& transaction) {
+    std::shared_ptr<Transaction> next = require(transaction)->nextTransaction();
+    if (!transaction->previousTransaction()) {
+        Currency balance = require(transaction->account())->initialBalance();
+        if (affectsBalance(transaction)) balance += transaction->amount();
+        transaction->setSortOrder(0);
+        transaction->setBalance(balance);
+    }
+    Currency balance = transaction->balance();
+    int64_t sortOrder = transaction->sortOrder();
+    for (auto current = next; current; current = current->nextTransaction()) {
+        if (affectsBalance(current)) balance += current->amount();
+        current->setBalance(balance);
+        current->setSortOrder(++sortOrder);
+        platform::yieldToOthers();
+    }
+}
+
+void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
+    std::shared_ptr<Account> account = require(transaction)->account();
+    if (!account) throw PWKStorageIntegrityException(kStorageIntegrityMessage);
+
+    bool balanceKeysChanged = hasChangedKey(*transaction, kAmount) || hasChangedKey(*transaction, kVoidDate) ||
+                              hasChangedKey(*transaction, kConfirmDate);
+    bool orderKeysChanged = hasChangedKey(*transaction, kEventDate) || hasChangedKey(*transaction, kNextTransaction) ||
+                            hasChangedKey(*transaction, kPreviousTransaction);
+    if (!transaction->hasTemporaryID()) {
+        if (!balanceKeysChanged && !orderKeysChanged) return;
+        if (!orderKeysChanged) {
+            recalculateFrom(transaction);
+            return;
+        }
+    }
+
+    if (!account->lastTransaction()) {
+        startChain(account, transaction);
+        return;
+    }
+
+    // Take the transaction out of its place; the inverse upkeep leaves it without neighbours.
+    std::shared_ptr<Transaction> formerPrevious = transaction->previousTransaction();
+    std::shared_ptr<Transaction> formerNext = transaction->nextTransaction();
+    if (formerPrevious) formerPrevious->setNextTransaction(formerNext);
+    if (formerNext) formerNext->setPreviousTransaction(formerPrevious);
+    if (account->lastTransaction() == transaction) account->setLastTransaction(formerPrevious);
+    if (account->firstTransaction() == transaction) account->setFirstTransaction(formerNext);
+
+    std::shared_ptr<Transaction> last = account->lastTransaction();
+    if (!last) {
+        startChain(account, transaction);
+        return;
+    }
+
+    // Placed after the last transaction whose day is not later than its own, so it goes behind the others of
+    // its day; the walk starts at the tail, where new entries usually belong.
+    std::string day = eventDayText(transaction);
+    if (day >= eventDayText(last)) {
+        last->setNextTransaction(transaction);
+        account->setLastTransaction(transaction);
+    } else {
+        std::shared_ptr<Transaction> current = last;
+        for (;;) {
+            std::shared_ptr<Transaction> previous = current->previousTransaction();
+            std::string currentDay = eventDayText(current);
+            if (!previous || currentDay <= day) {
+                if (currentDay > day) {
+                    // Before the head.
+                    transaction->setPreviousTransaction(previous);
+                    transaction->setNextTransaction(current);
+                    transaction->setSortOrder(current->sortOrder());
+                } else {
+                    transaction->setNextTransaction(current->nextTransaction());
+                    current->setNextTransaction(transaction);
+                }
+                break;
+            }
+            current = previous;
+            platform::yieldToOthers();
+        }
+    }
+
+    if (formerPrevious && eventDayText(formerPrevious) <= day) {
+        recalculateFrom(formerPrevious);
+    } else if (formerNext && eventDayText(formerNext) <= day) {
+        recalculateFrom(formerNext);
+    } else if (auto previous = transaction->previousTransaction()) {
+        recalculateFrom(previous);
+    } else {
+        recalculateBalanceAndSortFromTransaction(transaction);
+    }
+
+    for (auto first = account->firstTransaction(); first;) {
+        auto before = first->previousTransaction();
+        if (!before) break;
+        account->setFirstTransaction(before);
+        first = before;
+        platform::yieldToOthers();
+    }
+    for (auto tail = account->lastTransaction(); tail;) {
+        auto after = tail->nextTransaction();
+        if (!after) break;
+        account->setLastTransaction(after);
+        tail = after;
+        platform::yieldToOthers();
+    }
+}
+
+void DeleteTransaction(const std::shared_ptr<Transaction>& transaction) {
+    // Checked before any link changes, so that a refused delete leaves the chain as it was.
+    std::shared_ptr<Account> account = require(require(transaction)->account());
+    std::shared_ptr<OskeraStorage::ObjectContext> context = require(transaction->context());
+
+    std::shared_ptr<Transaction> previous = transaction->previousTransaction();
+    std::shared_ptr<Transaction> next = transaction->nextTransaction();
+    transaction->setNextTransaction(nullptr);
+    transaction->setPreviousTransaction(nullptr);
+    if (previous) previous->setNextTransaction(next);
+    if (next) next->setPreviousTransaction(previous);
+    if (account->firstTransaction() == transaction) account->setFirstTransaction(next);
+    if (account->lastTransaction() == transaction) account->setLastTransaction(previous);
+
+    // The delete rules clear the other side's transfer link and the account's and schedule's lists.
+    context->deleteObject(transaction);
+
+    if (previous) {
+        recalculateBalanceAndSortFromTransaction(previous);
+    } else if (next) {
+        recalculateBalanceAndSortFromTransaction(next);
+    }
+}
+
+void UpdateAccount(const std::shared_ptr<Account>& account) {
+    Date now = Date::now();
+    if (require(account)->hasTemporaryID()) {
+        account->setDateCreated(now);
+        account->setDateModified(now);
+        return;
+    }
+    bool initialBalanceChanged = hasChangedKey(*account, kInitialBalance);
+    account->setDateModified(now);
+    if (!initialBalanceChanged) return;
+    if (auto first = account->firstTransaction()) {
+        Currency balance = account->initialBalance();
+        if (affectsBalance(first)) balance += first->amount();
+        first->setBalance(balance);
+        recalculateBalanceAndSortFromTransaction(first);
+    }
+}
+
+void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    Date now = Date::now();
+    if (require(schedule)->hasTemporaryID()) schedule->setDateCreated(now);
+    schedule->setDateModified(now);
+}
+
+// ----- whole accounts -----
+
+void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
+    for (const auto& schedule : require(account)->scheduledTransactions()) {
+        // Gives a schedule without a stored event type an explicit 0.
+        if (schedule->eventType() == ScheduledTransaction::Dated) schedule->setEventType(ScheduledTransaction::Dated);
+        platform::yieldToOthers();
+    }
+
+    std::vector<std::shared_ptr<Transaction>> transactions = account->transactions();
+    if (transactions.empty()) {
+        account->setFirstTransaction(nullptr);
+        account->setLastTransaction(nullptr);
+        return;
+    }
+
+    std::vector<std::string> days;
+    days.reserve(transactions.size());
+    for (const auto& transaction : transactions) {
+        if (!transaction->eventDate()) transaction->setEventDate(Date::now());
+        days.push_back(eventDayText(transaction));
+        platform::yieldToOthers();
+    }
+    // Stable, so transactions of one day keep the order of the account's list.
+    std::vector<size_t> order(transactions.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&days](size_t a, size_t b) { return days[a] < days[b]; });
+
+    Currency balance = account->initialBalance();
+    std::shared_ptr<Transaction> previous;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto& transaction = transactions[order[i]];
+        transaction->setSortOrder(int64_t(i));
+        transaction->setNextTransaction(nullptr);
+        if (affectsBalance(transaction)) balance += transaction->amount();
+        transaction->setBalance(balance);
+        transaction->setPreviousTransaction(previous);
+        previous = transaction;
+        platform::yieldToOthers();
+    }
+    account->setFirstTransaction(transactions[order.front()]);
+    account->setLastTransaction(transactions[order.back()]);
+}
+
+void removeSyncEntryIdFromTransactionsForAccount(const std::shared_ptr<Account>& account) {
+    for (const auto& transaction : require(account)->transactions()) {
+        transaction->setRemoteID("");
+        transaction->setLocalID("");
+        platform::yieldToOthers();
+    }
+}
+
+}  // namespace Storage

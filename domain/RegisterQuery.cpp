@@ -1,0 +1,78 @@
+#include "domain/RegisterQuery.h"
+
+#include "domain/FetchSupport.h"
+#include "platform/NumberParse.h"
+
+using platform::Variant;
+
+std::shared_ptr<PWKDateRange> PWKDateRange::dateRangeFromTo(const std::optional<platform::Date>& fromDate,
+                                                            const std::optional<platform::Date>& toDate) {
+    auto range = platform::make<PWKDateRange>();
+    range->fromDate = fromDate;
+    range->toDate = toDate;
+    return range;
+}
+
+std::shared_ptr<PWKDateRange> PWKDateRange::dateRangeWithSpecialType(int64_t specialType) {
+    auto range = platform::make<PWKDateRange>();
+    range->specialType = specialType;
+    return range;
+}
+
+namespace Storage {
+
+std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
+    const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request) {
+    auto context = detail::contextOf(account);
+    if (!request) throw platform::NilObjectException();
+    auto fetch = detail::requestFor(context, "Transaction");
+
+    detail::Conditions conditions;
+    conditions.add("account = ?", Variant(account));
+
+    if (const auto& range = request->dateRange) {
+        if (range->specialType == PWKDateRange::NoDates) return {};
+        if (range->specialType != PWKDateRange::AllDates && range->fromDate && range->toDate) {
+            conditions.add("( date(eventDate) BETWEEN ? AND ? )");
+            conditions.addValue(Variant(range->fromDate->sqlDate()));
+            conditions.addValue(Variant(range->toDate->sqlDate()));
+        }
+    }
+
+    if (request->viewFilter == Account::OutstandingOnly) {
+        conditions.add("( postedDate IS NULL OR postedDate = ''  )");
+    } else if (request->viewFilter == Account::ReconciledOnly) {
+        conditions.add("( postedDate IS NOT NULL AND postedDate <> '' )");
+    }
+
+    if (!request->searchPhrase.empty()) {
+        // The phrase is only ever a bound value; "%" and "_" typed in it work as LIKE wildcards.
+        const std::string& phrase = request->searchPhrase;
+        Variant pattern("%" + phrase + "%");
+        std::string clause = "( description LIKE ?";
+        conditions.addValue(pattern);
+        if (platform::parseNumberStrict(phrase)) {
+            clause += " OR printf('%.2f', amount) LIKE ? OR amount = CAST(? as real)";
+            conditions.addValue(pattern);
+            conditions.addValue(Variant(phrase));
+        }
+        clause += " OR memo LIKE ? OR type LIKE ? )";
+        conditions.addValue(pattern);
+        conditions.addValue(pattern);
+        conditions.add(std::move(clause));
+    }
+
+    if (request->sortBy.empty()) {
+        fetch->sortDescriptors.push_back(
+            OskeraStorage::SortDescriptor::sortDescriptorWithName("sortOrder", request->ascending));
+    } else {
+        for (const auto& name : request->sortBy) {
+            fetch->sortDescriptors.push_back(
+                OskeraStorage::SortDescriptor::sortDescriptorWithName(name, request->ascending));
+        }
+    }
+    fetch->predicate = conditions.predicate();
+    return detail::objectsOf<Transaction>(context->executeFetchRequest(fetch));
+}
+
+}  // namespace Storage

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/StorageEntities.h"
+#include "platform/Date.h"
+#include "platform/Object.h"
+
+// A range of days for the register query, or one of two special ranges.
+class PWKDateRange : public platform::Object {
+public:
+    enum SpecialType : int64_t {
+        FromTo = 0,
+        NoDates = 1,
+        AllDates = 2,
+    };
+
+    // First and last day of a from-to range; the time of day never matters.
+    std::optional<platform::Date> fromDate;
+    // FromTo, NoDates or AllDates; any other value reads as FromTo.
+    int64_t specialType = FromTo;
+    std::optional<platform::Date> toDate;
+
+    // A from-to range of the two dates as given; nothing is checked (either may be missing, from after to).
+    static std::shared_ptr<PWKDateRange> dateRangeFromTo(const std::optional<platform::Date>& fromDate,
+                                                         const std::optional<platform::Date>& toDate);
+    static std::shared_ptr<PWKDateRange> dateRangeWithSpecialType(int64_t specialType);
+};
+
+// What the register shows: date range, posted filter, search phrase and sort keys.
+class PWKTransactionRequest : public platform::Object {
+public:
+    // The direction of every sort key.
+    bool ascending = false;
+    // None: no date condition.
+    std::shared_ptr<PWKDateRange> dateRange;
+    // Matched as a LIKE pattern "%phrase%" against description, memo and type, and, when the phrase is a
+    // number, against the amount printed with two decimals and the amount itself. Always bound as a value.
+    std::string searchPhrase;
+    // Attribute names of Storage::Transaction; empty means the register order (sortOrder).
+    std::vector<std::string> sortBy;
+    // A Storage::Account::FilterMode: 1 posted only, 2 unposted only, anything else both.
+    int64_t viewFilter = 0;
+};
+
+namespace Storage {
+
+// The account's saved transactions that match the request, in the order the store returns them. A range of
+// no dates answers an empty list without asking the store.
+std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
+    const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request);
+
+}  // namespace Storage

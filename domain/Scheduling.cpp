@@ -1,0 +1,168 @@
+#include "domain/Scheduling.h"
+
+#include <algorithm>
+#include <string>
+
+#include "domain/FetchSupport.h"
+#include "domain/Register.h"
+#include "platform/Threads.h"
+
+namespace Storage {
+
+using platform::Date;
+
+namespace {
+
+const char* const kTransferTo = "Transfer To ";
+const char* const kTransferFrom = "Transfer From ";
+
+// A new date on the day of the given one, at midnight, for the field arithmetic below.
+Date dayOf(const Date& date) {
+    Date day;
+    day.setSQLDate(date.sqlDate());
+    return day;
+}
+
+// The day on which the occurrence is entered: the due date less advanceRun days, carried across months.
+Date entryDate(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    Date entry = dayOf(*schedule->eventDate());
+    entry.setDay(int(entry.day() - schedule->advanceRun()));
+    return entry;
+}
+
+bool isDue(const std::shared_ptr<ScheduledTransaction>& schedule, const std::string& today) {
+    if (!schedule->enabled()) return false;
+    if (schedule->eventType() != ScheduledTransaction::Dated) return false;
+    if (!schedule->eventDate()) return false;
+    if (entryDate(schedule).sqlDate() > today) return false;
+    // The counterpart of a transfer needs its account; a schedule whose transfer account was deleted stays
+    // as it is until the user gives it another one.
+    if (schedule->mode() == Transaction::Transfer && !schedule->transferAccount()) return false;
+    return true;
+}
+
+// The due date after this one, or none when the schedule's step is not one of the four units or does not
+// move the date forward (an interval of 0 or below would post the same occurrence in every pass).
+std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    Date current = dayOf(*schedule->eventDate());
+    Date next = current;
+    int64_t interval = schedule->repeatInterval();
+    switch (schedule->repeatType()) {
+        case ScheduledTransaction::Days:
+            next.setDay(int(next.day() + interval));
+            break;
+        case ScheduledTransaction::Weeks:
+            next.setDay(int(next.day() + 7 * interval));
+            break;
+        case ScheduledTransaction::Months:
+            next.setMonth(int(next.month() + interval));
+            break;
+        case ScheduledTransaction::Years:
+            next.setYear(int(next.year() + interval));
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (next.sqlDate() <= current.sqlDate()) return std::nullopt;
+    return next;
+}
+
+std::shared_ptr<Transaction> insertTransaction(const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+    auto transaction = std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName("Transaction"));
+    if (!transaction) throw platform::IllegalCastException("The model does not make Storage::Transaction objects.");
+    return transaction;
+}
+
+void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    auto context = schedule->context();
+    if (!context) throw platform::NilObjectException();
+    std::optional<Date> dueDate = atNoon(*schedule->eventDate());
+    std::optional<Date> confirmDate;
+    if (schedule->autoConfirm()) confirmDate = entryDate(schedule);
+    std::optional<Date> postedDate;
+    if (schedule->posted()) postedDate = dueDate;
+
+    auto posted = insertTransaction(context);
+    posted->setAccount(schedule->account());
+    posted->setScheduledTransaction(schedule);
+    posted->setAmount(schedule->amount());
+    posted->setConfirmDate(confirmDate);
+    posted->setDescription(schedule->description());
+    posted->setEventDate(dueDate);
+    posted->setMemo(schedule->memo());
+    posted->setPostedDate(postedDate);
+    posted->setType(schedule->type());
+    posted->setVoidDate(std::nullopt);
+    posted->setMode(schedule->mode());
+
+    std::shared_ptr<Transaction> counterpart;
+    if (schedule->mode() == Transaction::Transfer) {
+        counterpart = insertTransaction(context);
+        counterpart->setAccount(schedule->transferAccount());
+        counterpart->setScheduledTransaction(schedule);
+        counterpart->setAmount(schedule->amount() * -1);
+        counterpart->setConfirmDate(confirmDate);
+        std::string postedTitle = posted->account()->title();
+        std::string counterpartTitle = counterpart->account()->title();
+        if (counterpart->amount().isNegative()) {
+            // Money comes into the schedule's account from the transfer account.
+            counterpart->setDescription(kTransferTo + postedTitle);
+            posted->setDescription(kTransferFrom + counterpartTitle);
+            posted->setTransferSource(counterpart);
+        } else {
+            counterpart->setDescription(kTransferFrom + postedTitle);
+            posted->setDescription(kTransferTo + counterpartTitle);
+            posted->setTransferDestination(counterpart);
+        }
+        counterpart->setEventDate(dueDate);
+        counterpart->setMemo(schedule->memo());
+        counterpart->setPostedDate(postedDate);
+        counterpart->setType(schedule->type());
+        counterpart->setVoidDate(std::nullopt);
+        counterpart->setMode(schedule->mode());
+    }
+
+    UpdateTransaction(posted);
+    if (counterpart) UpdateTransaction(counterpart);
+
+    int64_t repeatCount = schedule->repeatCount();
+    if (repeatCount != -1) {
+        repeatCount = std::max<int64_t>(repeatCount - 1, 0);
+        schedule->setRepeatCount(repeatCount);
+    }
+    schedule->setEventDate(repeatCount == 0 ? std::nullopt : nextDueDate(schedule));
+    UpdateScheduledTransaction(schedule);
+}
+
+}  // namespace
+
+void processScheduledTransactions(const std::shared_ptr<Account>& account) {
+    if (!account) throw platform::NilObjectException();
+    std::vector<std::shared_ptr<ScheduledTransaction>> schedules = account->scheduledTransactions();
+    std::string today = Date::now().sqlDate();
+    for (;;) {
+        int posted = 0;
+        for (const auto& schedule : schedules) {
+            if (isDue(schedule, today)) {
+                postOccurrence(schedule);
+                ++posted;
+            }
+            platform::yieldToOthers();
+        }
+        if (posted == 0) break;
+        platform::yieldToOthers();
+    }
+}
+
+std::vector<std::shared_ptr<ScheduledTransaction>> sortedScheduledTransactions(
+    const std::shared_ptr<Account>& account) {
+    auto context = detail::contextOf(account);
+    auto request = detail::requestFor(context, "ScheduledTransaction");
+    request->predicate = OskeraStorage::Predicate::predicateWithFormat("account = ?", account);
+    for (const char* key : {"eventType", "eventDate", "title", "description"}) {
+        request->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName(key, true));
+    }
+    return detail::objectsOf<ScheduledTransaction>(context->executeFetchRequest(request));
+}
+
+}  // namespace Storage

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "domain/StorageEntities.h"
+
+namespace Storage {
+
+// Enters every due occurrence of the account's schedules into the registers, both sides of a transfer, and
+// moves each posted schedule on to its next due date or ends it. A schedule is due when it is enabled, of
+// event type Dated, has a due date, and its entry date (the due date less advanceRun days) is today or
+// earlier. Runs passes over the schedule list, one occurrence per due schedule and pass, until a pass posts
+// nothing, so backlogs are entered interleaved. Dates step by carrying, never clamping (31 January plus a
+// month is 3 March, or 2 March in a leap year).
+//
+// Two cases are bounded: a schedule whose step does not move its due date forward is posted once and ended,
+// and a transfer schedule whose transfer account is gone is left alone. Nothing is saved.
+void processScheduledTransactions(const std::shared_ptr<Account>& account);
+
+// The account's saved schedules in display order: event type, due date (finished ones first), title,
+// description, all ascending.
+std::vector<std::shared_ptr<ScheduledTransaction>> sortedScheduledTransactions(const std::shared_ptr<Account>& account);
+
+}  // namespace Storage

@@ -1,0 +1,164 @@
+#pragma once
+
+// A checkbook store in a temporary folder, opened the way the application opens it: the storage model,
+// the SQLite store coordinator on "Accounts.sqlite" and one object context. Helpers make accounts,
+// transactions and schedules with short calls, and read a register back in chain order.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "domain/Storage.h"
+#include "persistence/ObjectContext.h"
+#include "persistence/SQLiteObjectStoreCoordinator.h"
+#include "platform/Currency.h"
+#include "platform/Date.h"
+#include "platform/Sqlite.h"
+#include "tests/support/TempDir.h"
+
+// Readable values in failure messages.
+namespace platform {
+inline void PrintTo(const Currency& value, std::ostream* out) { *out << value.toString(); }
+inline void PrintTo(const Date& value, std::ostream* out) { *out << value.sqlDateTime(); }
+}  // namespace platform
+
+namespace domaintest {
+
+using platform::Currency;
+using platform::Date;
+using Storage::Account;
+using Storage::ScheduledTransaction;
+using Storage::Transaction;
+using TransactionPtr = std::shared_ptr<Transaction>;
+using AccountPtr = std::shared_ptr<Account>;
+using SchedulePtr = std::shared_ptr<ScheduledTransaction>;
+
+// An amount in whole units and hundredths: money("-12.50").
+inline Currency money(const char* text) { return *Currency::parse(text); }
+
+inline Date day(int year, int month, int dayOfMonth, int hour = 12) { return Date(year, month, dayOfMonth, hour); }
+
+class DomainTest : public ::testing::Test {
+protected:
+    void SetUp() override { openStore(); }
+
+    std::filesystem::path storePath() const { return dir.path() / "Accounts.sqlite"; }
+
+    // Opens (or creates) the store file with a fresh model, coordinator and context, as a new start would.
+    void openStore() {
+        coordinator = platform::make<OskeraStorage::SQLiteObjectStoreCoordinator>();
+        coordinator->model = Storage::model();
+        ASSERT_TRUE(coordinator->addDatabase(platform::make<platform::Database>(storePath())));
+        context = platform::make<OskeraStorage::ObjectContext>();
+        context->coordinator = coordinator;
+    }
+
+    template <class T>
+    std::shared_ptr<T> insert(const std::string& entity) {
+        auto object = std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(entity));
+        EXPECT_TRUE(object) << entity;
+        return object;
+    }
+
+    AccountPtr makeAccount(const std::string& title, Currency initialBalance = Currency()) {
+        auto account = insert<Account>("Account");
+        account->setTitle(title);
+        account->setInitialBalance(initialBalance);
+        account->setViewScope(Account::CurrentMonth);
+        Storage::UpdateAccount(account);
+        return account;
+    }
+
+    // A transaction entered the way the register's editor enters it: fields first, then the chain update.
+    TransactionPtr enter(const AccountPtr& account, const Date& date, const char* amount, bool confirmed = true,
+                         const std::string& description = "") {
+        auto transaction = insert<Transaction>("Transaction");
+        transaction->setAccount(account);
+        transaction->setEventDate(date);
+        transaction->setAmount(money(amount));
+        transaction->setDescription(description);
+        if (confirmed) transaction->setConfirmDate(date);
+        Storage::UpdateTransaction(transaction);
+        return transaction;
+    }
+
+    SchedulePtr makeSchedule(const AccountPtr& account, const Date& due, const char* amount,
+                             int64_t repeatType = ScheduledTransaction::Months, int64_t interval = 1,
+                             int64_t count = -1) {
+        auto schedule = insert<ScheduledTransaction>("ScheduledTransaction");
+        schedule->setAccount(account);
+        schedule->setTitle("Schedule");
+        schedule->setDescription("Scheduled entry");
+        schedule->setEnabled(true);
+        schedule->setEventType(ScheduledTransaction::Dated);
+        schedule->setEventDate(due);
+        schedule->setAmount(money(amount));
+        schedule->setRepeatType(repeatType);
+        schedule->setRepeatInterval(interval);
+        schedule->setRepeatCount(count);
+        schedule->setMode(money(amount).isNegative() ? Transaction::Withdrawal : Transaction::Deposit);
+        Storage::UpdateScheduledTransaction(schedule);
+        return schedule;
+    }
+
+    // Every stored account, read through the current context.
+    std::vector<AccountPtr> storedAccounts() {
+        auto request = platform::make<OskeraStorage::FetchRequest>();
+        request->entity = coordinator->model->entityDescriptionWithName("Account");
+        request->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName("title", true));
+        std::vector<AccountPtr> accounts;
+        for (const auto& row : context->executeFetchRequest(request)) accounts.push_back(row.toObjectOf<Account>());
+        return accounts;
+    }
+
+    // The account's register following the chain from firstTransaction.
+    static std::vector<TransactionPtr> chain(const AccountPtr& account) {
+        std::vector<TransactionPtr> result;
+        for (auto t = account->firstTransaction(); t && result.size() < 100000; t = t->nextTransaction()) {
+            result.push_back(t);
+        }
+        return result;
+    }
+
+    // Checks every invariant of the chain: ends, links both ways, day order, sortOrder 0..n-1 and the running
+    // balances; and that the chain holds exactly the account's transactions.
+    static void expectConsistentChain(const AccountPtr& account) {
+        auto links = chain(account);
+        ASSERT_EQ(links.size(), account->transactions().size());
+        if (links.empty()) {
+            EXPECT_FALSE(account->firstTransaction());
+            EXPECT_FALSE(account->lastTransaction());
+            return;
+        }
+        EXPECT_EQ(account->lastTransaction(), links.back());
+        EXPECT_FALSE(links.front()->previousTransaction());
+        Currency balance = account->initialBalance();
+        for (size_t i = 0; i < links.size(); ++i) {
+            const auto& t = links[i];
+            if (i > 0) {
+                EXPECT_EQ(t->previousTransaction(), links[i - 1]);
+                EXPECT_LE(links[i - 1]->eventDate()->sqlDate(), t->eventDate()->sqlDate());
+            }
+            if (Storage::affectsBalance(t)) balance += t->amount();
+            EXPECT_EQ(t->sortOrder(), int64_t(i)) << "at " << i;
+            EXPECT_EQ(t->balance(), balance) << "at " << i;
+        }
+    }
+
+    static std::vector<std::string> descriptions(const std::vector<TransactionPtr>& transactions) {
+        std::vector<std::string> out;
+        for (const auto& t : transactions) out.push_back(t->description());
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<OskeraStorage::SQLiteObjectStoreCoordinator> coordinator;
+    std::shared_ptr<OskeraStorage::ObjectContext> context;
+};
+
+}  // namespace domaintest

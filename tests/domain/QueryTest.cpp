@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "persistence/StorageException.h"
+#include "tests/domain/DomainTestSupport.h"
+
+using namespace domaintest;
+
+namespace {
+
+class RegisterQuery : public DomainTest {
+protected:
+    void SetUp() override {
+        DomainTest::SetUp();
+        account = makeAccount("Checking", money("0"));
+        other = makeAccount("Other", money("0"));
+        rent = enter(account, day(2023, 3, 1), "-800", true, "Rent March");
+        coffee = enter(account, day(2023, 3, 15), "-12.50", true, "Coffee");
+        refund = enter(account, day(2023, 3, 31), "12.50", true, "refund");
+        april = enter(account, day(2023, 4, 1), "1000", true, "Salary");
+        coffee->setMemo("with cake");
+        refund->setType("ATM");
+        rent->setPostedDate(day(2023, 3, 2));
+        april->setPostedDate(day(2023, 4, 2));
+        enter(other, day(2023, 3, 10), "-12.50", true, "Coffee elsewhere");
+        context->save();
+    }
+
+    std::vector<TransactionPtr> query(const std::shared_ptr<PWKTransactionRequest>& request) {
+        return Storage::transactionsForAccountWithRequest(account, request);
+    }
+    static std::shared_ptr<PWKTransactionRequest> request(const std::string& phrase = "",
+                                                          std::shared_ptr<PWKDateRange> range = nullptr,
+                                                          int64_t filter = 0) {
+        auto r = platform::make<PWKTransactionRequest>();
+        r->searchPhrase = phrase;
+        r->dateRange = std::move(range);
+        r->viewFilter = filter;
+        return r;
+    }
+
+    AccountPtr account, other;
+    TransactionPtr rent, coffee, refund, april;
+};
+
+}  // namespace
+
+TEST_F(RegisterQuery, DefaultRequestIsTheRegisterNewestFirst) {
+    EXPECT_EQ(query(request()), (std::vector<TransactionPtr>{april, refund, coffee, rent}));
+    auto ascending = request();
+    ascending->ascending = true;
+    EXPECT_EQ(query(ascending), (std::vector<TransactionPtr>{rent, coffee, refund, april}));
+}
+
+TEST_F(RegisterQuery, DateRanges) {
+    using Range = std::shared_ptr<PWKDateRange>;
+    struct Case {
+        const char* name;
+        Range range;
+        size_t expected;
+    };
+    std::vector<Case> cases = {
+        // Both end days are included whatever the time of day of the range's dates.
+        {"march", PWKDateRange::dateRangeFromTo(Date(2023, 3, 1, 23, 59, 59), Date(2023, 3, 31, 0, 0, 0)), 3},
+        {"one day", PWKDateRange::dateRangeFromTo(day(2023, 3, 15), day(2023, 3, 15)), 1},
+        {"from after to", PWKDateRange::dateRangeFromTo(day(2023, 4, 30), day(2023, 3, 1)), 0},
+        {"one date missing", PWKDateRange::dateRangeFromTo(day(2023, 4, 1), std::nullopt), 4},
+        {"all dates", PWKDateRange::dateRangeWithSpecialType(PWKDateRange::AllDates), 4},
+        {"no dates", PWKDateRange::dateRangeWithSpecialType(PWKDateRange::NoDates), 0},
+        {"no range", nullptr, 4},
+    };
+    auto allDatesWithDates = PWKDateRange::dateRangeWithSpecialType(PWKDateRange::AllDates);
+    allDatesWithDates->fromDate = day(2023, 3, 15);
+    allDatesWithDates->toDate = day(2023, 3, 15);
+    cases.push_back({"all dates ignores its dates", allDatesWithDates, 4});
+    auto unknown = PWKDateRange::dateRangeFromTo(day(2023, 3, 15), day(2023, 3, 31));
+    unknown->specialType = 9;
+    cases.push_back({"unknown kind reads as from-to", unknown, 2});
+    for (const auto& [name, range, expected] : cases) EXPECT_EQ(query(request("", range)).size(), expected) << name;
+}
+
+TEST_F(RegisterQuery, NoDatesRunsNoStatement) {
+    // With the store file's tables gone, any statement would fail.
+    ASSERT_TRUE(coordinator->attachedDatabase()->executeSQL("DROP TABLE z_transaction"));
+    EXPECT_TRUE(query(request("", PWKDateRange::dateRangeWithSpecialType(PWKDateRange::NoDates))).empty());
+    EXPECT_THROW(query(request()), OskeraStorage::StorageException);
+}
+
+TEST_F(RegisterQuery, PostedFilter) {
+    EXPECT_EQ(query(request("", nullptr, Account::ReconciledOnly)), (std::vector<TransactionPtr>{april, rent}));
+    EXPECT_EQ(query(request("", nullptr, Account::OutstandingOnly)), (std::vector<TransactionPtr>{refund, coffee}));
+    EXPECT_EQ(query(request("", nullptr, 3)).size(), 4u);
+}
+
+TEST_F(RegisterQuery, SearchPhrase) {
+    struct Case {
+        const char* phrase;
+        std::vector<TransactionPtr> expected;
+    };
+    for (const auto& [phrase, expected] : std::vector<Case>{
+             {"12.5", {refund, coffee}},  // 12.50 and -12.50 through the printed amounts
+             {"-12.50", {coffee}},        // the amount itself
+             {"800", {rent}},             // unsigned figure of a withdrawal
+             {"COFFEE", {coffee}},        // ASCII letter case ignored
+             {"cake", {coffee}},          // memo
+             {"atm", {refund}},           // type
+             {"R_nt", {rent}},            // "_" is a wildcard
+             {"Sal%ry", {april}},         // and so is "%"
+             {" March", {rent}},          // not trimmed
+             {"  ", {}},                  // blanks are searched as they are
+             {"x' OR '1'='1", {}},        // bound, never spliced
+         }) {
+        EXPECT_EQ(query(request(phrase)), expected) << phrase;
+    }
+    // The table is still there and nothing else was touched.
+    EXPECT_EQ(query(request()).size(), 4u);
+}
+
+TEST_F(RegisterQuery, SortKeysAndSavedValues) {
+    auto byAmount = request();
+    byAmount->sortBy = {"amount"};
+    byAmount->ascending = true;
+    EXPECT_EQ(query(byAmount), (std::vector<TransactionPtr>{rent, coffee, refund, april}));
+
+    // Unsaved work takes no part: a new transaction is missing, a changed one is found by its saved values.
+    enter(account, day(2023, 3, 20), "5", true, "Coffee unsaved");
+    coffee->setDescription("Tea");
+    EXPECT_EQ(query(request("Coffee")), (std::vector<TransactionPtr>{coffee}));
+    EXPECT_EQ(query(request("Tea")), (std::vector<TransactionPtr>{}));
+
+    EXPECT_THROW(Storage::transactionsForAccountWithRequest(nullptr, request()), platform::NilObjectException);
+    EXPECT_THROW(Storage::transactionsForAccountWithRequest(account, nullptr), platform::NilObjectException);
+}

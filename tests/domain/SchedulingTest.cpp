@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "tests/domain/DomainTestSupport.h"
+
+using namespace domaintest;
+
+namespace {
+
+class Posting : public DomainTest {
+protected:
+    void SetUp() override {
+        DomainTest::SetUp();
+        account = makeAccount("Checking", money("0"));
+    }
+
+    void runOn(const Date& today) {
+        platform::ScopedNow now(today);
+        Storage::processScheduledTransactions(account);
+    }
+
+    static std::vector<std::string> days(const std::vector<TransactionPtr>& transactions) {
+        std::vector<std::string> out;
+        for (const auto& t : transactions) out.push_back(t->eventDate()->sqlDate());
+        return out;
+    }
+
+    static std::string dueDay(const SchedulePtr& schedule) {
+        return schedule->eventDate() ? schedule->eventDate()->sqlDate() : "finished";
+    }
+
+    AccountPtr account;
+};
+
+}  // namespace
+
+TEST_F(Posting, MonthlyFromTheEndOfAMonthCarriesAndNeverClamps) {
+    auto schedule = makeSchedule(account, day(2023, 1, 31), "-10");
+    runOn(Date(2023, 3, 5, 9, 0, 0));
+    EXPECT_EQ(days(chain(account)), (std::vector<std::string>{"2023-01-31", "2023-03-03"}));
+    EXPECT_EQ(dueDay(schedule), "2023-04-03");
+    EXPECT_EQ(schedule->eventDate()->hour(), 12);
+    expectConsistentChain(account);
+    for (const auto& t : chain(account)) {
+        EXPECT_EQ(t->scheduledTransaction(), schedule);
+        EXPECT_EQ(t->description(), "Scheduled entry");
+        EXPECT_EQ(t->mode(), Transaction::Withdrawal);
+        EXPECT_FALSE(t->confirmDate());
+        EXPECT_FALSE(t->postedDate());
+    }
+    EXPECT_EQ(schedule->transactions().size(), 2u);
+    context->save();
+    // The shifted day stays: the next run goes on from 3 April.
+    runOn(Date(2023, 5, 10));
+    EXPECT_EQ(dueDay(schedule), "2023-06-03");
+}
+
+TEST_F(Posting, LeapYears) {
+    auto monthly = makeSchedule(account, day(2024, 1, 31), "1");
+    auto yearly = makeSchedule(account, day(2024, 2, 29), "2", ScheduledTransaction::Years);
+    auto fortnightly = makeSchedule(account, day(2024, 2, 20), "3", ScheduledTransaction::Weeks, 2);
+    auto daily = makeSchedule(account, day(2024, 2, 28), "4", ScheduledTransaction::Days, 1, 2);
+    runOn(Date(2024, 2, 29));
+    EXPECT_EQ(dueDay(monthly), "2024-03-02");
+    EXPECT_EQ(dueDay(yearly), "2025-03-01");
+    EXPECT_EQ(dueDay(fortnightly), "2024-03-05");
+    EXPECT_EQ(dueDay(daily), "finished");  // two postings, 28 and 29 February
+    EXPECT_EQ(daily->repeatCount(), 0);
+    EXPECT_EQ(chain(account).size(), 5u);
+}
+
+TEST_F(Posting, BacklogsAreInterleavedOnePerPass) {
+    auto weekly = makeSchedule(account, day(2023, 5, 1), "-1", ScheduledTransaction::Weeks);
+    weekly->setDescription("weekly");
+    auto monthly = makeSchedule(account, day(2023, 5, 11), "-2");
+    monthly->setDescription("monthly");
+    // Linked in the order of entry, so same-day entries show the passes.
+    runOn(Date(2023, 5, 21));
+    EXPECT_EQ(days(chain(account)), (std::vector<std::string>{"2023-05-01", "2023-05-08", "2023-05-11", "2023-05-15"}));
+    EXPECT_EQ(dueDay(weekly), "2023-05-22");
+    EXPECT_EQ(dueDay(monthly), "2023-06-11");
+}
+
+TEST_F(Posting, AdvanceRunAndAutomaticConfirmation) {
+    auto schedule = makeSchedule(account, day(2023, 3, 10), "5");
+    schedule->setAdvanceRun(3);
+    schedule->setAutoConfirm(true);
+    schedule->setPosted(true);
+    context->save();
+    runOn(Date(2023, 3, 6));  // the entry day is 7 March: not yet
+    EXPECT_TRUE(chain(account).empty());
+    EXPECT_FALSE(schedule->hasChanges());  // untouched, not even stamped
+
+    runOn(Date(2023, 3, 12));  // five days after the entry day
+    auto posted = chain(account);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0]->eventDate(), Date(2023, 3, 10, 12, 0, 0));
+    EXPECT_EQ(posted[0]->confirmDate(), Date(2023, 3, 7, 12, 0, 0));  // the entry date, not the day of the run
+    EXPECT_EQ(posted[0]->postedDate(), Date(2023, 3, 10, 12, 0, 0));
+    EXPECT_EQ(posted[0]->balance(), money("5"));
+    EXPECT_EQ(schedule->dateModified(), Date(2023, 3, 12));
+
+    // An entry date that carries back across a month and a leap day.
+    auto early = makeSchedule(account, day(2024, 3, 2), "1");
+    early->setAdvanceRun(5);
+    runOn(Date(2024, 2, 26));
+    EXPECT_EQ(early->transactions().size(), 1u);
+}
+
+TEST_F(Posting, RepeatCountsAndUnknownUnits) {
+    struct Case {
+        int64_t count;
+        int64_t repeatType;
+        size_t postings;
+        int64_t countAfter;
+        const char* dueAfter;
+    };
+    for (auto [count, repeatType, postings, countAfter, dueAfter] : {
+             Case{0, ScheduledTransaction::Months, 1, 0, "finished"},
+             Case{1, ScheduledTransaction::Months, 1, 0, "finished"},
+             Case{2, ScheduledTransaction::Months, 2, 0, "finished"},
+             Case{3, ScheduledTransaction::Months, 2, 1, "2023-03-01"},
+             Case{-1, ScheduledTransaction::Months, 2, -1, "2023-03-01"},
+             Case{-1, 7, 1, -1, "finished"},
+         }) {
+        auto schedule = makeSchedule(account, day(2023, 1, 1), "1", repeatType, 1, count);
+        runOn(Date(2023, 2, 1));
+        EXPECT_EQ(schedule->transactions().size(), postings) << count << " " << repeatType;
+        EXPECT_EQ(schedule->repeatCount(), countAfter) << count << " " << repeatType;
+        EXPECT_EQ(dueDay(schedule), dueAfter) << count << " " << repeatType;
+        context->deleteObject(schedule);
+    }
+}
+
+TEST_F(Posting, SchedulesThatAreNotDueStayUntouched) {
+    auto disabled = makeSchedule(account, day(2023, 1, 1), "1");
+    disabled->setEnabled(false);
+    auto soon = makeSchedule(account, day(2023, 1, 1), "1");
+    soon->setEventType(ScheduledTransaction::Soon);
+    auto finished = makeSchedule(account, day(2023, 1, 1), "1");
+    finished->setEventDate(std::nullopt);
+    auto tomorrow = makeSchedule(account, day(2023, 2, 2), "1");
+    auto today = makeSchedule(account, day(2023, 2, 1), "1", ScheduledTransaction::Months, 1, 5);
+    context->save();
+    runOn(Date(2023, 2, 1, 23, 59, 59));
+    EXPECT_EQ(today->transactions().size(), 1u);
+    EXPECT_EQ(today->repeatCount(), 4);
+    for (const auto& schedule : {disabled, soon, finished, tomorrow}) {
+        EXPECT_TRUE(schedule->transactions().empty());
+        EXPECT_FALSE(schedule->hasChanges());
+    }
+}
+
+TEST_F(Posting, TransferSchedulesPostBothSides) {
+    auto savings = makeAccount("Savings", money("0"));
+    struct Case {
+        const char* amount;
+        const char* here;
+        const char* there;
+        const char* descriptionHere;
+        const char* descriptionThere;
+        bool comesIn;
+    };
+    for (auto [amount, here, there, descriptionHere, descriptionThere, comesIn] : {
+             Case{"100.00", "100", "-100", "Transfer From Savings", "Transfer To Checking", true},
+             Case{"-100.00", "-100", "100", "Transfer To Savings", "Transfer From Checking", false},
+             Case{"0.00", "0", "0", "Transfer To Savings", "Transfer From Checking", false},
+         }) {
+        auto schedule = makeSchedule(account, day(2023, 1, 1), amount, ScheduledTransaction::Months, 1, 0);
+        schedule->setMode(Transaction::Transfer);
+        schedule->setTransferAccount(savings);
+        schedule->setPosted(true);
+        runOn(Date(2023, 1, 1));
+        auto posted = account->lastTransaction();
+        auto counterpart = savings->lastTransaction();
+        ASSERT_TRUE(posted && counterpart);
+        EXPECT_EQ(posted->amount(), money(here));
+        EXPECT_EQ(counterpart->amount(), money(there));
+        EXPECT_EQ(posted->description(), descriptionHere);
+        EXPECT_EQ(counterpart->description(), descriptionThere);
+        EXPECT_EQ(comesIn ? posted->transferSource() : posted->transferDestination(), counterpart);
+        EXPECT_EQ(comesIn ? counterpart->transferDestination() : counterpart->transferSource(), posted);
+        for (const auto& t : {posted, counterpart}) {
+            EXPECT_EQ(t->mode(), Transaction::Transfer);
+            EXPECT_EQ(t->scheduledTransaction(), schedule);
+            EXPECT_EQ(t->postedDate(), Date(2023, 1, 1, 12, 0, 0));
+        }
+        EXPECT_EQ(schedule->transactions().size(), 2u);
+    }
+    context->save();
+    expectConsistentChain(account);
+    expectConsistentChain(savings);
+}
+
+// A step that does not move the due date forward would keep the schedule due in every pass.
+TEST_F(Posting, AStepThatDoesNotMoveForwardPostsOnceAndEnds) {
+    for (auto [repeatType, interval] :
+         {std::pair{ScheduledTransaction::Days, 0}, std::pair{ScheduledTransaction::Weeks, -1},
+          std::pair{ScheduledTransaction::Months, 0}, std::pair{ScheduledTransaction::Years, -2}}) {
+        auto schedule = makeSchedule(account, day(2023, 1, 1), "1", repeatType, interval, -1);
+        runOn(Date(2023, 6, 1));
+        EXPECT_EQ(schedule->transactions().size(), 1u) << repeatType << " " << interval;
+        EXPECT_EQ(dueDay(schedule), "finished");
+        context->deleteObject(schedule);
+    }
+}
+
+// The transfer account of a schedule can be deleted; the schedule waits instead of failing every start.
+TEST_F(Posting, ATransferWhoseAccountIsGoneIsLeftAsItIs) {
+    auto savings = makeAccount("Savings");
+    auto orphaned = makeSchedule(account, day(2023, 1, 1), "-5");
+    orphaned->setMode(Transaction::Transfer);
+    orphaned->setTransferAccount(savings);
+    auto ordinary = makeSchedule(account, day(2023, 1, 1), "-7", ScheduledTransaction::Months, 1, 0);
+    context->save();
+    context->deleteObject(savings);
+    context->save();
+    EXPECT_FALSE(orphaned->transferAccount());
+
+    runOn(Date(2023, 3, 1));
+    EXPECT_TRUE(orphaned->transactions().empty());
+    EXPECT_FALSE(orphaned->hasChanges());
+    EXPECT_EQ(dueDay(orphaned), "2023-01-01");
+    EXPECT_EQ(ordinary->transactions().size(), 1u);
+    context->save();
+    expectConsistentChain(account);
+}
+
+TEST_F(Posting, AnAccountWithoutDueSchedulesChangesNothing) {
+    context->save();
+    runOn(Date(2023, 1, 1));
+    EXPECT_FALSE(context->hasChanges());
+}
+
+TEST_F(Posting, DisplayOrder) {
+    auto soon = makeSchedule(account, day(2023, 1, 1), "1");
+    soon->setEventType(ScheduledTransaction::Soon);
+    auto later = makeSchedule(account, day(2023, 5, 1), "1");
+    auto titledB = makeSchedule(account, day(2023, 2, 1), "1");
+    titledB->setTitle("b");
+    auto titledUpperZ = makeSchedule(account, day(2023, 2, 1), "1");
+    titledUpperZ->setTitle("Z");
+    auto descriptionB = makeSchedule(account, day(2023, 2, 1), "1");
+    descriptionB->setTitle("b");
+    descriptionB->setDescription("B");
+    auto finished = makeSchedule(account, day(2023, 1, 1), "1");
+    finished->setEventDate(std::nullopt);
+    context->save();
+    makeSchedule(account, day(2023, 1, 1), "1");  // not saved: not listed
+    EXPECT_EQ(Storage::sortedScheduledTransactions(account),
+              (std::vector<SchedulePtr>{finished, titledUpperZ, descriptionB, titledB, later, soon}));
+}
