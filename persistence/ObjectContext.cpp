@@ -28,6 +28,7 @@ ObjectContext::ObjectContext() {
     deletedObjects_ = platform::make<ObjectRegistry>();
     insertedObjects_ = platform::make<ObjectRegistry>();
     changedObjects_ = platform::make<ObjectRegistry>();
+    changedObjects_->marksChanged_ = true;
 }
 
 ObjectContext::~ObjectContext() {
@@ -80,9 +81,11 @@ std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(cons
     object->changedValues->reserve(object->entity->attributeDescriptions().size() +
                                    object->entity->allRelationshipDescriptions().size());
     // Written directly, not through the setter: a new object does not count as changed for its ID.
-    object->changedValues->set(object->entity->objectIDAttribute->name, Variant(nextTemporaryID()));
+    int64_t temporaryID = nextTemporaryID();
+    object->changedValues->set(object->entity->objectIDAttribute->name, Variant(temporaryID));
+    object->newWithTemporaryID_ = true;
     registerObject(object);
-    insertedObjects_->registerObject(object);
+    insertedObjects_->insertEntry(object->entity->name, temporaryID, object);
     return object;
 }
 
@@ -185,7 +188,13 @@ void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<Stor
 
 void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object) {
     requireObject(object);
-    if (!object->isDeleted()) changedObjects_->registerObject(object);
+    if (object->isDeleted()) return;
+    // An object hears of its changes once per key it sets; after the first it is already in the changed
+    // set under its ID, which its mark tells without a lookup. The set clears the mark when it lets the
+    // object go, and so does a change of the object's ID.
+    if (object->inChangedSet_) return;
+    changedObjects_->registerObject(object);
+    object->inChangedSet_ = true;
 }
 
 void ObjectContext::objectDidUnchange(const std::shared_ptr<StorageObject>& object) {
@@ -260,6 +269,10 @@ void ObjectContext::save() {
     journal_->inserted = snapshot(*insertedObjects_);
     journal_->changed = snapshot(*changedObjects_);
     journal_->deleted = snapshot(*deletedObjects_);
+    for (ObjectRegistry* set :
+         {registeredObjects_.get(), insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
+        set->released_ = &journal_->released;
+    }
     savesInProgress_.fetch_add(1, std::memory_order_relaxed);
 
     ObjectList updated;
@@ -269,23 +282,38 @@ void ObjectContext::save() {
         begun = true;
 
         std::vector<WillSaveNotification> willSave = willSaveObservers_.values();
+        bool observed = false;
         for (const auto& observer : willSave) {
             if (observer) {
+                observed = true;
                 observer(self(), insertedObjects_->allObjects(), changedObjects_->allObjects(),
                          deletedObjects_->allObjects());
             }
         }
 
-        ObjectList inserted = insertedObjects_->allObjects();
-        journal_->kept.reserve(journal_->kept.size() + inserted.size());
-        for (const auto& object : inserted) {
-            keepStateBeforeChange(*object, false);
-            insertedObjects_->removeObject(object);
-            changedObjects_->removeObject(object);
-            registeredObjects_->removeObject(object);
+        auto insert = [&](StorageObject* raw) {
+            // Kept first: the journal then holds the object while the sets let it go.
+            keepStateBeforeChange(*raw, false);
+            std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
+            if (!object->entity) throw platform::NilObjectException();
+            // What removeObject does in each set, with the name and the temporary ID read once.
+            const std::string& entityName = object->entity->name;
+            int64_t temporaryID = object->objectID();
+            insertedObjects_->removeEntry(entityName, temporaryID);
+            changedObjects_->removeEntry(entityName, temporaryID);
+            registeredObjects_->removeEntry(entityName, temporaryID);
             store->insertObject(object);
             registeredObjects_->registerObject(object);
             moveChangesToCommitted(*object);
+        };
+        // The objects to insert, in the inserted set's order: unless an observer may have changed the set,
+        // that is the order the journal took them in.
+        if (observed) {
+            for (const auto& object : insertedObjects_->allObjects()) insert(object.get());
+        } else {
+            for (const auto& [name, ids] : journal_->inserted) {
+                for (const auto& entry : ids) insert(entry.second);
+            }
         }
 
         for (const auto& object : changedObjects_->allObjects()) {
@@ -364,6 +392,7 @@ void ObjectContext::keepStateBeforeChange(StorageObject& object, bool changingIn
         kept.changed = object.changedValues;
         kept.committed = object.committedValues;
         kept.deleted = object.deleted_;
+        kept.newWithTemporaryID = object.newWithTemporaryID_;
         object.keptIndex_ = int32_t(journal_->kept.size());
         journal_->kept.push_back(std::move(kept));
     }
@@ -383,16 +412,29 @@ void ObjectContext::keepIDBeforeInsert(StorageObject& object) {
     kept.idWritten = true;
     const Variant* id = kept.changed ? kept.changed->find(object.entity->objectIDAttribute->name) : nullptr;
     kept.idWasHeld = id != nullptr;
-    if (id) kept.id = *id;
+    if (!id) return;
+    if (id->kind() == platform::VariantKind::Int64) {
+        kept.id = id->toInt64();
+    } else {
+        kept.idIsOther = true;
+        journal_->otherIDs.emplace_back(size_t(object.keptIndex_), *id);
+    }
 }
 
 void ObjectContext::restoreFromJournal() {
-    for (auto& kept : journal_->kept) {
+    auto otherID = [this](size_t index) {
+        for (const auto& [position, id] : journal_->otherIDs) {
+            if (position == index) return id;
+        }
+        return Variant();
+    };
+    for (size_t index = 0; index < journal_->kept.size(); ++index) {
+        KeptState& kept = journal_->kept[index];
         StorageObject& object = *kept.object;
         if (kept.idWritten && kept.changed) {
             const std::string& key = object.entity->objectIDAttribute->name;
             if (kept.idWasHeld) {
-                kept.changed->set(key, kept.id);
+                kept.changed->set(key, kept.idIsOther ? otherID(index) : Variant(kept.id));
             } else {
                 kept.changed->erase(key);
             }
@@ -400,6 +442,7 @@ void ObjectContext::restoreFromJournal() {
         object.changedValues = kept.changed;
         object.committedValues = kept.committed;
         object.deleted_ = kept.deleted;
+        object.newWithTemporaryID_ = kept.newWithTemporaryID;
     }
     restore(*registeredObjects_, journal_->registered);
     restore(*insertedObjects_, journal_->inserted);
@@ -408,6 +451,10 @@ void ObjectContext::restoreFromJournal() {
 }
 
 void ObjectContext::endJournal() {
+    for (ObjectRegistry* set :
+         {registeredObjects_.get(), insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
+        set->released_ = nullptr;
+    }
     for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
     journal_.reset();
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);
@@ -417,9 +464,8 @@ ObjectContext::SaveJournal::Entries ObjectContext::snapshot(const ObjectRegistry
     SaveJournal::Entries entries;
     for (const auto& [name, ids] : registry.registeredObjects_) {
         auto& entry = entries.emplace_back(name, SaveJournal::IDEntries());
-        entry.second.reserve(ids.size());
         ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
-            entry.second.emplace_back(id, object);
+            entry.second.emplace_back(id, object.get());
         });
     }
     return entries;
@@ -428,7 +474,9 @@ ObjectContext::SaveJournal::Entries ObjectContext::snapshot(const ObjectRegistry
 void ObjectContext::restore(ObjectRegistry& registry, const SaveJournal::Entries& entries) {
     registry.reset();
     for (const auto& [name, ids] : entries) {
-        for (const auto& [id, object] : ids) registry.insertEntry(name, id, object);
+        for (const auto& [id, object] : ids) {
+            registry.insertEntry(name, id, std::static_pointer_cast<StorageObject>(object->shared_from_this()));
+        }
     }
 }
 

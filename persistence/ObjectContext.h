@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -100,21 +101,31 @@ private:
         std::shared_ptr<StorageObject> object;
         ValueMapPtr changed;
         ValueMapPtr committed;
-        bool deleted = false;
-        bool shared = true;  // the object still works on the kept maps
-        // The insert wrote the row ID into the kept changes: the value to put back, if any.
+        // The insert wrote the row ID into the kept changes: the ID to put back, if there was one. An
+        // ID that is not a 64-bit integer (never one the context hands out) is kept in the journal.
+        int64_t id = 0;
         bool idWritten = false;
         bool idWasHeld = false;
-        platform::Variant id;
+        bool idIsOther = false;
+        bool deleted = false;
+        bool newWithTemporaryID = false;
+        bool shared = true;  // the object still works on the kept maps
     };
 
     // What a save changes, kept so that a failed save can be undone in memory: the contents of the
-    // four sets and the earlier state of each object it changed.
+    // four sets and the earlier state of each object it changed. The contents of the sets are kept
+    // as plain pointers; every object that a set lets go while the journal is open and that has no
+    // kept state of its own is held in `released`, so all of them are alive to be put back.
+    //
+    // The long lists are deques: kept in blocks from the heap, which a save after the first finds
+    // free, instead of in one large fresh allocation each that costs a page fault every few entries.
     struct SaveJournal {
-        using IDEntries = std::vector<std::pair<int64_t, std::shared_ptr<StorageObject>>>;
+        using IDEntries = std::deque<std::pair<int64_t, StorageObject*>>;
         using Entries = std::vector<std::pair<std::string, IDEntries>>;
         Entries registered, inserted, changed, deleted;
-        std::vector<KeptState> kept;
+        std::deque<KeptState> kept;
+        std::vector<std::pair<size_t, platform::Variant>> otherIDs;
+        std::vector<std::shared_ptr<StorageObject>> released;
     };
 
     std::shared_ptr<ObjectContext> self();

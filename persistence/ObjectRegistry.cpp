@@ -1,6 +1,7 @@
 #include "persistence/ObjectRegistry.h"
 
 #include "persistence/StorageObject.h"
+#include "persistence/ValueMap.h"
 #include "platform/Exceptions.h"
 
 namespace OskeraStorage {
@@ -17,16 +18,31 @@ const std::string& entityNameOf(const std::shared_ptr<StorageObject>& object) {
     return entityNameOf(object->entity);
 }
 
+// IDs are row IDs and temporary IDs, both handed out in sequence (1, 2, 3 ... and -1, -2, -3 ...). The
+// low four bits are kept and the rest is mixed: sixteen consecutive IDs share one cache line of the
+// index, so a save that walks its objects in order does not miss the cache on every lookup, while the
+// lines themselves are spread over the index as a full mix would spread single IDs.
 size_t hashOf(int64_t id) {
-    uint64_t x = uint64_t(id) + 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return size_t(x ^ (x >> 31));
+    uint64_t x = uint64_t(id);
+    uint64_t line = (x >> 4) + 0x9e3779b97f4a7c15ull;
+    line = (line ^ (line >> 30)) * 0xbf58476d1ce4e5b9ull;
+    line = (line ^ (line >> 27)) * 0x94d049bb133111ebull;
+    line ^= line >> 31;
+    return size_t((line << 4) | (x & 15));
 }
 
 }  // namespace
 
 // ----- IDMap -----
+
+ptrdiff_t ObjectRegistry::IDMap::denseSlot(int64_t id) const {
+    if (slots_.empty()) return -1;
+    // Unsigned, so that IDs far apart wrap instead of overflowing.
+    uint64_t offset = step_ < 0 ? uint64_t(first_) - uint64_t(id) : uint64_t(id) - uint64_t(first_);
+    if (offset >= slots_.size()) return -1;
+    const Slot& slot = slots_[size_t(offset)];
+    return slot.object && slot.id == id ? ptrdiff_t(offset) : -1;
+}
 
 ptrdiff_t ObjectRegistry::IDMap::cellOf(int64_t id) const {
     if (index_.empty() || (lastRemovedValid_ && lastRemovedID_ == id)) return -1;
@@ -44,18 +60,52 @@ ptrdiff_t ObjectRegistry::IDMap::cellOf(int64_t id) const {
 }
 
 const std::shared_ptr<StorageObject>* ObjectRegistry::IDMap::find(int64_t id) const {
+    if (dense()) {
+        ptrdiff_t slot = denseSlot(id);
+        return slot < 0 ? nullptr : &slots_[size_t(slot)].object;
+    }
     ptrdiff_t cell = cellOf(id);
     return cell < 0 ? nullptr : &slots_[size_t(index_[size_t(cell)])].object;
 }
 
-bool ObjectRegistry::IDMap::set(int64_t id, const std::shared_ptr<StorageObject>& object) {
-    ptrdiff_t cell = cellOf(id);
-    if (cell >= 0) {
-        auto& stored = slots_[size_t(index_[size_t(cell)])].object;
-        if (stored != object) stored = object;
+bool ObjectRegistry::IDMap::set(int64_t id, const std::shared_ptr<StorageObject>& object,
+                                std::shared_ptr<StorageObject>& replaced) {
+    std::shared_ptr<StorageObject>* stored = nullptr;
+    if (dense()) {
+        ptrdiff_t slot = denseSlot(id);
+        if (slot >= 0) stored = &slots_[size_t(slot)].object;
+    } else {
+        ptrdiff_t cell = cellOf(id);
+        if (cell >= 0) stored = &slots_[size_t(index_[size_t(cell)])].object;
+    }
+    if (stored) {
+        if (*stored != object) {
+            replaced = std::move(*stored);
+            *stored = object;
+        }
         return false;
     }
     lastRemovedValid_ = false;
+    if (dense()) {
+        // A new ID stays dense when it continues the sequence; it goes at the end like any new entry.
+        size_t count = slots_.size();
+        uint64_t next = uint64_t(id);
+        bool continues = count == 0 ||
+                         (step_ == 0 && (next == uint64_t(first_) + 1 || next == uint64_t(first_) - 1)) ||
+                         (step_ != 0 && next == uint64_t(first_) + uint64_t(step_) * count);
+        if (continues) {
+            if (count == 0) {
+                first_ = id;
+                step_ = 0;
+            } else if (step_ == 0) {
+                step_ = next == uint64_t(first_) + 1 ? 1 : -1;
+            }
+            slots_.push_back({id, object});
+            ++live_;
+            return true;
+        }
+        rebuild(live_ + 1);
+    }
     // Keep the index at most half full and the slot array at most half holes.
     if ((usedCells_ + 1) * 2 > index_.size() || slots_.size() >= 2 * live_ + 64) rebuild(live_ + 1);
     size_t mask = index_.size() - 1;
@@ -68,32 +118,41 @@ bool ObjectRegistry::IDMap::set(int64_t id, const std::shared_ptr<StorageObject>
     return true;
 }
 
-bool ObjectRegistry::IDMap::erase(int64_t id) {
-    ptrdiff_t cell = cellOf(id);
-    if (cell < 0) return false;
-    slots_[size_t(index_[size_t(cell)])].object.reset();
-    index_[size_t(cell)] = kRemoved;
-    lastRemovedID_ = id;
-    lastRemovedValid_ = true;
+std::shared_ptr<StorageObject> ObjectRegistry::IDMap::take(int64_t id) {
+    std::shared_ptr<StorageObject> taken;
+    if (dense()) {
+        ptrdiff_t slot = denseSlot(id);
+        if (slot < 0) return nullptr;
+        taken = std::move(slots_[size_t(slot)].object);
+    } else {
+        ptrdiff_t cell = cellOf(id);
+        if (cell < 0) return nullptr;
+        taken = std::move(slots_[size_t(index_[size_t(cell)])].object);
+        index_[size_t(cell)] = kRemoved;
+        lastRemovedID_ = id;
+        lastRemovedValid_ = true;
+    }
     --live_;
     if (live_ == 0) {
+        // Empty again, and dense.
         slots_.clear();
         index_.clear();
         usedCells_ = 0;
+        lastRemovedValid_ = false;
     }
-    return true;
+    return taken;
 }
 
 void ObjectRegistry::IDMap::rebuild(size_t wanted) {
+    // A quarter full after a rebuild, so the next one comes after the map has doubled.
+    size_t capacity = 16;
+    while (capacity < 4 * wanted) capacity *= 2;
     std::vector<Slot> kept;
-    kept.reserve(2 * wanted);
+    kept.reserve(capacity / 2 + 1);
     for (auto& slot : slots_) {
         if (slot.object) kept.push_back(std::move(slot));
     }
     slots_ = std::move(kept);
-    // A quarter full after a rebuild, so the next one comes after the map has doubled.
-    size_t capacity = 16;
-    while (capacity < 4 * wanted) capacity *= 2;
     index_.assign(capacity, kEmpty);
     size_t mask = capacity - 1;
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -108,7 +167,7 @@ void ObjectRegistry::IDMap::rebuild(size_t wanted) {
 
 const ObjectRegistry::IDMap* ObjectRegistry::mapOf(const std::string& entityName) const {
     for (const auto& [name, ids] : registeredObjects_) {
-        if (name == entityName) return &ids;
+        if (sameText(name, entityName)) return &ids;
     }
     return nullptr;
 }
@@ -149,15 +208,28 @@ void ObjectRegistry::removeObject(const std::shared_ptr<StorageObject>& object) 
     removeEntry(name, object->objectID());
 }
 
+void ObjectRegistry::leaving(std::shared_ptr<StorageObject> object) const {
+    if (!object) return;
+    if (marksChanged_) object->inChangedSet_ = false;
+    if (released_ && object->keptIndex_ < 0) released_->push_back(std::move(object));
+}
+
 void ObjectRegistry::reset() {
+    if (marksChanged_ || released_) {
+        for (const auto& [name, ids] : registeredObjects_) {
+            ids.forEach([this](int64_t, const std::shared_ptr<StorageObject>& object) { leaving(object); });
+        }
+    }
     registeredCount_ = 0;
     registeredObjects_.clear();
 }
 
 void ObjectRegistry::removeEntry(const std::string& entityName, int64_t objectID) {
     for (auto it = registeredObjects_.begin(); it != registeredObjects_.end(); ++it) {
-        if (it->first != entityName) continue;
-        if (!it->second.erase(objectID)) return;
+        if (!sameText(it->first, entityName)) continue;
+        std::shared_ptr<StorageObject> taken = it->second.take(objectID);
+        if (!taken) return;
+        leaving(std::move(taken));
         if (it->second.empty()) registeredObjects_.erase(it);
         --registeredCount_;
         return;
@@ -168,7 +240,9 @@ void ObjectRegistry::insertEntry(const std::string& entityName, int64_t objectID
                                  const std::shared_ptr<StorageObject>& object) {
     IDMap* ids = mapOf(entityName);
     if (!ids) ids = &registeredObjects_.emplace_back(entityName, IDMap()).second;
-    if (ids->set(objectID, object)) ++registeredCount_;
+    std::shared_ptr<StorageObject> replaced;
+    if (ids->set(objectID, object, replaced)) ++registeredCount_;
+    leaving(std::move(replaced));
 }
 
 }  // namespace OskeraStorage

@@ -43,9 +43,10 @@ private:
         size_t size() const { return live_; }
         bool empty() const { return live_ == 0; }
         const std::shared_ptr<StorageObject>* find(int64_t id) const;
-        // True when the ID was not there before.
-        bool set(int64_t id, const std::shared_ptr<StorageObject>& object);
-        bool erase(int64_t id);
+        // True when the ID was not there before; `replaced` receives an object stored there before.
+        bool set(int64_t id, const std::shared_ptr<StorageObject>& object, std::shared_ptr<StorageObject>& replaced);
+        // The object that was stored under the ID, taken out; null when there was none.
+        std::shared_ptr<StorageObject> take(int64_t id);
         template <class Visit>
         void forEach(Visit visit) const {
             for (const auto& slot : slots_) {
@@ -61,12 +62,21 @@ private:
         static constexpr int32_t kEmpty = -1;
         static constexpr int32_t kRemoved = -2;
 
-        // The index cell holding the ID, or -1.
+        // Without an index the map is dense: slot i holds the ID first_ + step_ * i (or a hole once it
+        // was removed), so the slot of an ID is computed. Temporary IDs and row IDs are handed out in
+        // sequence, so the sets of a unit of work mostly stay dense; an ID that breaks the sequence
+        // builds the index.
+        bool dense() const { return index_.empty(); }
+        // The slot of the ID in a dense map, or -1.
+        ptrdiff_t denseSlot(int64_t id) const;
+        // The index cell holding the ID, or -1; for a map with an index.
         ptrdiff_t cellOf(int64_t id) const;
         void rebuild(size_t capacity);
 
         std::vector<Slot> slots_;
-        std::vector<int32_t> index_;  // slot positions; capacity a power of two
+        std::vector<int32_t> index_;  // slot positions; capacity a power of two; empty while dense
+        int64_t first_ = 0;
+        int64_t step_ = 0;  // 1 or -1; 0 while there is at most one slot
         // The cell found last: an object's changes reach its sets once per key set on it.
         mutable size_t lastCell_ = 0;
         // The ID removed last, known to be absent until the next set: a save asks the sets about an
@@ -83,8 +93,17 @@ private:
     void insertEntry(const std::string& entityName, int64_t objectID, const std::shared_ptr<StorageObject>& object);
     const IDMap* mapOf(const std::string& entityName) const;
     IDMap* mapOf(const std::string& entityName);
+    // An object leaves the set: clears its changed-set mark (see marksChanged_) and hands it to the
+    // save journal's keep-alive list when one is open.
+    void leaving(std::shared_ptr<StorageObject> object) const;
 
     int64_t registeredCount_ = 0;
+    // Set for a context's changed set: its objects carry a mark while they are in it, so that the context
+    // can skip the lookup for the many changes of an object that is already there.
+    bool marksChanged_ = false;
+    // While a save journal is open: where objects that leave the set go unless the journal keeps their
+    // state anyway, so that a failed save can put them back (see ObjectContext::SaveJournal).
+    std::vector<std::shared_ptr<StorageObject>>* released_ = nullptr;
     // Few entities: a list searched by name beats hashing the name on every access.
     std::vector<std::pair<std::string, IDMap>> registeredObjects_;
 };

@@ -1,7 +1,9 @@
 #include "persistence/SQLiteObjectStoreCoordinator.h"
 
 #include <cctype>
+#include <typeinfo>
 
+#include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
 
@@ -32,27 +34,11 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
     return out;
 }
 
-// The SQL date-time text of a date ("2024-05-01 12:00:00"), the same as Date::sqlDateTime. Written
-// out by hand because a save formats one date per dated object and row.
+// The SQL date-time text of a date ("2024-05-01 12:00:00"), the same as Date::sqlDateTime, which a save
+// writes once per dated object and row.
 std::string sqlDateTime(const platform::Date& date) {
-    int64_t secondOfDay = ((date.totalSeconds() % 86400) + 86400) % 86400;
-    int year = date.year();
-    if (year < 0 || year > 9999) return date.sqlDateTime();
     char text[19];
-    auto put = [&text](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char('0' + value % 10);
-    };
-    put(0, year, 4);
-    text[4] = '-';
-    put(5, date.month(), 2);
-    text[7] = '-';
-    put(8, date.day(), 2);
-    text[10] = ' ';
-    put(11, int(secondOfDay / 3600), 2);
-    text[13] = ':';
-    put(14, int(secondOfDay / 60 % 60), 2);
-    text[16] = ':';
-    put(17, int(secondOfDay % 60), 2);
+    if (!platform::sqlDateTimeText(date, text)) return date.sqlDateTime();
     return std::string(text, sizeof text);
 }
 
@@ -200,6 +186,7 @@ int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() {
 bool SQLiteObjectStoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
     // Kept statements belong to the connection they were prepared on.
     writeStatements_.clear();
+    lastInsert_ = {};
     return StoreCoordinator::addDatabase(newDatabase);
 }
 
@@ -233,29 +220,196 @@ bool SQLiteObjectStoreCoordinator::bindIDs(const StatementPtr& statement, int fi
     return true;
 }
 
-SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForInsert(
-    const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns, const VariantArray& values) {
-    if (!entity) throw platform::NilObjectException();
+template <class NameAt>
+SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::insertStatement(
+    const std::shared_ptr<EntityDescription>& entity, size_t count, NameAt nameAt) {
+    // A save inserts its new objects one after another, mostly with the same columns: comparing them with
+    // the last INSERT is cheaper than writing the text and looking it up.
+    auto sameAsLast = [&] {
+        if (!lastInsert_.statement || lastInsert_.columns.size() != count || lastInsert_.table != entity->tableName)
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!sameText(lastInsert_.columns[i], nameAt(i))) return false;
+        }
+        return true;
+    };
+    if (sameAsLast()) return lastInsert_.statement;
+
     std::string sql = "INSERT INTO " + entity->tableName;
-    if (columns.empty()) {
+    if (count == 0) {
         sql += " DEFAULT VALUES";
     } else {
-        // Built piece by piece into one buffer: a save builds this text once per new object.
-        sql.reserve(sql.size() + 32 + columns.size() * 20);
+        sql.reserve(sql.size() + 32 + count * 20);
         sql += " ( ";
-        for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             if (i) sql += ", ";
-            sql += columns[i];
+            sql += nameAt(i);
         }
         sql += " ) ";
         sql += " VALUES ( ";
-        for (size_t i = 0; i < columns.size(); ++i) sql += i ? ", ?" : "?";
+        for (size_t i = 0; i < count; ++i) sql += i ? ", ?" : "?";
         sql += " )";
     }
     auto statement = prepareWrite(sql);
     if (!statement) return nullptr;
+    lastInsert_.table = entity->tableName;
+    lastInsert_.columns.clear();
+    for (size_t i = 0; i < count; ++i) lastInsert_.columns.emplace_back(nameAt(i));
+    lastInsert_.statement = statement;
+    return statement;
+}
+
+SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForInsert(
+    const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns, const VariantArray& values) {
+    if (!entity) throw platform::NilObjectException();
+    auto statement =
+        insertStatement(entity, columns.size(), [&columns](size_t i) -> const std::string& { return columns[i]; });
+    if (!statement) return nullptr;
     bindTypesAndValuesForPreparedStatement(statement, columns, values, entity);
     return statement;
+}
+
+// ----- the insert of a save -----
+
+// The insert as StoreCoordinator::insertObject does it through the dialect's hooks, with the hooks of this
+// class taken directly: the changes are read in place instead of copied into column and value lists, each
+// column's attribute is known without looking its column name up, and values are bound in their stored
+// form without a native value in between. A subclass may override any hook, so it goes the general way.
+void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object) {
+    if (typeid(*this) != typeid(SQLiteObjectStoreCoordinator)) {
+        StoreCoordinator::insertObject(object);
+        return;
+    }
+    if (!object || !object->entity) throw platform::NilObjectException();
+    const std::shared_ptr<EntityDescription> entity = object->entity;
+    const ValueMapPtr changes = object->changedValues;
+    if (!changes) throw platform::NilObjectException();
+
+    // What keysAndValuesForChangesInObject answers, then the defaults of the columns not set, in the same
+    // order; the values stay where they are. The list is the coordinator's, reused from insert to insert.
+    static const Variant kNoObject{int64_t(0)};
+    const auto& attributes = entity->attributeDescriptions();
+    const auto& relationships = entity->allRelationshipDescriptions();
+    std::vector<InsertColumn> columns = std::move(insertColumns_);
+    columns.clear();
+    columns.reserve(changes->size() + attributes.size() + relationships.size());
+    // The keys of a value map are interned texts, found in the model by their address.
+    for (const auto& [key, value] : *changes) {
+        if (const auto& attribute = entity->attributeDescriptionWithInternedName(key)) {
+            if (attribute != entity->objectIDAttribute) {
+                columns.push_back({&attribute->columnName, attribute->type, &value});
+            }
+            continue;
+        }
+        if (const auto& relationship = entity->relationshipDescriptionWithInternedName(key)) {
+            if (relationship->isToMany) {
+                updateAssociations(object, relationship);
+            } else {
+                columns.push_back({&relationship->columnName, AttributeType::ObjectID, &value});
+            }
+            continue;
+        }
+        throw StorageException("The changes of a " + entity->name + " name no attribute or relationship: " + key, 0);
+    }
+    size_t hint = 0;
+    auto present = [&](const std::string& name) {
+        size_t n = columns.size();
+        for (size_t k = 0; k < n; ++k) {
+            size_t i = hint + k < n ? hint + k : hint + k - n;
+            if (sameText(*columns[i].name, name)) {
+                hint = i + 1;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& attribute : attributes) {
+        if (present(attribute->columnName)) continue;
+        // No value: the type's default (AttributeDescription::defaultValueForType) is bound.
+        columns.push_back({&attribute->columnName, attribute->type,
+                           attribute->defaultValue.isNil() ? nullptr : &attribute->defaultValue});
+    }
+    for (const auto& relationship : relationships) {
+        if (!relationship->definesColumn || present(relationship->columnName)) continue;
+        columns.push_back({&relationship->columnName, AttributeType::ObjectID, &kNoObject});
+    }
+
+    auto statement = insertStatement(entity, columns.size(),
+                                     [&columns](size_t i) -> const std::string& { return *columns[i].name; });
+    if (!statement) raiseDatabaseError("insertObject statement Error: ");
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const InsertColumn& column = columns[i];
+        if (column.value) {
+            bindAttributeValue(statement, *column.value, column.type, static_cast<int>(i));
+        } else {
+            bindAttributeValue(statement, AttributeDescription::defaultValueForType(column.type), column.type,
+                               static_cast<int>(i));
+        }
+    }
+    insertColumns_ = std::move(columns);
+    statement->execute();
+    if (database->error()) raiseDatabaseError("insertObject execute Error: ");
+    object->setObjectID(SQLiteObjectStoreCoordinator::objectIDForLastInsertion());
+}
+
+void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statement, const Variant& value,
+                                                      AttributeType type, int position) {
+    // The stored form that nativeValueFromValue and the bind code of the type give together, bound as it is.
+    platform::PreparedStatement& target = *statement;
+    if (value.isNil()) {
+        target.bindNull(position, static_cast<int>(SQLiteObjectStoreCoordinator::bindTypeForAttributeType(
+                                      AttributeType::Null)));
+    } else {
+        int code = static_cast<int>(SQLiteObjectStoreCoordinator::bindTypeForAttributeType(type));
+        switch (type) {
+            case AttributeType::Text:
+                target.bindText(position, value.toText(), code);
+                break;
+            case AttributeType::IntegerKind1:
+            case AttributeType::IntegerKind2:
+            case AttributeType::IntegerKind3:
+            case AttributeType::Integer64:
+                target.bindInt64(position, value.toInt64(), code);
+                break;
+            case AttributeType::Boolean:
+                target.bindInt64(position, value.toInt64() != 0 ? 1 : 0, code);
+                break;
+            case AttributeType::ObjectID:
+                target.bindDouble(position, double(value.toInt64()), code);
+                break;
+            case AttributeType::RealKind1:
+            case AttributeType::RealKind2:
+                target.bindDouble(position, value.toDouble(), code);
+                break;
+            case AttributeType::Currency:
+                target.bindDouble(position, value.toCurrency().toDouble(), code);
+                break;
+            case AttributeType::Date: {
+                platform::Date date = value.toDate();
+                char text[19];
+                if (platform::sqlDateTimeText(date, text)) {
+                    target.bindText(position, std::string_view(text, sizeof text), code);
+                } else {
+                    target.bindText(position, date.sqlDateTime(), code);
+                }
+                break;
+            }
+            case AttributeType::Null:
+                target.bindNull(position, code);
+                break;
+            default:
+                // JSON, blobs and unknown types: the general way.
+                StoreCoordinator::bindValueForTypeAtIndex(statement, value, type, position);
+                return;
+        }
+    }
+    const platform::Database& db = requireDatabase();
+    if (db.error()) {
+        throw StorageException(std::string(value.isNil() ? "bindValueForTypeAtIndex Nil Bind Error: ("
+                                                         : "bindValueForTypeAtIndex Bind Error: (") +
+                                   std::to_string(db.errorCode()) + ") " + db.errorMessage(),
+                               0);
+    }
 }
 
 SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForUpdate(

@@ -29,6 +29,7 @@ public:
     platform::Variant nativeValueFromValue(const platform::Variant& value, AttributeType type) override;
     int64_t objectIDForLastInsertion() override;
     bool addDatabase(const std::shared_ptr<platform::Database>& database) override;
+    void insertObject(const std::shared_ptr<StorageObject>& object) override;
 
 protected:
     ConnectOrCreateResult connectOrCreateDatabase() override;
@@ -61,8 +62,32 @@ private:
     // Binds object IDs at the positions from `first` on with the bind code of ObjectID; false when
     // the database refuses one.
     bool bindIDs(const StatementPtr& statement, int first, std::initializer_list<int64_t> ids);
+    // One column of the insert of a save: its name, the type it is bound as and the value, or none for
+    // the default of the type.
+    struct InsertColumn {
+        const std::string* name;
+        AttributeType type;
+        const platform::Variant* value;
+    };
+    // The INSERT statement of the entity's table with the columns that nameAt(0 ... count - 1) names,
+    // prepared or kept; null when the database refuses it.
+    template <class NameAt>
+    StatementPtr insertStatement(const std::shared_ptr<EntityDescription>& entity, size_t count, NameAt nameAt);
+    // bindValueForTypeAtIndex of this dialect, without the intermediate native value where the stored form
+    // can be had directly.
+    void bindAttributeValue(const StatementPtr& statement, const platform::Variant& value, AttributeType type,
+                            int position);
 
     std::unordered_map<std::string, StatementPtr> writeStatements_;
+    // The columns of the insert under way, kept between inserts so that each does not allocate its own.
+    std::vector<InsertColumn> insertColumns_;
+    // The INSERT used last, by table and columns: a save inserts its new objects one after another,
+    // mostly with the same columns, and comparing the columns is cheaper than writing the text.
+    struct LastInsert {
+        std::string table;
+        ColumnList columns;
+        StatementPtr statement;
+    } lastInsert_;
 };
 
 }  // namespace OskeraStorage

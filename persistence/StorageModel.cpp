@@ -1,5 +1,7 @@
 #include "persistence/StorageModel.h"
 
+#include <typeinfo>
+
 #include "persistence/StorageObject.h"
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
@@ -63,6 +65,15 @@ bool AttributeDescription::verifyValue(const Variant& value, AttributeType type)
     return false;
 }
 
+const std::string* AttributeDescription::internedName() const {
+    const std::string* interned = internedName_.load(std::memory_order_acquire);
+    if (!interned || !sameText(*interned, name)) {
+        interned = ValueMap::intern(name);
+        internedName_.store(interned, std::memory_order_release);
+    }
+    return interned;
+}
+
 // ----- RelationshipDescription -----
 
 std::vector<std::shared_ptr<RelationshipDescription>> RelationshipDescription::createRelationship(
@@ -109,18 +120,18 @@ bool RelationshipDescription::verifyValues(const platform::VariantArray& values,
 void EntityDescription::addRelationship(const std::shared_ptr<RelationshipDescription>& relationship) {
     if (!relationship) throw platform::NilObjectException();
     relationshipDescriptions_.push_back(relationship);
-    relationshipNameLookup_[relationship->name] = relationship;
-    relationshipColumnLookup_[relationship->columnName] = relationship;
+    relationshipNameLookup_.set(relationship->name, relationship);
+    relationshipColumnLookup_.set(relationship->columnName, relationship);
 }
 
 const std::shared_ptr<AttributeDescription>& EntityDescription::attributeDescriptionWithColumnName(
     const std::string& columnName) const {
-    return lookup(attributeColumnLookup_, columnName);
+    return attributeColumnLookup_.find(columnName);
 }
 
 const std::shared_ptr<AttributeDescription>& EntityDescription::attributeDescriptionWithName(
     const std::string& name) const {
-    return lookup(attributeNameLookup_, name);
+    return attributeNameLookup_.find(name);
 }
 
 std::shared_ptr<AttributeDescription> EntityDescription::createAttributeDescription(const std::string& name,
@@ -132,8 +143,8 @@ std::shared_ptr<AttributeDescription> EntityDescription::createAttributeDescript
     attribute->columnName = columnName;
     attribute->defaultValue = AttributeDescription::defaultValueForType(type);
     attributeDescriptions_.push_back(attribute);
-    attributeColumnLookup_[columnName] = attribute;
-    attributeNameLookup_[name] = attribute;
+    attributeColumnLookup_.set(columnName, attribute);
+    attributeNameLookup_.set(name, attribute);
     return attribute;
 }
 
@@ -141,8 +152,8 @@ void EntityDescription::rebuildAttributeLookups() {
     attributeColumnLookup_.clear();
     attributeNameLookup_.clear();
     for (const auto& attribute : attributeDescriptions_) {
-        attributeColumnLookup_[attribute->columnName] = attribute;
-        attributeNameLookup_[attribute->name] = attribute;
+        attributeColumnLookup_.set(attribute->columnName, attribute);
+        attributeNameLookup_.set(attribute->name, attribute);
     }
 }
 
@@ -150,19 +161,31 @@ void EntityDescription::rebuildRelationshipLookups() {
     relationshipColumnLookup_.clear();
     relationshipNameLookup_.clear();
     for (const auto& relationship : relationshipDescriptions_) {
-        if (relationship->definesColumn) relationshipColumnLookup_[relationship->columnName] = relationship;
-        relationshipNameLookup_[relationship->name] = relationship;
+        if (relationship->definesColumn) relationshipColumnLookup_.set(relationship->columnName, relationship);
+        relationshipNameLookup_.set(relationship->name, relationship);
     }
 }
 
 const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipDescriptionWithColumnName(
     const std::string& columnName) const {
-    return lookup(relationshipColumnLookup_, columnName);
+    return relationshipColumnLookup_.find(columnName);
 }
 
 const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipDescriptionWithName(
     const std::string& name) const {
-    return lookup(relationshipNameLookup_, name);
+    return relationshipNameLookup_.find(name);
+}
+
+const std::shared_ptr<AttributeDescription>& EntityDescription::attributeDescriptionWithInternedName(
+    const std::string& key) const {
+    if (typeid(*this) != typeid(EntityDescription)) return attributeDescriptionWithName(key);
+    return attributeNameLookup_.findInterned(&key);
+}
+
+const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipDescriptionWithInternedName(
+    const std::string& key) const {
+    if (typeid(*this) != typeid(EntityDescription)) return relationshipDescriptionWithName(key);
+    return relationshipNameLookup_.findInterned(&key);
 }
 
 // ----- StorageModel -----

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,15 @@ public:
     // Whether the value is of the kind the type stores. Boolean and Currency ask for the value's own
     // kind, so the integer 0 of defaultValueForType is refused for them.
     static bool verifyValue(const platform::Variant& value, AttributeType type);
+
+private:
+    friend class StorageObject;
+
+    // The interned text of the name (see ValueMap::intern), by which stored objects file the value.
+    const std::string* internedName() const;
+
+    // Taken when first asked for, and again should the name have been changed since.
+    mutable std::atomic<const std::string*> internedName_{nullptr};
 };
 
 // One side of a relationship pair. Created only by createRelationship, which makes both sides.
@@ -127,8 +138,91 @@ public:
         const std::string& name) const;
 
 private:
+    friend class SQLiteObjectStoreCoordinator;
+
+    // The lookups by name for a key that is itself interned text (see ValueMap::intern), such as the
+    // keys of a value map: found by the address, with the same answers as the lookups above for an
+    // entity whose class does not override them.
+    const std::shared_ptr<AttributeDescription>& attributeDescriptionWithInternedName(const std::string& key) const;
+    const std::shared_ptr<RelationshipDescription>& relationshipDescriptionWithInternedName(
+        const std::string& key) const;
+
+    // Name to description. Stored objects look a key up several times on every value they set or read,
+    // so the lookup is a small open-addressed table over a few characters of the name instead of a hash
+    // map that hashes the whole text and chases a node per entry.
     template <class T>
-    using Lookup = std::unordered_map<std::string, std::shared_ptr<T>>;
+    class Lookup {
+    public:
+        void clear() {
+            entries_.clear();
+            cells_.clear();
+        }
+        // Enters the description under the name, replacing what was there.
+        void set(const std::string& name, const std::shared_ptr<T>& value) {
+            if (ptrdiff_t cell = cellOf(name); cell >= 0) {
+                entries_[size_t(cells_[size_t(cell)])].value = value;
+                return;
+            }
+            entries_.push_back({name, ValueMap::intern(name), value});
+            if (cells_.size() < 2 * entries_.size()) {
+                size_t capacity = 8;
+                while (capacity < 4 * entries_.size()) capacity *= 2;
+                cells_.assign(capacity, -1);
+                for (size_t i = 0; i < entries_.size(); ++i) place(i);
+            } else {
+                place(entries_.size() - 1);
+            }
+        }
+        // The description of the name, or a null pointer.
+        const std::shared_ptr<T>& find(std::string_view name) const {
+            ptrdiff_t cell = cellOf(name);
+            return cell < 0 ? none_ : entries_[size_t(cells_[size_t(cell)])].value;
+        }
+        // The same for a name given as its interned text: equal texts are the same interned text.
+        const std::shared_ptr<T>& findInterned(const std::string* name) const {
+            for (const auto& entry : entries_) {
+                if (entry.interned == name) return entry.value;
+            }
+            return none_;
+        }
+
+    private:
+        struct Entry {
+            std::string name;
+            const std::string* interned;  // the name's interned text
+            std::shared_ptr<T> value;
+        };
+        // Length and three letters tell the model's names apart well enough; the text is compared anyway.
+        static size_t hashOf(std::string_view name) {
+            size_t n = name.size();
+            uint64_t h = n;
+            if (n) {
+                h = h * 131 + uint8_t(name[0]);
+                h = h * 131 + uint8_t(name[n / 2]);
+                h = h * 131 + uint8_t(name[n - 1]);
+            }
+            return size_t((h * 0x9e3779b97f4a7c15ull) >> 32);
+        }
+        ptrdiff_t cellOf(std::string_view name) const {
+            if (cells_.empty()) return -1;
+            size_t mask = cells_.size() - 1;
+            for (size_t cell = hashOf(name) & mask;; cell = (cell + 1) & mask) {
+                int32_t slot = cells_[cell];
+                if (slot < 0) return -1;
+                if (sameText(entries_[size_t(slot)].name, name)) return ptrdiff_t(cell);
+            }
+        }
+        void place(size_t index) {
+            size_t mask = cells_.size() - 1;
+            size_t cell = hashOf(entries_[index].name) & mask;
+            while (cells_[cell] >= 0) cell = (cell + 1) & mask;
+            cells_[cell] = int32_t(index);
+        }
+
+        static inline const std::shared_ptr<T> none_;
+        std::vector<Entry> entries_;
+        std::vector<int32_t> cells_;  // entry positions, -1 for empty; capacity a power of two
+    };
 
     AttributeList attributeDescriptions_;
     Lookup<AttributeDescription> attributeNameLookup_;

@@ -50,6 +50,16 @@ std::shared_ptr<RelationshipDescription> requireInverse(const RelationshipDescri
     return inverse;
 }
 
+// The attribute that verifyValue found for the key of the setValueForKey under way on this thread, so
+// that processSetValueForKey of the same call need not look it up again. Only the base versions of the
+// two use it, and only for the very key object setValueForKey was given.
+struct ResolvedKey {
+    const StorageObject* object = nullptr;  // the object whose setValueForKey is running
+    const std::string* key = nullptr;
+    const std::shared_ptr<AttributeDescription>* attribute = nullptr;
+};
+thread_local ResolvedKey resolvedKey;
+
 }  // namespace
 
 ValueMap& StorageObject::changedMap() {
@@ -120,6 +130,11 @@ void StorageObject::setObjectID(int64_t newID) {
 // ----- write side -----
 
 void StorageObject::setValueForKey(const Variant& value, const std::string& key) {
+    struct Resolving {
+        ResolvedKey saved = resolvedKey;
+        explicit Resolving(const StorageObject* object) { resolvedKey = {object, nullptr, nullptr}; }
+        ~Resolving() { resolvedKey = saved; }
+    } resolving(this);
     if (!verifyValue(value, key)) {
         throw platform::TypeMismatchException("Invalid type " + std::to_string(value.kindCode()) + " for key " + key);
     }
@@ -133,6 +148,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
 bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
     if (!entity) throw platform::NilObjectException();
     if (const auto& attribute = entity->attributeDescriptionWithName(key)) {
+        if (resolvedKey.object == this) resolvedKey = {this, &key, &attribute};
         return AttributeDescription::verifyValue(value, attribute->type);
     }
     const auto& relationship = entity->relationshipDescriptionWithName(key);
@@ -148,12 +164,18 @@ bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
 
 void StorageObject::processSetValueForKey(const Variant& value, const std::string& key) {
     if (!entity) throw platform::NilObjectException();
-    if (entity->attributeDescriptionWithName(key)) {
+    bool resolved = resolvedKey.object == this && resolvedKey.key == &key;
+    if (const auto& attribute = resolved ? *resolvedKey.attribute : entity->attributeDescriptionWithName(key)) {
+        if (attribute == entity->objectIDAttribute) {
+            // A new ID leaves the object's entry in the changed set behind under the old one.
+            inChangedSet_ = false;
+            newWithTemporaryID_ = false;
+        }
         const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
         if (committed && ValueIsEqual(*committed, value)) {
             changedMap().erase(key);
         } else {
-            changedMap().set(key, value);
+            changedMap().setInterned(attribute->internedName(), value);
         }
         return;
     }
@@ -311,11 +333,13 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
 
 void StorageObject::notifyContextForChangeCount(int64_t previousCount) {
     int64_t count = int64_t(changedMap().size());
-    auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
     if (previousCount > 0 && count == 0) {
-        requireContext()->objectDidUnchange(self);
+        requireContext()->objectDidUnchange(std::static_pointer_cast<StorageObject>(shared_from_this()));
     } else if (previousCount != count) {
-        requireContext()->objectDidChange(self);
+        // An object that is in the changed set already has nothing to tell: one key after another is
+        // set on a new object, and each would only find it there.
+        if (inChangedSet_) return;
+        requireContext()->objectDidChange(std::static_pointer_cast<StorageObject>(shared_from_this()));
     }
 }
 
@@ -340,7 +364,7 @@ void StorageObject::undelete() {
 }
 
 void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
-    if (hasTemporaryID()) return;
+    if (newWithTemporaryID_ || hasTemporaryID()) return;
     requireContext()->loadCommittedValuesMergingChanges(std::static_pointer_cast<StorageObject>(shared_from_this()),
                                                         merge);
 }
@@ -352,14 +376,15 @@ void StorageObject::willAccessValue(const std::string& key) {
         if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
     }
     if (!entity) throw platform::NilObjectException();
+    // Only a to-many relationship whose IDs were not read yet has anything left to load; the value
+    // is looked at first, so that setting and reading attributes costs no lookups in the model.
+    if (!committedValues || !isFetchFault(committedValues->find(key))) return;
     if (entity->attributeDescriptionWithName(key)) return;
     const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship || !committedValues) return;
-    if (isFetchFault(committedValues->find(key))) {
-        auto coordinator = requireContext()->coordinator;
-        if (!coordinator) throw platform::NilObjectException();
-        coordinator->fetchRelationship(relationship, std::static_pointer_cast<StorageObject>(shared_from_this()));
-    }
+    if (!relationship) return;
+    auto coordinator = requireContext()->coordinator;
+    if (!coordinator) throw platform::NilObjectException();
+    coordinator->fetchRelationship(relationship, std::static_pointer_cast<StorageObject>(shared_from_this()));
 }
 
 Variant StorageObject::valueForKey(const std::string& key) {

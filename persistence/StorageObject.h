@@ -30,7 +30,10 @@ public:
 
     // The owning context, held weakly; null when none was set or it is gone.
     std::shared_ptr<ObjectContext> context() const { return mContext.lock(); }
-    void setContext(const std::shared_ptr<ObjectContext>& context) { mContext = context; }
+    void setContext(const std::shared_ptr<ObjectContext>& context) {
+        mContext = context;
+        inChangedSet_ = false;
+    }
 
     // The value of the entity's object-ID attribute: negative while temporary, the row ID once stored.
     int64_t objectID();
@@ -74,6 +77,7 @@ protected:
 
 private:
     friend class ObjectContext;
+    friend class ObjectRegistry;
     friend class StoreCoordinator;
 
     ValueMap& changedMap();
@@ -86,12 +90,17 @@ private:
     void willChange();
     std::shared_ptr<ObjectContext> requireContext() const;
 
-    bool deleted_ = false;
     std::weak_ptr<ObjectContext> mContext;
     // Where a save in progress keeps this object's earlier state (see ObjectContext); -1 for none.
     int32_t keptIndex_ = -1;
+    bool deleted_ = false;
     // Set while the insert writes the row ID, which a save in progress undoes by itself.
     bool writingID_ = false;
+    // Set while the object is in its context's changed set under its current ID (see ObjectRegistry).
+    bool inChangedSet_ = false;
+    // Set while the object holds the temporary ID its context gave it on insertion; any write of its ID
+    // clears it. Spares the object asking its context whether its ID is temporary for each value it sets.
+    bool newWithTemporaryID_ = false;
 };
 
 }  // namespace OskeraStorage

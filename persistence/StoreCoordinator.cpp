@@ -33,6 +33,20 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The same, looking from `hint` on first and leaving it after the match: the changes of a new object
+// come mostly in the model's order, so walking the attributes finds each column where the last ended.
+bool containsFrom(const std::vector<std::string>& list, const std::string& item, size_t& hint) {
+    size_t n = list.size();
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = hint + k < n ? hint + k : hint + k - n;
+        if (list[i] == item) {
+            hint = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<EntityDescription> requireEntity(const std::shared_ptr<StorageObject>& object) {
     if (!object || !object->entity) throw platform::NilObjectException();
     return object->entity;
@@ -488,14 +502,15 @@ void StoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object
         columns.push_back(std::move(column));
         values.push_back(std::move(value));
     }
+    size_t hint = 0;
     for (const auto& attribute : entity->attributeDescriptions()) {
-        if (contains(columns, attribute->columnName)) continue;
+        if (containsFrom(columns, attribute->columnName, hint)) continue;
         columns.push_back(attribute->columnName);
         values.push_back(attribute->defaultValue.isNil() ? AttributeDescription::defaultValueForType(attribute->type)
                                                          : attribute->defaultValue);
     }
     for (const auto& relationship : entity->allRelationshipDescriptions()) {
-        if (!relationship->definesColumn || contains(columns, relationship->columnName)) continue;
+        if (!relationship->definesColumn || containsFrom(columns, relationship->columnName, hint)) continue;
         columns.push_back(relationship->columnName);
         values.push_back(Variant(int64_t(0)));
     }

@@ -129,6 +129,8 @@ protected:
 
     // The database connection, or NilObjectException.
     platform::Database& requireDatabase() const;
+    // Raises StorageException with the prefix, the connection's error message and its code.
+    [[noreturn]] void raiseDatabaseError(const std::string& prefix) const;
     // The SQL text of a fetch request: everything up to the statement's preparation.
     std::string sqlForRequest(const std::shared_ptr<FetchRequest>& request, const std::string& columns);
 
@@ -141,7 +143,6 @@ private:
     // before anything is written to it.
     void probeWritable();
     bool onlyInternalTables();
-    [[noreturn]] void raiseDatabaseError(const std::string& prefix) const;
 
     std::shared_ptr<PropertyTable> internalValues;
     // Why validateDatabaseTables refused the store, for addDatabase's message.

@@ -15,8 +15,9 @@ const std::string* ValueMap::intern(std::string_view key) {
         const std::string* stored = nullptr;
     };
     thread_local Recent recent[64];
-    Recent& slot = recent[(reinterpret_cast<uintptr_t>(key.data()) >> 3) & 63];
-    if (slot.data == key.data() && slot.stored && *slot.stored == key) return slot.stored;
+    // The address's high bits mixed down: the model's name texts lie a few hundred bytes apart.
+    Recent& slot = recent[(uint64_t(reinterpret_cast<uintptr_t>(key.data())) * 0x9e3779b97f4a7c15ull) >> 58];
+    if (slot.data == key.data() && slot.stored && sameText(*slot.stored, key)) return slot.stored;
 
     // Each thread remembers the keys it has met, so the shared set and its lock are only visited
     // the first time a thread uses a key. The views in the cache point into the shared set, whose

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +11,36 @@
 #include "platform/Variant.h"
 
 namespace OskeraStorage {
+
+// Whether two texts are equal. The model's names are short: up to 16 bytes are compared as two words
+// each, without a call to memcmp; every byte read lies inside the texts.
+inline bool sameText(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(x, y, n) == 0;
+        uint64_t x0, y0, x1, y1;
+        std::memcpy(&x0, x, 8);
+        std::memcpy(&y0, y, 8);
+        std::memcpy(&x1, x + n - 8, 8);
+        std::memcpy(&y1, y + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4) {
+        uint32_t x0, y0, x1, y1;
+        std::memcpy(&x0, x, 4);
+        std::memcpy(&y0, y, 4);
+        std::memcpy(&x1, x + n - 4, 4);
+        std::memcpy(&y1, y + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (x[i] != y[i]) return false;
+    }
+    return true;
+}
 
 // The value map of a stored object: attribute and relationship names to values, in the order in
 // which the keys were first set. An object holds a few dozen keys at most, so a flat list with a
@@ -65,12 +97,29 @@ public:
     }
 
     // Replaces the value of a present key in place; appends an absent one.
-    void set(std::string_view key, platform::Variant value) {
+    void set(std::string_view key, const platform::Variant& value) {
+        if (platform::Variant* v = find(key)) {
+            *v = value;
+        } else {
+            entries_.push_back({intern(key), value});
+        }
+    }
+    void set(std::string_view key, platform::Variant&& value) {
         if (platform::Variant* v = find(key)) {
             *v = std::move(value);
         } else {
             append(key, std::move(value));
         }
+    }
+    // set for a key given as its interned text (see intern): the entries are found by the address.
+    void setInterned(const std::string* key, const platform::Variant& value) {
+        for (auto& entry : entries_) {
+            if (entry.key == key) {
+                entry.value = value;
+                return;
+            }
+        }
+        entries_.push_back({key, value});
     }
     // Appends without looking for the key first; the caller knows it is absent.
     void append(std::string_view key, platform::Variant value) { entries_.push_back({intern(key), std::move(value)}); }
@@ -105,10 +154,7 @@ private:
 
     ptrdiff_t indexOf(std::string_view key) const {
         for (size_t i = 0; i < entries_.size(); ++i) {
-            const std::string& candidate = *entries_[i].key;
-            // Length and first letter settle most mismatches without a call to compare the texts.
-            if (candidate.size() == key.size() && (key.empty() || candidate[0] == key[0]) && candidate == key)
-                return ptrdiff_t(i);
+            if (sameText(*entries_[i].key, key)) return ptrdiff_t(i);
         }
         return -1;
     }

@@ -96,6 +96,8 @@ public:
     std::optional<Date> toDate() const;
 
     bool operator==(const SqlValue& other) const;
+    // The bytes of a TEXT or BLOB, unconverted; empty for the other classes.
+    const std::string& bytes() const { return bytes_; }
 
 private:
     StorageType type_ = StorageType::Null;
@@ -180,6 +182,10 @@ struct StatementHandle {
     sqlite3_stmt* stmt;
     // Raised on every run, so that a record set of an earlier run knows its rows are gone.
     uint64_t generation = 0;
+    // The text or bytes bound to each placeholder by PreparedStatement::bind, which SQLite reads in place
+    // instead of keeping a copy; one per placeholder, made on the first such binding and never moved. They
+    // are released after the destructor has finalized the statement.
+    std::unique_ptr<std::string[]> boundTexts;
 };
 }  // namespace detail
 
@@ -270,6 +276,13 @@ public:
     void bind(int position, const Variant& value, BindType type) { bind(position, value, static_cast<int>(type)); }
     // Binds all values in order by their kinds.
     void bindValues(const VariantArray& values);
+    // Bind values that the caller has already put in their stored form (INTEGER, REAL, TEXT, NULL) and record
+    // the bind code as bindType does; for callers that convert their values themselves. Errors as for bindType
+    // and bind. The text is copied into the statement.
+    void bindInt64(int position, int64_t value, int code);
+    void bindDouble(int position, double value, int code);
+    void bindText(int position, std::string_view text, int code);
+    void bindNull(int position, int code);
 
     // Runs the statement to its end; false on an error.
     bool execute();
@@ -282,6 +295,13 @@ private:
 
     bool checkPosition(int position);
     bool bindStored(int position, const SqlValue& value);
+    // Checks the position and the code and readies the statement for a binding there; false (with the
+    // connection's error set) when it cannot be bound.
+    bool beginBinding(int position, int code);
+    // The buffer that keeps the text bound at the position.
+    std::string& heldText(int position);
+    // Sets or clears the connection's error after a binding with SQLite's result code.
+    void finishBinding(int position, int resultCode);
 
     std::shared_ptr<Database> database_;
     std::shared_ptr<detail::StatementHandle> statement_;
@@ -392,5 +412,9 @@ private:
 
 // Quotes an SQL identifier: "name" with inner quotes doubled.
 std::string quoteIdentifier(std::string_view name);
+
+// Writes the SQL date-time text of a date ("2024-05-01 12:00:00", as Date::sqlDateTime writes it) into the
+// buffer without a heap string; false, with nothing written, for a year outside 0 to 9999.
+bool sqlDateTimeText(const Date& date, char (&text)[19]);
 
 }  // namespace platform
