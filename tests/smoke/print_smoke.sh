@@ -21,18 +21,9 @@ unset WAYLAND_DISPLAY
 
 # Private HOME and XDG folders: the program never sees the user's data. Only the file printer: no print server
 # is asked, and nothing reaches a real printer.
-mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/runtime" "$work/out"
-chmod 700 "$work/runtime"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 TZ=UTC
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+source "$(dirname "${BASH_SOURCE[0]}")/private_env.sh"
+mkdir -p "$work/out"
 export GTK_PRINT_BACKENDS=file
-# A GTK critical is a program fault: make it end the run.
-export G_DEBUG=fatal-criticals
 
 # Runs the dialog mode, waits for the dialog, sends the keys and waits for the program to end; its output goes to
 # $work/dialog.out and its exit status to $status.

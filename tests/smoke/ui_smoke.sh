@@ -39,17 +39,8 @@ if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; 
 unset WAYLAND_DISPLAY
 
 # Private HOME and XDG folders: the program never sees the user's data.
-mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 TZ=UTC
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GTK_IM_MODULE=gtk-im-context-simple
-# A GTK critical is a program fault: make it end the run.
-export G_DEBUG=fatal-criticals
+source "$(dirname "${BASH_SOURCE[0]}")/private_env.sh"
+export GTK_IM_MODULE=gtk-im-context-simple
 
 # Waits up to 20 seconds for a line matching the pattern in the program's output.
 wait_for_line() {
