@@ -141,6 +141,21 @@ public:
     std::optional<PixelPoint> pointerScreenPosition() override { return pointer_; }
     void setPointerScreenPosition(std::optional<PixelPoint> position) { pointer_ = position; }
 
+    // The help tag: what is showing (nothing when hidden) and how many were shown.
+    struct Tooltip {
+        std::string text;
+        int x = 0;
+        int y = 0;
+        bool flag = false;
+    };
+    void showTooltip(const std::string& text, int x, int y, bool flag) override {
+        tooltip_ = Tooltip{text, x, y, flag};
+        ++tooltipsShown_;
+    }
+    void hideTooltip() override { tooltip_.reset(); }
+    const std::optional<Tooltip>& tooltip() const { return tooltip_; }
+    int tooltipsShown() const { return tooltipsShown_; }
+
     // The clock follows virtual time when the application runs on it; setMicroseconds moves it to a value.
     int64_t microseconds() override;
     void setMicroseconds(int64_t value);
@@ -159,6 +174,8 @@ private:
     bool networkAvailable_ = true;
     Modifiers modifiers_;
     std::optional<PixelPoint> pointer_;
+    std::optional<Tooltip> tooltip_;
+    int tooltipsShown_ = 0;
     int64_t clockOffset_ = 0;
     std::vector<std::string> opened_;
     bool launchSucceeds_ = true;

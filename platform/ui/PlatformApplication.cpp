@@ -195,6 +195,19 @@ void PlatformApplication::notifyOpening() {
     if (auto sink = eventSink()) sink->Event_Opening();
 }
 
+void PlatformApplication::notifyDocumentCreated() {
+    if (auto sink = eventSink()) sink->Event_DocumentCreated();
+}
+
+void PlatformApplication::notifyDocumentOpened(const std::string& path) {
+    if (auto sink = eventSink()) sink->Event_DocumentOpened(path);
+}
+
+bool PlatformApplication::notifyUnhandledException(std::exception_ptr exception) {
+    auto sink = eventSink();
+    return sink && sink->Event_UnhandledException(std::move(exception));
+}
+
 void PlatformApplication::notifyClosing() {
     if (auto sink = eventSink()) sink->Event_Closing();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +33,17 @@ public:
     virtual void Event_Deactivated() {}
     // The menus are about to be shown or a shortcut tried, after the front window's sink was asked.
     virtual void Event_MenuBarSelected() {}
+    // The desktop asks for a new document / to open the document at a path.
+    virtual void Event_DocumentCreated() {}
+    virtual void Event_DocumentOpened(const std::string& path) {}
+    // An exception nothing caught: true when it was handled (the program goes on).
+    virtual bool Event_UnhandledException(std::exception_ptr exception) { return false; }
+    // A system event addressed to the application by its class and id codes: true when handled. The Linux
+    // desktop sends none.
+    virtual bool Event_AppleEventReceived(const std::shared_ptr<Object>& event, const std::string& eventClass,
+                                          const std::string& eventID) {
+        return false;
+    }
 };
 
 // The desktop application: its windows, its menu bar and menu handlers, its main loop and the services of a
@@ -104,6 +116,12 @@ public:
     bool handleShortcutKey(uint32_t keysym, const Modifiers& modifiers, PlatformWindow* window);
     // An item of a contextual menu was chosen: the item, then the window's sink, then the menu handlers.
     bool chooseContextualItem(const std::shared_ptr<MenuItem>& item, PlatformWindow& window);
+
+    // For backends and the program's shell: raise the application events above on the sink; false (not
+    // handled) without a sink.
+    void notifyDocumentCreated();
+    void notifyDocumentOpened(const std::string& path);
+    bool notifyUnhandledException(std::exception_ptr exception);
 
     // For windows: bookkeeping of the window list.
     void windowCreated(const std::shared_ptr<PlatformWindow>& window);

@@ -46,6 +46,12 @@ public:
     // Hides the pointer over the front window until it moves.
     void hideCursorUntilMouseMoves();
 
+    // The application's one help tag (tooltip): the text shown with its top-left corner at a screen point, until
+    // hideTooltip or the next showTooltip. The flag is handed on to the desktop as it is. A backend without
+    // tooltips shows nothing.
+    virtual void showTooltip(const std::string& text, int x, int y, bool flag) {}
+    virtual void hideTooltip() {}
+
     // A monotonic clock in microseconds, and the tick count in sixtieths of a second from the same clock.
     virtual int64_t microseconds() = 0;
     int64_t ticks() { return microseconds() * 60 / 1'000'000; }

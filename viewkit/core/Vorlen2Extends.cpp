@@ -17,4 +17,25 @@ platform::Variant FindValue(const std::shared_ptr<platform::Dictionary>& diction
     return dictionary->value(key, fallback);
 }
 
+bool IsEqualTo(const platform::Rect& rect, const platform::Rect& other) {
+    return rect.Left == other.Left && rect.Top == other.Top && rect.Width == other.Width &&
+           rect.Height == other.Height;
+}
+
+bool IsEqualTo(const platform::Rect& rect, const std::shared_ptr<platform::Rect>& other) {
+    return other && IsEqualTo(rect, *other);
+}
+
+bool IsEqualTo(const platform::Point& point, const platform::Point& other) {
+    return point.X == other.X && point.Y == other.Y;
+}
+
+bool IsEqualTo(const platform::Size& size, const platform::Size& other) {
+    return size.Width == other.Width && size.Height == other.Height;
+}
+
+bool IsEmpty(const platform::Rect& rect) { return !(rect.Width > 0 && rect.Height > 0); }
+
+void Offset(platform::Rect& rect, const platform::Point& delta) { rect.Offset(delta.X, delta.Y); }
+
 }  // namespace Vorlen2Extends

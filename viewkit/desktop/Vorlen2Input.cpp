@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/Exceptions.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
@@ -80,6 +81,23 @@ void VL2ObscureCursor() {
     if (platform::PlatformApplication::hasCurrent()) {
         platform::PlatformApplication::current().services().hideCursorUntilMouseMoves();
     }
+}
+
+std::shared_ptr<platform::Dictionary> VL2RectListToDictionary(const VL2RectList& list) {
+    auto dictionary = platform::Dictionary::create();
+    for (const auto& rect : list) dictionary->set(Variant(rect), Variant());
+    return dictionary;
+}
+
+VL2RectList VL2RectListFromDictionary(const std::shared_ptr<platform::Dictionary>& dictionary) {
+    if (!dictionary) throw platform::NilObjectException();
+    VL2RectList list;
+    for (const auto& [key, value] : *dictionary) {
+        auto rect = key.isObject() ? key.toObjectOf<platform::Rect>() : nullptr;
+        if (!rect) throw platform::IllegalCastException("A key of the rectangle list is not a rectangle.");
+        list.push_back(std::move(rect));
+    }
+    return list;
 }
 
 }  // namespace Vorlen2Utilities

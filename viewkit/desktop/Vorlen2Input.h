@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/Dictionary.h"
+#include "platform/Geometry.h"
 #include "platform/Variant.h"
 
 // Input helpers for views that handle the mouse and keys themselves.
@@ -21,6 +25,13 @@ bool VL2CheckClickCount(const platform::Variant& object, int64_t& count);
 bool VL2CheckDoubleClick(const platform::Variant& object);
 // Hides the pointer until the mouse moves (while the user types).
 void VL2ObscureCursor();
+
+// A list of rectangles carried in one dictionary: each rectangle object is a key (with a Nil value), so the
+// same object listed twice is one key. From the dictionary the keys come back in its own order; a key that is
+// not a rectangle raises IllegalCastException, a null dictionary NilObjectException.
+using VL2RectList = std::vector<std::shared_ptr<platform::Rect>>;
+std::shared_ptr<platform::Dictionary> VL2RectListToDictionary(const VL2RectList& list);
+VL2RectList VL2RectListFromDictionary(const std::shared_ptr<platform::Dictionary>& dictionary);
 
 }  // namespace Vorlen2Utilities
 

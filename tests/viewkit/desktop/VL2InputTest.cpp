@@ -77,3 +77,21 @@ TEST(VL2Keys, ObscuringTheCursorHidesItOverTheFrontWindow) {
     VL2ObscureCursor();
     EXPECT_EQ(window->shownCursor(), platform::CursorShape::Hidden);
 }
+
+TEST(VL2RectLists, RectanglesTravelAsTheKeysOfOneDictionary) {
+    using platform::Rect;
+    EXPECT_TRUE(VL2RectListToDictionary({})->empty());
+    EXPECT_TRUE(VL2RectListFromDictionary(VL2RectListToDictionary({})).empty());
+
+    auto a = Rect::create(0, 0, 10, 10);
+    auto b = Rect::create(20, 0, 10, 10);
+    auto c = Rect::create(0, 0, 10, 10);  // equal to a, but another rectangle
+    auto dictionary = VL2RectListToDictionary({a, b, a, c});
+    EXPECT_EQ(dictionary->size(), 3u);  // a listed twice is one key
+    EXPECT_TRUE(dictionary->value(Variant(a), Variant(1)).isNil());
+    EXPECT_EQ(VL2RectListFromDictionary(dictionary), (VL2RectList{a, b, c}));  // the same objects, in key order
+
+    dictionary->set(Variant("label"), Variant());
+    EXPECT_THROW(VL2RectListFromDictionary(dictionary), platform::IllegalCastException);
+    EXPECT_THROW(VL2RectListFromDictionary(nullptr), platform::NilObjectException);
+}

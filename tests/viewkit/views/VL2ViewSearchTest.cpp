@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+#include "tests/viewkit/views/ViewsTestSupport.h"
+#include "viewkit/core/VL2Hosting.h"
+#include "viewkit/views/Vorlen2ViewSearch.h"
+
+using namespace viewstest;
+using namespace Vorlen2Engine;
+
+namespace {
+
+// A root list like a window's: a background view, a container at (100, 50) holding two views, and a view on
+// top that overlaps the background.
+class ViewSearch : public testing::Test {
+protected:
+    void SetUp() override {
+        back = TestView::create("back", Rect(0, 0, 200, 200));
+        box = TestContainer::create("box", Rect(100, 50, 80, 60));
+        inner = TestView::create("inner", Rect(10, 10, 20, 20));
+        other = TestView::create("other", Rect(40, 10, 20, 20));
+        inner->Attach(box);
+        other->Attach(box);
+        front = TestView::create("front", Rect(0, 0, 50, 50));
+        roots = {back, box, front};
+    }
+
+    std::shared_ptr<TestView> back, inner, other, front;
+    std::shared_ptr<TestContainer> box;
+    VL2ViewList roots;
+};
+
+}  // namespace
+
+TEST_F(ViewSearch, PointHitsTheTopmostViewWithEdgesIncluded) {
+    struct Case {
+        Point point;
+        bool descend;
+        std::shared_ptr<VL2View> expected;
+    };
+    const std::vector<Case> cases{
+        {{10, 10}, false, front},        // front lies over back
+        {{50, 50}, false, front},        // right and bottom edges count
+        {{50.9, 10}, false, front},      // 50.9 is tested as 50
+        {{51, 10}, false, back},         // just outside front
+        {{120, 70}, false, box},         // without descending the container is the hit
+        {{110.5, 60.5}, true, inner},    // descending: (10.5, 10.5) in the container
+        {{130.9, 60}, true, inner},      // local (30.9, 10), tested as (30, 10): inner's right edge
+        {{175, 100}, true, nullptr},     // in the container but on none of its views: nil, not the container
+        {{300, 300}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VL2FindViewAtPoint(roots, c.point, true, c.descend, 0), c.expected)
+            << "at " << c.point.X << ", " << c.point.Y;
+    }
+}
+
+TEST_F(ViewSearch, VisibleOnlyPassesOverHiddenAndFullyTransparentViews) {
+    front->Opacity = 0;
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, true, false, 0), back);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, false, false, 0), front);
+    front->Opacity = 1;
+    front->setVisible(false);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, true, false, 0), back);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, false, false, 0), front);
+}
+
+TEST_F(ViewSearch, ANegativeSizeContainsNoPoint) {
+    front->Resize(-10, 50, false);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {0, 10}, true, false, 0), back);
+}
+
+TEST_F(ViewSearch, NameSearchIsDepthFirstAndTestsASurfaceBeforeItsViews) {
+    EXPECT_EQ(VL2FindViewByName(roots, "other", false, false), other);  // nested surfaces searched whatever descend
+    other->Name = "box";
+    EXPECT_EQ(VL2FindViewByName(roots, "box", true, false), box);
+    EXPECT_EQ(VL2FindViewByName(roots, "missing", true, false), nullptr);
+    EXPECT_EQ(VL2FindViewByName({}, "box", true, false), nullptr);
+
+    box->setVisible(false);
+    EXPECT_EQ(VL2FindViewByName(roots, "inner", true, false), inner);
+    EXPECT_EQ(VL2FindViewByName(roots, "inner", true, true), nullptr);  // hidden with everything inside it
+    EXPECT_EQ(VL2FindViewByName(roots, "box", true, true), nullptr);
+}
+
+TEST_F(ViewSearch, DottedPathsGoThroughTheSurfacesAtAnyDepth) {
+    auto window = TestContainer::create("window", Rect(0, 0, 400, 400));
+    auto middle = TestContainer::create("middle", Rect(0, 0, 300, 300));
+    middle->Attach(window);
+    box->Attach(middle);
+    back->Attach(window);
+    EXPECT_EQ(VL2FindViewByPath(window, "box.inner"), inner);  // box is two levels down
+    EXPECT_EQ(VL2FindViewByPath(window, "middle.other"), other);
+    EXPECT_EQ(VL2FindViewByPath(window, "inner"), inner);
+    EXPECT_EQ(VL2FindViewByPath(window, "back"), back);
+    EXPECT_EQ(VL2FindViewByPath(window, "back.inner"), nullptr);  // back is no surface
+    EXPECT_EQ(VL2FindViewByPath(window, "missing.inner"), nullptr);
+    EXPECT_EQ(VL2FindViewByPath(window, ""), nullptr);
+    EXPECT_THROW(VL2FindViewByPath(nullptr, "box"), platform::NilObjectException);
+}
+
+TEST_F(ViewSearch, FocusableViewsTakeTheirPlaceInListOrder) {
+    front->setCanFocus(true);
+    inner->setCanFocus(true);
+    other->setCanFocus(true);
+    back->setCanFocus(true);
+    EXPECT_EQ(VL2FindFocusableViews(roots), (VL2ViewList{back, inner, other, front}));
+
+    box->Enabled = false;  // a disabled container gives none of its views
+    EXPECT_EQ(VL2FindFocusableViews(roots), (VL2ViewList{back, front}));
+    box->Enabled = true;
+    inner->Enabled = false;  // a disabled view does not accept the focus
+    other->setVisible(false);
+    EXPECT_EQ(VL2FindFocusableViews(roots), (VL2ViewList{back, front}));
+    EXPECT_TRUE(VL2FindFocusableViews({}).empty());
+}
+
+TEST_F(ViewSearch, SiblingsFollowTheLinksAndEnterSurfacesAtTheirFirstFocusView) {
+    back->setNextFocusView(box);
+    front->setPreviousFocusView(box);
+    inner->setNextFocusView(other);
+    EXPECT_EQ(VL2FindViewSibling(back, true), box);    // a container answers with itself
+    EXPECT_EQ(VL2FindViewSibling(front, false), box);  // also going backwards
+    EXPECT_EQ(VL2FindViewSibling(inner, true), other);
+    EXPECT_EQ(VL2FindViewSibling(other, true), nullptr);   // no climbing to the container's neighbour
+    EXPECT_EQ(VL2FindViewSibling(front, true), nullptr);   // no wrap-around
+    EXPECT_EQ(VL2FindViewSibling(nullptr, true), nullptr);
+
+    // The links are weak.
+    auto gone = TestView::create("gone", Rect(0, 0, 1, 1));
+    back->setNextFocusView(gone);
+    gone.reset();
+    EXPECT_EQ(VL2FindViewSibling(back, true), nullptr);
+}
+
+TEST_F(ViewSearch, AnEmptyEntryInAListFails) {
+    VL2ViewList broken{back, nullptr};
+    EXPECT_THROW(VL2FindViewAtPoint(broken, {5, 5}, true, false, 0), platform::NilObjectException);
+    EXPECT_THROW(VL2FindViewByName(broken, "x", true, false), platform::NilObjectException);
+    EXPECT_THROW(VL2FindFocusableViews(broken), platform::NilObjectException);
+}

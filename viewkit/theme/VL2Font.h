@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+
+// A font by family name, size and style, with the metrics measured when it was made, so layout code can place
+// text without a graphics at hand. The metrics are taken once: changing Size, Bold or Name afterwards leaves
+// Ascent, Height and Margin as they were.
+class VL2Font : public platform::Object {
+public:
+    // A new font, measured on the shared measuring picture. Size 0 is the platform's default size for the name
+    // ("System", "SmallSystem" or a family name).
+    static std::shared_ptr<VL2Font> FontWithName(const std::string& name, int64_t size, bool bold, bool underline,
+                                                 bool italic);
+
+    double Ascent = 0;
+    bool Bold = false;
+    // The line height.
+    double Height = 0;
+    bool Italic = false;
+    // 0.375 x the line height: the room a standard list row adds around a line of text.
+    double Margin = 0;
+    std::string Name;
+    float Size = 0;
+    bool Underline = false;
+    // Carried, never applied.
+    uint8_t Units = 0;
+};

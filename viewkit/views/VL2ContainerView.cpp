@@ -1,0 +1,97 @@
+#include "viewkit/views/VL2ContainerView.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "viewkit/core/Vorlen2Extends.h"
+#include "viewkit/views/Vorlen2Compositing.h"
+#include "viewkit/views/Vorlen2Layout.h"
+#include "viewkit/views/Vorlen2ViewSearch.h"
+
+std::shared_ptr<platform::Object> VL2ContainerView::createInstance() { return platform::make<VL2ContainerView>(); }
+
+void VL2ContainerView::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
+    if (!view) throw platform::NilObjectException();
+    mView.push_back(view);
+    view->setActive(Active());
+    view->DoOpen();
+    view->DoActivate();
+}
+
+std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t space) {
+    switch (space) {
+        case 0:
+        case 2:
+        case 3:
+            return bounds(space);
+        case 1:
+            return nullptr;
+        default:
+            throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));
+    }
+}
+
+void VL2ContainerView::VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) {
+    auto it = std::find(mView.begin(), mView.end(), view);
+    if (it != mView.end()) mView.erase(it);
+}
+
+std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly,
+                                                                     bool descend, int64_t space) {
+    return Vorlen2Engine::VL2FindViewAtPoint(mView, point, visibleOnly, descend, space);
+}
+
+std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewByName(const std::string& name, bool descend,
+                                                                    bool visibleOnly) {
+    return Vorlen2Engine::VL2FindViewByName(mView, name, descend, visibleOnly);
+}
+
+std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewSibling(const std::shared_ptr<VL2View>& view,
+                                                                     bool forward, bool flag) {
+    return Vorlen2Engine::VL2FindViewSibling(view, forward, flag);
+}
+
+std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FirstFocusView() { return selfAs<VL2View>(); }
+
+std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_focusView() {
+    auto host = mSurface();
+    return host ? host->VL2Surface_focusView() : nullptr;
+}
+
+bool VL2ContainerView::VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) {
+    auto host = mSurface();
+    return host && host->VL2Surface_isFocusView(view);
+}
+
+std::shared_ptr<VL2Surface> VL2ContainerView::VL2Surface_RootSurface() {
+    auto host = mSurface();
+    if (!host) return selfAs<VL2Surface>();
+    return host->VL2Surface_RootSurface();
+}
+
+void VL2ContainerView::VL2Surface_UpdateRect(const platform::Rect& rect) {
+    auto host = mSurface();
+    if (!host) return;
+    const platform::Rect local = *bounds(4);
+    if (!rect.Intersects(local)) return;
+    platform::Rect area = rect.Intersection(local);
+    area.Offset(static_cast<double>(Left()), static_cast<double>(Top()));
+    if (Vorlen2Extends::IsEmpty(area)) return;
+    host->VL2Surface_UpdateRect(area);
+}
+
+void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {
+    if (PaintLayer == 0 || PaintLayer == -1) PaintRect(g, area, 0);
+    Vorlen2Engine::VL2CompositeRect(g, mView, area);
+    if (PaintLayer == 1 || PaintLayer == -1) PaintRect(g, area, 1);
+}
+
+void VL2ContainerView::Event_Resized(const platform::Rect& oldFrame) {
+    if (AutoArrangeLockedViews) Vorlen2Engine::VL2ArrangeLockedViews(oldFrame, Frame(), false, mView);
+    Resized(oldFrame);
+}
+
+void VL2ContainerView::Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {
+    VL2View::NotifyThemeChanged(mView, theme);
+    ThemeChanged(theme);
+}

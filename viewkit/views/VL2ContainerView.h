@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "viewkit/views/VL2Surface.h"
+#include "viewkit/views/VL2View.h"
+
+// A view that hosts subviews: a VL2View and a VL2Surface at once, so view trees nest to any depth. A subview's
+// frame is in the container's own coordinates (origin at its top-left corner). The container paints its
+// background and composites its subviews, passes its subviews' repaint requests up towards the window, keeps
+// its pinned subviews in place when it is resized and hands theme changes down.
+//
+// After handling a view event it raises its own event of the same name (PaintRect with a layer, Resized,
+// ThemeChanged), the hooks its subclasses override.
+class VL2ContainerView : public VL2View, public VL2Surface {
+public:
+    static std::shared_ptr<platform::Object> createInstance();
+
+    // A container never takes the focus itself; its focusable subviews do.
+    bool DoesAcceptFocus() override { return false; }
+
+    // VL2Surface
+    std::shared_ptr<VL2Responder> firstResponder() override { return nullptr; }
+    void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
+    // 0 and 2: the container's own bounds in that space; 1: null; 3: its place on the screen.
+    std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
+    std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
+                                                       int64_t space) override;
+    std::shared_ptr<VL2View> VL2Surface_FindViewByName(const std::string& name, bool descend,
+                                                      bool visibleOnly) override;
+    std::shared_ptr<VL2View> VL2Surface_FindViewSibling(const std::shared_ptr<VL2View>& view, bool forward,
+                                                       bool flag) override;
+    // The container itself.
+    std::shared_ptr<VL2View> VL2Surface_FirstFocusView() override;
+    // The focus view of the window the container is in; null when not attached.
+    std::shared_ptr<VL2View> VL2Surface_focusView() override;
+    const VL2ViewList& VL2Surface_getViewList() override { return mView; }
+    bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) override;
+    std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() override { return mSurface(); }
+    std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override;
+    void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const platform::Rect& oldFrame,
+                                           bool sizeChanged, bool originChanged) override {}
+    // Clipped to the container and moved into its host's coordinates on the way up; nothing when not attached.
+    void VL2Surface_UpdateRect(const platform::Rect& rect) override;
+    // Raises ThemeChanged, which passes the theme to the subviews.
+    void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override { VL2View::ThemeDidRefresh(theme); }
+
+    // When the container's own PaintRect runs: 0 beneath the subviews, 1 above them, -1 both, others never.
+    int64_t PaintLayer = 0;
+    // Re-place pinned subviews when the container is resized.
+    bool AutoArrangeLockedViews = true;
+
+protected:
+    // The view base's events, as the container handles them.
+    void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) override;
+    void Event_Resized(const platform::Rect& oldFrame) override;
+    void Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) override;
+
+    // The container's own events, raised after its handling.
+    virtual void PaintRect(VL2Graphics& g, const platform::Rect& area, int64_t layer) {}
+    virtual void Resized(const platform::Rect& oldFrame) {}
+    virtual void ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {}
+
+private:
+    VL2ViewList mView;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/ui/PlatformWindow.h"
+#include "viewkit/core/VL2Object.h"
+#include "viewkit/core/VL2Proxy.h"
+#include "viewkit/views/VL2Surface.h"
+#include "viewkit/views/VL2View.h"
+
+// The platform window that hosts a tree of views: it holds the root views (index 0 at the back), answers the
+// surface operations for them, paints them, keeps its pinned root views in place when it is resized, owns the
+// keyboard focus stack and hands out the first responder. It makes its platform window when it is created and
+// listens to it as the window's event sink; the platform window, held by the application while it is open,
+// refers back to it only weakly, so whoever shows the window keeps the host.
+class VL2HostWindow : public platform::Object,
+                      public platform::WindowEventSink,
+                      public VL2NamedActions,
+                      public VL2Responder,
+                      public VL2Surface {
+public:
+    explicit VL2HostWindow(platform::WindowOptions options = {});
+    // Makes the platform window (the desktop application must exist) and becomes its event sink.
+    void Event_Created() override;
+
+    std::shared_ptr<platform::PlatformWindow> platformWindow() const { return mWindow; }
+
+    // ---- The platform window's events
+    // Notes the window's bounds for the pinning layout, then raises Opening.
+    void Event_Opening() override;
+    // Fills the window with the theme's background and composites the root views into each dirty area (the
+    // whole window when none is given).
+    void Event_Paint(platform::Graphics& graphics, const std::vector<platform::PixelRect>& dirty) override;
+    void Event_Activated() override;
+    void Event_Deactivated() override;
+    // Lays the pinned root views out for the change since the last layout, then raises Resizing or Resized.
+    void Event_Resizing() override;
+    void Event_Resized() override;
+    // Ends every focus, detaches the root views quietly, then raises Closing.
+    void Event_Closing() override;
+
+    // ---- Focus stack: the focus view is the last entry whose view still exists.
+    std::shared_ptr<VL2View> currentFocusView();
+    // Makes the view the focus view: the previous one gets DoLostFocus, the view DoGotFocus.
+    bool beginFocusWithView(const std::shared_ptr<VL2View>& view);
+    // Takes the view off the stack (DoLostFocus) and gives the focus back to the view below it.
+    bool endFocusWithView(const std::shared_ptr<VL2View>& view);
+
+    // ---- Responder chain and messages
+    // One proxy, kept: it stands for the focus view, or for the window when no view has (had) the focus.
+    std::shared_ptr<VL2Responder> firstResponder() override;
+    std::shared_ptr<VL2Responder> nextResponder() override { return _nextResponder.lock(); }
+    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { _nextResponder = responder; }
+    void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
+                                const std::shared_ptr<platform::Dictionary>& change) override {}
+    // A null message raises NilObjectException; HandleMessage runs, then an unhandled message goes on to the
+    // application object.
+    void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
+                          const std::shared_ptr<VL2Message>& message) override;
+
+    // ---- VL2Surface
+    void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
+    // 0, 1 and 2: the content at the origin; 3: the content on the screen.
+    std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
+    std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
+                                                       int64_t space) override;
+    std::shared_ptr<VL2View> VL2Surface_FindViewByName(const std::string& name, bool descend,
+                                                      bool visibleOnly) override;
+    std::shared_ptr<VL2View> VL2Surface_FindViewSibling(const std::shared_ptr<VL2View>& view, bool forward,
+                                                       bool flag) override;
+    std::shared_ptr<VL2View> VL2Surface_FirstFocusView() override { return nullptr; }
+    std::shared_ptr<VL2View> VL2Surface_focusView() override { return currentFocusView(); }
+    const VL2ViewList& VL2Surface_getViewList() override { return mView; }
+    bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) override;
+    std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() override { return nullptr; }
+    std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override { return selfAs<VL2HostWindow>(); }
+    void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const platform::Rect& oldFrame,
+                                           bool sizeChanged, bool originChanged) override {}
+    // Marks the area of the platform window for repainting (whole units, not erased first).
+    void VL2Surface_UpdateRect(const platform::Rect& rect) override;
+    // Hands the theme to every root view.
+    void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override;
+
+protected:
+    // ---- Events for the window's subclass
+    virtual void Activate() {}
+    virtual void Closing() {}
+    virtual void Deactivate() {}
+    virtual void HandleMessage(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Message>& message) {}
+    virtual void Opening() {}
+    virtual VL2EventAnswer<bool> PaintRect(VL2Graphics& g, const platform::Rect& area) { return std::nullopt; }
+    virtual void Resized() {}
+    virtual void Resizing() {}
+
+    bool mActive = false;
+    // The root views in attach order; the last is the topmost.
+    VL2ViewList mView;
+    // The window's frame on the screen as of the last layout; null until the window opens.
+    std::shared_ptr<platform::Rect> mWindowBounds;
+
+private:
+    void arrange(bool live);
+
+    platform::WindowOptions options_;
+    std::shared_ptr<platform::PlatformWindow> mWindow;
+    std::shared_ptr<VL2Proxy> _firstResponder;
+    std::vector<std::weak_ptr<VL2View>> _focusView;
+    std::weak_ptr<VL2Responder> _nextResponder;
+};

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Dictionary.h"
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+#include "platform/canvas/Color.h"
+#include "viewkit/core/VL2EventHandlerTable.h"
+#include "viewkit/core/VL2Hosting.h"
+#include "viewkit/core/VL2Message.h"
+#include "viewkit/core/VL2Object.h"
+#include "viewkit/views/VL2Pinning.h"
+#include "viewkit/views/VL2Surface.h"
+
+class VL2Graphics;
+class VL2Theme;
+
+namespace Vorlen2Engine {
+
+// While true every painted view outlines its bounds in red after its own drawing (a debugging aid).
+inline bool VL2DebugBoundingBox = false;
+
+}  // namespace Vorlen2Engine
+
+// The base of every view: a rectangle, its frame, inside the surface that hosts it (a window host or a
+// container view). A view has no subviews of its own; containers hold them. It holds its surface, its explicit
+// next responder and its focus neighbours weakly, its frame, pinning and event table strongly.
+//
+// Surfaces call the view's Do... entry points; the view turns them into its events, the Event_... hooks that
+// subclasses override (an unimplemented hook does nothing; one with a result answers nullopt, read as false).
+// A subclass does its set-up in Event_Created, after every base field is in place.
+class VL2View : public platform::Object, public VL2NamedActions, public VL2Responder, public VL2HostedView {
+public:
+    VL2View();
+
+    // A new view, as an object (the coding registry's maker).
+    static std::shared_ptr<platform::Object> createInstance();
+    // DoThemeChanged on each view of the list, first to last; a null entry raises NilObjectException there.
+    static void NotifyThemeChanged(const VL2ViewList& views, const std::shared_ptr<VL2Theme>& theme);
+
+    // Whether the view's window is the active one; written by the surface and by DoActivate/DoDeactivate.
+    virtual bool Active() const { return mActive; }
+    virtual void setActive(bool active) { mActive = active; }
+    virtual bool highlighted() const { return highlightedValue; }
+    virtual void setHighlighted(bool value) { highlightedValue = value; }
+
+    // ---- Geometry. The frame is in the hosting surface's coordinates; the integer accessors truncate.
+    virtual int64_t Left() const;
+    virtual int64_t Top() const;
+    virtual int64_t Width() const;
+    virtual int64_t Height() const;
+    double Bottom() const { return mBounds.Bottom(); }
+    double Right() const { return mBounds.Right(); }
+    virtual platform::Point position() const { return {mBounds.Left, mBounds.Top}; }
+    // A copy of the frame.
+    platform::Rect Frame() const { return mBounds; }
+    // Moves and resizes without telling the surface: Move and then Resize (values truncated), each only when
+    // that part differs.
+    void setFrame(const platform::Rect& frame);
+    // The view's rectangle in a space: 0 the frame, 2 window coordinates, 3 the screen, 4 its own
+    // coordinates; null for any other. Space 3 needs a surface (NilObjectException without one).
+    virtual std::shared_ptr<platform::Rect> bounds(int64_t space);
+    // Sets the origin; with refresh an attached view reports the change to its surface. No event.
+    virtual void Move(int64_t left, int64_t top, bool refresh);
+    // Sets the size and raises Resized with the frame before; with refresh an attached view reports it.
+    virtual void Resize(int64_t width, int64_t height, bool refresh);
+    virtual void Resize(const platform::Size& size, bool refresh);
+    // The size the view would like; the base answers its current whole size.
+    virtual platform::Size IntrinsicSize();
+    virtual void AutoSize();
+    // Left <= x <= Left + Width and Top <= y <= Top + Height, edges included (surface coordinates).
+    virtual bool containsPoint(int64_t x, int64_t y);
+
+    // ---- Attachment
+    // The hosting surface while it lives, else null.
+    std::shared_ptr<VL2Surface> mSurface() const { return _mSurface.lock(); }
+    void setMSurface(const std::shared_ptr<VL2Surface>& surface) { _mSurface = surface; }
+    // The hosting surface, or with root the topmost surface above the view; null when not attached.
+    virtual std::shared_ptr<VL2Surface> parent(bool root);
+    // Links the view to the surface; unless quiet the surface lists it, opens it and it is repainted.
+    virtual void Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet = false);
+    // Raises Close, then (when attached) unless quiet has the surface drop the view, with refresh repaints the
+    // area it covered, and clears the link.
+    virtual void Detach(bool refresh = false, bool quiet = false);
+    // Asks the surface to repaint the whole view, or the part of rect (the view's own coordinates) inside it.
+    virtual void Refresh();
+    virtual void RefreshRect(const platform::Rect& rect);
+    // Raises ThemeChanged.
+    virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme);
+
+    // ---- Entry points the surfaces call
+    virtual void DoOpen();
+    virtual void DoClose();
+    virtual void DoActivate();
+    virtual void DoDeactivate();
+    virtual void DoThemeChanged(const std::shared_ptr<VL2Theme>& theme);
+    // Fills the view with its background colour unless that is clear, raises PaintRect, then outlines the view
+    // when VL2DebugBoundingBox is set. g has its origin at the view's top-left corner; area is in the view's
+    // coordinates.
+    virtual void DoPaint(VL2Graphics& g, const platform::Rect& area);
+    // Enabled views only: the pointer entered or left the view. A view with a help message shows it as the
+    // application's help tag when the pointer has rested on it for VL2HelpTagDelay milliseconds.
+    virtual void DoMouseEnter();
+    virtual void DoMouseExit();
+
+    // ---- Focus and responder chain
+    // Enabled and CanFocus; visibility plays no part.
+    virtual bool DoesAcceptFocus();
+    // The window gave the view the focus: an enabled view fires 'gfcs' on its event table, then raises
+    // GotFocus; a disabled one does neither.
+    virtual void DoGotFocus();
+    // The view lost the focus: fires 'lfcs', then raises LostFocus, enabled or not.
+    virtual void DoLostFocus();
+    // The surface's answer; false without one.
+    virtual bool hasFocus();
+    virtual std::shared_ptr<VL2View> nextFocusView() { return _nextFocusView.lock(); }
+    virtual void setNextFocusView(const std::shared_ptr<VL2View>& view) { _nextFocusView = view; }
+    virtual std::shared_ptr<VL2View> previousFocusView() { return _previousFocusView.lock(); }
+    virtual void setPreviousFocusView(const std::shared_ptr<VL2View>& view) { _previousFocusView = view; }
+    // The responder set on the view while it lives, else the hosting surface when that is a responder.
+    std::shared_ptr<VL2Responder> nextResponder() override;
+    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { _nextResponder = responder; }
+
+    // ---- Properties and messages
+    // "left", "top", "width", "height" (integers), "visible" and "opacity" are answered by the view; other
+    // names go to PropertyGet. True when the view answered every name itself.
+    bool DoPropertyGet(const platform::VariantArray& names,
+                       const std::shared_ptr<platform::Dictionary>& answers) override;
+    // Sets the six base properties (refreshing the view when they change it); the rest go to PropertySet.
+    // A null dictionary raises NilObjectException.
+    virtual bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values);
+    virtual bool DoPropertyCheck(const platform::VariantArray& names);
+    // Property messages ("vl2o_property": 'getp', 'hasp', 'setp') and view messages ("vl2view": 'eanb', 'disb',
+    // 'atsz'); everything else raises HandleMessage and, unless handled, rises to the hosting surface.
+    void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
+                          const std::shared_ptr<VL2Message>& message) override;
+    void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
+                                const std::shared_ptr<platform::Dictionary>& change) override {}
+
+    // VL2HostedView
+    std::shared_ptr<VL2HostingSurface> hostingSurface(bool root) override;
+
+    // ---- Fields
+    // Filled in before PaintRect unless clear (alpha 255, the default).
+    platform::Color BackgroundColor{0xFF000000};
+    bool CancelDragging = false;
+    bool Enabled = true;
+    // The help-tag text; empty: no help tag.
+    std::string HelpMessage;
+    std::string Name;
+    // 1 opaque; below 1 painted translucent; 0 or less neither painted nor hit by a visible-only search.
+    double Opacity = 1.0;
+    std::shared_ptr<VL2Pinning> Pinning;
+    bool Visible() const { return mVisible; }
+    void setVisible(bool visible) {
+        if (mVisible != visible) mVisible = visible;
+    }
+
+    // How long the pointer rests on a view before its help tag shows, in milliseconds.
+    static constexpr int VL2HelpTagDelay = 1600;
+
+protected:
+    // Shows the help tag now, below the view's bottom-left corner on the screen; nothing when the message is
+    // empty or the view is no longer in a window.
+    virtual void ShowHelpMessage();
+    // Hides the application's help tag, whichever view showed it.
+    virtual void HideHelpMessage();
+
+    // ---- Events
+    virtual void Event_Activate() {}
+    virtual void Event_Close() {}
+    virtual void Event_Deactivate() {}
+    virtual void Event_GotFocus() {}
+    virtual void Event_LostFocus() {}
+    virtual void Event_HandleMessage(const std::shared_ptr<VL2Object>& sender,
+                                     const std::shared_ptr<VL2Message>& message) {}
+    virtual void Event_MouseEnter() {}
+    virtual void Event_MouseExit() {}
+    virtual void Event_Open() {}
+    virtual void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {}
+    virtual VL2EventAnswer<bool> Event_PropertyCheck(const platform::VariantArray& names) { return std::nullopt; }
+    virtual VL2EventAnswer<bool> Event_PropertyGet(const platform::VariantArray& names,
+                                                   const std::shared_ptr<platform::Dictionary>& answers) {
+        return std::nullopt;
+    }
+    virtual VL2EventAnswer<bool> Event_PropertySet(const std::shared_ptr<platform::Dictionary>& values) {
+        return std::nullopt;
+    }
+    virtual void Event_Resized(const platform::Rect& oldFrame) {}
+    virtual void Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {}
+
+    bool CanFocus = false;
+    std::shared_ptr<VL2EventHandlerTable> EventHandlerTable;
+    bool mActive = false;
+    platform::Rect mBounds;
+
+private:
+    bool highlightedValue = false;
+    bool mVisible = true;
+    std::weak_ptr<VL2Surface> _mSurface;
+    std::weak_ptr<VL2View> _nextFocusView;
+    std::weak_ptr<VL2Responder> _nextResponder;
+    std::weak_ptr<VL2View> _previousFocusView;
+};

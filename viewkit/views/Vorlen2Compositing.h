@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/canvas/Graphics.h"
+#include "viewkit/theme/VL2Graphics.h"
+#include "viewkit/views/VL2Surface.h"
+
+namespace Vorlen2Engine {
+
+// Paints the views of a list into the dirty rectangle (in the coordinates of their frames), from index 0 up:
+// each view that is visible, has an opacity above 0, a non-empty frame and shares some area with the dirty
+// rectangle gets its DoPaint on a graphics clipped to its frame (origin at its top-left corner) with the part
+// of the dirty rectangle inside it, in its own coordinates. Below full opacity the view paints with a
+// transparency of 100 - opacity x 100 pushed on its graphics. A null entry raises NilObjectException.
+void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::Rect& dirty);
+
+// Sizes the rectangle to one line of the text: its width becomes the text's width (rounded up) and its height
+// one line's height; its origin stays. Without a graphics the text is measured on the measuring picture in the
+// application theme's control font (NilObjectException when there is no application base or no theme).
+void VL2AutoSizeRectForString(const std::string& text, platform::Rect& rect,
+                              const std::shared_ptr<VL2Graphics>& g = nullptr);
+
+// The text's width in whole units, rounded up.
+int64_t VL2StringWidthInt(platform::Graphics& g, const std::string& text);
+
+}  // namespace Vorlen2Engine
