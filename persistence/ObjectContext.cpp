@@ -252,7 +252,7 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
         // Same result as copying every change into a new empty map, without the copy.
         object.committedValues = object.changedValues ? object.changedValues : std::make_shared<ValueMap>();
     } else if (object.changedValues) {
-        keepStateBeforeChange(object);
+        keepStateBeforeChange(object, kCommittedMap);
         for (const auto& [key, value] : *object.changedValues) object.committedValues->set(key, value);
     }
     object.changedValues = std::make_shared<ValueMap>();
@@ -265,14 +265,13 @@ void ObjectContext::save() {
     // Everything the save changes in memory is kept until the commit, so that a failure can put the
     // context back as it was: the edits then stay pending and nothing half-written reaches the file.
     journal_ = std::make_unique<SaveJournal>();
-    journal_->registered = snapshot(*registeredObjects_);
     journal_->inserted = snapshot(*insertedObjects_);
     journal_->changed = snapshot(*changedObjects_);
     journal_->deleted = snapshot(*deletedObjects_);
-    for (ObjectRegistry* set :
-         {registeredObjects_.get(), insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
+    for (ObjectRegistry* set : {insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
         set->released_ = &journal_->released;
     }
+    registeredObjects_->undoLog_ = &journal_->registeredUndo;
     savesInProgress_.fetch_add(1, std::memory_order_relaxed);
 
     ObjectList updated;
@@ -293,7 +292,7 @@ void ObjectContext::save() {
 
         auto insert = [&](StorageObject* raw) {
             // Kept first: the journal then holds the object while the sets let it go.
-            keepStateBeforeChange(*raw, false);
+            keepStateBeforeChange(*raw, 0);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
             if (!object->entity) throw platform::NilObjectException();
             // What removeObject does in each set, with the name and the temporary ID read once.
@@ -384,7 +383,7 @@ void ObjectContext::rollback() {
 
 // ----- the save journal -----
 
-void ObjectContext::keepStateBeforeChange(StorageObject& object, bool changingInPlace) {
+void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
     if (!journal_) return;
     if (object.keptIndex_ < 0) {
         KeptState kept;
@@ -396,19 +395,33 @@ void ObjectContext::keepStateBeforeChange(StorageObject& object, bool changingIn
         object.keptIndex_ = int32_t(journal_->kept.size());
         journal_->kept.push_back(std::move(kept));
     }
+    if (maps == 0) return;
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
-    if (!changingInPlace || !kept.shared) return;
-    kept.shared = false;
     auto isKept = [&](const ValueMapPtr& map) { return map && (map == kept.changed || map == kept.committed); };
-    if (isKept(object.changedValues)) object.changedValues = std::make_shared<ValueMap>(*object.changedValues);
-    if (isKept(object.committedValues)) object.committedValues = std::make_shared<ValueMap>(*object.committedValues);
+    if ((maps & kChangedMap) && isKept(object.changedValues)) {
+        object.changedValues = std::make_shared<ValueMap>(*object.changedValues);
+    }
+    if ((maps & kCommittedMap) && isKept(object.committedValues)) {
+        object.committedValues = std::make_shared<ValueMap>(*object.committedValues);
+    }
+}
+
+void ObjectContext::keepValueBeforeChange(StorageObject& object, const std::string& key) {
+    if (!journal_) return;
+    keepStateBeforeChange(object, 0);
+    KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
+    ValueMap* map = object.changedValues.get();
+    if (!map || (map != kept.changed.get() && map != kept.committed.get())) return;
+    const Variant* value = map->find(key);
+    journal_->values.push_back({map, ValueMap::intern(key), value != nullptr, value ? *value : Variant()});
 }
 
 void ObjectContext::keepIDBeforeInsert(StorageObject& object) {
     if (!journal_) return;
-    keepStateBeforeChange(object, false);
+    keepStateBeforeChange(object, 0);
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
-    if (!kept.shared || kept.idWritten || !object.entity || !object.entity->objectIDAttribute) return;
+    bool workingOnKept = object.changedValues && object.changedValues == kept.changed;
+    if (!workingOnKept || kept.idWritten || !object.entity || !object.entity->objectIDAttribute) return;
     kept.idWritten = true;
     const Variant* id = kept.changed ? kept.changed->find(object.entity->objectIDAttribute->name) : nullptr;
     kept.idWasHeld = id != nullptr;
@@ -419,6 +432,12 @@ void ObjectContext::keepIDBeforeInsert(StorageObject& object) {
         kept.idIsOther = true;
         journal_->otherIDs.emplace_back(size_t(object.keptIndex_), *id);
     }
+}
+
+void ObjectContext::keepArrayChange(platform::VariantArray& array, ArrayChange change, size_t position,
+                                    Variant previous) {
+    if (!journal_) return;
+    journal_->arrays.push_back({&array, change, position, std::move(previous)});
 }
 
 void ObjectContext::restoreFromJournal() {
@@ -443,18 +462,44 @@ void ObjectContext::restoreFromJournal() {
         object.committedValues = kept.committed;
         object.deleted_ = kept.deleted;
         object.newWithTemporaryID_ = kept.newWithTemporaryID;
+        // The arrays' contents go back below; what the object knew of them is built anew when needed.
+        object.toManyIndexes_.reset();
     }
-    restore(*registeredObjects_, journal_->registered);
+    auto& values = journal_->values;
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        if (it->existed) {
+            it->map->set(*it->key, std::move(it->previous));
+        } else {
+            it->map->erase(*it->key);
+        }
+    }
+    // Every array changed here is held by a kept map, which keeps it alive until the journal ends.
+    auto& arrays = journal_->arrays;
+    for (auto it = arrays.rbegin(); it != arrays.rend(); ++it) {
+        platform::VariantArray& array = *it->array;
+        switch (it->change) {
+            case ArrayChange::Appended:
+                array.pop_back();
+                break;
+            case ArrayChange::Erased:
+                array.insert(array.begin() + ptrdiff_t(it->position), std::move(it->previous));
+                break;
+            case ArrayChange::Replaced:
+                array[it->position] = std::move(it->previous);
+                break;
+        }
+    }
+    registeredObjects_->undo(journal_->registeredUndo);
     restore(*insertedObjects_, journal_->inserted);
     restore(*changedObjects_, journal_->changed);
     restore(*deletedObjects_, journal_->deleted);
 }
 
 void ObjectContext::endJournal() {
-    for (ObjectRegistry* set :
-         {registeredObjects_.get(), insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
+    for (ObjectRegistry* set : {insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
         set->released_ = nullptr;
     }
+    registeredObjects_->undoLog_ = nullptr;
     for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
     journal_.reset();
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);

@@ -21,6 +21,9 @@ namespace OskeraStorage {
 
 class StoreCoordinator;
 
+// How a to-many array was changed in place while a save kept it (see ObjectContext::keepArrayChange).
+enum class ArrayChange { Appended, Erased, Replaced };
+
 // A keyed lookup's answer: key text to registered object.
 using ObjectLookup = platform::OrderedDict<std::string, std::shared_ptr<StorageObject>>;
 
@@ -95,8 +98,9 @@ private:
     friend class StoreCoordinator;
 
     // The state of one object before the running save first changed it. The object goes on working
-    // on the kept maps until it changes them in place; only then does it take copies, so a save
-    // copies nothing for the many objects it merely inserts.
+    // on the kept maps until it changes one of them in place; only then does it take a copy of that
+    // map, so a save copies nothing for the many objects it merely inserts. A single value set in a
+    // kept map (an ID rewrite) is recorded and undone instead of copying the map.
     struct KeptState {
         std::shared_ptr<StorageObject> object;
         ValueMapPtr changed;
@@ -109,7 +113,6 @@ private:
         bool idIsOther = false;
         bool deleted = false;
         bool newWithTemporaryID = false;
-        bool shared = true;  // the object still works on the kept maps
     };
 
     // What a save changes, kept so that a failed save can be undone in memory: the contents of the
@@ -122,19 +125,47 @@ private:
     struct SaveJournal {
         using IDEntries = std::deque<std::pair<int64_t, StorageObject*>>;
         using Entries = std::vector<std::pair<std::string, IDEntries>>;
-        Entries registered, inserted, changed, deleted;
+        Entries inserted, changed, deleted;
         std::deque<KeptState> kept;
         std::vector<std::pair<size_t, platform::Variant>> otherIDs;
         std::vector<std::shared_ptr<StorageObject>> released;
+        // The changes made in place to arrays the kept maps hold, undone newest first.
+        struct ArrayUndo {
+            platform::VariantArray* array;
+            ArrayChange change;
+            size_t position;
+            platform::Variant previous;
+        };
+        std::vector<ArrayUndo> arrays;
+        // Values set in place in kept maps, undone newest first: the value before, or none.
+        struct ValueUndo {
+            ValueMap* map;
+            const std::string* key;
+            bool existed;
+            platform::Variant previous;
+        };
+        std::vector<ValueUndo> values;
+        // What the save did to the registered set, undone newest first; the registered set is not copied,
+        // as it holds every object the context knows.
+        std::vector<ObjectRegistry::Undo> registeredUndo;
     };
 
     std::shared_ptr<ObjectContext> self();
     std::shared_ptr<StoreCoordinator> requireCoordinator() const;
+    // Which of an object's maps are about to be changed in place.
+    static constexpr int kChangedMap = 1;
+    static constexpr int kCommittedMap = 2;
     // Keeps the object's state the first time the running save is about to change it, and gives
-    // the object copies of kept maps before it changes them in place.
-    void keepStateBeforeChange(StorageObject& object, bool changingInPlace = true);
+    // the object copies of the kept maps named by `maps` before it changes them in place.
+    void keepStateBeforeChange(StorageObject& object, int maps = kChangedMap | kCommittedMap);
+    // Before one value of the object's changed values is set in place: recorded when the map is kept.
+    void keepValueBeforeChange(StorageObject& object, const std::string& key);
     // Before the insert writes the row ID into the object's changes.
     void keepIDBeforeInsert(StorageObject& object);
+    // A to-many array that the running save keeps was changed in place at the position; `previous` is the
+    // value that was there (for a replacement or an erasure).
+    void keepArrayChange(platform::VariantArray& array, ArrayChange change, size_t position,
+                         platform::Variant previous);
     void restoreFromJournal();
     void endJournal();
     static SaveJournal::Entries snapshot(const ObjectRegistry& registry);

@@ -215,6 +215,14 @@ void ObjectRegistry::leaving(std::shared_ptr<StorageObject> object) const {
 }
 
 void ObjectRegistry::reset() {
+    if (undoLog_) {
+        for (const auto& [name, ids] : registeredObjects_) {
+            const std::string* interned = ValueMap::intern(name);
+            ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
+                undoLog_->push_back({interned, id, object});
+            });
+        }
+    }
     if (marksChanged_ || released_) {
         for (const auto& [name, ids] : registeredObjects_) {
             ids.forEach([this](int64_t, const std::shared_ptr<StorageObject>& object) { leaving(object); });
@@ -229,6 +237,7 @@ void ObjectRegistry::removeEntry(const std::string& entityName, int64_t objectID
         if (!sameText(it->first, entityName)) continue;
         std::shared_ptr<StorageObject> taken = it->second.take(objectID);
         if (!taken) return;
+        if (undoLog_) undoLog_->push_back({ValueMap::intern(entityName), objectID, taken});
         leaving(std::move(taken));
         if (it->second.empty()) registeredObjects_.erase(it);
         --registeredCount_;
@@ -241,8 +250,23 @@ void ObjectRegistry::insertEntry(const std::string& entityName, int64_t objectID
     IDMap* ids = mapOf(entityName);
     if (!ids) ids = &registeredObjects_.emplace_back(entityName, IDMap()).second;
     std::shared_ptr<StorageObject> replaced;
-    if (ids->set(objectID, object, replaced)) ++registeredCount_;
+    bool added = ids->set(objectID, object, replaced);
+    if (added) ++registeredCount_;
+    if (undoLog_ && (added || replaced)) undoLog_->push_back({ValueMap::intern(entityName), objectID, replaced});
     leaving(std::move(replaced));
+}
+
+void ObjectRegistry::undo(std::vector<Undo>& log) {
+    std::vector<Undo>* recording = undoLog_;
+    undoLog_ = nullptr;
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        if (it->previous) {
+            insertEntry(*it->entityName, it->objectID, it->previous);
+        } else {
+            removeEntry(*it->entityName, it->objectID);
+        }
+    }
+    undoLog_ = recording;
 }
 
 }  // namespace OskeraStorage

@@ -32,6 +32,14 @@ public:
     virtual void removeObject(const std::shared_ptr<StorageObject>& object);
     virtual void reset();
 
+    // One change of the set, recorded while an undo log is set: the object that the entity name and ID
+    // stood for before (null for none).
+    struct Undo {
+        const std::string* entityName;  // interned
+        int64_t objectID;
+        std::shared_ptr<StorageObject> previous;
+    };
+
 private:
     friend class ObjectContext;
 
@@ -104,6 +112,10 @@ private:
     // While a save journal is open: where objects that leave the set go unless the journal keeps their
     // state anyway, so that a failed save can put them back (see ObjectContext::SaveJournal).
     std::vector<std::shared_ptr<StorageObject>>* released_ = nullptr;
+    // While set, every change of the set is recorded here, so that undo() can take it back.
+    std::vector<Undo>* undoLog_ = nullptr;
+    // Takes back the recorded changes, newest first, without recording anything.
+    void undo(std::vector<Undo>& log);
     // Few entities: a list searched by name beats hashing the name on every access.
     std::vector<std::pair<std::string, IDMap>> registeredObjects_;
 };

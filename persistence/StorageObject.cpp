@@ -22,21 +22,24 @@ const Variant* currentValue(const ValueMapPtr& changed, const ValueMapPtr& commi
 }
 
 // The IDs of a to-many value; anything that is not an array (a not-fetched marker) holds none.
-VariantArray idArray(const Variant* value) {
-    if (!value || !value->isArray()) return {};
-    return *value->toArray();
+const VariantArray& idArray(const Variant* value) {
+    static const VariantArray kNone;
+    const VariantArray* ids = value ? value->arrayStorage() : nullptr;
+    return ids ? *ids : kNone;
 }
 
-ptrdiff_t positionOfID(const VariantArray& ids, int64_t objectID) {
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (ids[i].toInt64() == objectID) return ptrdiff_t(i);
-    }
-    return -1;
+template <class Marker>
+bool isMarker(const Variant* value) {
+    return value && value->isObject() && value->toObjectOf<Marker>() != nullptr;
 }
 
-bool isFetchFault(const Variant* value) {
-    return value && value->isObject() && value->toObjectOf<FetchFault>() != nullptr;
+const Variant& storedIDsMarker() {
+    static const Variant marker(std::make_shared<StoredIDsFault>());
+    return marker;
 }
+
+// Below this size a to-many array is searched; from it on its IDs are counted (see ToManyIndex).
+constexpr size_t kCountedSize = 32;
 
 std::shared_ptr<EntityDescription> requireDestination(const RelationshipDescription& relationship) {
     auto destination = relationship.destinationEntity();
@@ -73,9 +76,9 @@ std::shared_ptr<ObjectContext> StorageObject::requireContext() const {
     return context;
 }
 
-void StorageObject::willChange() {
+void StorageObject::willChange(int maps) {
     if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) == 0 || writingID_) return;
-    if (auto context = mContext.lock()) context->keepStateBeforeChange(*this);
+    if (auto context = mContext.lock()) context->keepStateBeforeChange(*this, maps);
 }
 
 // ----- identity -----
@@ -138,7 +141,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
     if (!verifyValue(value, key)) {
         throw platform::TypeMismatchException("Invalid type " + std::to_string(value.kindCode()) + " for key " + key);
     }
-    willChange();
+    willChange(ObjectContext::kChangedMap);
     int64_t previousCount = int64_t(changedMap().size());
     willAccessValue(key);
     processSetValueForKey(value, key);
@@ -276,6 +279,132 @@ void StorageObject::removeValueForKey(const std::shared_ptr<StorageObject>& obje
     changeToMany(object, key, false);
 }
 
+// ----- to-many arrays -----
+
+StorageObject::ToManyIndex& StorageObject::indexFor(const std::string* key, const Variant& value) {
+    const VariantArray* array = value.arrayStorage();
+    if (!toManyIndexes_) toManyIndexes_ = std::make_unique<std::vector<ToManyIndex>>();
+    ToManyIndex* index = nullptr;
+    for (auto& candidate : *toManyIndexes_) {
+        if (candidate.key == key) index = &candidate;
+    }
+    if (!index) {
+        index = &toManyIndexes_->emplace_back();
+        index->key = key;
+    }
+    // A live array at the noted address is the very array the index was built for.
+    bool current = array && index->raw == array && !index->array.expired() && index->size == array->size();
+    if (!current) {
+        index->array = array ? value.toArray() : nullptr;
+        index->raw = array;
+        index->size = array ? array->size() : 0;
+        index->counted = false;
+        index->counts.clear();
+        index->hint = 0;
+    }
+    if (array && !index->counted && array->size() >= kCountedSize) {
+        index->counts.reserve(array->size() * 2);
+        for (const Variant& id : *array) ++index->counts[id.toInt64()];
+        index->counted = true;
+    }
+    return *index;
+}
+
+bool StorageObject::containsID(ToManyIndex& index, const VariantArray& ids, int64_t objectID) {
+    if (index.counted) return index.counts.count(objectID) != 0;
+    return positionOfID(index, ids, objectID) >= 0;
+}
+
+ptrdiff_t StorageObject::positionOfID(ToManyIndex& index, const VariantArray& ids, int64_t objectID) {
+    size_t n = ids.size();
+    size_t start = 0;
+    if (index.counted) {
+        auto count = index.counts.find(objectID);
+        if (count == index.counts.end()) return -1;
+        // An ID held once is looked for where the last search ended first, since saves and chains visit
+        // an array in order; one held more often is looked for from the front, for its first occurrence.
+        if (count->second == 1 && index.hint < n) start = index.hint;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = start + k < n ? start + k : start + k - n;
+        if (ids[i].toInt64() == objectID) {
+            index.hint = i + 1;
+            return ptrdiff_t(i);
+        }
+    }
+    return -1;
+}
+
+long StorageObject::holdersOf(const std::string& key, const VariantArray* array, bool& kept) const {
+    const ValueMap* maps[4] = {changedValues.get(), committedValues.get(), nullptr, nullptr};
+    const size_t own = 2;
+    size_t count = own;
+    if (keptIndex_ >= 0) {
+        if (auto context = mContext.lock(); context && context->journal_) {
+            const auto& state = context->journal_->kept[size_t(keptIndex_)];
+            maps[count++] = state.changed.get();
+            maps[count++] = state.committed.get();
+        }
+    }
+    long holders = 0;
+    kept = false;
+    for (size_t i = 0; i < count; ++i) {
+        const ValueMap* map = maps[i];
+        if (!map || std::find(maps, maps + i, map) != maps + i) continue;
+        const Variant* value = map->find(key);
+        if (!value || value->arrayStorage() != array) continue;
+        ++holders;
+        if (i >= own) kept = true;
+    }
+    return holders;
+}
+
+VariantArray& StorageObject::idsToChange(const std::string* key, const RelationshipDescription& relationship,
+                                          ToManyIndex*& index, bool& journaled) {
+    ValueMap& changed = changedMap();
+    if (Variant* value = changed.find(*key); value && value->isArray()) {
+        VariantArray* array = value->arrayStorage();
+        index = &indexFor(key, *value);
+        if (value->arrayShareCount() != holdersOf(*key, array, journaled)) {
+            // Somebody else holds the array: this object goes on with a copy of its own.
+            *value = Variant::array(*array);
+            array = value->arrayStorage();
+            index->array = value->toArray();
+            index->raw = array;
+            journaled = false;
+        }
+        return *array;
+    }
+    const Variant* committed = committedValues ? committedValues->find(*key) : nullptr;
+    const VariantArray* committedIDs = committed ? committed->arrayStorage() : nullptr;
+    if (!committedIDs) {
+        changed.append(*key, Variant::array());
+        index = &indexFor(key, *changed.find(*key));
+        journaled = false;
+        return *changed.find(*key)->arrayStorage();
+    }
+    Variant moved = *committed;
+    index = &indexFor(key, moved);
+    bool kept = false;
+    auto inverse = relationship.inverseRelationship();
+    // The committed IDs of a relationship with a to-one inverse are what the store holds, so when nobody
+    // but this object holds them they move over to the changed values instead of being copied, and the
+    // committed value becomes a marker that reads them from the store again should a rollback need them.
+    // An association table's rows are written from the difference of the two arrays, which needs both.
+    if (inverse && !inverse->isToMany && committed->arrayShareCount() == holdersOf(*key, committedIDs, kept) + 1) {
+        committedValues->set(*key, storedIDsMarker());
+        changed.append(*key, std::move(moved));
+        journaled = kept;
+    } else {
+        changed.append(*key, Variant::array(*committedIDs));
+        Variant& copy = *changed.find(*key);
+        index->array = copy.toArray();
+        index->raw = copy.arrayStorage();
+        journaled = false;
+    }
+    return *changed.find(*key)->arrayStorage();
+}
+
 void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add) {
     willChange();
     int64_t previousCount = int64_t(changedMap().size());
@@ -285,47 +414,83 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
     if (!relationship) throw platform::NilObjectException();
     if (!relationship->isToMany) throw platform::TypeMismatchException();
     willAccessValue(key);
-
-    VariantArray ids;
-    if (const Variant* changed = changedMap().find(key)) {
-        ids = idArray(changed);
-    } else {
+    if (!changedMap().contains(key)) {
         if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
-        if (committedValues) ids = idArray(committedValues->find(key));
     }
 
+    // Looked up in the current IDs first: an add of a member and a failed remove record nothing.
+    const std::string* name = ValueMap::intern(key);
+    const Variant* current = currentValue(changedValues, committedValues, key);
+    static const Variant kEmpty = Variant::array();
+    ToManyIndex& lookup = indexFor(name, current && current->isArray() ? *current : kEmpty);
+    const VariantArray& ids = idArray(current);
     int64_t objectID = object->objectID();
-    ptrdiff_t position = positionOfID(ids, objectID);
+    ptrdiff_t position = -1;
     if (add) {
-        if (position < 0) {
-            ids.push_back(Variant(objectID));
-            changedMap().set(key, Variant::array(std::move(ids)));
-        }
+        if (containsID(lookup, ids, objectID)) return;
     } else {
+        position = positionOfID(lookup, ids, objectID);
         if (position < 0) throw platform::OutOfBoundsException();
-        ids.erase(ids.begin() + position);
-        changedMap().set(key, Variant::array(std::move(ids)));
     }
+
+    ToManyIndex* index = nullptr;
+    bool journaled = false;
+    VariantArray& target = idsToChange(name, *relationship, index, journaled);
+    auto context = journaled ? mContext.lock() : nullptr;
+    if (add) {
+        target.emplace_back(objectID);
+        if (context) context->keepArrayChange(target, ArrayChange::Appended, target.size() - 1, Variant());
+        if (index->counted) ++index->counts[objectID];
+    } else {
+        Variant removed = std::move(target[size_t(position)]);
+        target.erase(target.begin() + position);
+        if (context) context->keepArrayChange(target, ArrayChange::Erased, size_t(position), removed);
+        if (index->counted) {
+            auto count = index->counts.find(objectID);
+            if (count != index->counts.end() && --count->second == 0) index->counts.erase(count);
+        }
+        index->hint = size_t(position);
+    }
+    index->size = target.size();
     notifyContextForChangeCount(previousCount);
 }
 
 void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key) {
-    willChange();
-    int64_t previousCount = int64_t(changedMap().size());
-    willAccessValue(key);
     if (!entity) throw platform::NilObjectException();
     const auto& relationship = entity->relationshipDescriptionWithName(key);
     if (!relationship) throw platform::NilObjectException();
+    // A to-one rewrite sets one value, which a running save records instead of copying the map.
+    if (relationship->isToMany) willChange();
+    int64_t previousCount = int64_t(changedMap().size());
+    willAccessValue(key);
 
     const Variant* current = currentValue(changedValues, committedValues, key);
     if (relationship->isToMany) {
-        VariantArray ids = idArray(current);
-        ptrdiff_t position = positionOfID(ids, oldID);
+        const std::string* name = ValueMap::intern(key);
+        static const Variant kEmpty = Variant::array();
+        ToManyIndex& lookup = indexFor(name, current && current->isArray() ? *current : kEmpty);
+        ptrdiff_t position = positionOfID(lookup, idArray(current), oldID);
         if (position < 0) throw platform::OutOfBoundsException();
-        ids[size_t(position)] = Variant(newID);
-        changedMap().set(key, Variant::array(std::move(ids)));
+        ToManyIndex* index = nullptr;
+        bool journaled = false;
+        VariantArray& target = idsToChange(name, *relationship, index, journaled);
+        Variant previous = std::move(target[size_t(position)]);
+        target[size_t(position)] = Variant(newID);
+        if (journaled) {
+            if (auto context = mContext.lock()) {
+                context->keepArrayChange(target, ArrayChange::Replaced, size_t(position), previous);
+            }
+        }
+        if (index->counted) {
+            auto count = index->counts.find(oldID);
+            if (count != index->counts.end() && --count->second == 0) index->counts.erase(count);
+            ++index->counts[newID];
+        }
     } else {
         if (current && current->toInt64() == newID) return;
+        if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) != 0) {
+            if (auto context = mContext.lock()) context->keepValueBeforeChange(*this, key);
+        }
         changedMap().set(key, Variant(newID));
     }
     notifyContextForChangeCount(previousCount);
@@ -354,12 +519,12 @@ bool StorageObject::hasChanges() const { return changedValues && !changedValues-
 bool StorageObject::hasTemporaryID() { return requireContext()->isTemporaryID(objectID()); }
 
 void StorageObject::setDeleted() {
-    willChange();
+    willChange(0);
     deleted_ = true;
 }
 
 void StorageObject::undelete() {
-    willChange();
+    willChange(0);
     deleted_ = false;
 }
 
@@ -378,7 +543,11 @@ void StorageObject::willAccessValue(const std::string& key) {
     if (!entity) throw platform::NilObjectException();
     // Only a to-many relationship whose IDs were not read yet has anything left to load; the value
     // is looked at first, so that setting and reading attributes costs no lookups in the model.
-    if (!committedValues || !isFetchFault(committedValues->find(key))) return;
+    // The IDs that went over to the changed values are read again only once no change holds them.
+    const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
+    if (!isMarker<FetchFault>(committed) && !(isMarker<StoredIDsFault>(committed) && !changedMap().contains(key))) {
+        return;
+    }
     if (entity->attributeDescriptionWithName(key)) return;
     const auto& relationship = entity->relationshipDescriptionWithName(key);
     if (!relationship) return;
@@ -399,7 +568,7 @@ Variant StorageObject::valueForKey(const std::string& key) {
     const Variant* value = currentValue(changedValues, committedValues, key);
 
     if (relationship->isToMany) {
-        VariantArray ids = idArray(value);
+        const VariantArray& ids = idArray(value);
         VariantArray objects;
         objects.reserve(ids.size());
         if (!ids.empty()) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "persistence/StorageModel.h"
 #include "persistence/ValueMap.h"
@@ -15,6 +17,11 @@ class ObjectContext;
 
 // The committed value of a to-many relationship whose object IDs have not been read yet.
 class FetchFault : public platform::Object {};
+
+// The committed value of a to-many relationship whose committed IDs went over to the changed values
+// (see StorageObject::idsToChange): the committed IDs are those in the store, read again when a
+// rollback brings them back.
+class StoredIDsFault : public platform::Object {};
 
 // The base class of every persistent object. Values are held by key (attribute and relationship
 // names) in two maps: the committed values, as last read from the store, and the changed values,
@@ -81,16 +88,42 @@ private:
     friend class StoreCoordinator;
 
     ValueMap& changedMap();
+    // What the object knows of one large to-many array: how often each ID occurs, so that an add need
+    // not scan the array, and where the last ID was found, so that the ID rewrites of a save, which
+    // come in array order, find each one at once. It describes the array it was built for as long as
+    // that array lives and has the size noted; every change made through idsToChange keeps it in step.
+    struct ToManyIndex {
+        const std::string* key = nullptr;  // interned
+        std::weak_ptr<platform::VariantArray> array;
+        const platform::VariantArray* raw = nullptr;
+        size_t size = 0;
+        bool counted = false;
+        std::unordered_map<int64_t, uint32_t> counts;
+        size_t hint = 0;
+    };
+    // The index of the array under the key, rebuilt when it describes another array.
+    ToManyIndex& indexFor(const std::string* key, const platform::Variant& value);
+    bool containsID(ToManyIndex& index, const platform::VariantArray& ids, int64_t objectID);
+    ptrdiff_t positionOfID(ToManyIndex& index, const platform::VariantArray& ids, int64_t objectID);
+    // The array under the key in the changed values, ready to be changed in place: moved over from the
+    // committed values or copied when needed. `journaled` tells whether a running save keeps the array
+    // too, so that each change must be recorded for a failed save to undo.
+    platform::VariantArray& idsToChange(const std::string* key, const RelationshipDescription& relationship,
+                                        ToManyIndex*& index, bool& journaled);
+    // How many of the maps this object holds, or a running save keeps of it, hold the array under the key.
+    long holdersOf(const std::string& key, const platform::VariantArray* array, bool& kept) const;
     void changeToOne(const platform::Variant& value, const std::string& key,
                      const std::shared_ptr<RelationshipDescription>& relationship);
     void assignToMany(const platform::Variant& value, const std::string& key,
                       const std::shared_ptr<RelationshipDescription>& relationship);
     void changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add);
     // Lets a save in progress keep this object's state before it changes (see ObjectContext).
-    void willChange();
+    // `maps` names the maps about to be changed in place (ObjectContext::kChangedMap, kCommittedMap).
+    void willChange(int maps = 3);
     std::shared_ptr<ObjectContext> requireContext() const;
 
     std::weak_ptr<ObjectContext> mContext;
+    std::unique_ptr<std::vector<ToManyIndex>> toManyIndexes_;
     // Where a save in progress keeps this object's earlier state (see ObjectContext); -1 for none.
     int32_t keptIndex_ = -1;
     bool deleted_ = false;

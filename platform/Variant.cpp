@@ -195,6 +195,16 @@ std::shared_ptr<VariantArray> Variant::toArray() const {
     mismatch("an array", kindCode());
 }
 
+VariantArray* Variant::arrayStorage() const {
+    auto* a = std::get_if<std::shared_ptr<VariantArray>>(&value_);
+    return a ? a->get() : nullptr;
+}
+
+long Variant::arrayShareCount() const {
+    auto* a = std::get_if<std::shared_ptr<VariantArray>>(&value_);
+    return a ? a->use_count() : 0;
+}
+
 bool Variant::operator==(const Variant& other) const {
     if (isNumber() && other.isNumber()) return compare(other) == 0;
     if (value_.index() != other.value_.index()) return false;

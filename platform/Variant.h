@@ -104,6 +104,10 @@ public:
     }
     // The shared array, or null for Nil; other kinds raise TypeMismatchException.
     std::shared_ptr<VariantArray> toArray() const;
+    // The array itself, without taking a share of it; null when the value is no array.
+    VariantArray* arrayStorage() const;
+    // How many values and other owners share the array; 0 when the value is no array.
+    long arrayShareCount() const;
 
     // Equality: numbers by value across kinds (10 equals 10.0), texts exactly
     // (letter case counts), objects and arrays by identity; different kinds are unequal.

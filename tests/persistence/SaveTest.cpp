@@ -144,6 +144,52 @@ TEST_F(ObjectContextSaveTest, AFailedInsertLeavesStoreAndContextAsBefore) {
     EXPECT_EQ(column("SELECT COUNT(*) FROM z_transaction WHERE z_account_id = " + accountID)[0].toInt64(), 2);
 }
 
+// The inserts of a failed save had already rewritten their new IDs into the objects they point at, in
+// place; all of it is taken back.
+TEST_F(ObjectContextSaveTest, AFailedSaveTakesBackTheIDsItRewrote) {
+    auto account = insert("Account");
+    auto old = insert("Transaction");
+    old->setValueForKey(Variant(account), "account");
+    context->save();
+
+    refuse("BEFORE INSERT");
+    auto t1 = insert("Transaction");
+    auto t2 = insert("Transaction");
+    auto bad = insert("Transaction");
+    for (const auto& t : {t1, t2, bad}) t->setValueForKey(Variant(account), "account");
+    t1->setValueForKey(Variant(t2), "nextTransaction");
+    bad->setValueForKey(Variant("boom"), "description");
+    auto listed = [&] {
+        std::vector<int64_t> out;
+        for (const Variant& id : *account->changedValues->value("transactions").toArray()) out.push_back(id.toInt64());
+        return out;
+    };
+    auto listBefore = listed();
+    int64_t t1ID = t1->objectID();
+    int64_t t2ID = t2->objectID();
+
+    EXPECT_THROW(context->save(), StorageException);
+    EXPECT_EQ(listed(), listBefore);
+    EXPECT_EQ(t1->objectID(), t1ID);
+    EXPECT_EQ(t2->objectID(), t2ID);
+    EXPECT_EQ(t2->changedValues->value("previousTransaction").toInt64(), t1ID);
+    EXPECT_EQ(t1->changedValues->value("nextTransaction").toInt64(), t2ID);
+    EXPECT_EQ(context->registeredObject(entity("Transaction"), t1ID), t1);
+    EXPECT_EQ(context->registeredObjects().count(), 5);
+
+    bad->setValueForKey(Variant("fine"), "description");
+    context->save();
+    EXPECT_EQ(column("SELECT z_previoustransaction_id FROM z_transaction WHERE z_transaction_id = " +
+                     std::to_string(t2->objectID()))[0]
+                  .toInt64(),
+              t1->objectID());
+    EXPECT_EQ(column("SELECT COUNT(*) FROM z_transaction WHERE z_account_id = " +
+                     std::to_string(account->objectID()))[0]
+                  .toInt64(),
+              4);
+    EXPECT_EQ(account->valueForKey("transactions").toArray()->size(), 4u);
+}
+
 TEST_F(ObjectContextSaveTest, AFailedUpdateOrDeleteLeavesEverythingPending) {
     auto account = insert("Account");
     auto t = insert("Transaction");

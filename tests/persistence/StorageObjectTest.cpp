@@ -219,3 +219,44 @@ TEST_F(StorageObjectTest, ObjectsOutliveTheirContextForValuesInMemory) {
     EXPECT_EQ(account->valueForKey("title").toText(), "Kept");
     EXPECT_THROW(account->hasTemporaryID(), platform::NilObjectException);
 }
+
+// Long to-many lists are changed in place and searched through their counts; the answers must be those
+// of a plain list: first occurrences, no change for a member added again, an error for a stranger.
+TEST_F(StorageObjectTest, LongListsBehaveLikeShortOnes) {
+    auto account = insert("Account");
+    std::vector<std::shared_ptr<StorageObject>> members;
+    std::vector<int64_t> expected;
+    for (int i = 0; i < 80; ++i) {
+        auto t = insert("Transaction");
+        t->setValueForKey(Variant(account), "account");
+        members.push_back(t);
+        expected.push_back(t->objectID());
+    }
+    account->addValueForKey(members[40], "transactions");
+    EXPECT_EQ(ids(account->changedValues->value("transactions")), expected);
+
+    members[10]->setValueForKey(Variant(), "account");
+    expected.erase(expected.begin() + 10);
+    EXPECT_EQ(ids(account->changedValues->value("transactions")), expected);
+    EXPECT_THROW(account->removeValueForKey(members[10], "transactions"), platform::OutOfBoundsException);
+
+    // A copy somebody keeps of the list is not changed behind its back.
+    Variant kept = account->changedValues->value("transactions");
+    auto keptIDs = ids(kept);
+    account->replaceObjectIDForRelationshipKey(expected[50], 777, "transactions");
+    EXPECT_EQ(ids(kept), keptIDs);
+    expected[50] = 777;
+    EXPECT_EQ(ids(account->changedValues->value("transactions")), expected);
+
+    members[10]->setValueForKey(Variant(account), "account");
+    expected.push_back(members[10]->objectID());
+    EXPECT_EQ(ids(account->changedValues->value("transactions")), expected);
+
+    // Saved and reloaded, the list is what the store holds.
+    account->replaceObjectIDForRelationshipKey(777, members[51]->objectID(), "transactions");
+    context->save();
+    EXPECT_EQ(ids(account->committedValues->value("transactions")).size(), 80u);
+    members[0]->setValueForKey(Variant(), "account");
+    context->rollback();
+    EXPECT_EQ(account->valueForKey("transactions").toArray()->size(), 80u);
+}
