@@ -59,6 +59,18 @@ std::string eventDayText(const std::shared_ptr<Transaction>& transaction) {
     return date->sqlDate();
 }
 
+namespace {
+
+// The day of the transaction's event date as a number that orders like its day text.
+int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
+    std::optional<Date> date = require(transaction)->eventDate();
+    if (!date) throw platform::NilObjectException("A transaction of the register has no date.");
+    int64_t seconds = date->totalSeconds();
+    return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+}
+
+}  // namespace
+
 // ----- predicates -----
 
 bool affectsBalance(const std::shared_ptr<Transaction>& transaction) {
@@ -149,15 +161,15 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
 
     // Placed after the last transaction whose day is not later than its own, so it goes behind the others of
     // its day; the walk starts at the tail, where new entries usually belong.
-    std::string day = eventDayText(transaction);
-    if (day >= eventDayText(last)) {
+    int64_t day = eventDay(transaction);
+    if (day >= eventDay(last)) {
         last->setNextTransaction(transaction);
         account->setLastTransaction(transaction);
     } else {
         std::shared_ptr<Transaction> current = last;
         for (;;) {
             std::shared_ptr<Transaction> previous = current->previousTransaction();
-            std::string currentDay = eventDayText(current);
+            int64_t currentDay = eventDay(current);
             if (!previous || currentDay <= day) {
                 if (currentDay > day) {
                     // Before the head.
@@ -175,9 +187,9 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
         }
     }
 
-    if (formerPrevious && eventDayText(formerPrevious) <= day) {
+    if (formerPrevious && eventDay(formerPrevious) <= day) {
         recalculateFrom(formerPrevious);
-    } else if (formerNext && eventDayText(formerNext) <= day) {
+    } else if (formerNext && eventDay(formerNext) <= day) {
         recalculateFrom(formerNext);
     } else if (auto previous = transaction->previousTransaction()) {
         recalculateFrom(previous);
@@ -265,11 +277,11 @@ void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
         return;
     }
 
-    std::vector<std::string> days;
+    std::vector<int64_t> days;
     days.reserve(transactions.size());
     for (const auto& transaction : transactions) {
         if (!transaction->eventDate()) transaction->setEventDate(Date::now());
-        days.push_back(eventDayText(transaction));
+        days.push_back(eventDay(transaction));
         platform::yieldToOthers();
     }
     // Stable, so transactions of one day keep the order of the account's list.

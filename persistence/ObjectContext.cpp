@@ -1,5 +1,7 @@
 #include "persistence/ObjectContext.h"
 
+#include <algorithm>
+
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
@@ -77,9 +79,14 @@ std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(cons
     if (!object->changedValues || !object->entity || !object->entity->objectIDAttribute) {
         throw platform::NilObjectException("No entity named " + entityName + " with an object-ID attribute.");
     }
-    // A new object is about to receive a value for most keys.
-    object->changedValues->reserve(object->entity->attributeDescriptions().size() +
-                                   object->entity->allRelationshipDescriptions().size());
+    // A new object is about to receive values for many of its keys: as many as the new objects of the
+    // entity saved before held, or else one per attribute.
+    const EntityDescription& entity = *object->entity;
+    size_t expected = entity.valuesOfNewObjects_;
+    if (expected == 0) {
+        expected = std::max<size_t>(4, entity.attributeDescriptions().size());
+    }
+    object->changedValues->reserve(expected);
     // Written directly, not through the setter: a new object does not count as changed for its ID.
     int64_t temporaryID = nextTemporaryID();
     object->changedValues->set(object->entity->objectIDAttribute->name, Variant(temporaryID));
@@ -303,6 +310,10 @@ void ObjectContext::save() {
             registeredObjects_->removeEntry(entityName, temporaryID);
             store->insertObject(object);
             registeredObjects_->registerObject(object);
+            if (object->changedValues) {
+                size_t& most = object->entity->valuesOfNewObjects_;
+                most = std::max(most, object->changedValues->size());
+            }
             moveChangesToCommitted(*object);
         };
         // The objects to insert, in the inserted set's order: unless an observer may have changed the set,

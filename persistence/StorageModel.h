@@ -139,6 +139,11 @@ public:
 
 private:
     friend class SQLiteObjectStoreCoordinator;
+    friend class ObjectContext;
+
+    // The most values a new object of the entity held when it was first saved; the changes of a new
+    // object are sized for that many, so they are neither copied as they grow nor far too large.
+    size_t valuesOfNewObjects_ = 0;
 
     // The lookups by name for a key that is itself interned text (see ValueMap::intern), such as the
     // keys of a value map: found by the address, with the same answers as the lookups above for an

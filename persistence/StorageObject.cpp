@@ -60,8 +60,11 @@ struct ResolvedKey {
     const StorageObject* object = nullptr;  // the object whose setValueForKey is running
     const std::string* key = nullptr;
     const std::shared_ptr<AttributeDescription>* attribute = nullptr;
+    // The value of the call when its caller handed it over, so that it can be moved into the changes.
+    const Variant* movable = nullptr;
 };
 thread_local ResolvedKey resolvedKey;
+thread_local const Variant* handedOver = nullptr;
 
 }  // namespace
 
@@ -132,10 +135,18 @@ void StorageObject::setObjectID(int64_t newID) {
 
 // ----- write side -----
 
+void StorageObject::setValueForKey(Variant&& value, const std::string& key) {
+    handedOver = &value;
+    setValueForKey(static_cast<const Variant&>(value), key);
+}
+
 void StorageObject::setValueForKey(const Variant& value, const std::string& key) {
     struct Resolving {
         ResolvedKey saved = resolvedKey;
-        explicit Resolving(const StorageObject* object) { resolvedKey = {object, nullptr, nullptr}; }
+        explicit Resolving(const StorageObject* object) {
+            resolvedKey = {object, nullptr, nullptr, handedOver};
+            handedOver = nullptr;
+        }
         ~Resolving() { resolvedKey = saved; }
     } resolving(this);
     if (!verifyValue(value, key)) {
@@ -151,7 +162,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
 bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
     if (!entity) throw platform::NilObjectException();
     if (const auto& attribute = entity->attributeDescriptionWithName(key)) {
-        if (resolvedKey.object == this) resolvedKey = {this, &key, &attribute};
+        if (resolvedKey.object == this) resolvedKey = {this, &key, &attribute, resolvedKey.movable};
         return AttributeDescription::verifyValue(value, attribute->type);
     }
     const auto& relationship = entity->relationshipDescriptionWithName(key);
@@ -178,7 +189,11 @@ void StorageObject::processSetValueForKey(const Variant& value, const std::strin
         if (committed && ValueIsEqual(*committed, value)) {
             changedMap().erase(key);
         } else {
-            changedMap().setInterned(attribute->internedName(), value);
+            if (resolved && resolvedKey.movable == &value) {
+                changedMap().setInterned(attribute->internedName(), std::move(const_cast<Variant&>(value)));
+            } else {
+                changedMap().setInterned(attribute->internedName(), value);
+            }
         }
         return;
     }

@@ -64,6 +64,8 @@ public:
     virtual void setDeleted();
     // The public setter: type check, change record, inverse upkeep, context notice.
     virtual void setValueForKey(const platform::Variant& value, const std::string& key);
+    // The same for a value the caller hands over: an attribute's value is moved into the changes.
+    void setValueForKey(platform::Variant&& value, const std::string& key);
     virtual void undelete();
     // An attribute's value, the related object (or Nil) of a to-one relationship, or an array of
     // related objects of a to-many relationship. Loads what is missing first.

@@ -121,6 +121,15 @@ public:
         }
         entries_.push_back({key, value});
     }
+    void setInterned(const std::string* key, platform::Variant&& value) {
+        for (auto& entry : entries_) {
+            if (entry.key == key) {
+                entry.value = std::move(value);
+                return;
+            }
+        }
+        entries_.push_back({key, std::move(value)});
+    }
     // Appends without looking for the key first; the caller knows it is absent.
     void append(std::string_view key, platform::Variant value) { entries_.push_back({intern(key), std::move(value)}); }
 
