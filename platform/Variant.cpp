@@ -1,6 +1,8 @@
 #include "platform/Variant.h"
 
 #include <charconv>
+#include <cstddef>
+#include <new>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -52,6 +54,33 @@ int threeWay(const T& a, const T& b) {
 
 }  // namespace
 
+VariantText::VariantText(std::string_view text) {
+    if (text.size() <= 15) {
+        clearInline();
+        if (!text.empty()) std::memcpy(bytes_.data(), text.data(), text.size());
+        bytes_[15] = char(uint8_t(text.size()));
+        return;
+    }
+    if (text.size() > 0xFFFFFFFFu) throw OutOfBoundsException("Text too long for a value");
+    auto* block = static_cast<Block*>(::operator new(offsetof(Block, data) + text.size()));
+    new (&block->refs) std::atomic<uint32_t>(1);
+    block->size = uint32_t(text.size());
+    std::memcpy(block->data, text.data(), text.size());
+    clearInline();
+    std::memcpy(bytes_.data(), &block, sizeof block);
+    bytes_[15] = char(kHeap);
+}
+
+void VariantText::release() noexcept {
+    Block* block = heap();
+    if (!block) return;
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->refs.~atomic();
+        ::operator delete(block);
+    }
+    clearInline();
+}
+
 VariantKind Variant::kind() const {
     return std::visit(Overloaded{
                           [](std::monostate) { return VariantKind::Nil; },
@@ -61,7 +90,7 @@ VariantKind Variant::kind() const {
                           [](double) { return VariantKind::Double; },
                           [](const Currency&) { return VariantKind::Currency; },
                           [](const Date&) { return VariantKind::Date; },
-                          [](const std::string&) { return VariantKind::Text; },
+                          [](const VariantText&) { return VariantKind::Text; },
                           [](bool) { return VariantKind::Boolean; },
                           [](const std::shared_ptr<Object>&) { return VariantKind::Object; },
                           [](const std::shared_ptr<VariantArray>&) { return VariantKind::Array; },
@@ -84,7 +113,7 @@ bool Variant::isNumber() const {
 
 bool Variant::isNumeric() const {
     if (isNumber()) return true;
-    if (auto* s = std::get_if<std::string>(&value_)) return parseNumberStrict(*s).has_value();
+    if (auto* s = std::get_if<VariantText>(&value_)) return parseNumberStrict(s->view()).has_value();
     return false;
 }
 
@@ -97,7 +126,8 @@ int64_t Variant::toInt64() const {
                           [](double v) -> int64_t { return saturatingInt64(v); },
                           [](const Currency& v) -> int64_t { return v.toInteger(); },
                           [this](const Date&) -> int64_t { mismatch("an integer", kindCode()); },
-                          [](const std::string& v) -> int64_t {
+                          [](const VariantText& text) -> int64_t {
+                              std::string_view v = text.view();
                               double d = parseLeadingNumber(v);
                               // Keep full precision for plain integers beyond 2^53.
                               return std::trunc(d) == d && std::fabs(d) > 9.0e15 ? parseLeadingInteger(v)
@@ -123,7 +153,7 @@ double Variant::toDouble() const {
                           [](double v) { return v; },
                           [](const Currency& v) { return v.toDouble(); },
                           [this](const Date&) -> double { mismatch("a number", kindCode()); },
-                          [](const std::string& v) { return parseLeadingNumber(v); },
+                          [](const VariantText& v) { return parseLeadingNumber(v.view()); },
                           [](bool v) { return v ? 1.0 : 0.0; },
                           [this](const std::shared_ptr<Object>&) -> double { mismatch("a number", kindCode()); },
                           [this](const std::shared_ptr<VariantArray>&) -> double { mismatch("a number", kindCode()); },
@@ -135,8 +165,8 @@ Currency Variant::toCurrency() const {
     if (auto* c = std::get_if<Currency>(&value_)) return *c;
     if (auto* i = std::get_if<int64_t>(&value_)) return Currency::fromInteger(*i);
     if (auto* i = std::get_if<int32_t>(&value_)) return Currency::fromInteger(*i);
-    if (auto* s = std::get_if<std::string>(&value_)) {
-        if (auto exact = Currency::parse(*s)) return *exact;
+    if (auto* s = std::get_if<VariantText>(&value_)) {
+        if (auto exact = Currency::parse(s->view())) return *exact;
     }
     return Currency::fromDouble(toDouble());
 }
@@ -150,7 +180,7 @@ std::string Variant::toText() const {
                           [](double v) { return doubleText(v); },
                           [](const Currency& v) { return v.toString(); },
                           [](const Date& v) { return v.sqlDateTime(); },
-                          [](const std::string& v) { return v; },
+                          [](const VariantText& v) { return std::string(v.view()); },
                           [](bool v) { return std::string(v ? "True" : "False"); },
                           [this](const std::shared_ptr<Object>&) -> std::string { mismatch("text", kindCode()); },
                           [this](const std::shared_ptr<VariantArray>&) -> std::string { mismatch("text", kindCode()); },
@@ -160,13 +190,14 @@ std::string Variant::toText() const {
 
 bool Variant::toBool() const {
     if (auto* b = std::get_if<bool>(&value_)) return *b;
-    if (auto* s = std::get_if<std::string>(&value_)) {
-        if (s->size() == 4) {
-            std::string lower = *s;
+    if (auto* text = std::get_if<VariantText>(&value_)) {
+        std::string_view s = text->view();
+        if (s.size() == 4) {
+            std::string lower(s);
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower == "true") return true;
         }
-        auto number = parseNumberStrict(*s);
+        auto number = parseNumberStrict(s);
         return number && *number != 0;
     }
     if (isNil()) return false;
@@ -177,8 +208,8 @@ bool Variant::toBool() const {
 Date Variant::toDate() const {
     if (auto* d = std::get_if<Date>(&value_)) return *d;
     if (isNil()) throw NilObjectException("Nil date");
-    if (auto* s = std::get_if<std::string>(&value_)) {
-        if (auto d = Date::fromSQL(*s)) return *d;
+    if (auto* s = std::get_if<VariantText>(&value_)) {
+        if (auto d = Date::fromSQL(s->view())) return *d;
     }
     mismatch("a date", kindCode());
 }
@@ -234,8 +265,8 @@ int Variant::compare(const Variant& other) const {
             const auto& rhs = std::get<T>(other.value_);
             if constexpr (std::is_same_v<T, std::monostate>) {
                 return 0;
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                int c = lhs.compare(rhs);
+            } else if constexpr (std::is_same_v<T, VariantText>) {
+                int c = lhs.view().compare(rhs.view());
                 return c < 0 ? -1 : (c > 0 ? 1 : 0);
             } else if constexpr (std::is_same_v<T, std::shared_ptr<Object>> ||
                                  std::is_same_v<T, std::shared_ptr<VariantArray>>) {
@@ -260,7 +291,7 @@ size_t Variant::hash() const {
     return std::visit(Overloaded{
                           [](std::monostate) -> size_t { return 0; },
                           [](const Date& v) -> size_t { return std::hash<int64_t>()(v.totalSeconds()) ^ 0x7d; },
-                          [](const std::string& v) -> size_t { return std::hash<std::string>()(v); },
+                          [](const VariantText& v) -> size_t { return std::hash<std::string_view>()(v.view()); },
                           [](bool v) -> size_t { return v ? 0x51 : 0x50; },
                           [](const std::shared_ptr<Object>& v) -> size_t { return std::hash<const void*>()(v.get()); },
                           [](const std::shared_ptr<VariantArray>& v) -> size_t {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +37,64 @@ enum class VariantKind : int {
     Array = 4096,
 };
 
+// The text of a Variant in sixteen bytes: up to fifteen bytes inline, longer texts in one shared,
+// reference-counted block that copies share. Keeps a Variant at 24 bytes instead of the 40 a
+// std::string member makes it, which matters for the millions of values the stores keep.
+class VariantText {
+public:
+    VariantText() noexcept { clearInline(); }
+    explicit VariantText(std::string_view text);
+    VariantText(const VariantText& other) noexcept : bytes_(other.bytes_) {
+        if (Block* block = heap()) block->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    VariantText(VariantText&& other) noexcept : bytes_(other.bytes_) { other.clearInline(); }
+    VariantText& operator=(const VariantText& other) noexcept {
+        if (this != &other) {
+            VariantText copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    VariantText& operator=(VariantText&& other) noexcept {
+        if (this != &other) {
+            release();
+            bytes_ = other.bytes_;
+            other.clearInline();
+        }
+        return *this;
+    }
+    ~VariantText() { release(); }
+
+    std::string_view view() const noexcept {
+        if (const Block* block = heap()) return std::string_view(block->data, block->size);
+        return std::string_view(bytes_.data(), size_t(uint8_t(bytes_[15])));
+    }
+    void swap(VariantText& other) noexcept { std::swap(bytes_, other.bytes_); }
+
+private:
+    struct Block {
+        std::atomic<uint32_t> refs;
+        uint32_t size;
+        char data[1];
+    };
+    static constexpr uint8_t kHeap = 0xFF;
+
+    void clearInline() noexcept {
+        bytes_.fill(0);
+    }
+    Block* heap() const noexcept {
+        if (uint8_t(bytes_[15]) != kHeap) return nullptr;
+        Block* block;
+        std::memcpy(&block, bytes_.data(), sizeof block);
+        return block;
+    }
+    void release() noexcept;
+
+    // Inline: the text's bytes, then its length in the last byte. Shared: the block's address, and
+    // kHeap in the last byte.
+    alignas(8) std::array<char, 16> bytes_;
+};
+
 // The dynamic value that crosses the program's interfaces: Nil, numbers,
 // currency, dates, text, Booleans, objects (a Dictionary, a JSONItem or any
 // other Object) and arrays.
@@ -47,9 +108,9 @@ public:
     Variant(double v) : value_(v) {}
     Variant(Currency v) : value_(v) {}
     Variant(const Date& v) : value_(v) {}
-    Variant(std::string v) : value_(std::move(v)) {}
-    Variant(std::string_view v) : value_(std::string(v)) {}
-    Variant(const char* v) : value_(std::string(v)) {}
+    Variant(const std::string& v) : value_(VariantText(v)) {}
+    Variant(std::string_view v) : value_(VariantText(v)) {}
+    Variant(const char* v) : value_(VariantText(v)) {}
     Variant(bool v) : value_(v) {}
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
     Variant(std::shared_ptr<T> object) : value_(objectStorage(std::move(object))) {}
@@ -70,7 +131,7 @@ public:
     int kindCode() const { return static_cast<int>(kind()); }
 
     bool isNil() const { return std::holds_alternative<std::monostate>(value_); }
-    bool isText() const { return std::holds_alternative<std::string>(value_); }
+    bool isText() const { return std::holds_alternative<VariantText>(value_); }
     bool isDate() const { return std::holds_alternative<Date>(value_); }
     bool isBoolean() const { return std::holds_alternative<bool>(value_); }
     bool isObject() const { return std::holds_alternative<std::shared_ptr<Object>>(value_); }
@@ -119,7 +180,7 @@ public:
     size_t hash() const;
 
 private:
-    using Storage = std::variant<std::monostate, int32_t, int64_t, float, double, Currency, Date, std::string, bool,
+    using Storage = std::variant<std::monostate, int32_t, int64_t, float, double, Currency, Date, VariantText, bool,
                                  std::shared_ptr<Object>, std::shared_ptr<VariantArray>>;
     Storage value_;
 

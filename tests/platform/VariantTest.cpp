@@ -95,6 +95,28 @@ TEST(Variant, ArraysAreShared) {
     EXPECT_EQ(a, b);
 }
 
+// Texts are kept inline up to fifteen bytes and in a shared block beyond; both must read back exactly,
+// embedded zero bytes included, and copies and moves must leave every holder its own text.
+TEST(Variant, TextsOfEveryLengthReadBackExactly) {
+    for (size_t length : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(char('a' + i % 26));
+        if (length > 3) text[2] = '\0';
+        Variant value(text);
+        EXPECT_EQ(value.toText(), text) << length;
+        Variant copy = value;
+        Variant moved = std::move(copy);
+        value = Variant(int64_t(1));
+        EXPECT_EQ(moved.toText(), text) << length;
+        EXPECT_EQ(moved, Variant(text)) << length;
+        EXPECT_EQ(moved.hash(), Variant(text).hash()) << length;
+    }
+    EXPECT_LT(Variant("abcdefghijklmnop").compare(Variant("abcdefghijklmnoq")), 0);
+    EXPECT_GT(Variant("b").compare(Variant("abcdefghijklmnopqrstuvwxyz")), 0);
+    EXPECT_EQ(Variant(" 42 long enough to be shared").toInt64(), 42);
+    static_assert(sizeof(Variant) <= 24);
+}
+
 TEST(Dictionary, KeepsInsertionOrderAndNumericKeysMerge) {
     auto d = Dictionary::create();
     d->set("b", 1);
