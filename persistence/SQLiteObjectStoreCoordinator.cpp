@@ -186,7 +186,8 @@ int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() {
 bool SQLiteObjectStoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
     // Kept statements belong to the connection they were prepared on.
     writeStatements_.clear();
-    lastInsert_ = {};
+    recentInserts_.clear();
+    recentUpdates_.clear();
     return StoreCoordinator::addDatabase(newDatabase);
 }
 
@@ -220,25 +221,41 @@ bool SQLiteObjectStoreCoordinator::bindIDs(const StatementPtr& statement, int fi
     return true;
 }
 
-template <class NameAt>
-SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::insertStatement(
-    const std::shared_ptr<EntityDescription>& entity, size_t count, NameAt nameAt) {
-    // A save inserts its new objects one after another, mostly with the same columns: comparing them with
-    // the last INSERT is cheaper than writing the text and looking it up.
-    auto sameAsLast = [&] {
-        if (!lastInsert_.statement || lastInsert_.columns.size() != count || lastInsert_.table != entity->tableName)
-            return false;
+template <class NameAt, class MakeSql>
+SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::recentStatement(
+    std::vector<RecentStatement>& recent, const std::string& table, size_t count, NameAt nameAt, MakeSql makeSql) {
+    auto same = [&](const RecentStatement& candidate) {
+        if (candidate.columns.size() != count || candidate.table != table) return false;
         for (size_t i = 0; i < count; ++i) {
-            if (!sameText(lastInsert_.columns[i], nameAt(i))) return false;
+            if (!sameText(candidate.columns[i], nameAt(i))) return false;
         }
         return true;
     };
-    if (sameAsLast()) return lastInsert_.statement;
+    for (size_t i = 0; i < recent.size(); ++i) {
+        if (!same(recent[i])) continue;
+        if (i == 0) return recent[0].statement;
+        std::swap(recent[i], recent[i - 1]);  // the frequent ones move up
+        return recent[i - 1].statement;
+    }
+    auto statement = prepareWrite(makeSql());
+    if (!statement) return nullptr;
+    constexpr size_t kKept = 8;
+    if (recent.size() >= kKept) recent.pop_back();
+    RecentStatement kept{table, {}, statement};
+    kept.columns.reserve(count);
+    for (size_t i = 0; i < count; ++i) kept.columns.emplace_back(nameAt(i));
+    recent.insert(recent.begin(), std::move(kept));
+    return statement;
+}
 
-    std::string sql = "INSERT INTO " + entity->tableName;
-    if (count == 0) {
-        sql += " DEFAULT VALUES";
-    } else {
+template <class NameAt>
+SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::insertStatement(
+    const std::shared_ptr<EntityDescription>& entity, size_t count, NameAt nameAt) {
+    // A save inserts its new objects one after another with a few different sets of columns: comparing
+    // them with the INSERTs used last is cheaper than writing the text and looking it up.
+    return recentStatement(recentInserts_, entity->tableName, count, nameAt, [&] {
+        std::string sql = "INSERT INTO " + entity->tableName;
+        if (count == 0) return sql + " DEFAULT VALUES";
         sql.reserve(sql.size() + 32 + count * 20);
         sql += " ( ";
         for (size_t i = 0; i < count; ++i) {
@@ -249,14 +266,8 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::insertS
         sql += " VALUES ( ";
         for (size_t i = 0; i < count; ++i) sql += i ? ", ?" : "?";
         sql += " )";
-    }
-    auto statement = prepareWrite(sql);
-    if (!statement) return nullptr;
-    lastInsert_.table = entity->tableName;
-    lastInsert_.columns.clear();
-    for (size_t i = 0; i < count; ++i) lastInsert_.columns.emplace_back(nameAt(i));
-    lastInsert_.statement = statement;
-    return statement;
+        return sql;
+    });
 }
 
 SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForInsert(
@@ -350,6 +361,64 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
     statement->execute();
     if (database->error()) raiseDatabaseError("insertObject execute Error: ");
     object->setObjectID(SQLiteObjectStoreCoordinator::objectIDForLastInsertion());
+}
+
+// The update of a save the same way: the changed columns read in place, the statement kept by its columns.
+void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object) {
+    if (typeid(*this) != typeid(SQLiteObjectStoreCoordinator)) {
+        StoreCoordinator::updateObject(object);
+        return;
+    }
+    if (!object || !object->entity) throw platform::NilObjectException();
+    const std::shared_ptr<EntityDescription> entity = object->entity;
+    const ValueMapPtr changes = object->changedValues;
+    if (!changes) throw platform::NilObjectException();
+
+    std::vector<InsertColumn> columns = std::move(insertColumns_);
+    columns.clear();
+    for (const auto& [key, value] : *changes) {
+        if (const auto& attribute = entity->attributeDescriptionWithInternedName(key)) {
+            if (attribute != entity->objectIDAttribute) columns.push_back({&attribute->columnName, attribute->type, &value});
+            continue;
+        }
+        if (const auto& relationship = entity->relationshipDescriptionWithInternedName(key)) {
+            if (relationship->isToMany) {
+                updateAssociations(object, relationship);
+            } else {
+                columns.push_back({&relationship->columnName, AttributeType::ObjectID, &value});
+            }
+            continue;
+        }
+        insertColumns_ = std::move(columns);
+        throw StorageException("The changes of a " + entity->name + " name no attribute or relationship: " + key, 0);
+    }
+    if (columns.empty()) {
+        insertColumns_ = std::move(columns);
+        return;
+    }
+    const std::string& idColumn = idColumnOf(entity);
+    auto nameAt = [&columns](size_t i) -> const std::string& { return *columns[i].name; };
+    auto statement = recentStatement(recentUpdates_, entity->tableName, columns.size(), nameAt, [&] {
+        std::string sql = "UPDATE " + entity->tableName + " SET ";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i) sql += ", ";
+            sql += *columns[i].name;
+            sql += " = ?";
+        }
+        return sql + " WHERE " + idColumn + " = ?";
+    });
+    if (!statement) {
+        insertColumns_ = std::move(columns);
+        raiseDatabaseError("updateObject statement Error: ");
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        bindAttributeValue(statement, *columns[i].value, columns[i].type, static_cast<int>(i));
+    }
+    int count = static_cast<int>(columns.size());
+    insertColumns_ = std::move(columns);
+    if (!bindIDs(statement, count, {object->objectID()})) raiseDatabaseError("updateObject statement Error: ");
+    statement->execute();
+    if (database->error()) raiseDatabaseError("updateObject execute Error: ");
 }
 
 void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statement, const Variant& value,

@@ -30,6 +30,7 @@ public:
     int64_t objectIDForLastInsertion() override;
     bool addDatabase(const std::shared_ptr<platform::Database>& database) override;
     void insertObject(const std::shared_ptr<StorageObject>& object) override;
+    void updateObject(const std::shared_ptr<StorageObject>& object) override;
 
 protected:
     ConnectOrCreateResult connectOrCreateDatabase() override;
@@ -81,13 +82,22 @@ private:
     std::unordered_map<std::string, StatementPtr> writeStatements_;
     // The columns of the insert under way, kept between inserts so that each does not allocate its own.
     std::vector<InsertColumn> insertColumns_;
-    // The INSERT used last, by table and columns: a save inserts its new objects one after another,
-    // mostly with the same columns, and comparing the columns is cheaper than writing the text.
-    struct LastInsert {
+    // The INSERTs used last, by table and columns, the latest first: a save inserts its new objects one
+    // after another with a few different sets of columns, and comparing the columns is cheaper than
+    // writing the text and looking it up.
+    struct RecentStatement {
         std::string table;
         ColumnList columns;
         StatementPtr statement;
-    } lastInsert_;
+    };
+    std::vector<RecentStatement> recentInserts_;
+    // The same for the UPDATEs of a save, which name the changed columns.
+    std::vector<RecentStatement> recentUpdates_;
+    // The statement of `recent` for the table and the columns that nameAt(0 ... count - 1) names, or one
+    // made from the text that makeSql writes and kept there; null when the database refuses it.
+    template <class NameAt, class MakeSql>
+    StatementPtr recentStatement(std::vector<RecentStatement>& recent, const std::string& table, size_t count,
+                                 NameAt nameAt, MakeSql makeSql);
 };
 
 }  // namespace OskeraStorage

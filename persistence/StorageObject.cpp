@@ -552,17 +552,17 @@ void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
 // ----- read side -----
 
 void StorageObject::willAccessValue(const std::string& key) {
-    if (!changedMap().contains(key)) {
-        if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
+    const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
+    bool changed = changedMap().contains(key);
+    if (!changed && !committed) {
+        loadCommittedValuesMergingChanges(true);
+        committed = committedValues ? committedValues->find(key) : nullptr;
     }
     if (!entity) throw platform::NilObjectException();
     // Only a to-many relationship whose IDs were not read yet has anything left to load; the value
     // is looked at first, so that setting and reading attributes costs no lookups in the model.
     // The IDs that went over to the changed values are read again only once no change holds them.
-    const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
-    if (!isMarker<FetchFault>(committed) && !(isMarker<StoredIDsFault>(committed) && !changedMap().contains(key))) {
-        return;
-    }
+    if (!isMarker<FetchFault>(committed) && !(isMarker<StoredIDsFault>(committed) && !changed)) return;
     if (entity->attributeDescriptionWithName(key)) return;
     const auto& relationship = entity->relationshipDescriptionWithName(key);
     if (!relationship) return;
