@@ -80,8 +80,9 @@ std::shared_ptr<VL2Object> VL2ApplicationFocusView();
 // The first view of that name in any window that hosts views, front first.
 std::shared_ptr<VL2Object> VL2ApplicationFindViewByName(const std::string& name, bool descend, bool visibleOnly);
 // The view at the end of a dotted path ("sidebar.list") below a surface: each component is looked up by name
-// at any depth below the view found for the one before it. Null for the empty path, and when a component is
-// missing or, with components left, is not a surface. A null surface raises NilObjectException.
+// at any depth below the view found for the one before it. Null for the empty path (also what is left of a path
+// ending in "."), and when a component is missing or, with components left, is not a surface. A null surface
+// raises NilObjectException.
 std::shared_ptr<VL2Object> VL2FindViewByPath(const std::shared_ptr<VL2HostingSurface>& surface,
                                              const std::string& path);
 // VL2FindViewByPath from each window that hosts views, front first; the two flags are not used.

@@ -203,6 +203,8 @@ std::shared_ptr<VL2Object> VL2FindViewByPath(const std::shared_ptr<VL2HostingSur
     std::vector<std::string> parts = splitPath(path);
     std::shared_ptr<VL2HostingSurface> from = surface;
     for (size_t i = 0; i < parts.size(); ++i) {
+        // What is left of a path that ends in "." is the empty path, which names nothing.
+        if (i > 0 && i + 1 == parts.size() && parts[i].empty()) return nullptr;
         std::shared_ptr<VL2Object> view = from->findViewObjectByName(parts[i], true, false);
         if (i + 1 == parts.size()) return view;
         from = std::dynamic_pointer_cast<VL2HostingSurface>(view);

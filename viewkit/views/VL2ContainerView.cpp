@@ -4,6 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "viewkit/core/Vorlen2Extends.h"
+#include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 #include "viewkit/views/Vorlen2Layout.h"
 #include "viewkit/views/Vorlen2ViewSearch.h"
@@ -32,8 +33,10 @@ std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t spac
 }
 
 void VL2ContainerView::VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) {
+    if (auto host = mSurface(); host && view && host->VL2Surface_focusView() == view) view->DoLostFocus();
     auto it = std::find(mView.begin(), mView.end(), view);
-    if (it != mView.end()) mView.erase(it);
+    if (it == mView.end()) throw platform::OutOfBoundsException("The view is not a subview of this container.");
+    mView.erase(it);
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly,
@@ -80,7 +83,16 @@ void VL2ContainerView::VL2Surface_UpdateRect(const platform::Rect& rect) {
     host->VL2Surface_UpdateRect(area);
 }
 
+void VL2ContainerView::setHighlighted(bool value) {
+    VL2View::setHighlighted(value);
+    for (size_t i = 0; i < mView.size(); ++i) mView[i]->setHighlighted(value);
+}
+
 void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {
+    if (!Vorlen2Extends::IsClear(BackgroundColor)) {
+        g.setForeColor(BackgroundColor);
+        g.FillRect(0, 0, Width(), Height());
+    }
     if (PaintLayer == 0 || PaintLayer == -1) PaintRect(g, area, 0);
     Vorlen2Engine::VL2CompositeRect(g, mView, area);
     if (PaintLayer == 1 || PaintLayer == -1) PaintRect(g, area, 1);

@@ -20,12 +20,16 @@ public:
 
     // A container never takes the focus itself; its focusable subviews do.
     bool DoesAcceptFocus() override { return false; }
+    // Setting the flag sets it on every subview too, and so down through nested containers.
+    void setHighlighted(bool value) override;
 
     // VL2Surface
     std::shared_ptr<VL2Responder> firstResponder() override { return nullptr; }
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
     // 0 and 2: the container's own bounds in that space; 1: null; 3: its place on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    // A subview that holds the window's focus first gets DoLostFocus (the window's focus record stays as it
+    // is); then it leaves the list. A view that is not a subview raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
                                                        int64_t space) override;
@@ -54,7 +58,8 @@ public:
     bool AutoArrangeLockedViews = true;
 
 protected:
-    // The view base's events, as the container handles them.
+    // The view base's events, as the container handles them. Painting fills the background colour (a second
+    // time after the view base's own fill), then runs PaintRect and composites the subviews as PaintLayer says.
     void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) override;
     void Event_Resized(const platform::Rect& oldFrame) override;
     void Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) override;

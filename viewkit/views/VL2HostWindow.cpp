@@ -36,6 +36,7 @@ void VL2HostWindow::Event_Created() {
 
 void VL2HostWindow::Event_Opening() {
     mWindowBounds = rectOf(mWindow->bounds());
+    VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1));
     Opening();
 }
 
@@ -61,6 +62,7 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
 }
 
 void VL2HostWindow::Event_Activated() {
+    VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1));
     mActive = true;
     for (const auto& view : VL2ViewList(mView)) view->DoActivate();
     Activate();
@@ -71,6 +73,8 @@ void VL2HostWindow::Event_Deactivated() {
     for (const auto& view : VL2ViewList(mView)) view->DoDeactivate();
     Deactivate();
 }
+
+void VL2HostWindow::Event_ScaleFactorChanged() { VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1)); }
 
 void VL2HostWindow::arrange(bool live) {
     auto now = VL2Surface_Bounds(3);
@@ -159,6 +163,10 @@ void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
 
 // ---- VL2Surface
 
+std::shared_ptr<platform::Picture> VL2HostWindow::BitmapForCaching(int64_t width, int64_t height) {
+    return platform::Picture::create(static_cast<int>(width), static_cast<int>(height), mWindow->scaleFactor());
+}
+
 void VL2HostWindow::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
     if (!view) throw platform::NilObjectException();
     mView.push_back(view);
@@ -183,7 +191,8 @@ std::shared_ptr<Rect> VL2HostWindow::VL2Surface_Bounds(int64_t space) {
 
 void VL2HostWindow::VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) {
     auto it = std::find(mView.begin(), mView.end(), view);
-    if (it != mView.end()) mView.erase(it);
+    if (it == mView.end()) throw platform::OutOfBoundsException("The view is not a root view of this window.");
+    mView.erase(it);
 }
 
 std::shared_ptr<VL2View> VL2HostWindow::VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/canvas/Picture.h"
 #include "platform/ui/PlatformWindow.h"
 #include "viewkit/core/VL2Object.h"
 #include "viewkit/core/VL2Proxy.h"
@@ -30,13 +31,18 @@ public:
     std::shared_ptr<platform::PlatformWindow> platformWindow() const { return mWindow; }
 
     // ---- The platform window's events
-    // Notes the window's bounds for the pinning layout, then raises Opening.
+    // Notes the window's bounds for the pinning layout, gives text measuring a picture of this window's
+    // resolution (VL2Graphics::SharedMeasuringPicture), then raises Opening.
     void Event_Opening() override;
     // Fills the window with the theme's background and composites the root views into each dirty area (the
     // whole window when none is given).
     void Event_Paint(platform::Graphics& graphics, const std::vector<platform::PixelRect>& dirty) override;
+    // Gives text measuring a picture of this window's resolution, then activates the root views and raises
+    // Activate.
     void Event_Activated() override;
     void Event_Deactivated() override;
+    // Gives text measuring a picture of the new resolution; nothing is repainted.
+    void Event_ScaleFactorChanged() override;
     // Lays the pinned root views out for the change since the last layout, then raises Resizing or Resized.
     void Event_Resizing() override;
     void Event_Resized() override;
@@ -63,9 +69,12 @@ public:
                           const std::shared_ptr<VL2Message>& message) override;
 
     // ---- VL2Surface
+    // An off-screen picture of that size at the window's resolution.
+    std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height);
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
     // 0, 1 and 2: the content at the origin; 3: the content on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    // Removes the first entry of the view; a view that is not a root view raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
                                                        int64_t space) override;

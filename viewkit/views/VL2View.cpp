@@ -348,6 +348,7 @@ void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const s
     if (!message) throw platform::NilObjectException();
     if (message->category == "vl2o_property") {
         if (message->selector == "getp"_4cc) {
+            if (!message->params) throw platform::NilObjectException();
             auto answers = Dictionary::create();
             DoPropertyGet(message->params->keys(), answers);
             message->reply = Variant(answers);
@@ -355,6 +356,7 @@ void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const s
             return;
         }
         if (message->selector == "hasp"_4cc) {
+            if (!message->params) throw platform::NilObjectException();
             message->reply = Variant(DoPropertyCheck(message->params->keys()));
             message->result = VL2MessageResult::Handled;
             return;

@@ -7,6 +7,7 @@
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2Message.h"
 #include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/views/VL2Application.h"
 #include "viewkit/views/VL2HostWindow.h"
 
@@ -162,6 +163,19 @@ TEST_F(Application, ItEndsEveryResponderChainAndAnswersNoAction) {
     Vorlen2Engine::VL2SendMessage(nullptr, view, Vorlen2Utilities::VL2MakeMessage("custom", "ping"_4cc));
     EXPECT_EQ(window->messages, (std::vector<std::string>{"custom"}));
     EXPECT_EQ(application->log.back(), "HandleMessage custom");
+}
+
+TEST_F(Application, AMenuItemWhoseActionOnlyTheApplicationCouldAnswerStaysDisabled) {
+    auto window = openWindow();
+    auto field = TestView::create("field", Rect(0, 0, 10, 10));
+    field->Attach(window);
+    window->beginFocusWithView(field);
+    auto item = platform::make<VL2MenuItem>();
+    item->actionSelector = "newDeposit";
+    item->setEnabled(true);
+    item->Event_MenuBarSelected();  // focus view, window, application: nobody answers
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(item->Event_MenuItemSelected());
 }
 
 TEST_F(Application, SearchesWalkTheWindowsThatHostViewsFrontFirst) {

@@ -168,6 +168,20 @@ TEST_F(Compositing, AContainerCompositesItsViewsBetweenItsOwnPaintLayers) {
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"inside", "cut"}));
 }
 
+TEST_F(Compositing, AContainerFillsATranslucentBackgroundTwice) {
+    // The view base fills the background, and the container fills it once more before its own drawing.
+    const Color halfRed(0x80FF0000);
+    auto plain = view("plain", Rect(0, 0, 40, 40), halfRed);
+    auto box = TestContainer::create("box", Rect(50, 0, 40, 40), log);
+    box->BackgroundColor = halfRed;
+    VL2CompositeRect(*g, {plain, box}, Rect(0, 0, 200, 200));
+    const int once = at(10, 10).alpha();
+    const int twice = at(60, 10).alpha();
+    EXPECT_NEAR(once, 0x80, 2);
+    EXPECT_NEAR(twice, 0x80 * 0x80 / 255, 3);  // the transparency squared
+    EXPECT_NEAR(at(60, 10).red(), 255, 2);
+}
+
 TEST_F(Compositing, TheDebugOutlineIsDrawnAfterTheViewInRed) {
     auto v = view("v", Rect(10, 10, 40, 40), kBlue);
     VL2DebugBoundingBox = true;

@@ -96,6 +96,11 @@ TEST_F(ViewSearch, DottedPathsGoThroughTheSurfacesAtAnyDepth) {
     EXPECT_EQ(VL2FindViewByPath(window, "back.inner"), nullptr);  // back is no surface
     EXPECT_EQ(VL2FindViewByPath(window, "missing.inner"), nullptr);
     EXPECT_EQ(VL2FindViewByPath(window, ""), nullptr);
+    // What is left of a path ending in "." is the empty path, even where unnamed views could be found.
+    TestView::create("", Rect(0, 0, 5, 5))->Attach(box);
+    EXPECT_EQ(VL2FindViewByPath(window, "box."), nullptr);
+    EXPECT_EQ(VL2FindViewByPath(window, "middle.box."), nullptr);
+    EXPECT_EQ(VL2FindViewByPath(window, "box.inner"), inner);
     EXPECT_THROW(VL2FindViewByPath(nullptr, "box"), platform::NilObjectException);
 }
 

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+#include "platform/canvas/Picture.h"
+#include "platform/ui/Headless.h"
+#include "tests/viewkit/views/ViewsTestSupport.h"
+#include "viewkit/core/VL2Hosting.h"
+#include "viewkit/core/VL2Message.h"
+#include "viewkit/views/VL2HostWindow.h"
+
+using namespace viewstest;
+using namespace platform::literals;
+
+namespace {
+
+// A view that counts the focus it gains and loses.
+class FocusView : public TestView {
+public:
+    int got = 0;
+    int lost = 0;
+
+protected:
+    void Event_GotFocus() override { ++got; }
+    void Event_LostFocus() override { ++lost; }
+};
+
+// A window with a container holding a field.
+class Surfaces : public testing::Test {
+protected:
+    Surfaces() {
+        window = platform::make<VL2HostWindow>();
+        headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+        box = TestContainer::create("box", Rect(10, 10, 100, 100));
+        box->Attach(window);
+        field = platform::make<FocusView>();
+        field->setFrame(Rect(5, 5, 50, 20));
+        field->Attach(box);
+    }
+    ~Surfaces() override { Vorlen2Engine::VL2SetApplicationObject(nullptr); }
+
+    platform::HeadlessApplication desktop;
+    std::shared_ptr<VL2HostWindow> window;
+    std::shared_ptr<platform::HeadlessWindow> headless;
+    std::shared_ptr<TestContainer> box;
+    std::shared_ptr<FocusView> field;
+};
+
+}  // namespace
+
+TEST_F(Surfaces, DetachingTheFocusViewFromAContainerTellsItThatItLostTheFocus) {
+    window->beginFocusWithView(field);
+    ASSERT_EQ(field->got, 1);
+    field->Detach();
+    EXPECT_EQ(field->lost, 1);
+    EXPECT_TRUE(box->VL2Surface_getViewList().empty());
+    EXPECT_EQ(field->mSurface(), nullptr);
+    EXPECT_EQ(window->currentFocusView(), field);  // the window's record is left to the window
+
+    // A view without the focus leaves quietly.
+    auto other = TestView::create("other", Rect(0, 0, 5, 5));
+    other->Attach(box);
+    other->Detach();
+    EXPECT_EQ(field->lost, 1);
+}
+
+TEST_F(Surfaces, DetachingAViewASurfaceDoesNotListFails) {
+    auto stray = TestView::create("stray", Rect(0, 0, 5, 5));
+    EXPECT_THROW(box->VL2Surface_DetachView(stray), platform::OutOfBoundsException);
+    EXPECT_THROW(window->VL2Surface_DetachView(stray), platform::OutOfBoundsException);
+    EXPECT_THROW(window->VL2Surface_DetachView(field), platform::OutOfBoundsException);  // not a root view
+    EXPECT_EQ(box->VL2Surface_getViewList().size(), 1u);
+    EXPECT_EQ(window->VL2Surface_getViewList().size(), 1u);
+
+    // A view linked quietly is not listed, so detaching it loudly fails and leaves its link in place.
+    stray->Attach(box, true);
+    EXPECT_THROW(stray->Detach(), platform::OutOfBoundsException);
+    EXPECT_EQ(stray->mSurface(), box);
+}
+
+TEST_F(Surfaces, TextIsMeasuredAtTheResolutionOfTheWindowThatOpenedActivatedOrChangedScaleLast) {
+    headless->setScaleFactor(2);
+    VL2Graphics::setSharedMeasuringPicture(nullptr);
+    headless->show();  // opening
+    auto picture = VL2Graphics::SharedMeasuringPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 1);
+    EXPECT_EQ(picture->scale(), 2);
+
+    auto other = platform::make<VL2HostWindow>();
+    auto otherHeadless = std::static_pointer_cast<platform::HeadlessWindow>(other->platformWindow());
+    otherHeadless->show();
+    otherHeadless->activate();
+    EXPECT_EQ(VL2Graphics::SharedMeasuringPicture()->scale(), 1);
+    headless->activate();
+    EXPECT_EQ(VL2Graphics::SharedMeasuringPicture()->scale(), 2);
+    otherHeadless->setScaleFactor(1.5);
+    EXPECT_EQ(VL2Graphics::SharedMeasuringPicture()->scale(), 1.5);
+    EXPECT_EQ(platform::make<VL2Graphics>()->Width, 1);
+}
+
+TEST_F(Surfaces, HighlightingAContainerHighlightsEverythingInside) {
+    auto inner = TestContainer::create("inner", Rect(60, 60, 30, 30));
+    inner->Attach(box);
+    auto deep = TestView::create("deep", Rect(0, 0, 5, 5));
+    deep->Attach(inner);
+    box->setHighlighted(true);
+    EXPECT_TRUE(box->highlighted() && field->highlighted() && inner->highlighted() && deep->highlighted());
+    inner->setHighlighted(false);
+    EXPECT_TRUE(box->highlighted());
+    EXPECT_FALSE(deep->highlighted());
+    field->setHighlighted(false);  // a plain view's flag is its own
+    EXPECT_TRUE(box->highlighted());
+}
+
+TEST_F(Surfaces, PropertyMessagesWithoutParametersFail) {
+    for (int64_t selector : {"getp"_4cc, "hasp"_4cc, "setp"_4cc}) {
+        auto message = Vorlen2Utilities::VL2MakeMessage("vl2o_property", selector);
+        message->params = nullptr;
+        EXPECT_THROW(field->VL2Object_Action(nullptr, message), platform::NilObjectException);
+    }
+}
