@@ -214,8 +214,7 @@ void ObjectContext::objectDidChangeObjectID(const std::shared_ptr<StorageObject>
     for (ObjectRegistry* set :
          {changedObjects_.get(), deletedObjects_.get(), insertedObjects_.get(), registeredObjects_.get()}) {
         if (!set->containsObject(object->entity, oldID)) continue;
-        set->removeEntry(object->entity->name, oldID);
-        set->registerObject(object);
+        set->moveEntry(object, oldID);
     }
 }
 
@@ -307,7 +306,7 @@ void ObjectContext::save() {
             int64_t temporaryID = object->objectID();
             insertedObjects_->removeEntry(entityName, temporaryID);
             changedObjects_->removeEntry(entityName, temporaryID);
-            registeredObjects_->removeEntry(entityName, temporaryID);
+            // The registered entry moves to the row ID when the insert sets it, keeping its place.
             store->insertObject(object);
             registeredObjects_->registerObject(object);
             if (object->changedValues) {

@@ -147,7 +147,7 @@ private:
         std::vector<ValueUndo> values;
         // What the save did to the registered set, undone newest first; the registered set is not copied,
         // as it holds every object the context knows.
-        std::vector<ObjectRegistry::Undo> registeredUndo;
+        ObjectRegistry::UndoLog registeredUndo;
     };
 
     std::shared_ptr<ObjectContext> self();

@@ -143,12 +143,33 @@ std::shared_ptr<StorageObject> ObjectRegistry::IDMap::take(int64_t id) {
     return taken;
 }
 
+bool ObjectRegistry::IDMap::rekey(int64_t oldID, int64_t newID) {
+    if (!find(oldID) || find(newID)) return false;
+    if (dense()) rebuild(live_ + 1);
+    if ((usedCells_ + 1) * 2 > index_.size()) rebuild(live_ + 1);
+    ptrdiff_t cell = cellOf(oldID);
+    if (cell < 0) return false;
+    int32_t slot = index_[size_t(cell)];
+    index_[size_t(cell)] = kRemoved;
+    slots_[size_t(slot)].id = newID;
+    size_t mask = index_.size() - 1;
+    size_t target = hashOf(newID) & mask;
+    while (index_[target] >= 0) target = (target + 1) & mask;
+    if (index_[target] == kEmpty) ++usedCells_;
+    index_[target] = slot;
+    lastCell_ = target;
+    lastRemovedID_ = oldID;
+    lastRemovedValid_ = true;
+    return true;
+}
+
 void ObjectRegistry::IDMap::rebuild(size_t wanted) {
     // A quarter full after a rebuild, so the next one comes after the map has doubled.
     size_t capacity = 16;
     while (capacity < 4 * wanted) capacity *= 2;
     std::vector<Slot> kept;
-    kept.reserve(capacity / 2 + 1);
+    // Room for half as many again: a map that grows keeps appending, one whose entries only move does not.
+    kept.reserve(wanted + wanted / 2 + 16);
     for (auto& slot : slots_) {
         if (slot.object) kept.push_back(std::move(slot));
     }
@@ -256,11 +277,26 @@ void ObjectRegistry::insertEntry(const std::string& entityName, int64_t objectID
     leaving(std::move(replaced));
 }
 
-void ObjectRegistry::undo(std::vector<Undo>& log) {
-    std::vector<Undo>* recording = undoLog_;
+void ObjectRegistry::moveEntry(const std::shared_ptr<StorageObject>& object, int64_t oldID) {
+    const std::string& name = entityNameOf(object);
+    int64_t newID = object->objectID();
+    IDMap* ids = mapOf(name);
+    if (ids && ids->rekey(oldID, newID)) {
+        if (undoLog_) undoLog_->push_back({ValueMap::intern(name), oldID, nullptr, newID, true});
+        return;
+    }
+    removeEntry(name, oldID);
+    registerObject(object);
+}
+
+void ObjectRegistry::undo(UndoLog& log) {
+    UndoLog* recording = undoLog_;
     undoLog_ = nullptr;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-        if (it->previous) {
+        if (it->moved) {
+            IDMap* ids = mapOf(*it->entityName);
+            if (ids) ids->rekey(it->movedTo, it->objectID);
+        } else if (it->previous) {
             insertEntry(*it->entityName, it->objectID, it->previous);
         } else {
             removeEntry(*it->entityName, it->objectID);

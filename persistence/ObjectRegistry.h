@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,12 +34,15 @@ public:
     virtual void reset();
 
     // One change of the set, recorded while an undo log is set: the object that the entity name and ID
-    // stood for before (null for none).
+    // stood for before (null for none), or for a moved entry the ID it moved to.
     struct Undo {
         const std::string* entityName;  // interned
         int64_t objectID;
         std::shared_ptr<StorageObject> previous;
+        int64_t movedTo = 0;
+        bool moved = false;
     };
+    using UndoLog = std::deque<Undo>;
 
 private:
     friend class ObjectContext;
@@ -55,6 +59,9 @@ private:
         bool set(int64_t id, const std::shared_ptr<StorageObject>& object, std::shared_ptr<StorageObject>& replaced);
         // The object that was stored under the ID, taken out; null when there was none.
         std::shared_ptr<StorageObject> take(int64_t id);
+        // Files the entry of oldID under newID in its place; false when there is no entry under oldID or
+        // one under newID already.
+        bool rekey(int64_t oldID, int64_t newID);
         template <class Visit>
         void forEach(Visit visit) const {
             for (const auto& slot : slots_) {
@@ -99,6 +106,9 @@ private:
     // object already carries a new ID).
     void removeEntry(const std::string& entityName, int64_t objectID);
     void insertEntry(const std::string& entityName, int64_t objectID, const std::shared_ptr<StorageObject>& object);
+    // Moves the entry under oldID to the object's current ID, keeping its place in the order; what
+    // removeEntry and registerObject do together when nothing is filed under the new ID yet.
+    void moveEntry(const std::shared_ptr<StorageObject>& object, int64_t oldID);
     const IDMap* mapOf(const std::string& entityName) const;
     IDMap* mapOf(const std::string& entityName);
     // An object leaves the set: clears its changed-set mark (see marksChanged_) and hands it to the
@@ -113,9 +123,9 @@ private:
     // state anyway, so that a failed save can put them back (see ObjectContext::SaveJournal).
     std::vector<std::shared_ptr<StorageObject>>* released_ = nullptr;
     // While set, every change of the set is recorded here, so that undo() can take it back.
-    std::vector<Undo>* undoLog_ = nullptr;
+    UndoLog* undoLog_ = nullptr;
     // Takes back the recorded changes, newest first, without recording anything.
-    void undo(std::vector<Undo>& log);
+    void undo(UndoLog& log);
     // Few entities: a list searched by name beats hashing the name on every access.
     std::vector<std::pair<std::string, IDMap>> registeredObjects_;
 };
