@@ -167,11 +167,9 @@ void ObjectRegistry::IDMap::rebuild(size_t wanted) {
     // A quarter full after a rebuild, so the next one comes after the map has doubled.
     size_t capacity = 16;
     while (capacity < 4 * wanted) capacity *= 2;
-    std::vector<Slot> kept;
-    // Room for half as many again: a map that grows keeps appending, one whose entries only move does not.
-    kept.reserve(wanted + wanted / 2 + 16);
-    for (auto& slot : slots_) {
-        if (slot.object) kept.push_back(std::move(slot));
+    Slots kept;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].object) kept.push_back(std::move(slots_[i]));
     }
     slots_ = std::move(kept);
     index_.assign(capacity, kEmpty);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <new>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,7 +65,8 @@ private:
         bool rekey(int64_t oldID, int64_t newID);
         template <class Visit>
         void forEach(Visit visit) const {
-            for (const auto& slot : slots_) {
+            for (size_t i = 0; i < slots_.size(); ++i) {
+                const Slot& slot = slots_[i];
                 if (slot.object) visit(slot.id, slot.object);
             }
         }
@@ -73,6 +75,49 @@ private:
         struct Slot {
             int64_t id;
             std::shared_ptr<StorageObject> object;  // null once removed
+        };
+        // The slots in blocks of a fixed size: a growing map appends without copying what it holds, and
+        // only the slots in use are ever touched.
+        class Slots {
+        public:
+            Slots() = default;
+            Slots(const Slots&) = delete;
+            Slots& operator=(const Slots&) = delete;
+            Slots(Slots&& other) noexcept : blocks_(std::move(other.blocks_)), size_(other.size_) { other.size_ = 0; }
+            Slots& operator=(Slots&& other) noexcept {
+                if (this != &other) {
+                    clear();
+                    blocks_ = std::move(other.blocks_);
+                    size_ = other.size_;
+                    other.size_ = 0;
+                }
+                return *this;
+            }
+            ~Slots() { clear(); }
+
+            size_t size() const { return size_; }
+            bool empty() const { return size_ == 0; }
+            Slot& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
+            const Slot& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+            void push_back(Slot slot) {
+                if ((size_ >> kShift) == blocks_.size()) {
+                    blocks_.push_back(static_cast<Slot*>(::operator new(sizeof(Slot) << kShift)));
+                }
+                new (&blocks_[size_ >> kShift][size_ & kMask]) Slot(std::move(slot));
+                ++size_;
+            }
+            void clear() {
+                for (size_t i = 0; i < size_; ++i) (*this)[i].~Slot();
+                for (Slot* block : blocks_) ::operator delete(block);
+                blocks_.clear();
+                size_ = 0;
+            }
+
+        private:
+            static constexpr size_t kShift = 10;
+            static constexpr size_t kMask = (size_t(1) << kShift) - 1;
+            std::vector<Slot*> blocks_;
+            size_t size_ = 0;
         };
         static constexpr int32_t kEmpty = -1;
         static constexpr int32_t kRemoved = -2;
@@ -88,7 +133,7 @@ private:
         ptrdiff_t cellOf(int64_t id) const;
         void rebuild(size_t capacity);
 
-        std::vector<Slot> slots_;
+        Slots slots_;
         std::vector<int32_t> index_;  // slot positions; capacity a power of two; empty while dense
         int64_t first_ = 0;
         int64_t step_ = 0;  // 1 or -1; 0 while there is at most one slot
