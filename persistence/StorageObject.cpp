@@ -552,6 +552,11 @@ void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
 // ----- read side -----
 
 void StorageObject::willAccessValue(const std::string& key) {
+    // A new object has nothing stored to load: no committed values, and a temporary ID to load them by.
+    if (!committedValues && newWithTemporaryID_) {
+        changedMap();
+        return;
+    }
     const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
     bool changed = changedMap().contains(key);
     if (!changed && !committed) {
