@@ -256,12 +256,13 @@ ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchReq
 void ObjectContext::moveChangesToCommitted(StorageObject& object) {
     if (!object.committedValues) {
         // Same result as copying every change into a new empty map, without the copy.
-        object.committedValues = object.changedValues ? object.changedValues : std::make_shared<ValueMap>();
+        bool own = object.changedValues && object.changedValues != StorageObject::noChanges();
+        object.committedValues = own ? object.changedValues : std::make_shared<ValueMap>();
     } else if (object.changedValues) {
         keepStateBeforeChange(object, kCommittedMap);
         for (const auto& [key, value] : *object.changedValues) object.committedValues->set(key, value);
     }
-    object.changedValues = std::make_shared<ValueMap>();
+    object.changedValues = StorageObject::noChanges();
 }
 
 void ObjectContext::save() {
@@ -278,6 +279,7 @@ void ObjectContext::save() {
         set->released_ = &journal_->released;
     }
     registeredObjects_->undoLog_ = &journal_->registeredUndo;
+    registeredObjects_->logsMoves_ = false;
     savesInProgress_.fetch_add(1, std::memory_order_relaxed);
 
     ObjectList updated;
@@ -385,7 +387,7 @@ void ObjectContext::rollback() {
 
     for (const auto& object : registeredObjects_->allObjects()) {
         if (deletedObjects_->containsObject(object->entity, object->objectID())) object->undelete();
-        if (object->changedValues) object->changedValues->clear();
+        if (object->changedValues && !object->changedValues->empty()) object->changedValues->clear();
     }
     changedObjects_->reset();
     deletedObjects_->reset();
@@ -421,7 +423,9 @@ void ObjectContext::keepValueBeforeChange(StorageObject& object, const std::stri
     keepStateBeforeChange(object, 0);
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     ValueMap* map = object.changedValues.get();
-    if (!map || (map != kept.changed.get() && map != kept.committed.get())) return;
+    // The shared empty map is never changed: the object takes a map of its own before setting the value.
+    if (!map || map == StorageObject::noChanges().get()) return;
+    if (map != kept.changed.get() && map != kept.committed.get()) return;
     const Variant* value = map->find(key);
     journal_->values.push_back({map, ValueMap::intern(key), value != nullptr, value ? *value : Variant()});
 }
@@ -457,6 +461,11 @@ void ObjectContext::restoreFromJournal() {
         }
         return Variant();
     };
+    // The registered entries that moved with a new ID are not in the registered set's log: they move back
+    // once the objects carry their former IDs again.
+    std::vector<int64_t> idsBefore;
+    idsBefore.reserve(journal_->kept.size());
+    for (const KeptState& kept : journal_->kept) idsBefore.push_back(kept.object->objectID());
     for (size_t index = 0; index < journal_->kept.size(); ++index) {
         KeptState& kept = journal_->kept[index];
         StorageObject& object = *kept.object;
@@ -500,6 +509,11 @@ void ObjectContext::restoreFromJournal() {
         }
     }
     registeredObjects_->undo(journal_->registeredUndo);
+    for (size_t index = journal_->kept.size(); index-- > 0;) {
+        const auto& object = journal_->kept[index].object;
+        int64_t id = object->objectID();
+        if (id != idsBefore[index]) registeredObjects_->moveBack(object, idsBefore[index], id);
+    }
     restore(*insertedObjects_, journal_->inserted);
     restore(*changedObjects_, journal_->changed);
     restore(*deletedObjects_, journal_->deleted);
@@ -510,6 +524,7 @@ void ObjectContext::endJournal() {
         set->released_ = nullptr;
     }
     registeredObjects_->undoLog_ = nullptr;
+    registeredObjects_->logsMoves_ = true;
     for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
     journal_.reset();
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);

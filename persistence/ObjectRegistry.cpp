@@ -280,11 +280,18 @@ void ObjectRegistry::moveEntry(const std::shared_ptr<StorageObject>& object, int
     int64_t newID = object->objectID();
     IDMap* ids = mapOf(name);
     if (ids && ids->rekey(oldID, newID)) {
-        if (undoLog_) undoLog_->push_back({ValueMap::intern(name), oldID, nullptr, newID, true});
+        if (undoLog_ && logsMoves_) undoLog_->push_back({ValueMap::intern(name), oldID, nullptr, newID, true});
         return;
     }
     removeEntry(name, oldID);
     registerObject(object);
+}
+
+void ObjectRegistry::moveBack(const std::shared_ptr<StorageObject>& object, int64_t fromID, int64_t toID) {
+    IDMap* ids = mapOf(entityNameOf(object));
+    if (!ids) return;
+    const auto* stored = ids->find(fromID);
+    if (stored && *stored == object) ids->rekey(fromID, toID);
 }
 
 void ObjectRegistry::undo(UndoLog& log) {

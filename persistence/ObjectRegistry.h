@@ -154,6 +154,9 @@ private:
     // Moves the entry under oldID to the object's current ID, keeping its place in the order; what
     // removeEntry and registerObject do together when nothing is filed under the new ID yet.
     void moveEntry(const std::shared_ptr<StorageObject>& object, int64_t oldID);
+    // Files the object's entry under fromID under toID again, when it is there and toID is free; records
+    // nothing.
+    void moveBack(const std::shared_ptr<StorageObject>& object, int64_t fromID, int64_t toID);
     const IDMap* mapOf(const std::string& entityName) const;
     IDMap* mapOf(const std::string& entityName);
     // An object leaves the set: clears its changed-set mark (see marksChanged_) and hands it to the
@@ -169,6 +172,9 @@ private:
     std::vector<std::shared_ptr<StorageObject>>* released_ = nullptr;
     // While set, every change of the set is recorded here, so that undo() can take it back.
     UndoLog* undoLog_ = nullptr;
+    // Whether moved entries are recorded too; a save takes back the moves of its objects' IDs itself,
+    // from the IDs it keeps (see ObjectContext::restoreFromJournal).
+    bool logsMoves_ = true;
     // Takes back the recorded changes, newest first, without recording anything.
     void undo(UndoLog& log);
     // Few entities: a list searched by name beats hashing the name on every access.

@@ -207,7 +207,8 @@ std::shared_ptr<StorageObject> StorageModel::allocateObjectForEntityName(const s
         object = platform::make<StorageObject>();
     }
     object->entity = entityDescriptionWithName(entityName);
-    object->changedValues = std::make_shared<ValueMap>();
+    // A stored object starts without changes; a new one gets a map of its own for the values it is given.
+    object->changedValues = committedValues ? StorageObject::noChanges() : std::make_shared<ValueMap>();
     object->committedValues = std::move(committedValues);
     return object;
 }

@@ -68,7 +68,18 @@ thread_local const Variant* handedOver = nullptr;
 
 }  // namespace
 
+const ValueMapPtr& StorageObject::noChanges() {
+    static const ValueMapPtr empty = std::make_shared<ValueMap>();
+    return empty;
+}
+
 ValueMap& StorageObject::changedMap() {
+    if (!changedValues) throw platform::NilObjectException();
+    if (changedValues == noChanges()) changedValues = std::make_shared<ValueMap>();
+    return *changedValues;
+}
+
+const ValueMap& StorageObject::changes() const {
     if (!changedValues) throw platform::NilObjectException();
     return *changedValues;
 }
@@ -153,7 +164,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
         throw platform::TypeMismatchException("Invalid type " + std::to_string(value.kindCode()) + " for key " + key);
     }
     willChange(ObjectContext::kChangedMap);
-    int64_t previousCount = int64_t(changedMap().size());
+    int64_t previousCount = int64_t(changes().size());
     willAccessValue(key);
     processSetValueForKey(value, key);
     notifyContextForChangeCount(previousCount);
@@ -187,7 +198,7 @@ void StorageObject::processSetValueForKey(const Variant& value, const std::strin
         }
         const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
         if (committed && ValueIsEqual(*committed, value)) {
-            changedMap().erase(key);
+            if (changes().contains(key)) changedMap().erase(key);
         } else {
             if (resolved && resolvedKey.movable == &value) {
                 changedMap().setInterned(attribute->internedName(), std::move(const_cast<Variant&>(value)));
@@ -211,7 +222,7 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     auto newObject = value.isNil() ? nullptr : value.toObjectOf<StorageObject>();
     int64_t newID = newObject ? newObject->objectID() : 0;
 
-    if (const Variant* changed = changedMap().find(key)) {
+    if (const Variant* changed = changes().find(key)) {
         if (changed->toInt64() == newID) return;
     } else if (committedValues) {
         const Variant* committed = committedValues->find(key);
@@ -422,14 +433,14 @@ VariantArray& StorageObject::idsToChange(const std::string* key, const Relations
 
 void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add) {
     willChange();
-    int64_t previousCount = int64_t(changedMap().size());
+    int64_t previousCount = int64_t(changes().size());
     if (!object) throw platform::NilObjectException();
     if (!entity) throw platform::NilObjectException();
     const auto& relationship = entity->relationshipDescriptionWithName(key);
     if (!relationship) throw platform::NilObjectException();
     if (!relationship->isToMany) throw platform::TypeMismatchException();
     willAccessValue(key);
-    if (!changedMap().contains(key)) {
+    if (!changes().contains(key)) {
         if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
     }
 
@@ -476,7 +487,7 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
     if (!relationship) throw platform::NilObjectException();
     // A to-one rewrite sets one value, which a running save records instead of copying the map.
     if (relationship->isToMany) willChange();
-    int64_t previousCount = int64_t(changedMap().size());
+    int64_t previousCount = int64_t(changes().size());
     willAccessValue(key);
 
     const Variant* current = currentValue(changedValues, committedValues, key);
@@ -512,7 +523,7 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
 }
 
 void StorageObject::notifyContextForChangeCount(int64_t previousCount) {
-    int64_t count = int64_t(changedMap().size());
+    int64_t count = int64_t(changes().size());
     if (previousCount > 0 && count == 0) {
         requireContext()->objectDidUnchange(std::static_pointer_cast<StorageObject>(shared_from_this()));
     } else if (previousCount != count) {
@@ -554,11 +565,11 @@ void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
 void StorageObject::willAccessValue(const std::string& key) {
     // A new object has nothing stored to load: no committed values, and a temporary ID to load them by.
     if (!committedValues && newWithTemporaryID_) {
-        changedMap();
+        changes();
         return;
     }
     const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
-    bool changed = changedMap().contains(key);
+    bool changed = changes().contains(key);
     if (!changed && !committed) {
         loadCommittedValuesMergingChanges(true);
         committed = committedValues ? committedValues->find(key) : nullptr;

@@ -29,8 +29,11 @@ class StoredIDsFault : public platform::Object {};
 // relationship an array of IDs; the read side turns them back into objects through the context.
 class StorageObject : public platform::Object {
 public:
-    // Values set since the last save; its size is the object's change count.
+    // Values set since the last save; its size is the object's change count. After a save it is the
+    // shared empty map noChanges() until the object changes again.
     ValueMapPtr changedValues;
+    // The one empty map that saved objects share as their changes; never changed itself.
+    static const ValueMapPtr& noChanges();
     // Values as last read from the store; null for an object that was never stored.
     ValueMapPtr committedValues;
     std::shared_ptr<EntityDescription> entity;
@@ -89,7 +92,10 @@ private:
     friend class ObjectRegistry;
     friend class StoreCoordinator;
 
+    // The changed values, to be changed: a private map in place of the shared empty one (noChanges).
     ValueMap& changedMap();
+    // The changed values, to be read.
+    const ValueMap& changes() const;
     // What the object knows of one large to-many array: how often each ID occurs, so that an add need
     // not scan the array, and where the last ID was found, so that the ID rewrites of a save, which
     // come in array order, find each one at once. It describes the array it was built for as long as

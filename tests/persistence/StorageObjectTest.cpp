@@ -260,3 +260,35 @@ TEST_F(StorageObjectTest, LongListsBehaveLikeShortOnes) {
     context->rollback();
     EXPECT_EQ(account->valueForKey("transactions").toArray()->size(), 80u);
 }
+
+// Saved and fetched objects share one empty map as their changes until they change: a change must give
+// the object a map of its own and never reach the shared one, and reading must not take one.
+TEST_F(StorageObjectTest, UnchangedObjectsShareTheirEmptyChanges) {
+    auto a = insert("Account");
+    auto b = insert("Account");
+    a->setValueForKey(Variant("A"), "title");
+    b->setValueForKey(Variant("B"), "title");
+    context->save();
+    const auto shared = StorageObject::noChanges();
+    EXPECT_EQ(a->changedValues, shared);
+    EXPECT_EQ(b->changedValues, shared);
+
+    EXPECT_EQ(a->valueForKey("title").toText(), "A");
+    EXPECT_EQ(a->changedValues, shared);
+    a->setValueForKey(Variant("A"), "title");  // the committed value: no change
+    EXPECT_FALSE(a->hasChanges());
+
+    a->setValueForKey(Variant("Renamed"), "title");
+    EXPECT_NE(a->changedValues, shared);
+    EXPECT_TRUE(shared->empty());
+    EXPECT_FALSE(b->hasChanges());
+    EXPECT_EQ(b->valueForKey("title").toText(), "B");
+
+    context->rollback();
+    EXPECT_TRUE(shared->empty());
+    EXPECT_EQ(a->valueForKey("title").toText(), "A");
+    a->setValueForKey(Variant("Again"), "title");
+    context->save();
+    EXPECT_TRUE(shared->empty());
+    EXPECT_EQ(column("SELECT z_title FROM z_account ORDER BY z_account_id")[0].toText(), "Again");
+}
