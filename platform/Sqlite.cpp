@@ -811,7 +811,8 @@ bool Database::open(int flags, bool mustExist) {
         return false;
     }
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &handle, flags, nullptr);
+    // Multi-thread mode: the application lock already lets only one thread at a time use a connection.
+    int rc = sqlite3_open_v2(file_.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     // SQLite opens lazily; reading the schema makes a file that is not a database fail here.
     if (rc == SQLITE_OK) rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
