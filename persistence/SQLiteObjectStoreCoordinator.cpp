@@ -432,7 +432,11 @@ void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statem
         int code = static_cast<int>(SQLiteObjectStoreCoordinator::bindTypeForAttributeType(type));
         switch (type) {
             case AttributeType::Text:
-                target.bindText(position, value.toText(), code);
+                if (value.isText()) {
+                    target.bindText(position, value.textView(), code);
+                } else {
+                    target.bindText(position, value.toText(), code);
+                }
                 break;
             case AttributeType::IntegerKind1:
             case AttributeType::IntegerKind2:

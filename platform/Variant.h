@@ -152,6 +152,12 @@ public:
     // Nil is "", Booleans "True"/"False", dates their SQL date-time text, numbers
     // C-locale text. Objects and arrays raise TypeMismatchException.
     std::string toText() const;
+    // The text of a text value, without copying it; valid while the value lives unchanged. Empty for
+    // any other kind.
+    std::string_view textView() const {
+        const VariantText* text = std::get_if<VariantText>(&value_);
+        return text ? text->view() : std::string_view();
+    }
     // Nil, zero, "" and texts other than "true" (any case) or a non-zero number are false.
     bool toBool() const;
     // A date, or SQL date/date-time text. Nil raises NilObjectException; anything
