@@ -282,6 +282,31 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::prepare
 
 // ----- the insert of a save -----
 
+// What keysAndValuesForChangesInObject answers, read in place: a column for each changed attribute other
+// than the object ID and for each changed to-one relationship; the association rows of each changed
+// to-many relationship are written on the way.
+void SQLiteObjectStoreCoordinator::changedColumns(const std::shared_ptr<StorageObject>& object, const ValueMap& changes,
+                                                  std::vector<InsertColumn>& columns) {
+    const EntityDescription& entity = *object->entity;
+    // The keys of a value map are interned texts, found in the model by their address.
+    for (const auto& [key, value] : changes) {
+        if (const auto& attribute = entity.attributeDescriptionWithInternedName(key)) {
+            if (attribute != entity.objectIDAttribute) columns.push_back({&attribute->columnName, attribute->type, &value});
+            continue;
+        }
+        if (const auto& relationship = entity.relationshipDescriptionWithInternedName(key)) {
+            if (relationship->isToMany) {
+                updateAssociations(object, relationship);
+            } else {
+                columns.push_back({&relationship->columnName, AttributeType::ObjectID, &value});
+            }
+            continue;
+        }
+        throw StorageException("The changes of a " + entity.name + " name no attribute or relationship: " + key, 0);
+    }
+}
+
+
 // The insert as StoreCoordinator::insertObject does it through the dialect's hooks, with the hooks of this
 // class taken directly: the changes are read in place instead of copied into column and value lists, each
 // column's attribute is known without looking its column name up, and values are bound in their stored
@@ -304,24 +329,7 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
     std::vector<InsertColumn> columns = std::move(insertColumns_);
     columns.clear();
     columns.reserve(changes->size() + attributes.size() + relationships.size());
-    // The keys of a value map are interned texts, found in the model by their address.
-    for (const auto& [key, value] : *changes) {
-        if (const auto& attribute = entity->attributeDescriptionWithInternedName(key)) {
-            if (attribute != entity->objectIDAttribute) {
-                columns.push_back({&attribute->columnName, attribute->type, &value});
-            }
-            continue;
-        }
-        if (const auto& relationship = entity->relationshipDescriptionWithInternedName(key)) {
-            if (relationship->isToMany) {
-                updateAssociations(object, relationship);
-            } else {
-                columns.push_back({&relationship->columnName, AttributeType::ObjectID, &value});
-            }
-            continue;
-        }
-        throw StorageException("The changes of a " + entity->name + " name no attribute or relationship: " + key, 0);
-    }
+    changedColumns(object, *changes, columns);
     size_t hint = 0;
     auto present = [&](const std::string& name) {
         size_t n = columns.size();
@@ -374,28 +382,11 @@ void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObj
     const ValueMapPtr changes = object->changedValues;
     if (!changes) throw platform::NilObjectException();
 
-    std::vector<InsertColumn> columns = std::move(insertColumns_);
+    // The coordinator's list, as for inserts: nothing below makes another insert or update.
+    std::vector<InsertColumn>& columns = insertColumns_;
     columns.clear();
-    for (const auto& [key, value] : *changes) {
-        if (const auto& attribute = entity->attributeDescriptionWithInternedName(key)) {
-            if (attribute != entity->objectIDAttribute) columns.push_back({&attribute->columnName, attribute->type, &value});
-            continue;
-        }
-        if (const auto& relationship = entity->relationshipDescriptionWithInternedName(key)) {
-            if (relationship->isToMany) {
-                updateAssociations(object, relationship);
-            } else {
-                columns.push_back({&relationship->columnName, AttributeType::ObjectID, &value});
-            }
-            continue;
-        }
-        insertColumns_ = std::move(columns);
-        throw StorageException("The changes of a " + entity->name + " name no attribute or relationship: " + key, 0);
-    }
-    if (columns.empty()) {
-        insertColumns_ = std::move(columns);
-        return;
-    }
+    changedColumns(object, *changes, columns);
+    if (columns.empty()) return;
     const std::string& idColumn = idColumnOf(entity);
     auto nameAt = [&columns](size_t i) -> const std::string& { return *columns[i].name; };
     auto statement = recentStatement(recentUpdates_, entity->tableName, columns.size(), nameAt, [&] {
@@ -407,16 +398,13 @@ void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObj
         }
         return sql + " WHERE " + idColumn + " = ?";
     });
-    if (!statement) {
-        insertColumns_ = std::move(columns);
-        raiseDatabaseError("updateObject statement Error: ");
-    }
+    if (!statement) raiseDatabaseError("updateObject statement Error: ");
     for (size_t i = 0; i < columns.size(); ++i) {
         bindAttributeValue(statement, *columns[i].value, columns[i].type, static_cast<int>(i));
     }
-    int count = static_cast<int>(columns.size());
-    insertColumns_ = std::move(columns);
-    if (!bindIDs(statement, count, {object->objectID()})) raiseDatabaseError("updateObject statement Error: ");
+    if (!bindIDs(statement, static_cast<int>(columns.size()), {object->objectID()})) {
+        raiseDatabaseError("updateObject statement Error: ");
+    }
     statement->execute();
     if (database->error()) raiseDatabaseError("updateObject execute Error: ");
 }

@@ -70,6 +70,9 @@ private:
         AttributeType type;
         const platform::Variant* value;
     };
+    // Appends the columns of the object's changes (see the insert of a save).
+    void changedColumns(const std::shared_ptr<StorageObject>& object, const ValueMap& changes,
+                        std::vector<InsertColumn>& columns);
     // The INSERT statement of the entity's table with the columns that nameAt(0 ... count - 1) names,
     // prepared or kept; null when the database refuses it.
     template <class NameAt>
