@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -167,7 +168,12 @@ public:
     std::shared_ptr<Object> toObject() const;
     template <class T>
     std::shared_ptr<T> toObjectOf() const {
-        return std::dynamic_pointer_cast<T>(toObject());
+        std::shared_ptr<Object> object = toObject();
+        // An object of exactly that class needs no search of the class tree.
+        if constexpr (std::is_base_of_v<Object, T>) {
+            if (object && typeid(*object) == typeid(T)) return std::static_pointer_cast<T>(std::move(object));
+        }
+        return std::dynamic_pointer_cast<T>(std::move(object));
     }
     // The shared array, or null for Nil; other kinds raise TypeMismatchException.
     std::shared_ptr<VariantArray> toArray() const;
