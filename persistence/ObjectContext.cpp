@@ -279,7 +279,6 @@ void ObjectContext::save() {
         set->released_ = &journal_->released;
     }
     registeredObjects_->undoLog_ = &journal_->registeredUndo;
-    registeredObjects_->logsMoves_ = false;
     savesInProgress_.fetch_add(1, std::memory_order_relaxed);
 
     ObjectList updated;
@@ -524,7 +523,6 @@ void ObjectContext::endJournal() {
         set->released_ = nullptr;
     }
     registeredObjects_->undoLog_ = nullptr;
-    registeredObjects_->logsMoves_ = true;
     for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
     journal_.reset();
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);

@@ -279,10 +279,7 @@ void ObjectRegistry::moveEntry(const std::shared_ptr<StorageObject>& object, int
     const std::string& name = entityNameOf(object);
     int64_t newID = object->objectID();
     IDMap* ids = mapOf(name);
-    if (ids && ids->rekey(oldID, newID)) {
-        if (undoLog_ && logsMoves_) undoLog_->push_back({ValueMap::intern(name), oldID, nullptr, newID, true});
-        return;
-    }
+    if (ids && ids->rekey(oldID, newID)) return;
     removeEntry(name, oldID);
     registerObject(object);
 }
@@ -298,10 +295,7 @@ void ObjectRegistry::undo(UndoLog& log) {
     UndoLog* recording = undoLog_;
     undoLog_ = nullptr;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-        if (it->moved) {
-            IDMap* ids = mapOf(*it->entityName);
-            if (ids) ids->rekey(it->movedTo, it->objectID);
-        } else if (it->previous) {
+        if (it->previous) {
             insertEntry(*it->entityName, it->objectID, it->previous);
         } else {
             removeEntry(*it->entityName, it->objectID);

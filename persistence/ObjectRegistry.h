@@ -35,13 +35,12 @@ public:
     virtual void reset();
 
     // One change of the set, recorded while an undo log is set: the object that the entity name and ID
-    // stood for before (null for none), or for a moved entry the ID it moved to.
+    // stood for before (null for none). Entries moved to an object's new ID are not recorded: whoever
+    // keeps the log knows the IDs and moves them back (see ObjectContext::restoreFromJournal).
     struct Undo {
         const std::string* entityName;  // interned
         int64_t objectID;
         std::shared_ptr<StorageObject> previous;
-        int64_t movedTo = 0;
-        bool moved = false;
     };
     using UndoLog = std::deque<Undo>;
 
@@ -172,9 +171,6 @@ private:
     std::vector<std::shared_ptr<StorageObject>>* released_ = nullptr;
     // While set, every change of the set is recorded here, so that undo() can take it back.
     UndoLog* undoLog_ = nullptr;
-    // Whether moved entries are recorded too; a save takes back the moves of its objects' IDs itself,
-    // from the IDs it keeps (see ObjectContext::restoreFromJournal).
-    bool logsMoves_ = true;
     // Takes back the recorded changes, newest first, without recording anything.
     void undo(UndoLog& log);
     // Few entities: a list searched by name beats hashing the name on every access.

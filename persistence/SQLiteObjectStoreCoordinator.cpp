@@ -1,10 +1,10 @@
 #include "persistence/SQLiteObjectStoreCoordinator.h"
 
-#include <cctype>
 #include <typeinfo>
 
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "platform/JSONItem.h"
 
 namespace OskeraStorage {
@@ -15,15 +15,6 @@ using platform::VariantKind;
 using AttributeType = AttributeDescription::AttributeType;
 
 namespace {
-
-bool startsWithIgnoringCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string joined(const std::vector<std::string>& items, const std::string& separator) {
     std::string out;
@@ -90,7 +81,7 @@ std::string SQLiteObjectStoreCoordinator::primaryKeySQLDefinitionFragment(const 
 }
 
 bool SQLiteObjectStoreCoordinator::shouldIgnoreTableName(const std::string& tableName) {
-    return startsWithIgnoringCase(tableName, "sqlite_") || StoreCoordinator::shouldIgnoreTableName(tableName);
+    return platform::text::startsWithIgnoringAsciiCase(tableName, "sqlite_") || StoreCoordinator::shouldIgnoreTableName(tableName);
 }
 
 // ----- values -----

@@ -387,19 +387,21 @@ long StorageObject::holdersOf(const std::string& key, const VariantArray* array,
 
 VariantArray& StorageObject::idsToChange(const std::string* key, const RelationshipDescription& relationship,
                                           ToManyIndex*& index, bool& journaled) {
+    // A copy holds the same IDs, so the index of the array copied goes on describing the copy.
+    auto describeCopy = [&](const Variant& copy) {
+        index->array = copy.toArray();
+        index->raw = copy.arrayStorage();
+        journaled = false;
+    };
     ValueMap& changed = changedMap();
     if (Variant* value = changed.find(*key); value && value->isArray()) {
-        VariantArray* array = value->arrayStorage();
         index = &indexFor(key, *value);
-        if (value->arrayShareCount() != holdersOf(*key, array, journaled)) {
+        if (value->arrayShareCount() != holdersOf(*key, value->arrayStorage(), journaled)) {
             // Somebody else holds the array: this object goes on with a copy of its own.
-            *value = Variant::array(*array);
-            array = value->arrayStorage();
-            index->array = value->toArray();
-            index->raw = array;
-            journaled = false;
+            *value = Variant::array(*value->arrayStorage());
+            describeCopy(*value);
         }
-        return *array;
+        return *value->arrayStorage();
     }
     const Variant* committed = committedValues ? committedValues->find(*key) : nullptr;
     const VariantArray* committedIDs = committed ? committed->arrayStorage() : nullptr;
@@ -409,24 +411,21 @@ VariantArray& StorageObject::idsToChange(const std::string* key, const Relations
         journaled = false;
         return *changed.find(*key)->arrayStorage();
     }
-    Variant moved = *committed;
-    index = &indexFor(key, moved);
+    index = &indexFor(key, *committed);
     bool kept = false;
     auto inverse = relationship.inverseRelationship();
     // The committed IDs of a relationship with a to-one inverse are what the store holds, so when nobody
     // but this object holds them they move over to the changed values instead of being copied, and the
     // committed value becomes a marker that reads them from the store again should a rollback need them.
     // An association table's rows are written from the difference of the two arrays, which needs both.
-    if (inverse && !inverse->isToMany && committed->arrayShareCount() == holdersOf(*key, committedIDs, kept) + 1) {
+    if (inverse && !inverse->isToMany && committed->arrayShareCount() == holdersOf(*key, committedIDs, kept)) {
+        Variant moved = *committed;
         committedValues->set(*key, storedIDsMarker());
         changed.append(*key, std::move(moved));
         journaled = kept;
     } else {
         changed.append(*key, Variant::array(*committedIDs));
-        Variant& copy = *changed.find(*key);
-        index->array = copy.toArray();
-        index->raw = copy.arrayStorage();
-        journaled = false;
+        describeCopy(*changed.find(*key));
     }
     return *changed.find(*key)->arrayStorage();
 }
@@ -440,9 +439,6 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
     if (!relationship) throw platform::NilObjectException();
     if (!relationship->isToMany) throw platform::TypeMismatchException();
     willAccessValue(key);
-    if (!changes().contains(key)) {
-        if (!committedValues || !committedValues->contains(key)) loadCommittedValuesMergingChanges(true);
-    }
 
     // Looked up in the current IDs first: an add of a member and a failed remove record nothing.
     const std::string* name = ValueMap::intern(key);

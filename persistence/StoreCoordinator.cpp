@@ -7,6 +7,7 @@
 #include "persistence/PropertyTable.h"
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "platform/JSONItem.h"
 
 namespace OskeraStorage {
@@ -19,15 +20,6 @@ namespace {
 
 const char* const kInternalValuesTable = "a_ivalues";
 const char* const kVersionKey = "version";
-
-bool startsWithIgnoringCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -238,7 +230,7 @@ std::string StoreCoordinator::primaryKeySQLDefinitionFragment(const std::string&
 bool StoreCoordinator::requiresPrimaryKeyConstraint() { return false; }
 
 bool StoreCoordinator::shouldIgnoreTableName(const std::string& tableName) {
-    return startsWithIgnoringCase(tableName, "a_");
+    return platform::text::startsWithIgnoringAsciiCase(tableName, "a_");
 }
 
 std::string StoreCoordinator::typeNameForAttributeType(AttributeType) { return {}; }

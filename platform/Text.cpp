@@ -216,6 +216,14 @@ bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
     return fold(haystack).find(fold(needle)) != std::string::npos;
 }
 
+bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (g_ascii_tolower(text[i]) != g_ascii_tolower(prefix[i])) return false;
+    }
+    return true;
+}
+
 std::string lower(std::string_view s) {
     std::string valid = validated(s);
     return adopt(g_utf8_strdown(valid.data(), static_cast<gssize>(valid.size())));

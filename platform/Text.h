@@ -82,6 +82,9 @@ std::string fold(std::string_view s);
 int compareIgnoringCase(std::string_view a, std::string_view b);  // <0, 0, >0
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle);
+// Whether the text begins with the prefix, ASCII letters compared without regard to case (for names such
+// as SQL identifiers, which fold only ASCII).
+bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
 std::string lower(std::string_view s);
 std::string upper(std::string_view s);
