@@ -178,7 +178,5 @@ BENCHMARK(FrameWithBareCairo)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 void bench::computeRatios() {
-    double graphics = meanNanoseconds("FrameThroughGraphics");
-    double bare = meanNanoseconds("FrameWithBareCairo");
-    if (graphics > 0 && bare > 0) reportRatio("frame", graphics / bare);
+    reportTimeRatio("frame", "FrameThroughGraphics", "FrameWithBareCairo");
 }

@@ -376,19 +376,14 @@ BENCHMARK(BM_Balance)->Unit(benchmark::kMicrosecond)->Iterations(20)->DenseRange
 BENCHMARK(BM_AddAtFrontOf100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PostSchedules)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double ratio(const char* numerator, const char* denominator) {
-    double base = bench::meanNanoseconds(denominator);
-    return base > 0 ? bench::meanNanoseconds(numerator) / base : 0.0;
-}
-
 }  // namespace
 
 namespace bench {
 
 void computeRatios() {
-    reportRatio("build", ratio("BM_BuildLibrary/iterations:1", "BM_BuildPlain/iterations:3"));
-    reportRatio("query", ratio("BM_QueryLibrary/iterations:10", "BM_QueryPlain/iterations:10"));
-    reportRatio("append_scaling", ratio("BM_AppendAt100000/iterations:20", "BM_AppendAt10000/iterations:20"));
+    reportTimeRatio("build", "BM_BuildLibrary/iterations:1", "BM_BuildPlain/iterations:3");
+    reportTimeRatio("query", "BM_QueryLibrary/iterations:10", "BM_QueryPlain/iterations:10");
+    reportTimeRatio("append_scaling", "BM_AppendAt100000/iterations:20", "BM_AppendAt10000/iterations:20");
     std::printf("rows matched by the query: %zu of %d\n", queryRows, kLarge);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -231,18 +231,13 @@ BENCHMARK(BM_PlainSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LibraryFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double ratio(const char* library, const char* plain) {
-    double base = bench::meanNanoseconds(plain);
-    return base > 0 ? bench::meanNanoseconds(library) / base : 0.0;
-}
-
 }  // namespace
 
 namespace bench {
 
 void computeRatios() {
-    reportRatio("save", ratio("BM_LibrarySave/iterations:3", "BM_PlainSave/iterations:3"));
-    reportRatio("fetch", ratio("BM_LibraryFetch/iterations:3", "BM_PlainFetch/iterations:3"));
+    reportTimeRatio("save", "BM_LibrarySave/iterations:3", "BM_PlainSave/iterations:3");
+    reportTimeRatio("fetch", "BM_LibraryFetch/iterations:3", "BM_PlainFetch/iterations:3");
     std::printf("memory per fetched object: %zu bytes\n", bytesPerFetchedObject);
 }
 

@@ -52,7 +52,5 @@ BENCHMARK(InsertOneTransactionPerRow)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 void bench::computeRatios() {
-    double single = meanNanoseconds("InsertInOneTransaction");
-    double perRow = meanNanoseconds("InsertOneTransactionPerRow");
-    if (single > 0 && perRow > 0) reportRatio("transaction", perRow / single);
+    reportTimeRatio("transaction", "InsertOneTransactionPerRow", "InsertInOneTransaction");
 }

@@ -43,6 +43,12 @@ double meanNanoseconds(const std::string& name) {
     return it == times().end() ? 0.0 : it->second;
 }
 
+void reportTimeRatio(const std::string& key, const std::string& numerator, const std::string& denominator) {
+    double top = meanNanoseconds(numerator);
+    double bottom = meanNanoseconds(denominator);
+    if (top > 0 && bottom > 0) reportRatio(key, top / bottom);
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {

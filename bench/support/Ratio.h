@@ -12,6 +12,10 @@ void reportRatio(const std::string& key, double value);
 // (the name Google Benchmark prints); 0 when it did not run.
 double meanNanoseconds(const std::string& benchmarkName);
 
+// Records the ratio of two finished runs' mean times, numerator over denominator; nothing when either
+// did not run (a filtered run).
+void reportTimeRatio(const std::string& key, const std::string& numerator, const std::string& denominator);
+
 // Defined by each benchmark program: computes its ratios from the recorded times.
 void computeRatios();
 
