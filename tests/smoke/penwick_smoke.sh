@@ -14,37 +14,7 @@ mode="$1"
 penwick="$2"
 closer="${3:-}"
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$work/stderr" ]; then
-        echo "--- penwick's standard error:" >&2
-        cat "$work/stderr" >&2
-    fi
-    exit 1
-}
-
-# Private HOME and XDG folders: the program never sees the user's data.
-source "$(dirname "${BASH_SOURCE[0]}")/private_env.sh"
-
-# Waits up to 30 seconds for the program to end and sets $status.
-wait_for_exit() {
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then fail "penwick did not exit"; fi
-    wait "$pid"
-    status=$?
-    pid=""
-}
+source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 
 case "$mode" in
 window)
@@ -54,17 +24,7 @@ window)
 
     "$penwick" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
-    # Found by process as well as by title, so other programs' windows on a shared display do not count.
-    # Polled rather than `search --sync`: xdotool gives up on an X error when another program's window
-    # vanishes during its walk, which happens when tests share a display.
-    window=""
-    for _ in $(seq 1 300); do
-        window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Penwick$' 2>/dev/null | head -n 1)"
-        [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "penwick ended before its window appeared"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no visible window titled Penwick appeared"
+    find_window '^Penwick$'
     title="$(xdotool getwindowname "$window")"
     [ "$title" = "Penwick" ] || fail "window title is '$title'"
     geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: *//p')"

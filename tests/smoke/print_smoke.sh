@@ -13,15 +13,11 @@ set -u
 mode="$1"
 program="$2"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
 if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
 unset WAYLAND_DISPLAY
 
-# Private HOME and XDG folders: the program never sees the user's data. Only the file printer: no print server
-# is asked, and nothing reaches a real printer.
-source "$(dirname "${BASH_SOURCE[0]}")/private_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
+# Only the file printer: no print server is asked, and nothing reaches a real printer.
 mkdir -p "$work/out"
 export GTK_PRINT_BACKENDS=file
 

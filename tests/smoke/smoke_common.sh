@@ -1,5 +1,14 @@
-# Sourced by the smoke scripts after they set $work: private HOME and XDG folders inside it, so the
-# program never sees the user's data, the tests' locale, and GTK criticals treated as program faults.
+# Sourced by the smoke scripts. Makes the scratch folder $work, removed at exit together with the program
+# $pid should it still run; private HOME and XDG folders inside it, so the program never sees the user's
+# data; the tests' locale; GTK criticals treated as program faults; and the helpers below.
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
 mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME="$work/home"
@@ -10,3 +19,44 @@ export XDG_RUNTIME_DIR="$work/runtime"
 export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 TZ=UTC
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 export G_DEBUG=fatal-criticals
+
+# Fails the test, showing what the program wrote to $work/stdout and $work/stderr.
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/stdout" ]; then
+        echo "--- the program's output:" >&2
+        cat "$work/stdout" >&2
+    fi
+    if [ -s "$work/stderr" ]; then
+        echo "--- its standard error:" >&2
+        cat "$work/stderr" >&2
+    fi
+    exit 1
+}
+
+# Waits up to 30 seconds for the program $pid to end and sets $status.
+wait_for_exit() {
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then fail "the program did not exit"; fi
+    wait "$pid"
+    status=$?
+    pid=""
+}
+
+# Waits up to 30 seconds for a visible window of the program $pid whose title matches the pattern, and sets
+# $window. Found by process as well as by title, so other programs' windows on a shared display do not
+# count. Polled rather than `search --sync`: xdotool gives up on an X error when another program's window
+# vanishes during its walk, which happens when tests share a display.
+find_window() {
+    window=""
+    for _ in $(seq 1 300); do
+        window="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)"
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+        sleep 0.1
+    done
+    fail "no visible window titled '$1' appeared"
+}

@@ -15,31 +15,11 @@ mode="$1"
 program="$2"
 closer="${3:-}"
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- the program's output:" >&2
-    cat "$work/stdout" >&2
-    if [ -s "$work/stderr" ]; then
-        echo "--- its standard error:" >&2
-        cat "$work/stderr" >&2
-    fi
-    exit 1
-}
-
 if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
 if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
 unset WAYLAND_DISPLAY
 
-# Private HOME and XDG folders: the program never sees the user's data.
-source "$(dirname "${BASH_SOURCE[0]}")/private_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 export GTK_IM_MODULE=gtk-im-context-simple
 
 # Waits up to 20 seconds for a line matching the pattern in the program's output.
@@ -50,18 +30,6 @@ wait_for_line() {
         sleep 0.1
     done
     fail "no line matching '$1'"
-}
-
-# Waits up to 30 seconds for the program to end and sets $status.
-wait_for_exit() {
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then fail "the program did not exit"; fi
-    wait "$pid"
-    status=$?
-    pid=""
 }
 
 # Sends one key combination and then a marker key, and waits for the marker: everything the first key caused
@@ -80,16 +48,7 @@ key_then_marker() {
 
 "$program" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
-# Found by process as well as by title, so other programs' windows on a shared display do not count. Polled
-# rather than `search --sync`, which gives up when another program's window vanishes during its walk.
-window=""
-for _ in $(seq 1 300); do
-    window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Penwick UI Smoke$' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window titled 'Penwick UI Smoke' appeared"
+find_window '^Penwick UI Smoke$'
 wait_for_line '^opening$'
 # The canvas has the size asked for, below the menu bar.
 wait_for_line '^paint [0-9]+ 400x300$'
