@@ -112,23 +112,15 @@ public:
         }
     }
     // set for a key given as its interned text (see intern): the entries are found by the address.
-    void setInterned(const std::string* key, const platform::Variant& value) {
+    template <class Value>
+    void setInterned(const std::string* key, Value&& value) {
         for (auto& entry : entries_) {
             if (entry.key == key) {
-                entry.value = value;
+                entry.value = std::forward<Value>(value);
                 return;
             }
         }
-        entries_.push_back({key, value});
-    }
-    void setInterned(const std::string* key, platform::Variant&& value) {
-        for (auto& entry : entries_) {
-            if (entry.key == key) {
-                entry.value = std::move(value);
-                return;
-            }
-        }
-        entries_.push_back({key, std::move(value)});
+        entries_.push_back({key, std::forward<Value>(value)});
     }
     // Appends without looking for the key first; the caller knows it is absent.
     void append(std::string_view key, platform::Variant value) { entries_.push_back({intern(key), std::move(value)}); }
