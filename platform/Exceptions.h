@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,6 +63,21 @@ class IllegalCastException : public RuntimeException {
 public:
     using RuntimeException::RuntimeException;
 };
+
+// Hands back a pointer that must be set, or raises NilObjectException whose message says what was
+// missing ("The object context has no store coordinator."). Works for raw and smart pointers and for
+// anything else that tests as a pointer; an lvalue comes back by reference, a temporary by value.
+template <class Pointer>
+Pointer& require(Pointer& pointer, std::string_view whatWasMissing) {
+    if (!pointer) throw NilObjectException(std::string(whatWasMissing));
+    return pointer;
+}
+template <class Pointer>
+    requires(!std::is_lvalue_reference_v<Pointer>)
+Pointer require(Pointer&& pointer, std::string_view whatWasMissing) {
+    if (!pointer) throw NilObjectException(std::string(whatWasMissing));
+    return std::move(pointer);
+}
 
 // Dotted class name of any exception object ("platform.NilObjectException";
 // standard exceptions come out as "std.runtime_error").

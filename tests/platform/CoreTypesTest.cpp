@@ -111,3 +111,22 @@ TEST(Exceptions, CarryMessageNumberStackAndDottedName) {
     NilObjectException nil;
     EXPECT_EQ(nil.className(), "platform.NilObjectException");
 }
+
+TEST(Exceptions, RequireHandsBackASetPointerAndNamesAMissingOne) {
+    auto shared = std::make_shared<int>(4);
+    EXPECT_EQ(&require(shared, "unused"), &shared);  // an lvalue comes back as itself
+    EXPECT_EQ(*require(std::make_shared<int>(5), "unused"), 5);
+    int value = 6;
+    EXPECT_EQ(require(&value, "unused"), &value);
+
+    std::shared_ptr<int> missing;
+    std::weak_ptr<int> expired;
+    try {
+        require(missing, "The test has no number.");
+        FAIL() << "a nil pointer was handed back";
+    } catch (const NilObjectException& e) {
+        EXPECT_EQ(e.message(), "The test has no number.");
+    }
+    EXPECT_THROW(require(expired.lock(), "The number has gone."), NilObjectException);
+    EXPECT_THROW(require(static_cast<int*>(nullptr), "No raw number."), NilObjectException);
+}
