@@ -1,5 +1,6 @@
 #include "domain/Balances.h"
 
+#include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
 
 namespace Storage {
@@ -12,12 +13,12 @@ namespace {
 // account's compares a date with the empty text, which counts like NULL.
 platform::Currency sumOfAmounts(const std::shared_ptr<Account>& account, std::initializer_list<const char*> clauses) {
     auto context = detail::contextOf(account);
-    auto request = detail::requestFor(context, "Transaction");
+    auto request = detail::requestFor(context, Transaction::kEntityName);
     detail::Conditions conditions;
     conditions.add("account  = ?", Variant(account));
     for (const char* clause : clauses) conditions.add(clause, Variant(""));
     request->predicate = conditions.predicate();
-    return context->sumForFetchRequest(request, "amount").toCurrency();
+    return context->sumForFetchRequest(request, keys::kAmount).toCurrency();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::string utf8(uint32_t codePoint) {
 std::string SymbolForCode(int64_t code) {
     if (code == 0) return {};
     if (code == 36 || code == 163 || (code >= 8352 && code <= 8369)) return utf8(uint32_t(code));
-    throw platform::OutOfBoundsException();
+    throw platform::OutOfBoundsException("No currency symbol has the code " + std::to_string(code) + ".");
 }
 
 }  // namespace CurrencyConstants

@@ -18,18 +18,17 @@ namespace Storage::detail {
 
 // The account's context; NilObjectException for a missing account or one that belongs to no context.
 inline std::shared_ptr<OskeraStorage::ObjectContext> contextOf(const std::shared_ptr<Account>& account) {
-    if (!account) throw platform::NilObjectException();
-    auto context = account->context();
-    if (!context) throw platform::NilObjectException("The account belongs to no object context.");
-    return context;
+    return platform::require(platform::require(account, "No account given.")->context(),
+                             "The account belongs to no object context.");
 }
 
 // A new fetch request on the named entity of the context's model.
 inline std::shared_ptr<OskeraStorage::FetchRequest> requestFor(
     const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::string& entityName) {
-    if (!context->coordinator || !context->coordinator->model) throw platform::NilObjectException();
+    const auto& coordinator = platform::require(context->coordinator, "The object context has no store coordinator.");
+    const auto& model = platform::require(coordinator->model, "The store coordinator has no storage model.");
     auto request = platform::make<OskeraStorage::FetchRequest>();
-    request->entity = context->coordinator->model->entityDescriptionWithName(entityName);
+    request->entity = model->entityDescriptionWithName(entityName);
     if (!request->entity) throw platform::NilObjectException("The model has no entity " + entityName + ".");
     return request;
 }

@@ -1,5 +1,6 @@
 #include "domain/Model.h"
 
+#include "domain/AttributeKeys.h"
 #include "domain/StorageEntities.h"
 
 namespace Storage {
@@ -12,7 +13,7 @@ using Type = OskeraStorage::AttributeDescription::AttributeType;
 using Rule = RelationshipDescription::DeleteRule;
 
 struct AttributeDeclaration {
-    const char* name;
+    const std::string& name;
     Type type;
 };
 
@@ -29,79 +30,82 @@ std::shared_ptr<EntityDescription> entity(const std::string& name,
 }  // namespace
 
 std::shared_ptr<OskeraStorage::StorageModel> model() {
+    using namespace keys;
     auto storageModel = platform::make<OskeraStorage::StorageModel>();
-    storageModel->setAllocatorForEntityName(&Account::allocate, "Account");
-    storageModel->setAllocatorForEntityName(&Transaction::allocate, "Transaction");
-    storageModel->setAllocatorForEntityName(&ScheduledTransaction::allocate, "ScheduledTransaction");
+    storageModel->setAllocatorForEntityName(&Account::allocate, Account::kEntityName);
+    storageModel->setAllocatorForEntityName(&Transaction::allocate, Transaction::kEntityName);
+    storageModel->setAllocatorForEntityName(&ScheduledTransaction::allocate, ScheduledTransaction::kEntityName);
 
-    auto account = entity("Account", {
-                                         {"dateCreated", Type::Date},
-                                         {"dateModified", Type::Date},
-                                         {"initialBalance", Type::Currency},
-                                         {"localID", Type::Text},
-                                         {"remoteID", Type::Text},
-                                         {"reportTitle", Type::Text},
-                                         {"title", Type::Text},
-                                         {"viewScope", Type::Integer64},
-                                         {"viewFilter", Type::Integer64},
-                                     });
-    auto transaction = entity("Transaction", {
-                                                 {"amount", Type::Currency},
-                                                 {"balance", Type::Currency},
-                                                 {"confirmDate", Type::Date},
-                                                 {"dateCreated", Type::Date},
-                                                 {"dateModified", Type::Date},
-                                                 {"description", Type::Text},
-                                                 {"eventDate", Type::Date},
-                                                 {"localID", Type::Text},
-                                                 {"memo", Type::Text},
-                                                 {"mode", Type::Integer64},
-                                                 {"postedDate", Type::Date},
-                                                 {"remoteID", Type::Text},
-                                                 {"sortOrder", Type::Integer64},
-                                                 {"type", Type::Text},
-                                                 {"voidDate", Type::Date},
-                                             });
-    auto schedule = entity("ScheduledTransaction", {
-                                                       {"advanceRun", Type::Integer64},
-                                                       {"amount", Type::Currency},
-                                                       {"autoConfirm", Type::Boolean},
-                                                       {"dateCreated", Type::Date},
-                                                       {"dateModified", Type::Date},
-                                                       {"description", Type::Text},
-                                                       {"enabled", Type::Boolean},
-                                                       {"eventDate", Type::Date},
-                                                       {"eventType", Type::Integer64},
-                                                       {"localID", Type::Text},
-                                                       {"memo", Type::Text},
-                                                       {"mode", Type::Integer64},
-                                                       {"posted", Type::Boolean},
-                                                       {"remoteID", Type::Text},
-                                                       {"repeatType", Type::Integer64},
-                                                       {"repeatCount", Type::Integer64},
-                                                       {"repeatInterval", Type::Integer64},
-                                                       {"title", Type::Text},
-                                                       {"type", Type::Text},
-                                                   });
+    auto account = entity(Account::kEntityName, {
+                                                    {kDateCreated, Type::Date},
+                                                    {kDateModified, Type::Date},
+                                                    {kInitialBalance, Type::Currency},
+                                                    {kLocalID, Type::Text},
+                                                    {kRemoteID, Type::Text},
+                                                    {kReportTitle, Type::Text},
+                                                    {kTitle, Type::Text},
+                                                    {kViewScope, Type::Integer64},
+                                                    {kViewFilter, Type::Integer64},
+                                                });
+    auto transaction = entity(Transaction::kEntityName, {
+                                                            {kAmount, Type::Currency},
+                                                            {kBalance, Type::Currency},
+                                                            {kConfirmDate, Type::Date},
+                                                            {kDateCreated, Type::Date},
+                                                            {kDateModified, Type::Date},
+                                                            {kDescription, Type::Text},
+                                                            {kEventDate, Type::Date},
+                                                            {kLocalID, Type::Text},
+                                                            {kMemo, Type::Text},
+                                                            {kMode, Type::Integer64},
+                                                            {kPostedDate, Type::Date},
+                                                            {kRemoteID, Type::Text},
+                                                            {kSortOrder, Type::Integer64},
+                                                            {kType, Type::Text},
+                                                            {kVoidDate, Type::Date},
+                                                        });
+    auto schedule = entity(ScheduledTransaction::kEntityName, {
+                                                                  {kAdvanceRun, Type::Integer64},
+                                                                  {kAmount, Type::Currency},
+                                                                  {kAutoConfirm, Type::Boolean},
+                                                                  {kDateCreated, Type::Date},
+                                                                  {kDateModified, Type::Date},
+                                                                  {kDescription, Type::Text},
+                                                                  {kEnabled, Type::Boolean},
+                                                                  {kEventDate, Type::Date},
+                                                                  {kEventType, Type::Integer64},
+                                                                  {kLocalID, Type::Text},
+                                                                  {kMemo, Type::Text},
+                                                                  {kMode, Type::Integer64},
+                                                                  {kPosted, Type::Boolean},
+                                                                  {kRemoteID, Type::Text},
+                                                                  {kRepeatType, Type::Integer64},
+                                                                  {kRepeatCount, Type::Integer64},
+                                                                  {kRepeatInterval, Type::Integer64},
+                                                                  {kTitle, Type::Text},
+                                                                  {kType, Type::Text},
+                                                              });
 
     // Each call adds the relationship to the entity its inverse points to and the inverse to the entity the
     // relationship points to.
-    RelationshipDescription::createRelationship("scheduledTransactions", true, schedule, Rule::Cascade, "account",
-                                                false, account, Rule::Nullify);
-    RelationshipDescription::createRelationship("transactions", true, transaction, Rule::Cascade, "account", false,
+    constexpr bool toMany = true;
+    constexpr bool toOne = false;
+    RelationshipDescription::createRelationship(kScheduledTransactions, toMany, schedule, Rule::Cascade, kAccount,
+                                                toOne, account, Rule::Nullify);
+    RelationshipDescription::createRelationship(kTransactions, toMany, transaction, Rule::Cascade, kAccount, toOne,
                                                 account, Rule::Nullify);
-    RelationshipDescription::createRelationship("scheduledTransfers", true, schedule, Rule::Nullify, "transferAccount",
-                                                false, account, Rule::Nullify);
-    RelationshipDescription::createRelationship("nextTransaction", false, transaction, Rule::Nullify,
-                                                "previousTransaction", false, transaction, Rule::Nullify);
-    RelationshipDescription::createRelationship("transferSource", false, transaction, Rule::Nullify,
-                                                "transferDestination", false, transaction, Rule::Nullify);
-    RelationshipDescription::createRelationship("scheduledTransaction", false, schedule, Rule::Nullify, "transactions",
-                                                true, transaction, Rule::Nullify);
-    RelationshipDescription::createRelationship("lastTransaction", false, transaction, Rule::Cascade, "lastInAccount",
-                                                false, account, Rule::Nullify);
-    RelationshipDescription::createRelationship("firstTransaction", false, transaction, Rule::Cascade, "firstInAccount",
-                                                false, account, Rule::Nullify);
+    RelationshipDescription::createRelationship(kScheduledTransfers, toMany, schedule, Rule::Nullify, kTransferAccount,
+                                                toOne, account, Rule::Nullify);
+    RelationshipDescription::createRelationship(kNextTransaction, toOne, transaction, Rule::Nullify,
+                                                kPreviousTransaction, toOne, transaction, Rule::Nullify);
+    RelationshipDescription::createRelationship(kTransferSource, toOne, transaction, Rule::Nullify,
+                                                kTransferDestination, toOne, transaction, Rule::Nullify);
+    RelationshipDescription::createRelationship(kScheduledTransaction, toOne, schedule, Rule::Nullify, kTransactions,
+                                                toMany, transaction, Rule::Nullify);
+    RelationshipDescription::createRelationship(kLastTransaction, toOne, transaction, Rule::Cascade, kLastInAccount,
+                                                toOne, account, Rule::Nullify);
+    RelationshipDescription::createRelationship(kFirstTransaction, toOne, transaction, Rule::Cascade, kFirstInAccount,
+                                                toOne, account, Rule::Nullify);
 
     storageModel->addEntity(account);
     storageModel->addEntity(transaction);

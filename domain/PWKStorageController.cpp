@@ -1,6 +1,7 @@
 #include "domain/PWKStorageController.h"
 
 #include "domain/App.h"
+#include "domain/AttributeKeys.h"
 #include "domain/Balances.h"
 #include "domain/FetchSupport.h"
 #include "domain/Register.h"
@@ -8,21 +9,30 @@
 #include "platform/Exceptions.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 
+namespace {
+
+constexpr std::string_view kNoAccount = "No account given.";
+
+}  // namespace
+
 void PWKStorageController::setObjectContext(const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-    if (activeObjectContext && context) throw platform::OutOfBoundsException();
-    if (activeObjectContext) {
-        activeObjectContext->removeWillSaveObserver(willSaveObserverToken);
-        activeObjectContext->removeDidSaveObserver(didSaveObserverToken);
+    if (activeObjectContext_ && context) {
+        throw platform::OutOfBoundsException(
+            "The storage controller has an object context already; assign null first.");
     }
-    activeObjectContext = context;
+    if (activeObjectContext_) {
+        activeObjectContext_->removeWillSaveObserver(willSaveObserverToken_);
+        activeObjectContext_->removeDidSaveObserver(didSaveObserverToken_);
+    }
+    activeObjectContext_ = context;
     if (!context) return;
     // The callbacks hold the controller weakly: the context it owns must not keep it alive.
     std::weak_ptr<PWKStorageController> controller = weakAs<PWKStorageController>();
-    willSaveObserverToken = context->addWillSaveObserver(
+    willSaveObserverToken_ = context->addWillSaveObserver(
         [controller](const auto& savingContext, const auto& inserted, const auto& changed, const auto& deleted) {
             if (auto self = controller.lock()) self->objectContextWillSave(savingContext, inserted, changed, deleted);
         });
-    didSaveObserverToken = context->addDidSaveObserver([controller](const auto& savingContext) {
+    didSaveObserverToken_ = context->addDidSaveObserver([controller](const auto& savingContext) {
         if (auto self = controller.lock()) self->objectContextDidSave(savingContext);
     });
 }
@@ -39,10 +49,11 @@ void PWKStorageController::objectContextDidSave(const std::shared_ptr<OskeraStor
 }
 
 std::vector<std::shared_ptr<Storage::Account>> PWKStorageController::accounts() {
-    if (!activeObjectContext) throw platform::NilObjectException("The storage controller has no object context.");
-    auto request = Storage::detail::requestFor(activeObjectContext, "Account");
-    request->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName("title", true));
-    auto accounts = Storage::detail::objectsOf<Storage::Account>(activeObjectContext->executeFetchRequest(request));
+    platform::require(activeObjectContext_, "The storage controller has no object context.");
+    auto request = Storage::detail::requestFor(activeObjectContext_, Storage::Account::kEntityName);
+    request->sortDescriptors.push_back(
+        OskeraStorage::SortDescriptor::sortDescriptorWithName(Storage::keys::kTitle, /*ascending=*/true));
+    auto accounts = Storage::detail::objectsOf<Storage::Account>(activeObjectContext_->executeFetchRequest(request));
     auto self = selfAs<PWKStorageController>();
     for (const auto& account : accounts) account->setStorageController(self);
     return accounts;
@@ -53,8 +64,8 @@ void PWKStorageController::processAllScheduledTransactions() {
 }
 
 std::shared_ptr<PWKPreferences> PWKStorageController::preferences() {
-    if (!_preferences) _preferences = platform::make<PWKPreferences>(App().settings());
-    return _preferences;
+    if (!preferences_) preferences_ = platform::make<PWKPreferences>(App().settings());
+    return preferences_;
 }
 
 std::shared_ptr<PWKSyncEntrySettings> PWKStorageController::syncEntrySettings() {
@@ -65,15 +76,14 @@ platform::Currency PWKStorageController::accountBalance(const std::shared_ptr<St
                                                         int64_t kind) {
     switch (kind) {
         case Current: {
-            if (!account) throw platform::NilObjectException();
-            auto transaction = account->lastTransaction();
+            auto transaction = platform::require(account, kNoAccount)->lastTransaction();
             while (transaction && !Storage::affectsBalance(transaction)) {
                 transaction = transaction->previousTransaction();
             }
             return transaction ? transaction->balance() : account->initialBalance();
         }
         case AsOfToday: {
-            if (!account) throw platform::NilObjectException();
+            platform::require(account, kNoAccount);
             std::string today = platform::Date::now().sqlDate();
             for (auto transaction = account->lastTransaction(); transaction;
                  transaction = transaction->previousTransaction()) {
@@ -88,6 +98,6 @@ platform::Currency PWKStorageController::accountBalance(const std::shared_ptr<St
         case Scheduled:
             return Storage::scheduledBalanceWithAccount(account);
         default:
-            throw platform::TypeMismatchException();
+            throw platform::TypeMismatchException("Unknown balance kind " + std::to_string(kind) + ".");
     }
 }

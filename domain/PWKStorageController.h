@@ -54,7 +54,7 @@ public:
     // A new wrapper over App().settings() on every call; they all agree, the values being in the table.
     virtual std::shared_ptr<PWKSyncEntrySettings> syncEntrySettings();
 
-    std::shared_ptr<OskeraStorage::ObjectContext> objectContext() const { return activeObjectContext; }
+    std::shared_ptr<OskeraStorage::ObjectContext> objectContext() const { return activeObjectContext_; }
     // Assigning a context while one is set raises platform::OutOfBoundsException and changes nothing; assign
     // null first to move the save observers to another context.
     void setObjectContext(const std::shared_ptr<OskeraStorage::ObjectContext>& context);
@@ -71,8 +71,8 @@ public:
                           const std::shared_ptr<VL2Message>& message) override {}
 
 private:
-    std::shared_ptr<OskeraStorage::ObjectContext> activeObjectContext;
-    int64_t willSaveObserverToken = 0;
-    int64_t didSaveObserverToken = 0;
-    std::shared_ptr<PWKPreferences> _preferences;
+    std::shared_ptr<OskeraStorage::ObjectContext> activeObjectContext_;
+    int64_t willSaveObserverToken_ = 0;
+    int64_t didSaveObserverToken_ = 0;
+    std::shared_ptr<PWKPreferences> preferences_;
 };

@@ -20,14 +20,17 @@ std::string lineForPhrase(const std::string& phrase) {
     return platform::text::trim(line);
 }
 
-const std::filesystem::path& requirePath(const std::filesystem::path& path) {
-    if (path.empty()) throw platform::NilObjectException();
+// The path, or NilObjectException that says what was missing when it is empty.
+const std::filesystem::path& requirePath(const std::filesystem::path& path, const char* whatWasMissing) {
+    if (path.empty()) throw platform::NilObjectException(whatWasMissing);
     return path;
 }
 
+constexpr const char* kNoFile = "The phrase list has no file.";
+
 }  // namespace
 
-PhraseList::PhraseList(std::filesystem::path file) : File(std::move(file)) { requirePath(File); }
+PhraseList::PhraseList(std::filesystem::path file) : File(std::move(file)) { requirePath(File, kNoFile); }
 
 void PhraseList::Add(const std::vector<std::string>& texts) {
     for (const auto& text : texts) {
@@ -52,7 +55,7 @@ std::vector<std::string> PhraseList::ExcludeFilter(const std::vector<std::string
 }
 
 void PhraseList::Read() {
-    if (!platform::files::exists(requirePath(File))) return;
+    if (!platform::files::exists(requirePath(File, kNoFile))) return;
     for (auto& line : platform::files::splitLines(platform::files::readText(File))) Items.push_back(std::move(line));
 }
 
@@ -69,11 +72,11 @@ void PhraseList::Write() const {
         content += lineForPhrase(phrase);
         content += '\n';
     }
-    platform::files::replaceFile(requirePath(File), content);
+    platform::files::replaceFile(requirePath(File, kNoFile), content);
 }
 
 PhraseCollection::PhraseCollection(std::string name, const std::filesystem::path& folder) : Name(std::move(name)) {
-    requirePath(folder);
+    requirePath(folder, "The phrase collection has no folder.");
     IncludeList = platform::make<PhraseList>(folder / (Name + "Include"));
     ExcludeList = platform::make<PhraseList>(folder / (Name + "Exclude"));
     IncludeList->Read();

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "domain/AttributeKeys.h"
 #include "persistence/ObjectContext.h"
 #include "platform/NumberFormat.h"
 #include "platform/Threads.h"
@@ -15,21 +16,12 @@ using platform::Date;
 
 namespace {
 
-const std::string kAmount = "amount";
-const std::string kConfirmDate = "confirmDate";
-const std::string kEventDate = "eventDate";
-const std::string kInitialBalance = "initialBalance";
-const std::string kNextTransaction = "nextTransaction";
-const std::string kPreviousTransaction = "previousTransaction";
-const std::string kVoidDate = "voidDate";
+using namespace keys;
+
+constexpr std::string_view kNoTransaction = "No transaction given.";
+constexpr std::string_view kNoAccount = "No account given.";
 const std::string kStorageIntegrityMessage =
     "Unable to update transaction because it does not have associated account.";
-
-template <class T>
-const std::shared_ptr<T>& require(const std::shared_ptr<T>& object) {
-    if (!object) throw platform::NilObjectException();
-    return object;
-}
 
 bool hasChangedKey(const OskeraStorage::StorageObject& object, const std::string& key) {
     return object.changedValues && object.changedValues->contains(key);
@@ -54,7 +46,7 @@ void startChain(const std::shared_ptr<Account>& account, const std::shared_ptr<T
 }  // namespace
 
 std::string eventDayText(const std::shared_ptr<Transaction>& transaction) {
-    std::optional<Date> date = require(transaction)->eventDate();
+    std::optional<Date> date = platform::require(transaction, kNoTransaction)->eventDate();
     if (!date) throw platform::NilObjectException("A transaction of the register has no date.");
     return date->sqlDate();
 }
@@ -63,7 +55,7 @@ namespace {
 
 // The day of the transaction's event date as a number that orders like its day text.
 int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
-    std::optional<Date> date = require(transaction)->eventDate();
+    std::optional<Date> date = platform::require(transaction, kNoTransaction)->eventDate();
     if (!date) throw platform::NilObjectException("A transaction of the register has no date.");
     int64_t seconds = date->totalSeconds();
     return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
@@ -71,27 +63,27 @@ int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
 
 }  // namespace
 
-// ----- predicates -----
+// ---- predicates ----
 
 bool affectsBalance(const std::shared_ptr<Transaction>& transaction) {
-    return !require(transaction)->voidDate() && transaction->confirmDate();
+    return !platform::require(transaction, kNoTransaction)->voidDate() && transaction->confirmDate();
 }
 
 bool isConfirmed(const std::shared_ptr<Transaction>& transaction) {
-    return require(transaction)->confirmDate().has_value();
+    return platform::require(transaction, kNoTransaction)->confirmDate().has_value();
 }
 
 bool isPosted(const std::shared_ptr<Transaction>& transaction) {
-    return require(transaction)->postedDate().has_value();
+    return platform::require(transaction, kNoTransaction)->postedDate().has_value();
 }
 
 bool IsDeposit(const std::shared_ptr<Transaction>& transaction) {
-    if (require(transaction)->mode() == Transaction::Deposit) return true;
+    if (platform::require(transaction, kNoTransaction)->mode() == Transaction::Deposit) return true;
     return transaction->amount() > Currency();
 }
 
 bool isTransfer(const std::shared_ptr<Transaction>& transaction) {
-    return require(transaction)->transferSource() || transaction->transferDestination();
+    return platform::require(transaction, kNoTransaction)->transferSource() || transaction->transferDestination();
 }
 
 std::shared_ptr<Transaction> transferredTransaction(const std::shared_ptr<Transaction>& transaction) {
@@ -104,12 +96,13 @@ Date atNoon(const Date& date) { return date.noon(); }
 
 std::string FormattedString(Currency value) { return platform::formatCurrency(value); }
 
-// ----- the chain -----
+// ---- the chain ----
 
 void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& transaction) {
-    std::shared_ptr<Transaction> next = require(transaction)->nextTransaction();
+    std::shared_ptr<Transaction> next = platform::require(transaction, kNoTransaction)->nextTransaction();
     if (!transaction->previousTransaction()) {
-        Currency balance = require(transaction->account())->initialBalance();
+        auto account = platform::require(transaction->account(), "The head of the chain has no account.");
+        Currency balance = account->initialBalance();
         if (affectsBalance(transaction)) balance += transaction->amount();
         transaction->setSortOrder(0);
         transaction->setBalance(balance);
@@ -125,7 +118,7 @@ void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>
 }
 
 void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
-    std::shared_ptr<Account> account = require(transaction)->account();
+    std::shared_ptr<Account> account = platform::require(transaction, kNoTransaction)->account();
     if (!account) throw PWKStorageIntegrityException(kStorageIntegrityMessage);
 
     bool balanceKeysChanged = hasChangedKey(*transaction, kAmount) || hasChangedKey(*transaction, kVoidDate) ||
@@ -215,8 +208,10 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
 
 void DeleteTransaction(const std::shared_ptr<Transaction>& transaction) {
     // Checked before any link changes, so that a refused delete leaves the chain as it was.
-    std::shared_ptr<Account> account = require(require(transaction)->account());
-    std::shared_ptr<OskeraStorage::ObjectContext> context = require(transaction->context());
+    platform::require(transaction, kNoTransaction);
+    std::shared_ptr<Account> account = platform::require(transaction->account(), "The transaction has no account.");
+    std::shared_ptr<OskeraStorage::ObjectContext> context =
+        platform::require(transaction->context(), "The transaction belongs to no object context.");
 
     std::shared_ptr<Transaction> previous = transaction->previousTransaction();
     std::shared_ptr<Transaction> next = transaction->nextTransaction();
@@ -239,7 +234,7 @@ void DeleteTransaction(const std::shared_ptr<Transaction>& transaction) {
 
 void UpdateAccount(const std::shared_ptr<Account>& account) {
     Date now = Date::now();
-    if (require(account)->hasTemporaryID()) {
+    if (platform::require(account, kNoAccount)->hasTemporaryID()) {
         account->setDateCreated(now);
         account->setDateModified(now);
         return;
@@ -257,14 +252,14 @@ void UpdateAccount(const std::shared_ptr<Account>& account) {
 
 void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule) {
     Date now = Date::now();
-    if (require(schedule)->hasTemporaryID()) schedule->setDateCreated(now);
+    if (platform::require(schedule, "No schedule given.")->hasTemporaryID()) schedule->setDateCreated(now);
     schedule->setDateModified(now);
 }
 
-// ----- whole accounts -----
+// ---- whole accounts ----
 
 void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
-    for (const auto& schedule : require(account)->scheduledTransactions()) {
+    for (const auto& schedule : platform::require(account, kNoAccount)->scheduledTransactions()) {
         // Gives a schedule without a stored event type an explicit 0.
         if (schedule->eventType() == ScheduledTransaction::Dated) schedule->setEventType(ScheduledTransaction::Dated);
         platform::yieldToOthers();
@@ -306,7 +301,7 @@ void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
 }
 
 void removeSyncEntryIdFromTransactionsForAccount(const std::shared_ptr<Account>& account) {
-    for (const auto& transaction : require(account)->transactions()) {
+    for (const auto& transaction : platform::require(account, kNoAccount)->transactions()) {
         transaction->setRemoteID("");
         transaction->setLocalID("");
         platform::yieldToOthers();

@@ -1,5 +1,6 @@
 #include "domain/RegisterQuery.h"
 
+#include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
 #include "platform/NumberParse.h"
 
@@ -24,8 +25,8 @@ namespace Storage {
 std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
     const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request) {
     auto context = detail::contextOf(account);
-    if (!request) throw platform::NilObjectException();
-    auto fetch = detail::requestFor(context, "Transaction");
+    platform::require(request, "No transaction request given.");
+    auto fetch = detail::requestFor(context, Transaction::kEntityName);
 
     detail::Conditions conditions;
     conditions.add("account = ?", Variant(account));
@@ -64,7 +65,7 @@ std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
 
     if (request->sortBy.empty()) {
         fetch->sortDescriptors.push_back(
-            OskeraStorage::SortDescriptor::sortDescriptorWithName("sortOrder", request->ascending));
+            OskeraStorage::SortDescriptor::sortDescriptorWithName(keys::kSortOrder, request->ascending));
     } else {
         for (const auto& name : request->sortBy) {
             fetch->sortDescriptors.push_back(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
 #include "domain/Register.h"
 #include "platform/Threads.h"
@@ -68,14 +69,14 @@ std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& sch
 }
 
 std::shared_ptr<Transaction> insertTransaction(const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-    auto transaction = std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName("Transaction"));
+    auto transaction =
+        std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
     if (!transaction) throw platform::IllegalCastException("The model does not make Storage::Transaction objects.");
     return transaction;
 }
 
 void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    auto context = schedule->context();
-    if (!context) throw platform::NilObjectException();
+    auto context = platform::require(schedule->context(), "The schedule belongs to no object context.");
     std::optional<Date> dueDate = atNoon(*schedule->eventDate());
     std::optional<Date> confirmDate;
     if (schedule->autoConfirm()) confirmDate = entryDate(schedule);
@@ -137,8 +138,8 @@ void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
 }  // namespace
 
 void processScheduledTransactions(const std::shared_ptr<Account>& account) {
-    if (!account) throw platform::NilObjectException();
-    std::vector<std::shared_ptr<ScheduledTransaction>> schedules = account->scheduledTransactions();
+    std::vector<std::shared_ptr<ScheduledTransaction>> schedules =
+        platform::require(account, "No account given.")->scheduledTransactions();
     std::string today = Date::now().sqlDate();
     for (;;) {
         int posted = 0;
@@ -157,10 +158,11 @@ void processScheduledTransactions(const std::shared_ptr<Account>& account) {
 std::vector<std::shared_ptr<ScheduledTransaction>> sortedScheduledTransactions(
     const std::shared_ptr<Account>& account) {
     auto context = detail::contextOf(account);
-    auto request = detail::requestFor(context, "ScheduledTransaction");
+    auto request = detail::requestFor(context, ScheduledTransaction::kEntityName);
     request->predicate = OskeraStorage::Predicate::predicateWithFormat("account = ?", account);
-    for (const char* key : {"eventType", "eventDate", "title", "description"}) {
-        request->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName(key, true));
+    for (const std::string& key : {keys::kEventType, keys::kEventDate, keys::kTitle, keys::kDescription}) {
+        request->sortDescriptors.push_back(
+            OskeraStorage::SortDescriptor::sortDescriptorWithName(key, /*ascending=*/true));
     }
     return detail::objectsOf<ScheduledTransaction>(context->executeFetchRequest(request));
 }

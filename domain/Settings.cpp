@@ -5,42 +5,47 @@
 
 namespace {
 
-VL2PropertyTable& require(const std::shared_ptr<VL2PropertyTable>& table) {
-    if (!table) throw platform::NilObjectException("No settings table.");
-    return *table;
+// The table a settings wrapper reads and writes.
+VL2PropertyTable& tableOf(const std::shared_ptr<VL2PropertyTable>& table) {
+    return *platform::require(table, "No settings table.");
+}
+
+// Writes a changed value between the announcements of the key's change to the object's observers; an unchanged
+// value is neither written nor announced.
+template <class T, class Write>
+void changeObserved(VL2Object& object, const char* key, T current, T value, Write write) {
+    if (value == current) return;
+    auto self = Vorlen2Engine::VL2ObjectPointer(object);
+    VorlenKeyValueObserving::willChangeValueForKeyPath(self, platform::Variant(current), key);
+    write();
+    VorlenKeyValueObserving::didChangeValueForKeyPath(self, platform::Variant(value), key);
 }
 
 }  // namespace
 
-// ----- PWKPreferences -----
+// ---- PWKPreferences ----
 
 PWKPreferences::PWKPreferences(std::shared_ptr<VL2PropertyTable> table) : propertyTable(std::move(table)) {}
 
 bool PWKPreferences::alternateRowColorInLists() {
-    return require(propertyTable).booleanValue(kAlternateRowColorInLists, true);
+    return tableOf(propertyTable).booleanValue(kAlternateRowColorInLists, /*defaultValue=*/true);
 }
 
 void PWKPreferences::setAlternateRowColorInLists(bool value) {
-    bool current = alternateRowColorInLists();
-    if (value == current) return;
-    auto self = Vorlen2Engine::VL2ObjectPointer(*this);
-    VorlenKeyValueObserving::willChangeValueForKeyPath(self, platform::Variant(current), kAlternateRowColorInLists);
-    require(propertyTable).setBooleanValue(kAlternateRowColorInLists, value);
-    VorlenKeyValueObserving::didChangeValueForKeyPath(self, platform::Variant(value), kAlternateRowColorInLists);
+    changeObserved(*this, kAlternateRowColorInLists, alternateRowColorInLists(), value,
+                   [&] { tableOf(propertyTable).setBooleanValue(kAlternateRowColorInLists, value); });
 }
 
-int64_t PWKPreferences::FontSizeAdjustment() { return require(propertyTable).integerValue(kFontSizeAdjustment, 0); }
+int64_t PWKPreferences::FontSizeAdjustment() {
+    return tableOf(propertyTable).integerValue(kFontSizeAdjustment, /*defaultValue=*/0);
+}
 
 void PWKPreferences::setFontSizeAdjustment(int64_t value) {
-    int64_t current = FontSizeAdjustment();
-    if (value == current) return;
-    auto self = Vorlen2Engine::VL2ObjectPointer(*this);
-    VorlenKeyValueObserving::willChangeValueForKeyPath(self, platform::Variant(current), kFontSizeAdjustment);
-    require(propertyTable).setIntegerValue(kFontSizeAdjustment, value);
-    VorlenKeyValueObserving::didChangeValueForKeyPath(self, platform::Variant(value), kFontSizeAdjustment);
+    changeObserved(*this, kFontSizeAdjustment, FontSizeAdjustment(), value,
+                   [&] { tableOf(propertyTable).setIntegerValue(kFontSizeAdjustment, value); });
 }
 
-// ----- PWKSyncEntrySettings -----
+// ---- PWKSyncEntrySettings ----
 
 PWKSyncEntrySettings::PWKSyncEntrySettings(std::shared_ptr<VL2PropertyTable> table) : propertyTable(std::move(table)) {}
 
@@ -52,25 +57,25 @@ void PWKSyncEntrySettings::clearSettings() {
     setSecurityPin("");
 }
 
-std::string PWKSyncEntrySettings::deviceId() { return require(propertyTable).stringValue(kDeviceID, ""); }
+std::string PWKSyncEntrySettings::deviceId() { return tableOf(propertyTable).stringValue(kDeviceID, ""); }
 void PWKSyncEntrySettings::setDeviceId(const std::string& value) {
-    require(propertyTable).setStringValue(kDeviceID, value);
+    tableOf(propertyTable).setStringValue(kDeviceID, value);
 }
 
-std::string PWKSyncEntrySettings::deviceName() { return require(propertyTable).stringValue(kDeviceName, ""); }
+std::string PWKSyncEntrySettings::deviceName() { return tableOf(propertyTable).stringValue(kDeviceName, ""); }
 void PWKSyncEntrySettings::setDeviceName(const std::string& value) {
-    require(propertyTable).setStringValue(kDeviceName, value);
+    tableOf(propertyTable).setStringValue(kDeviceName, value);
 }
 
-bool PWKSyncEntrySettings::enabled() { return require(propertyTable).booleanValue(kEnabled, false); }
-void PWKSyncEntrySettings::setEnabled(bool value) { require(propertyTable).setBooleanValue(kEnabled, value); }
+bool PWKSyncEntrySettings::enabled() { return tableOf(propertyTable).booleanValue(kEnabled, /*defaultValue=*/false); }
+void PWKSyncEntrySettings::setEnabled(bool value) { tableOf(propertyTable).setBooleanValue(kEnabled, value); }
 
-std::string PWKSyncEntrySettings::securityPin() { return require(propertyTable).stringValue(kSecurityPin, ""); }
+std::string PWKSyncEntrySettings::securityPin() { return tableOf(propertyTable).stringValue(kSecurityPin, ""); }
 void PWKSyncEntrySettings::setSecurityPin(const std::string& value) {
-    require(propertyTable).setStringValue(kSecurityPin, value);
+    tableOf(propertyTable).setStringValue(kSecurityPin, value);
 }
 
-std::string PWKSyncEntrySettings::username() { return require(propertyTable).stringValue(kUsername, ""); }
+std::string PWKSyncEntrySettings::username() { return tableOf(propertyTable).stringValue(kUsername, ""); }
 void PWKSyncEntrySettings::setUsername(const std::string& value) {
-    require(propertyTable).setStringValue(kUsername, value);
+    tableOf(propertyTable).setStringValue(kUsername, value);
 }

@@ -27,6 +27,9 @@ class ScheduledTransaction;
 
 class Account : public OskeraStorage::StorageObject {
 public:
+    // The model's name of the entity whose stored objects are instances of this class.
+    static constexpr const char* kEntityName = "Account";
+
     // viewScope: the register's date scope.
     enum ViewScope : int64_t {
         AllDates = 0,
@@ -43,7 +46,7 @@ public:
         OutstandingOnly = 2,
     };
 
-    // The allocator the model registers for "Account": a new, empty instance.
+    // The allocator the model registers for the entity: a new, empty instance.
     static std::shared_ptr<OskeraStorage::StorageObject> allocate();
 
     std::string title();
@@ -87,6 +90,8 @@ private:
 
 class Transaction : public OskeraStorage::StorageObject {
 public:
+    static constexpr const char* kEntityName = "Transaction";
+
     // mode. Only the importers and the posting of schedules set one; other transactions read 0.
     enum Mode : int64_t {
         Deposit = 1,
@@ -150,6 +155,8 @@ public:
 
 class ScheduledTransaction : public OskeraStorage::StorageObject {
 public:
+    static constexpr const char* kEntityName = "ScheduledTransaction";
+
     // eventType: only Dated schedules are posted automatically.
     enum EventType : int64_t {
         Dated = 0,

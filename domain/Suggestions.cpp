@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
 #include "platform/Date.h"
 #include "platform/NumberParse.h"
@@ -29,6 +30,7 @@ namespace Storage {
 namespace {
 
 using OskeraStorage::SortDescriptor;
+using namespace keys;
 
 const std::vector<std::string> kBuiltInTypeCodes = {"ATM", "BANK", "FEE", "POS"};
 
@@ -75,9 +77,9 @@ std::vector<std::string> texts(const platform::VariantArray& values) {
 std::vector<std::string> descriptionsWithRequest(const std::shared_ptr<Account>& account,
                                                  const std::shared_ptr<PWKDescriptionRequest>& request) {
     auto context = detail::contextOf(account);
-    if (!request) throw platform::NilObjectException();
-    auto fetch = detail::requestFor(context, "Transaction");
-    fetch->distinctColumnName = "description";
+    platform::require(request, "No description request given.");
+    auto fetch = detail::requestFor(context, Transaction::kEntityName);
+    fetch->distinctColumnName = kDescription;
 
     detail::Conditions conditions;
     conditions.add("account = ?", Variant(account));
@@ -106,8 +108,8 @@ std::vector<std::string> descriptionsWithRequest(const std::shared_ptr<Account>&
         conditions.add("description LIKE ?", Variant(request->prefix + "%"));
     }
     fetch->predicate = conditions.predicate();
-    fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName("eventDate", false),
-                              SortDescriptor::sortDescriptorWithName("sortOrder", false)};
+    fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
+                              SortDescriptor::sortDescriptorWithName(kSortOrder, /*ascending=*/false)};
     if (request->limit > 0) fetch->fetchLimit = request->limit;
 
     std::vector<std::string> descriptions = texts(context->executeFetchRequest(fetch));
@@ -123,13 +125,13 @@ std::vector<std::string> transactionDescriptions(const std::shared_ptr<Account>&
 
 platform::Currency lastAmountUsingDescription(const std::shared_ptr<Account>& account, const std::string& description) {
     auto context = detail::contextOf(account);
-    auto fetch = detail::requestFor(context, "Transaction");
+    auto fetch = detail::requestFor(context, Transaction::kEntityName);
     // Equality with ASCII letter case ignored; a "%" or "_" in a description is an ordinary character, so
     // "50% off" never picks up the amount of "50 % offer" or "5000 off".
     fetch->predicate = OskeraStorage::Predicate::predicateWithFormat("account = ? AND description LIKE ? ESCAPE '\\'",
                                                                      account, literalLikePattern(description));
-    fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName("eventDate", false),
-                              SortDescriptor::sortDescriptorWithName("sortOrder", true)};
+    fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
+                              SortDescriptor::sortDescriptorWithName(kSortOrder, /*ascending=*/true)};
     fetch->fetchLimit = 1;
     auto rows = detail::objectsOf<Transaction>(context->executeFetchRequest(fetch));
     return rows.empty() ? platform::Currency() : rows.front()->amount();
@@ -137,9 +139,9 @@ platform::Currency lastAmountUsingDescription(const std::shared_ptr<Account>& ac
 
 int64_t nextCheckNumberForAccount(const std::shared_ptr<Account>& account) {
     auto context = detail::contextOf(account);
-    auto fetch = detail::requestFor(context, "Transaction");
+    auto fetch = detail::requestFor(context, Transaction::kEntityName);
     // The distinct types are enough: the greatest one is found here, by value, not by text order.
-    fetch->distinctColumnName = "type";
+    fetch->distinctColumnName = kType;
     fetch->predicate = OskeraStorage::Predicate::predicateWithFormat("account = ? AND CAST(type as integer) != ?",
                                                                      account, int64_t(0));
     int64_t greatest = 0;
@@ -156,8 +158,8 @@ int64_t nextCheckNumberForAccount(const std::shared_ptr<Account>& account) {
 
 std::vector<std::string> transactionTypes(const std::shared_ptr<Account>& account) {
     auto context = detail::contextOf(account);
-    auto fetch = detail::requestFor(context, "Transaction");
-    fetch->distinctColumnName = "type";
+    auto fetch = detail::requestFor(context, Transaction::kEntityName);
+    fetch->distinctColumnName = kType;
     fetch->predicate = OskeraStorage::Predicate::predicateWithFormat(
         "account = ? AND CAST(type as integer) == ? AND type != ? AND transferSource = ? AND transferDestination = ?",
         account, int64_t(0), std::string(), int64_t(0), int64_t(0));

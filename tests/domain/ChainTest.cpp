@@ -257,7 +257,7 @@ TEST_F(RegisterChain, Predicates) {
     EXPECT_EQ(Storage::FormattedString(money("-1234.5")), "-$1,234.50");
 }
 
-// ----- repair -----
+// ---- repair ----
 
 TEST_F(RegisterChain, RepairBuildsTheChainFromUnlinkedTransactions) {
     platform::ScopedNow now(Date(2023, 8, 15, 17, 45, 0));
