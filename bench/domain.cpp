@@ -63,8 +63,8 @@ struct Store {
         context->coordinator = coordinator;
     }
     template <class T>
-    std::shared_ptr<T> insert(const std::string& entity) {
-        return std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(entity));
+    std::shared_ptr<T> insert() {
+        return std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(T::kEntityName));
     }
 };
 
@@ -89,7 +89,7 @@ Values valuesFor(int i) {
 }
 
 std::shared_ptr<Transaction> enter(Store& store, const Values& v) {
-    auto t = store.insert<Transaction>("Transaction");
+    auto t = store.insert<Transaction>();
     t->setAccount(store.account);
     t->setEventDate(v.date);
     t->setAmount(v.amount);
@@ -104,7 +104,7 @@ std::shared_ptr<Transaction> enter(Store& store, const Values& v) {
 
 // A new store file holding one account of n transactions, built and saved as the program builds it.
 void buildLibrary(Store& store, int n) {
-    store.account = store.insert<Account>("Account");
+    store.account = store.insert<Account>();
     store.account->setTitle("Checking");
     store.account->setInitialBalance(Currency::fromInteger(1000));
     store.account->setViewScope(Account::CurrentMonth);
@@ -222,7 +222,7 @@ void appendAfterRestart(Store& store, benchmark::State& state) {
         state.PauseTiming();
         store.freshContext();
         auto request = platform::make<OskeraStorage::FetchRequest>();
-        request->entity = store.coordinator->model->entityDescriptionWithName("Account");
+        request->entity = store.coordinator->model->entityDescriptionWithName(Account::kEntityName);
         store.account = store.context->executeFetchRequest(request).at(0).toObjectOf<Account>();
         Values v = valuesFor(1);
         v.date = *store.account->lastTransaction()->eventDate();
@@ -239,9 +239,9 @@ void BM_AddAtFrontOf100000(benchmark::State& state) {
     // In the context that holds the whole chain, as the register after showing it.
     large.freshContext();
     auto request = platform::make<OskeraStorage::FetchRequest>();
-    request->entity = large.coordinator->model->entityDescriptionWithName("Transaction");
+    request->entity = large.coordinator->model->entityDescriptionWithName(Transaction::kEntityName);
     platform::VariantArray everything = large.context->executeFetchRequest(request);
-    request->entity = large.coordinator->model->entityDescriptionWithName("Account");
+    request->entity = large.coordinator->model->entityDescriptionWithName(Account::kEntityName);
     large.account = large.context->executeFetchRequest(request).at(0).toObjectOf<Account>();
     Values v = valuesFor(1);
     v.date = Date(2010, 1, 1, 12, 0, 0);
@@ -265,7 +265,7 @@ void BM_QueryLibrary(benchmark::State& state) {
         // A context that holds none of the rows yet, so every match becomes a new object.
         large.freshContext();
         auto request = platform::make<OskeraStorage::FetchRequest>();
-        request->entity = large.coordinator->model->entityDescriptionWithName("Account");
+        request->entity = large.coordinator->model->entityDescriptionWithName(Account::kEntityName);
         large.account = large.context->executeFetchRequest(request).at(0).toObjectOf<Account>();
         state.ResumeTiming();
         auto rows = transactionsForAccountWithRequest(large.account, searchRequest());
@@ -332,12 +332,12 @@ void BM_PostSchedules(benchmark::State& state) {
         state.PauseTiming();
         Store store{scratch("schedules.sqlite"), nullptr, nullptr, nullptr};
         store.open();
-        store.account = store.insert<Account>("Account");
+        store.account = store.insert<Account>();
         store.account->setTitle("Bills");
-        auto savings = store.insert<Account>("Account");
+        auto savings = store.insert<Account>();
         savings->setTitle("Savings");
         for (int i = 0; i < kSchedules; ++i) {
-            auto schedule = store.insert<ScheduledTransaction>("ScheduledTransaction");
+            auto schedule = store.insert<ScheduledTransaction>();
             schedule->setAccount(store.account);
             schedule->setTitle("Schedule " + std::to_string(i));
             schedule->setDescription("Bill " + std::to_string(i));

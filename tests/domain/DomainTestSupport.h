@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -41,6 +43,13 @@ using SchedulePtr = std::shared_ptr<ScheduledTransaction>;
 // An amount in whole units and hundredths: money("-12.50").
 inline Currency money(const char* text) { return *Currency::parse(text); }
 
+// A list of amounts: amounts({"80", "-12.50"}).
+inline std::vector<Currency> amounts(std::initializer_list<const char*> texts) {
+    std::vector<Currency> result;
+    for (const char* text : texts) result.push_back(money(text));
+    return result;
+}
+
 inline Date day(int year, int month, int dayOfMonth, int hour = 12) { return Date(year, month, dayOfMonth, hour); }
 
 class DomainTest : public ::testing::Test {
@@ -58,15 +67,16 @@ protected:
         context->coordinator = coordinator;
     }
 
+    // A new object of the entity class T in the context, with no values set.
     template <class T>
-    std::shared_ptr<T> insert(const std::string& entity) {
-        auto object = std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(entity));
-        EXPECT_TRUE(object) << entity;
+    std::shared_ptr<T> insert() {
+        auto object = std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(T::kEntityName));
+        EXPECT_TRUE(object) << T::kEntityName;
         return object;
     }
 
     AccountPtr makeAccount(const std::string& title, Currency initialBalance = Currency()) {
-        auto account = insert<Account>("Account");
+        auto account = insert<Account>();
         account->setTitle(title);
         account->setInitialBalance(initialBalance);
         account->setViewScope(Account::CurrentMonth);
@@ -74,23 +84,53 @@ protected:
         return account;
     }
 
-    // A transaction entered the way the register's editor enters it: fields first, then the chain update.
-    TransactionPtr enter(const AccountPtr& account, const Date& date, const char* amount, bool confirmed = true,
-                         const std::string& description = "") {
-        auto transaction = insert<Transaction>("Transaction");
+    enum Confirmation { Confirmed, Unconfirmed };
+
+    // A transaction entered the way the register's editor enters it: fields first, then the chain update. A
+    // confirmed one is confirmed on its own date.
+    TransactionPtr enter(const AccountPtr& account, const Date& date, const char* amount,
+                         const std::string& description = "", Confirmation confirmation = Confirmed) {
+        auto transaction = insert<Transaction>();
         transaction->setAccount(account);
         transaction->setEventDate(date);
         transaction->setAmount(money(amount));
         transaction->setDescription(description);
-        if (confirmed) transaction->setConfirmDate(date);
+        if (confirmation == Confirmed) transaction->setConfirmDate(date);
         Storage::UpdateTransaction(transaction);
         return transaction;
+    }
+    TransactionPtr enter(const AccountPtr& account, const Date& date, const char* amount, Confirmation confirmation) {
+        return enter(account, date, amount, "", confirmation);
+    }
+
+    // One confirmed transaction a day from the first day on, described "a", "b", "c" and so on.
+    template <size_t N>
+    std::array<TransactionPtr, N> enterOnePerDay(const AccountPtr& account, const Date& first,
+                                                 const char* const (&amounts)[N]) {
+        std::array<TransactionPtr, N> entered;
+        for (size_t i = 0; i < N; ++i) {
+            entered[i] = enter(account, first.addingDays(int64_t(i)), amounts[i], std::string(1, char('a' + i)));
+        }
+        return entered;
+    }
+
+    // The worked register example: an initial balance of 100.00 and four transactions entered in the order
+    // T1, T2, T3, T4, of which T3 is unconfirmed and T4 void.
+    AccountPtr workedExample() {
+        auto account = makeAccount("Checking", money("100.00"));
+        enter(account, day(2023, 1, 10), "50.00", "T1");
+        enter(account, day(2023, 1, 5), "-20.00", "T2");
+        enter(account, day(2023, 1, 10), "-5.00", "T3", Unconfirmed);
+        auto t4 = enter(account, day(2023, 1, 7), "10.00", "T4");
+        t4->setVoidDate(day(2023, 1, 8));
+        Storage::UpdateTransaction(t4);
+        return account;
     }
 
     SchedulePtr makeSchedule(const AccountPtr& account, const Date& due, const char* amount,
                              int64_t repeatType = ScheduledTransaction::Months, int64_t interval = 1,
                              int64_t count = -1) {
-        auto schedule = insert<ScheduledTransaction>("ScheduledTransaction");
+        auto schedule = insert<ScheduledTransaction>();
         schedule->setAccount(account);
         schedule->setTitle("Schedule");
         schedule->setDescription("Scheduled entry");
@@ -109,8 +149,9 @@ protected:
     // Every stored account, read through the current context.
     std::vector<AccountPtr> storedAccounts() {
         auto request = platform::make<OskeraStorage::FetchRequest>();
-        request->entity = coordinator->model->entityDescriptionWithName("Account");
-        request->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName("title", true));
+        request->entity = coordinator->model->entityDescriptionWithName(Account::kEntityName);
+        request->sortDescriptors.push_back(
+            OskeraStorage::SortDescriptor::sortDescriptorWithName("title", /*ascending=*/true));
         std::vector<AccountPtr> accounts;
         for (const auto& row : context->executeFetchRequest(request)) accounts.push_back(row.toObjectOf<Account>());
         return accounts;

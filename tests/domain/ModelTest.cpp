@@ -1,3 +1,4 @@
+// Covers: domain/Model.cpp, domain/StorageEntities.cpp.
 #include <gtest/gtest.h>
 
 #include "tests/domain/DomainTestSupport.h"
@@ -49,7 +50,7 @@ TEST_F(Entities, StoredObjectsAreInstancesOfTheirEntityClasses) {
 }
 
 TEST_F(Entities, FreshObjectsReadDefaults) {
-    auto account = insert<Account>("Account");
+    auto account = insert<Account>();
     EXPECT_EQ(account->title(), "");
     EXPECT_EQ(account->reportTitle(), "");
     EXPECT_EQ(account->initialBalance(), Currency());
@@ -58,7 +59,7 @@ TEST_F(Entities, FreshObjectsReadDefaults) {
     EXPECT_FALSE(account->dateCreated());
     EXPECT_FALSE(account->firstTransaction());
     EXPECT_TRUE(account->transactions().empty());
-    auto schedule = insert<ScheduledTransaction>("ScheduledTransaction");
+    auto schedule = insert<ScheduledTransaction>();
     EXPECT_FALSE(schedule->enabled());
     EXPECT_FALSE(schedule->autoConfirm());
     EXPECT_FALSE(schedule->posted());
@@ -68,7 +69,7 @@ TEST_F(Entities, FreshObjectsReadDefaults) {
 
 TEST_F(Entities, DayDatesAreStoredAtNoonOtherDatesAsGiven) {
     auto account = makeAccount("Checking");
-    auto transaction = insert<Transaction>("Transaction");
+    auto transaction = insert<Transaction>();
     transaction->setAccount(account);
     Date evening(2023, 7, 4, 18, 47, 12);
     transaction->setEventDate(evening);
@@ -123,7 +124,7 @@ TEST_F(Entities, TextIsNeverStoredAsNull) {
 TEST_F(Entities, RelationshipsKeepTheirInverses) {
     auto first = makeAccount("First");
     auto second = makeAccount("Second");
-    auto t = insert<Transaction>("Transaction");
+    auto t = insert<Transaction>();
     t->setAccount(first);
     EXPECT_EQ(first->transactions(), (std::vector<TransactionPtr>{t}));
     t->setAccount(second);
@@ -135,7 +136,7 @@ TEST_F(Entities, RelationshipsKeepTheirInverses) {
     EXPECT_NE(&a, &b);
     EXPECT_EQ(a, b);
 
-    auto other = insert<Transaction>("Transaction");
+    auto other = insert<Transaction>();
     t->setTransferDestination(other);
     EXPECT_EQ(other->transferSource(), t);
 

@@ -1,3 +1,4 @@
+// Covers: domain/PWKStorageController.cpp, domain/Settings.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -177,7 +178,7 @@ TEST_F(Controller, PreferencesAreOneObjectWhoseObserversSeeEveryChange) {
     EXPECT_EQ(listener->changes[0].keyPath, "alternate_row_color_in_lists");
     EXPECT_EQ(listener->changes[0].oldValue, Variant(true));
     EXPECT_EQ(listener->changes[0].newValue, Variant(false));
-    EXPECT_FALSE(settings->booleanValue("alternate_row_color_in_lists", true));
+    EXPECT_FALSE(settings->booleanValue("alternate_row_color_in_lists", /*defaultValue=*/true));
 
     controller->preferences()->setFontSizeAdjustment(2);
     controller->preferences()->setFontSizeAdjustment(2);
@@ -233,38 +234,4 @@ TEST_F(Controller, SettingsDefaultsOnAnUnboundTable) {
     EXPECT_EQ(sync->securityPin(), "");
     EXPECT_EQ(sync->username(), "");
     EXPECT_FALSE(sync->enabled());
-}
-
-TEST(ApplicationSettings, OpenedInTheDataFolderOwnerOnly) {
-    testsupport::TempDir folder;
-    App().openSettingsInFolder(folder.path());
-    App().settings()->setStringValue("syncentry_securitypin", "4711");
-    auto file = folder / "Settings.sqlite";
-    ASSERT_TRUE(std::filesystem::exists(file));
-    auto permissions = std::filesystem::status(file).permissions();
-    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-              std::filesystem::perms::none);
-
-    // A later start reads what the earlier one wrote.
-    App().openSettingsInFolder(folder.path());
-    EXPECT_EQ(App().settings()->stringValue("syncentry_securitypin", ""), "4711");
-
-    // A folder that cannot hold the file leaves the table unbound: defaults read, writes dropped.
-    App().openSettingsInFolder(folder / "missing");
-    EXPECT_FALSE(App().settings()->isBound());
-    App().settings()->setIntegerValue("fontSizeAdjustment", 2);
-    EXPECT_EQ(App().settings()->integerValue("fontSizeAdjustment", 0), 0);
-    App().setSettings(nullptr);
-}
-
-TEST(CurrencySymbols, Codes) {
-    EXPECT_EQ(CurrencyConstants::SymbolForCode(0), "");
-    EXPECT_EQ(CurrencyConstants::SymbolForCode(36), "$");
-    EXPECT_EQ(CurrencyConstants::SymbolForCode(163), "£");
-    EXPECT_EQ(CurrencyConstants::SymbolForCode(8364), "€");
-    EXPECT_EQ(CurrencyConstants::SymbolForCode(8352), "₠");
-    EXPECT_EQ(CurrencyConstants::SymbolForCode(8369), "₱");
-    for (int64_t code : {8351, 8370, 37, 164, -1}) {
-        EXPECT_THROW(CurrencyConstants::SymbolForCode(code), platform::OutOfBoundsException) << code;
-    }
 }

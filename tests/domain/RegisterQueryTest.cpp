@@ -15,15 +15,15 @@ protected:
         DomainTest::SetUp();
         account = makeAccount("Checking", money("0"));
         other = makeAccount("Other", money("0"));
-        rent = enter(account, day(2023, 3, 1), "-800", true, "Rent March");
-        coffee = enter(account, day(2023, 3, 15), "-12.50", true, "Coffee");
-        refund = enter(account, day(2023, 3, 31), "12.50", true, "refund");
-        april = enter(account, day(2023, 4, 1), "1000", true, "Salary");
+        rent = enter(account, day(2023, 3, 1), "-800", "Rent March");
+        coffee = enter(account, day(2023, 3, 15), "-12.50", "Coffee");
+        refund = enter(account, day(2023, 3, 31), "12.50", "refund");
+        april = enter(account, day(2023, 4, 1), "1000", "Salary");
         coffee->setMemo("with cake");
         refund->setType("ATM");
         rent->setPostedDate(day(2023, 3, 2));
         april->setPostedDate(day(2023, 4, 2));
-        enter(other, day(2023, 3, 10), "-12.50", true, "Coffee elsewhere");
+        enter(other, day(2023, 3, 10), "-12.50", "Coffee elsewhere");
         context->save();
     }
 
@@ -124,7 +124,7 @@ TEST_F(RegisterQuery, SortKeysAndSavedValues) {
     EXPECT_EQ(query(byAmount), (std::vector<TransactionPtr>{rent, coffee, refund, april}));
 
     // Unsaved work takes no part: a new transaction is missing, a changed one is found by its saved values.
-    enter(account, day(2023, 3, 20), "5", true, "Coffee unsaved");
+    enter(account, day(2023, 3, 20), "5", "Coffee unsaved");
     coffee->setDescription("Tea");
     EXPECT_EQ(query(request("Coffee")), (std::vector<TransactionPtr>{coffee}));
     EXPECT_EQ(query(request("Tea")), (std::vector<TransactionPtr>{}));

@@ -16,26 +16,14 @@ protected:
         for (const auto& t : chain(account)) out.push_back(t->balance());
         return out;
     }
-
-    // The worked example: initial 100.00, entered in the order T1, T2, T3, T4.
-    AccountPtr example() {
-        auto account = makeAccount("Checking", money("100.00"));
-        enter(account, day(2023, 1, 10), "50.00", true, "T1");
-        enter(account, day(2023, 1, 5), "-20.00", true, "T2");
-        enter(account, day(2023, 1, 10), "-5.00", false, "T3");
-        auto t4 = enter(account, day(2023, 1, 7), "10.00", true, "T4");
-        t4->setVoidDate(day(2023, 1, 8));
-        Storage::UpdateTransaction(t4);
-        return account;
-    }
 };
 
 }  // namespace
 
 TEST_F(RegisterChain, WorkedExampleOrdersByDayAndRunsBalances) {
-    auto account = example();
+    auto account = workedExample();
     EXPECT_EQ(order(account), (std::vector<std::string>{"T2", "T4", "T1", "T3"}));
-    EXPECT_EQ(balances(account), (std::vector<Currency>{money("80"), money("80"), money("130"), money("130")}));
+    EXPECT_EQ(balances(account), amounts({"80", "80", "130", "130"}));
     expectConsistentChain(account);
 
     // The same after a save and a fresh start that reads everything back from the file.
@@ -49,32 +37,28 @@ TEST_F(RegisterChain, WorkedExampleOrdersByDayAndRunsBalances) {
 
 TEST_F(RegisterChain, NewTransactionsTakeTheirPlaceByDay) {
     auto account = makeAccount("Checking", money("10"));
-    auto only = enter(account, day(2023, 3, 1), "5", true, "only");
+    auto only = enter(account, day(2023, 3, 1), "5", "only");
     EXPECT_EQ(account->firstTransaction(), only);
     EXPECT_EQ(account->lastTransaction(), only);
     EXPECT_EQ(only->sortOrder(), 0);
     EXPECT_EQ(only->balance(), money("15"));
 
-    enter(account, day(2023, 3, 1, 8), "1", true, "same day as the tail");
-    enter(account, day(2023, 3, 5), "1", true, "later");
-    enter(account, day(2023, 3, 1, 23), "1", true, "same day in the middle");
-    auto head = enter(account, day(2023, 2, 1), "100", true, "before all");
+    enter(account, day(2023, 3, 1, 8), "1", "same day as the tail");
+    enter(account, day(2023, 3, 5), "1", "later");
+    enter(account, day(2023, 3, 1, 23), "1", "same day in the middle");
+    auto head = enter(account, day(2023, 2, 1), "100", "before all");
     EXPECT_EQ(order(account), (std::vector<std::string>{"before all", "only", "same day as the tail",
                                                         "same day in the middle", "later"}));
     EXPECT_EQ(account->firstTransaction(), head);
     EXPECT_EQ(head->sortOrder(), 0);
     // The new head affects the balance, so every later balance moved by its amount.
-    EXPECT_EQ(balances(account),
-              (std::vector<Currency>{money("110"), money("115"), money("116"), money("117"), money("118")}));
+    EXPECT_EQ(balances(account), amounts({"110", "115", "116", "117", "118"}));
     expectConsistentChain(account);
 }
 
 TEST_F(RegisterChain, EditsOfStoredTransactions) {
     auto account = makeAccount("Checking", money("0"));
-    auto a = enter(account, day(2023, 5, 1), "10", true, "a");
-    auto b = enter(account, day(2023, 5, 2), "20", true, "b");
-    auto c = enter(account, day(2023, 5, 3), "30", true, "c");
-    auto d = enter(account, day(2023, 5, 4), "40", true, "d");
+    auto [a, b, c, d] = enterOnePerDay(account, day(2023, 5, 1), {"10", "20", "30", "40"});
     context->save();
 
     // Description, memo, type and posted mark: no chain work at all.
@@ -91,13 +75,13 @@ TEST_F(RegisterChain, EditsOfStoredTransactions) {
     // An amount change moves this and every later balance, no sortOrder.
     b->setAmount(money("25"));
     Storage::UpdateTransaction(b);
-    EXPECT_EQ(balances(account), (std::vector<Currency>{money("10"), money("35"), money("65"), money("105")}));
+    EXPECT_EQ(balances(account), amounts({"10", "35", "65", "105"}));
     context->save();
 
     // Voiding (or unconfirming) takes the amount out.
     c->setVoidDate(day(2023, 5, 10));
     Storage::UpdateTransaction(c);
-    EXPECT_EQ(balances(account), (std::vector<Currency>{money("10"), money("35"), money("35"), money("75")}));
+    EXPECT_EQ(balances(account), amounts({"10", "35", "35", "75"}));
     d->setConfirmDate(std::nullopt);
     Storage::UpdateTransaction(d);
     EXPECT_EQ(d->balance(), money("35"));
@@ -131,7 +115,7 @@ TEST_F(RegisterChain, SpecialCasesOfTheUpdate) {
     EXPECT_EQ(only->balance(), money("3"));
 
     // Two updates of one new transaction before a save leave it in one place.
-    auto twice = insert<Transaction>("Transaction");
+    auto twice = insert<Transaction>();
     twice->setAccount(account);
     twice->setEventDate(day(2023, 6, 15));
     twice->setAmount(money("4"));
@@ -142,7 +126,7 @@ TEST_F(RegisterChain, SpecialCasesOfTheUpdate) {
     expectConsistentChain(account);
 
     // Without an account: the exact message, and nothing changed.
-    auto orphan = insert<Transaction>("Transaction");
+    auto orphan = insert<Transaction>();
     orphan->setEventDate(day(2023, 6, 20));
     try {
         Storage::UpdateTransaction(orphan);
@@ -156,15 +140,12 @@ TEST_F(RegisterChain, SpecialCasesOfTheUpdate) {
 
 TEST_F(RegisterChain, Deletion) {
     auto account = makeAccount("Checking", money("100"));
-    auto a = enter(account, day(2023, 1, 1), "1", true, "a");
-    auto b = enter(account, day(2023, 1, 2), "2", true, "b");
-    auto c = enter(account, day(2023, 1, 3), "4", true, "c");
-    auto d = enter(account, day(2023, 1, 4), "8", true, "d");
+    auto [a, b, c, d] = enterOnePerDay(account, day(2023, 1, 1), {"1", "2", "4", "8"});
     context->save();
 
     Storage::DeleteTransaction(b);  // from the middle
     EXPECT_EQ(order(account), (std::vector<std::string>{"a", "c", "d"}));
-    EXPECT_EQ(balances(account), (std::vector<Currency>{money("101"), money("105"), money("113")}));
+    EXPECT_EQ(balances(account), amounts({"101", "105", "113"}));
     Storage::DeleteTransaction(a);  // the head: the next one starts from the initial balance
     EXPECT_EQ(account->firstTransaction(), c);
     EXPECT_EQ(c->sortOrder(), 0);
@@ -183,8 +164,8 @@ TEST_F(RegisterChain, Deletion) {
 TEST_F(RegisterChain, DeletingOneSideOfATransferLeavesTheOther) {
     auto checking = makeAccount("Checking", money("0"));
     auto savings = makeAccount("Savings", money("0"));
-    auto out = enter(checking, day(2023, 2, 1), "-50", true, "Transfer To Savings");
-    auto in = enter(savings, day(2023, 2, 1), "50", true, "Transfer From Checking");
+    auto out = enter(checking, day(2023, 2, 1), "-50", "Transfer To Savings");
+    auto in = enter(savings, day(2023, 2, 1), "50", "Transfer From Checking");
     out->setTransferDestination(in);
     EXPECT_EQ(in->transferSource(), out);
     EXPECT_TRUE(Storage::isTransfer(in));
@@ -216,7 +197,7 @@ TEST_F(RegisterChain, AccountAndScheduleStamps) {
     EXPECT_EQ(account->dateCreated(), Date(2023, 4, 1, 9, 30, 15));
     account->setInitialBalance(money("15"));
     Storage::UpdateAccount(account);
-    EXPECT_EQ(balances(account), (std::vector<Currency>{money("16"), money("18")}));
+    EXPECT_EQ(balances(account), amounts({"16", "18"}));
 
     auto schedule = makeSchedule(account, day(2023, 5, 1), "5");
     EXPECT_EQ(schedule->dateCreated(), Date(2023, 4, 2, 18, 0, 0));
@@ -240,7 +221,7 @@ TEST_F(RegisterChain, Predicates) {
         t->setMode(mode);
         EXPECT_EQ(Storage::IsDeposit(t), deposit) << mode << " " << amount;
     }
-    auto t = enter(account, day(2023, 1, 1), "1", false);
+    auto t = enter(account, day(2023, 1, 1), "1", Unconfirmed);
     EXPECT_FALSE(Storage::isConfirmed(t));
     EXPECT_FALSE(Storage::affectsBalance(t));
     t->setConfirmDate(day(2023, 1, 1));
@@ -264,21 +245,21 @@ TEST_F(RegisterChain, RepairBuildsTheChainFromUnlinkedTransactions) {
     auto account = makeAccount("Imported", money("10"));
     auto schedule = makeSchedule(account, day(2023, 9, 1), "1");
     schedule->setEventType(ScheduledTransaction::Soon);
-    auto dated = insert<ScheduledTransaction>("ScheduledTransaction");  // no event type stored at all
+    auto dated = insert<ScheduledTransaction>();  // no event type stored at all
     dated->setAccount(account);
     // Inserted as an importer inserts them: no links, no sortOrder, some without a date.
     std::vector<TransactionPtr> inserted;
     for (auto [date, amount, confirmed] :
          {std::tuple{Date(2023, 3, 2), "1", true}, std::tuple{Date(2023, 1, 9), "2", true},
           std::tuple{Date(2023, 3, 1), "4", false}}) {
-        auto t = insert<Transaction>("Transaction");
+        auto t = insert<Transaction>();
         t->setAccount(account);
         t->setEventDate(date);
         t->setAmount(money(amount));
         if (confirmed) t->setConfirmDate(date);
         inserted.push_back(t);
     }
-    auto undated = insert<Transaction>("Transaction");
+    auto undated = insert<Transaction>();
     undated->setAccount(account);
     undated->setAmount(money("8"));
     undated->setConfirmDate(day(2023, 1, 1));
@@ -288,7 +269,7 @@ TEST_F(RegisterChain, RepairBuildsTheChainFromUnlinkedTransactions) {
     Storage::repairAccountSortOrder(account);
     EXPECT_EQ(undated->eventDate(), Date(2023, 8, 15, 12, 0, 0));
     EXPECT_EQ(chain(account), (std::vector<TransactionPtr>{inserted[1], inserted[2], inserted[0], undated}));
-    EXPECT_EQ(balances(account), (std::vector<Currency>{money("12"), money("12"), money("13"), money("21")}));
+    EXPECT_EQ(balances(account), amounts({"12", "12", "13", "21"}));
     expectConsistentChain(account);
     EXPECT_EQ(schedule->eventType(), ScheduledTransaction::Soon);
     ASSERT_TRUE(dated->changedValues->contains("eventType"));
@@ -305,7 +286,7 @@ TEST_F(RegisterChain, RepairMendsBrokenLinksAndKeepsTheOrderOfOneDay) {
     // Many transactions over three days, so that an unstable sort would have room to reorder a day.
     std::vector<TransactionPtr> inserted;
     for (int i = 0; i < 120; ++i) {
-        auto t = insert<Transaction>("Transaction");
+        auto t = insert<Transaction>();
         t->setAccount(account);
         t->setEventDate(day(2023, 1, 3 - i % 3));
         t->setAmount(Currency::fromInteger(1));

@@ -18,7 +18,7 @@ protected:
     // A saved transaction of the given age in days (at noon), mode and type.
     TransactionPtr past(int daysAgo, const std::string& description, const char* amount = "-1", int64_t mode = 0,
                         const std::string& type = "") {
-        auto t = enter(account, kToday.addingDays(-daysAgo), amount, true, description);
+        auto t = enter(account, kToday.addingDays(-daysAgo), amount, description);
         t->setMode(mode);
         t->setType(type);
         return t;

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "domain/App.h"
+#include "tests/support/TempDir.h"
+
+TEST(ApplicationSettings, OpenedInTheDataFolderOwnerOnly) {
+    testsupport::TempDir folder;
+    App().openSettingsInFolder(folder.path());
+    App().settings()->setStringValue("syncentry_securitypin", "4711");
+    auto file = folder / "Settings.sqlite";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto permissions = std::filesystem::status(file).permissions();
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+
+    // A later start reads what the earlier one wrote.
+    App().openSettingsInFolder(folder.path());
+    EXPECT_EQ(App().settings()->stringValue("syncentry_securitypin", ""), "4711");
+
+    // A folder that cannot hold the file leaves the table unbound: defaults read, writes dropped.
+    App().openSettingsInFolder(folder / "missing");
+    EXPECT_FALSE(App().settings()->isBound());
+    App().settings()->setIntegerValue("fontSizeAdjustment", 2);
+    EXPECT_EQ(App().settings()->integerValue("fontSizeAdjustment", 0), 0);
+    App().setSettings(nullptr);
+}
