@@ -62,6 +62,13 @@ struct Store {
         context = platform::make<OskeraStorage::ObjectContext>();
         context->coordinator = coordinator;
     }
+    // A fresh context that holds nothing yet, and the account read back through it, as after a new start.
+    void restart() {
+        freshContext();
+        auto request = platform::make<OskeraStorage::FetchRequest>();
+        request->entity = coordinator->model->entityDescriptionWithName(Account::kEntityName);
+        account = context->executeFetchRequest(request).at(0).toObjectOf<Account>();
+    }
     template <class T>
     std::shared_ptr<T> insert() {
         return std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(T::kEntityName));
@@ -220,10 +227,7 @@ void BM_AppendAt10000(benchmark::State& state) {
 void appendAfterRestart(Store& store, benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        store.freshContext();
-        auto request = platform::make<OskeraStorage::FetchRequest>();
-        request->entity = store.coordinator->model->entityDescriptionWithName(Account::kEntityName);
-        store.account = store.context->executeFetchRequest(request).at(0).toObjectOf<Account>();
+        store.restart();
         Values v = valuesFor(1);
         v.date = *store.account->lastTransaction()->eventDate();
         state.ResumeTiming();
@@ -263,10 +267,7 @@ void BM_QueryLibrary(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A context that holds none of the rows yet, so every match becomes a new object.
-        large.freshContext();
-        auto request = platform::make<OskeraStorage::FetchRequest>();
-        request->entity = large.coordinator->model->entityDescriptionWithName(Account::kEntityName);
-        large.account = large.context->executeFetchRequest(request).at(0).toObjectOf<Account>();
+        large.restart();
         state.ResumeTiming();
         auto rows = transactionsForAccountWithRequest(large.account, searchRequest());
         queryRows = rows.size();

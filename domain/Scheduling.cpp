@@ -68,41 +68,45 @@ std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& sch
     return next;
 }
 
-std::shared_ptr<Transaction> insertTransaction(const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+// The dates that both sides of one occurrence get.
+struct OccurrenceDates {
+    std::optional<Date> due, confirmed, posted;
+};
+
+// A new transaction of an occurrence in the account, with the schedule's values and the given amount. The
+// caller names and links the two sides of a transfer.
+std::shared_ptr<Transaction> enterOccurrence(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                                             const std::shared_ptr<ScheduledTransaction>& schedule,
+                                             const std::shared_ptr<Account>& account, platform::Currency amount,
+                                             const OccurrenceDates& dates) {
     auto transaction =
         std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
     if (!transaction) throw platform::IllegalCastException("The model does not make Storage::Transaction objects.");
+    transaction->setAccount(account);
+    transaction->setScheduledTransaction(schedule);
+    transaction->setAmount(amount);
+    transaction->setConfirmDate(dates.confirmed);
+    transaction->setDescription(schedule->description());
+    transaction->setEventDate(dates.due);
+    transaction->setMemo(schedule->memo());
+    transaction->setPostedDate(dates.posted);
+    transaction->setType(schedule->type());
+    transaction->setVoidDate(std::nullopt);
+    transaction->setMode(schedule->mode());
     return transaction;
 }
 
 void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
     auto context = platform::require(schedule->context(), "The schedule belongs to no object context.");
-    std::optional<Date> dueDate = atNoon(*schedule->eventDate());
-    std::optional<Date> confirmDate;
-    if (schedule->autoConfirm()) confirmDate = entryDate(schedule);
-    std::optional<Date> postedDate;
-    if (schedule->posted()) postedDate = dueDate;
+    OccurrenceDates dates;
+    dates.due = atNoon(*schedule->eventDate());
+    if (schedule->autoConfirm()) dates.confirmed = entryDate(schedule);
+    if (schedule->posted()) dates.posted = dates.due;
 
-    auto posted = insertTransaction(context);
-    posted->setAccount(schedule->account());
-    posted->setScheduledTransaction(schedule);
-    posted->setAmount(schedule->amount());
-    posted->setConfirmDate(confirmDate);
-    posted->setDescription(schedule->description());
-    posted->setEventDate(dueDate);
-    posted->setMemo(schedule->memo());
-    posted->setPostedDate(postedDate);
-    posted->setType(schedule->type());
-    posted->setVoidDate(std::nullopt);
-    posted->setMode(schedule->mode());
-
+    auto posted = enterOccurrence(context, schedule, schedule->account(), schedule->amount(), dates);
     std::shared_ptr<Transaction> counterpart;
     if (schedule->mode() == Transaction::Transfer) {
-        counterpart = insertTransaction(context);
-        counterpart->setAccount(schedule->transferAccount());
-        counterpart->setScheduledTransaction(schedule);
-        counterpart->setAmount(schedule->amount() * -1);
-        counterpart->setConfirmDate(confirmDate);
+        counterpart = enterOccurrence(context, schedule, schedule->transferAccount(), schedule->amount() * -1, dates);
         std::string postedTitle = posted->account()->title();
         std::string counterpartTitle = counterpart->account()->title();
         if (counterpart->amount().isNegative()) {
@@ -115,12 +119,6 @@ void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
             posted->setDescription(kTransferTo + counterpartTitle);
             posted->setTransferDestination(counterpart);
         }
-        counterpart->setEventDate(dueDate);
-        counterpart->setMemo(schedule->memo());
-        counterpart->setPostedDate(postedDate);
-        counterpart->setType(schedule->type());
-        counterpart->setVoidDate(std::nullopt);
-        counterpart->setMode(schedule->mode());
     }
 
     UpdateTransaction(posted);

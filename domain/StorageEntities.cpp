@@ -26,38 +26,21 @@ std::shared_ptr<T> castObject(const Variant& value, const std::string& key) {
 // empty text, 0, false, no date or no object) and what the setter stores (empty text as empty text, no date
 // and no object as no value).
 
-struct TextKind {
-    using Type = std::string;
-    using Parameter = const std::string&;
-    static Type read(const Variant& value, const std::string&) {
-        return value.isNil() ? std::string() : value.toText();
-    }
+// A value stored as given; a missing one reads as the type's empty value (empty text, 0, false).
+template <class T, class P, T (Variant::*convert)() const>
+struct PlainKind {
+    using Type = T;
+    using Parameter = P;
+    static Type read(const Variant& value, const std::string&) { return value.isNil() ? T() : (value.*convert)(); }
     static Variant stored(Parameter value) { return Variant(value); }
 };
 
-struct IntegerKind {
-    using Type = int64_t;
-    using Parameter = int64_t;
-    static Type read(const Variant& value, const std::string&) { return value.isNil() ? 0 : value.toInt64(); }
-    static Variant stored(Parameter value) { return Variant(value); }
-};
+using TextKind = PlainKind<std::string, const std::string&, &Variant::toText>;
+using IntegerKind = PlainKind<int64_t, int64_t, &Variant::toInt64>;
+using CurrencyKind = PlainKind<platform::Currency, platform::Currency, &Variant::toCurrency>;
+using BooleanKind = PlainKind<bool, bool, &Variant::toBool>;
 
-struct CurrencyKind {
-    using Type = platform::Currency;
-    using Parameter = platform::Currency;
-    static Type read(const Variant& value, const std::string&) {
-        return value.isNil() ? platform::Currency() : value.toCurrency();
-    }
-    static Variant stored(Parameter value) { return Variant(value); }
-};
-
-struct BooleanKind {
-    using Type = bool;
-    using Parameter = bool;
-    static Type read(const Variant& value, const std::string&) { return !value.isNil() && value.toBool(); }
-    static Variant stored(Parameter value) { return Variant(value); }
-};
-
+// A date and time, stored as given.
 struct DateKind {
     using Type = std::optional<platform::Date>;
     using Parameter = const std::optional<platform::Date>&;
