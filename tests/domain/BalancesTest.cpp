@@ -18,7 +18,9 @@ protected:
 
     std::vector<Currency> allKinds(const AccountPtr& account) {
         std::vector<Currency> out;
-        for (int64_t kind = 0; kind <= 4; ++kind) out.push_back(controller->accountBalance(account, kind));
+        for (int64_t kind = PWKStorageController::Current; kind <= PWKStorageController::Scheduled; ++kind) {
+            out.push_back(controller->accountBalance(account, kind));
+        }
         return out;
     }
 

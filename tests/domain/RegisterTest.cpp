@@ -215,8 +215,11 @@ TEST_F(RegisterChain, Predicates) {
         const char* amount;
         bool deposit;
     };
-    for (auto [mode, amount, deposit] : {Case{2, "5", true}, Case{1, "-5", true}, Case{3, "-5", false},
-                                         Case{0, "0", false}, Case{2, "0", false}, Case{0, "0.01", true}}) {
+    constexpr int64_t noMode = 0;
+    for (auto [mode, amount, deposit] :
+         {Case{Transaction::Withdrawal, "5", true}, Case{Transaction::Deposit, "-5", true},
+          Case{Transaction::Transfer, "-5", false}, Case{noMode, "0", false}, Case{Transaction::Withdrawal, "0", false},
+          Case{noMode, "0.01", true}}) {
         auto t = enter(account, day(2023, 1, 1), amount);
         t->setMode(mode);
         EXPECT_EQ(Storage::IsDeposit(t), deposit) << mode << " " << amount;
