@@ -2,7 +2,8 @@
 
 // A checkbook store in a temporary folder, opened the way the application opens it: the storage model,
 // the SQLite store coordinator on "Accounts.sqlite" and one object context. Helpers make accounts,
-// transactions and schedules with short calls, and read a register back in chain order.
+// transactions and schedules with short calls, build the worked register example, and read a register back in
+// chain order.
 
 #include <gtest/gtest.h>
 
