@@ -43,25 +43,21 @@ void startChain(const std::shared_ptr<Account>& account, const std::shared_ptr<T
     recalculateBalanceAndSortFromTransaction(transaction);
 }
 
-}  // namespace
-
-std::string eventDayText(const std::shared_ptr<Transaction>& transaction) {
+// The transaction's event date; NilObjectException when it has none.
+Date eventDateOf(const std::shared_ptr<Transaction>& transaction) {
     std::optional<Date> date = platform::require(transaction, kNoTransaction)->eventDate();
-    if (!date) throw platform::NilObjectException("A transaction of the register has no date.");
-    return date->sqlDate();
+    return *platform::require(date, "A transaction of the register has no date.");
 }
-
-namespace {
 
 // The day of the transaction's event date as a number that orders like its day text.
 int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
-    std::optional<Date> date = platform::require(transaction, kNoTransaction)->eventDate();
-    if (!date) throw platform::NilObjectException("A transaction of the register has no date.");
-    int64_t seconds = date->totalSeconds();
+    int64_t seconds = eventDateOf(transaction).totalSeconds();
     return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
 }
 
 }  // namespace
+
+std::string eventDayText(const std::shared_ptr<Transaction>& transaction) { return eventDateOf(transaction).sqlDate(); }
 
 // ---- predicates ----
 
