@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "platform/Exceptions.h"
+#include "platform/headless/Headless.h"
 #include "platform/ui/FrameTimer.h"
-#include "platform/ui/Headless.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;

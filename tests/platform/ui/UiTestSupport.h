@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 
 namespace uitest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 #include "tests/viewkit/core/CoreTestSupport.h"
 #include "viewkit/desktop/Vorlen2Animation.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 
 #include <algorithm>
 
