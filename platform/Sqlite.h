@@ -21,7 +21,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 // SQLite access: a connection (Database), prepared statements with "?" placeholders, record sets that step
-// through result rows, and records for inserts.
+// through result rows, and records for inserts. The sources are in platform/sqlite/, one per class.
 //
 // Error reporting: every database call of Database, PreparedStatement and RecordSet sets or clears the
 // connection's error flag, error code (SQLite's primary result code, or one of them for the layer's own

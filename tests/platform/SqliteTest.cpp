@@ -1,3 +1,6 @@
+// Covers: platform/sqlite/Database.cpp, DatabaseField.cpp, DatabaseRecord.cpp, PreparedStatement.cpp, RecordSet.cpp,
+// SqlText.cpp, SqlValue.cpp, TransactionGuard.cpp (the SQLite layer of platform/Sqlite.h).
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
