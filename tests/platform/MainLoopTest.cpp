@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MainLoop.h"
 #include "platform/Threads.h"
+#include "tests/support/UnhandledExceptions.h"
 
 using namespace platform;
 
@@ -18,14 +19,7 @@ class MainLoopTest : public testing::Test {
 protected:
     void SetUp() override {
         MainLoop::install();
-        MainLoop::setUnhandledExceptionHandler([this](std::exception_ptr exception) {
-            try {
-                std::rethrow_exception(exception);
-            } catch (const std::exception& e) {
-                failures.push_back(e.what());
-            }
-            return true;
-        });
+        testsupport::collectUnhandledExceptions(failures);
     }
     void TearDown() override { MainLoop::setUnhandledExceptionHandler(nullptr); }
 
