@@ -63,7 +63,7 @@ void addRoundRect(cairo_t* cr, double x, double y, double w, double h, double rx
 }  // namespace
 
 std::shared_ptr<Graphics> Graphics::forCairo(cairo_t* cr, double width, double height, double scale) {
-    if (!cr) throw NilObjectException("Graphics::forCairo: no cairo context");
+    require(cr, "Graphics::forCairo: no cairo context");
     auto g = std::shared_ptr<Graphics>(new Graphics(cairo_reference(cr), width, height, scale, scale,
                                                     std::make_shared<Target>()));
     g->Event_Created();

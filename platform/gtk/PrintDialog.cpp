@@ -446,7 +446,7 @@ std::shared_ptr<PrinterGraphics> DesktopPrintService::showPrintDialog(const std:
 }
 
 void DesktopPrintService::showPageSetupDialog(const std::shared_ptr<PrinterSetup>& setup) {
-    if (!setup) throw NilObjectException("DesktopPrintService::showPageSetupDialog: no printer set-up");
+    require(setup, "DesktopPrintService::showPageSetupDialog: no printer set-up");
     GRef<GtkPageSetup> initial(pageSetupFor(*setup));
     GRef<GtkPrintSettings> settings(gtk_print_settings_new());
     GRef<GtkPageSetup> chosen(gtk_print_run_page_setup_dialog(parentWindow(), initial.get(), settings.get()));

@@ -3,7 +3,7 @@
 namespace platform {
 
 TransactionGuard::TransactionGuard(std::shared_ptr<Database> database) : database_(std::move(database)) {
-    if (!database_) throw NilObjectException("Cannot begin a transaction without a database.");
+    require(database_, "Cannot begin a transaction without a database.");
     if (!database_->beginTransaction()) throw DatabaseException(*database_);
 }
 

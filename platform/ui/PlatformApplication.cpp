@@ -48,8 +48,7 @@ PlatformApplication::~PlatformApplication() {
 }
 
 PlatformApplication& PlatformApplication::current() {
-    if (!gCurrent) throw NilObjectException("No desktop application exists.");
-    return *gCurrent;
+    return *require(gCurrent, "No desktop application exists.");
 }
 
 bool PlatformApplication::hasCurrent() {
