@@ -66,11 +66,11 @@ bool Database::open(int flags, bool mustExist) {
     return true;
 }
 
-bool Database::connect() { return open(SQLITE_OPEN_READWRITE, true); }
+bool Database::connect() { return open(SQLITE_OPEN_READWRITE, /*mustExist=*/true); }
 
-bool Database::connectReadOnly() { return open(SQLITE_OPEN_READONLY, true); }
+bool Database::connectReadOnly() { return open(SQLITE_OPEN_READONLY, /*mustExist=*/true); }
 
-bool Database::createDatabaseFile() { return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false); }
+bool Database::createDatabaseFile() { return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, /*mustExist=*/false); }
 
 Database::OpenResult Database::connectOrCreate() {
     std::error_code ec;

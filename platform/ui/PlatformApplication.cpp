@@ -47,9 +47,7 @@ PlatformApplication::~PlatformApplication() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-PlatformApplication& PlatformApplication::current() {
-    return *require(gCurrent, "No desktop application exists.");
-}
+PlatformApplication& PlatformApplication::current() { return *require(gCurrent, "No desktop application exists."); }
 
 bool PlatformApplication::hasCurrent() {
     return gCurrent != nullptr;

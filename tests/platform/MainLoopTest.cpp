@@ -1,3 +1,5 @@
+// Covers: platform/MainLoop.cpp, and the workers of platform/Threads.cpp posting to the main loop.
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,7 +63,7 @@ TEST_F(MainLoopTest, CancelledCallsNeverRun) {
     selfCancelled = MainLoop::post(0, [&] { trace.push_back("withdrawn by an earlier call"); });
 
     ASSERT_TRUE(MainLoop::runUntil([&] { return !MainLoop::isPending(kept); }, kSafetyTimeoutMs));
-    MainLoop::iterate(false);
+    MainLoop::iterate(/*mayBlock=*/false);
     EXPECT_EQ(trace, std::vector<std::string>{"kept"});
     EXPECT_FALSE(MainLoop::cancel(kept));
 }
@@ -120,7 +122,7 @@ TEST_F(MainLoopTest, VirtualTimeRunsCallsWhenTheyFallDue) {
         MainLoop::post(0, [&] { trace.push_back("next iteration after 100 ms"); });
         MainLoop::post(450, [&] { trace.push_back("550 ms"); });
     });
-    MainLoop::iterate(false);  // GLib never sees calls on virtual time
+    MainLoop::iterate(/*mayBlock=*/false);  // GLib never sees calls on virtual time
     EXPECT_TRUE(trace.empty());
 
     time.advance(0);

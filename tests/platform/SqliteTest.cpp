@@ -1,5 +1,6 @@
-// Covers: platform/sqlite/Database.cpp, DatabaseField.cpp, DatabaseRecord.cpp, PreparedStatement.cpp, RecordSet.cpp,
-// SqlText.cpp, SqlValue.cpp, TransactionGuard.cpp (the SQLite layer of platform/Sqlite.h).
+// Covers: the SQLite layer of platform/Sqlite.h: platform/sqlite/Database.cpp, platform/sqlite/DatabaseField.cpp,
+// platform/sqlite/DatabaseRecord.cpp, platform/sqlite/PreparedStatement.cpp, platform/sqlite/RecordSet.cpp,
+// platform/sqlite/SqlText.cpp, platform/sqlite/SqlValue.cpp, platform/sqlite/TransactionGuard.cpp.
 
 #include <gtest/gtest.h>
 
