@@ -70,7 +70,7 @@ void paintWithGraphics(platform::Graphics& g) {
         g.setDrawingColor(Color(0x191919));
         g.drawText(row.date, kColumns[0] + 4, baseline);
         g.drawText(row.number, kColumns[1] + 4, baseline);
-        g.drawText(row.payee, kColumns[2] + 4, baseline, kColumns[3] - kColumns[2] - 12, true);
+        g.drawText(row.payee, kColumns[2] + 4, baseline, kColumns[3] - kColumns[2] - 12, /*condense=*/true);
         g.drawText(row.category, kColumns[3] + 4, baseline);
         const std::string* amounts[] = {&row.payment, &row.deposit, &row.balance};
         for (int a = 0; a < 3; ++a) {

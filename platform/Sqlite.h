@@ -21,7 +21,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 // SQLite access: a connection (Database), prepared statements with "?" placeholders, record sets that step
-// through result rows, and records for inserts.
+// through result rows, and records for inserts. The sources are in platform/sqlite/, one per class.
 //
 // Error reporting: every database call of Database, PreparedStatement and RecordSet sets or clears the
 // connection's error flag, error code (SQLite's primary result code, or one of them for the layer's own
@@ -230,8 +230,8 @@ public:
     void close();
 
 private:
-    friend class DatabaseField;
-    friend class PreparedStatement;
+    friend class DatabaseField;      // reads and sets the cells of the current row (cell, setCell)
+    friend class PreparedStatement;  // select steps the new record set onto its first row (step)
 
     // Steps the statement once and reads the row; false at the end or on an error.
     bool step();
@@ -290,8 +290,8 @@ public:
     std::shared_ptr<RecordSet> select();
 
 private:
-    friend class Database;
-    friend class RecordSet;
+    friend class Database;   // insertRecord binds the record's values in their stored form (bindStored)
+    friend class RecordSet;  // update and deleteRecord bind the row's stored values (bindStored)
 
     bool checkPosition(int position);
     bool bindStored(int position, const SqlValue& value);
@@ -373,8 +373,8 @@ public:
     bool insertRecord(std::string_view table, const DatabaseRecord& record);
 
 private:
-    friend class PreparedStatement;
-    friend class RecordSet;
+    friend class PreparedStatement;  // reports each call in the connection's error state (setError, clearError)
+    friend class RecordSet;          // as statements do, and reads the key columns of the table it edits
 
     bool open(int flags, bool mustExist);
     void clearError();

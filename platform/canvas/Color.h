@@ -31,6 +31,7 @@ public:
 
     constexpr Color withAlpha(int alpha) const { return rgb(red(), green(), blue(), alpha); }
 
+    // A hidden friend: found only by argument-dependent lookup, for comparisons that involve a Color.
     friend constexpr bool operator==(Color a, Color b) { return a.value_ == b.value_; }
 
 private:

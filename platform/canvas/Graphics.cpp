@@ -63,7 +63,7 @@ void addRoundRect(cairo_t* cr, double x, double y, double w, double h, double rx
 }  // namespace
 
 std::shared_ptr<Graphics> Graphics::forCairo(cairo_t* cr, double width, double height, double scale) {
-    if (!cr) throw NilObjectException("Graphics::forCairo: no cairo context");
+    require(cr, "Graphics::forCairo: no cairo context");
     auto g = std::shared_ptr<Graphics>(new Graphics(cairo_reference(cr), width, height, scale, scale,
                                                     std::make_shared<Target>()));
     g->Event_Created();
@@ -178,7 +178,7 @@ void Graphics::setSource(Color color) {
                           effectiveOpacity(color.opacity()));
 }
 
-// --- Shapes
+// ---- Shapes ----
 
 void Graphics::clearRectangle(double x, double y, double w, double h) {
     if (w <= 0 || h <= 0) return;
@@ -318,22 +318,22 @@ std::vector<double> polygonPoints(const std::vector<T>& points) {
 
 void Graphics::drawPolygon(const std::vector<int64_t>& points) {
     auto xy = polygonPoints(points);
-    polygon(xy.data(), xy.size() / 2, false);
+    polygon(xy.data(), xy.size() / 2, /*fill=*/false);
 }
 
 void Graphics::fillPolygon(const std::vector<int64_t>& points) {
     auto xy = polygonPoints(points);
-    polygon(xy.data(), xy.size() / 2, true);
+    polygon(xy.data(), xy.size() / 2, /*fill=*/true);
 }
 
 void Graphics::drawPolygon(const std::vector<double>& points) {
     auto xy = polygonPoints(points);
-    polygon(xy.data(), xy.size() / 2, false);
+    polygon(xy.data(), xy.size() / 2, /*fill=*/false);
 }
 
 void Graphics::fillPolygon(const std::vector<double>& points) {
     auto xy = polygonPoints(points);
-    polygon(xy.data(), xy.size() / 2, true);
+    polygon(xy.data(), xy.size() / 2, /*fill=*/true);
 }
 
 void Graphics::drawPath(const GraphicsPath& path, bool closePath) {
@@ -442,7 +442,7 @@ void Graphics::drawPicture(const Picture& picture, double x, double y, double w,
     markDrawn();
 }
 
-// --- Icons
+// ---- Icons ----
 
 void Graphics::setIconPainter(IconPainter painter) {
     std::lock_guard<std::mutex> guard(iconPainterMutex());
@@ -516,7 +516,7 @@ void Graphics::drawIconGlyph(StandardIcon icon, double x, double y) {
     markDrawn();
 }
 
-// --- Text
+// ---- Text ----
 
 const ResolvedFont& Graphics::font() {
     uint64_t generation = Fonts::generation();

@@ -58,7 +58,7 @@ public:
     // any number of children stay usable in any order and outlive each other freely.
     std::shared_ptr<Graphics> clip(double x, double y, double w, double h);
 
-    // --- Settings
+    // ---- Settings ----
     Color drawingColor() const { return color_; }
     void setDrawingColor(Color color) { color_ = color; }
     double penSize() const { return penSize_; }
@@ -87,7 +87,7 @@ public:
     std::shared_ptr<ShadowBrush> shadowBrush() const { return shadowBrush_; }
     void setShadowBrush(std::shared_ptr<ShadowBrush> brush) { shadowBrush_ = std::move(brush); }
 
-    // --- Shapes
+    // ---- Shapes ----
     // Makes the rectangle fully clear (ignores colour and transparency).
     void clearRectangle(double x, double y, double w, double h);
     void drawLine(double x1, double y1, double x2, double y2);
@@ -130,7 +130,7 @@ public:
     static void setIconPainter(IconPainter painter);
     static constexpr double kIconSize = 32;
 
-    // --- Text, in the current font
+    // ---- Text, in the current font ----
     // Logical width of the text on one line (unrounded).
     double textWidth(std::string_view text);
     // Height of one line of the font, and its ascent.

@@ -125,7 +125,7 @@ std::shared_ptr<Picture> Picture::fromPNG(std::span<const uint8_t> data, double 
 }
 
 std::vector<uint8_t> Picture::toPNG() const {
-    if (!surface_) throw NilObjectException("Picture: a set of representations has no image to encode");
+    require(surface_, "Picture: a set of representations has no image to encode");
     std::vector<uint8_t> bytes;
     cairo_surface_flush(surface_);
     cairo_status_t status = cairo_surface_write_to_png_stream(surface_, writePng, &bytes);
@@ -171,7 +171,7 @@ std::shared_ptr<Picture> Picture::bestRepresentation(double width, double height
 }
 
 Color Picture::pixel(int x, int y) const {
-    if (!surface_) throw NilObjectException("Picture: a set of representations has no pixels");
+    require(surface_, "Picture: a set of representations has no pixels");
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         throw OutOfBoundsException("Picture: pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                    ") outside the image");
@@ -181,7 +181,7 @@ Color Picture::pixel(int x, int y) const {
 }
 
 void Picture::setPixel(int x, int y, Color color) {
-    if (!surface_) throw NilObjectException("Picture: a set of representations has no pixels");
+    require(surface_, "Picture: a set of representations has no pixels");
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         throw OutOfBoundsException("Picture: pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                    ") outside the image");
@@ -192,7 +192,7 @@ void Picture::setPixel(int x, int y, Color color) {
 }
 
 std::shared_ptr<Picture> Picture::copyMask() const {
-    if (!surface_) throw NilObjectException("Picture: a set of representations has no mask");
+    require(surface_, "Picture: a set of representations has no mask");
     auto mask = make<Picture>(int(std::lround(width_)), int(std::lround(height_)), scale_);
     cairo_surface_flush(surface_);
     int w = std::min(pixelWidth(), mask->pixelWidth());
@@ -210,7 +210,7 @@ std::shared_ptr<Picture> Picture::copyMask() const {
 }
 
 void Picture::applyMask(const Picture& mask) {
-    if (!surface_) throw NilObjectException("Picture: a set of representations takes no mask");
+    require(surface_, "Picture: a set of representations takes no mask");
     const Picture* source = &mask;
     std::shared_ptr<Picture> fitted;
     if (!mask.surface_ || mask.pixelWidth() != pixelWidth() || mask.pixelHeight() != pixelHeight()) {

@@ -97,7 +97,6 @@ public:
 
 private:
     explicit Picture(cairo_surface_t* adopted, double scale);
-    friend class RGBSurface;
 
     cairo_surface_t* surface_ = nullptr;
     double width_ = 0;

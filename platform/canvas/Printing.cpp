@@ -14,7 +14,7 @@
 
 namespace platform {
 
-// --- PrinterSetup
+// ---- PrinterSetup ----
 
 PrinterSetup::PrinterSetup() {
     auto [w, h] = localePaperSize();
@@ -43,7 +43,7 @@ void PrinterSetup::setMargins(double left, double top, double right, double bott
     marginBottom_ = std::max(bottom, 0.0);
 }
 
-// --- PrinterGraphics
+// ---- PrinterGraphics ----
 
 std::shared_ptr<PrinterGraphics> PrinterGraphics::create(cairo_surface_t* paper, std::shared_ptr<PrinterSetup> setup,
                                                          std::unique_ptr<PageSink> sink) {
@@ -83,7 +83,7 @@ void PrinterGraphics::finish() {
     sink_->finish(cairo(), hasDrawn());
 }
 
-// --- PDF backend
+// ---- PDF backend ----
 
 namespace {
 

@@ -289,12 +289,12 @@ void DesktopWindow::applyCursor(CursorShape shape) {
     if (cursor) g_object_unref(cursor);
 }
 
-// --- Window signals
+// ---- Window signals ----
 
 gboolean DesktopWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
     // The close box asks first; agreed, the window closes itself (GTK does not destroy it for us).
     handle(self, [](DesktopWindow& window) {
-        if (window.runCloseQuery(false)) window.finishClose();
+        if (window.runCloseQuery(/*appQuitting=*/false)) window.finishClose();
     });
     return TRUE;
 }
@@ -367,7 +367,7 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
     return FALSE;
 }
 
-// --- Canvas signals
+// ---- Canvas signals ----
 
 gboolean DesktopWindow::onDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
     handle(self, [widget, cr](DesktopWindow& window) {

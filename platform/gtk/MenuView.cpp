@@ -73,7 +73,7 @@ GtkWidget* MenuView::makeWidget(const std::shared_ptr<MenuItem>& item, bool topL
         widget = gtk_menu_item_new_with_mnemonic(mnemonicLabel(item->text()).c_str());
         GtkWidget* submenu = gtk_menu_new();
         if (accelerators_) gtk_menu_set_accel_group(GTK_MENU(submenu), accelerators_);
-        build(submenu, *item, false);
+        build(submenu, *item, /*topLevel=*/false);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
     } else {
         // Every command item can carry a check mark: the validation may set one at any time.

@@ -48,7 +48,7 @@ void endPresses() {
     for (const auto& window : PlatformApplication::current().windows()) window->input().cancelPress();
 }
 
-// --- Set-ups
+// ---- Set-ups ----
 
 // The paper of this size (points, portrait), preferring the locale's default and then GTK's named sizes.
 GtkPaperSize* paperOfSize(double width, double height) {
@@ -102,7 +102,7 @@ void takePageSetup(PrinterSetup& setup, GtkPageSetup* pageSetup) {
                      points(gtk_page_setup_get_bottom_margin(pageSetup, GTK_UNIT_POINTS)));
 }
 
-// --- Sheets
+// ---- Sheets ----
 
 // What the printing system left to the application: which pages, in what order and how many to a sheet.
 struct SheetRequest {
@@ -446,7 +446,7 @@ std::shared_ptr<PrinterGraphics> DesktopPrintService::showPrintDialog(const std:
 }
 
 void DesktopPrintService::showPageSetupDialog(const std::shared_ptr<PrinterSetup>& setup) {
-    if (!setup) throw NilObjectException("DesktopPrintService::showPageSetupDialog: no printer set-up");
+    require(setup, "DesktopPrintService::showPageSetupDialog: no printer set-up");
     GRef<GtkPageSetup> initial(pageSetupFor(*setup));
     GRef<GtkPrintSettings> settings(gtk_print_settings_new());
     GRef<GtkPageSetup> chosen(gtk_print_run_page_setup_dialog(parentWindow(), initial.get(), settings.get()));

@@ -196,7 +196,7 @@ std::shared_ptr<MenuItem> MenuItem::child(size_t index) const {
 }
 
 void MenuItem::adopt(const std::shared_ptr<MenuItem>& item) {
-    if (!item) throw NilObjectException("A menu cannot hold a nil item.");
+    require(item, "A menu cannot hold a nil item.");
     for (const MenuItem* above = this; above; above = above->parent_.lock().get()) {
         if (above == item.get()) throw RuntimeException("A menu item cannot contain itself.");
     }

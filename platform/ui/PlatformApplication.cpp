@@ -47,10 +47,7 @@ PlatformApplication::~PlatformApplication() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-PlatformApplication& PlatformApplication::current() {
-    if (!gCurrent) throw NilObjectException("No desktop application exists.");
-    return *gCurrent;
-}
+PlatformApplication& PlatformApplication::current() { return *require(gCurrent, "No desktop application exists."); }
 
 bool PlatformApplication::hasCurrent() {
     return gCurrent != nullptr;

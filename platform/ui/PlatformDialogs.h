@@ -27,9 +27,9 @@ struct MessageDialogOptions {
     std::string title;
     std::string message;
     std::string explanation;
-    DialogButton action{"OK", true, true, false};
-    DialogButton cancel{"Cancel", false, false, true};
-    DialogButton alternate{"Don't Save", false, false, false};
+    DialogButton action{.caption = "OK", .visible = true, .isDefault = true, .isCancel = false};
+    DialogButton cancel{.caption = "Cancel", .visible = false, .isDefault = false, .isCancel = true};
+    DialogButton alternate{.caption = "Don't Save", .visible = false, .isDefault = false, .isCancel = false};
 };
 
 // The button that closed a message dialog; None when it was closed without one (Escape with no cancel

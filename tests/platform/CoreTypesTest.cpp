@@ -1,3 +1,5 @@
+// Covers: platform/Currency.cpp, platform/NumberParse.cpp, platform/Object.h, platform/Exceptions.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Currency.h"

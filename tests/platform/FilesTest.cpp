@@ -214,7 +214,7 @@ TEST(Files, FilesFolderActions) {
     EXPECT_EQ(files::readText(folder / "copy"), "a");
     EXPECT_THROW(files::copyFile(folder / "b", folder / "copy"), IOException);
     EXPECT_EQ(files::readText(folder / "copy"), "a");
-    files::copyFile(folder / "b", folder / "copy", true);
+    files::copyFile(folder / "b", folder / "copy", /*overwrite=*/true);
     EXPECT_EQ(files::readText(folder / "copy"), "b");
 
     files::move(folder / "copy", dir / "moved");

@@ -1,3 +1,5 @@
+// Covers: platform/MainLoop.cpp, and the workers of platform/Threads.cpp posting to the main loop.
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MainLoop.h"
 #include "platform/Threads.h"
+#include "tests/support/UnhandledExceptions.h"
 
 using namespace platform;
 
@@ -18,14 +21,7 @@ class MainLoopTest : public testing::Test {
 protected:
     void SetUp() override {
         MainLoop::install();
-        MainLoop::setUnhandledExceptionHandler([this](std::exception_ptr exception) {
-            try {
-                std::rethrow_exception(exception);
-            } catch (const std::exception& e) {
-                failures.push_back(e.what());
-            }
-            return true;
-        });
+        testsupport::collectUnhandledExceptions(failures);
     }
     void TearDown() override { MainLoop::setUnhandledExceptionHandler(nullptr); }
 
@@ -67,7 +63,7 @@ TEST_F(MainLoopTest, CancelledCallsNeverRun) {
     selfCancelled = MainLoop::post(0, [&] { trace.push_back("withdrawn by an earlier call"); });
 
     ASSERT_TRUE(MainLoop::runUntil([&] { return !MainLoop::isPending(kept); }, kSafetyTimeoutMs));
-    MainLoop::iterate(false);
+    MainLoop::iterate(/*mayBlock=*/false);
     EXPECT_EQ(trace, std::vector<std::string>{"kept"});
     EXPECT_FALSE(MainLoop::cancel(kept));
 }
@@ -126,7 +122,7 @@ TEST_F(MainLoopTest, VirtualTimeRunsCallsWhenTheyFallDue) {
         MainLoop::post(0, [&] { trace.push_back("next iteration after 100 ms"); });
         MainLoop::post(450, [&] { trace.push_back("550 ms"); });
     });
-    MainLoop::iterate(false);  // GLib never sees calls on virtual time
+    MainLoop::iterate(/*mayBlock=*/false);  // GLib never sees calls on virtual time
     EXPECT_TRUE(trace.empty());
 
     time.advance(0);

@@ -1,3 +1,7 @@
+// Covers: the SQLite layer of platform/Sqlite.h: platform/sqlite/Database.cpp, platform/sqlite/DatabaseField.cpp,
+// platform/sqlite/DatabaseRecord.cpp, platform/sqlite/PreparedStatement.cpp, platform/sqlite/RecordSet.cpp,
+// platform/sqlite/SqlText.cpp, platform/sqlite/SqlValue.cpp, platform/sqlite/TransactionGuard.cpp.
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>

@@ -1,3 +1,5 @@
+// Covers: platform/Variant.cpp, platform/Dictionary.h, platform/OrderedDict.h, platform/JSONItem.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Dictionary.h"

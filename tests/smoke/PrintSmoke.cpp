@@ -277,12 +277,6 @@ int icons(bool themeHasIcons) {
 
 }  // namespace
 
-// Pango's fontconfig back end keeps font patterns in caches it never frees; under LeakSanitizer they show up as
-// leaks at exit, with stacks that end inside fontconfig.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv) {
     std::string error;
     auto application = gtk::Backend::create(&argc, &argv, &error);

@@ -41,9 +41,6 @@ no-display)
     [ "$status" -ne 0 ] || fail "exit status 0 without a display"
     grep -q "^penwick: cannot open a display" "$work/stderr" || fail "no 'cannot open a display' message"
     ;;
-*)
-    echo "unknown mode: $mode" >&2
-    exit 2
-    ;;
+*) unknown_mode "$mode" ;;
 esac
 echo "PASS"

@@ -103,9 +103,6 @@ icons)
         XDG_DATA_DIRS="$work/no-data" "$program" icons fallback || status=$?
     fi
     ;;
-*)
-    echo "unknown mode: $mode" >&2
-    exit 2
-    ;;
+*) unknown_mode "$mode" ;;
 esac
 exit "$status"

@@ -34,6 +34,12 @@ fail() {
     exit 1
 }
 
+# Ends a smoke script called with a mode it does not know (status 2, a usage error).
+unknown_mode() {
+    echo "unknown mode: $1" >&2
+    exit 2
+}
+
 # Waits up to 30 seconds for the program $pid to end and sets $status.
 wait_for_exit() {
     for _ in $(seq 1 300); do

@@ -96,9 +96,6 @@ close)
     [ "$status" -eq 0 ] || fail "exit status $status after closing the window, expected 0"
     grep -q '^close-query window$' "$work/stdout" || fail "closing did not ask the window"
     ;;
-*)
-    echo "unknown mode: $mode" >&2
-    exit 2
-    ;;
+*) unknown_mode "$mode" ;;
 esac
 echo "PASS"

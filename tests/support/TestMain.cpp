@@ -42,13 +42,6 @@ public:
 
 }  // namespace
 
-// Pango's fontconfig back end keeps font patterns in caches it never frees; under LeakSanitizer they show up
-// as leaks at exit. Fontconfig is built without frame pointers, so the recorded stacks end inside it and the
-// suppression has to name it rather than Pango.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv) {
     pinEnvironment();
     std::setlocale(LC_ALL, "");

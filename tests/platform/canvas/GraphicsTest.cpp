@@ -1,3 +1,5 @@
+// Covers: platform/canvas/Graphics.cpp (all but text), platform/canvas/Shapes.cpp.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,7 +208,7 @@ TEST(GraphicsShapes, PathsFillAndStroke) {
 
     Canvas stroked(30, 30);
     stroked.g->setPenSize(2);
-    stroked.g->drawPath(path, true);
+    stroked.g->drawPath(path, /*closePath=*/true);
     EXPECT_TRUE(stroked.inked(10, 0));
     EXPECT_TRUE(stroked.inked(0, 10));  // the closing edge
     EXPECT_TRUE(stroked.clear(10, 10));

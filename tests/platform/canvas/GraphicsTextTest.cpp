@@ -1,3 +1,5 @@
+// Covers: platform/canvas/Graphics.cpp (text), platform/canvas/TextEngine.cpp, platform/canvas/Fonts.h.
+
 #include <gtest/gtest.h>
 
 #include <pango/pangocairo.h>
@@ -20,8 +22,8 @@ namespace {
 std::string resolvedFamily(const std::string& name) {
     auto& engine = TextEngine::instance();
     auto lock = engine.lock();
-    auto font = engine.font(name, 0, false, false);
-    PangoLayout* layout = engine.layout(*font, false, "x", LayoutMode::Line, 0);
+    auto font = engine.font(name, 0, /*bold=*/false, /*italic=*/false);
+    PangoLayout* layout = engine.layout(*font, /*underline=*/false, "x", LayoutMode::Line, 0);
     PangoLayoutRun* run = pango_layout_get_line_readonly(layout, 0)->runs->data
                               ? static_cast<PangoLayoutRun*>(pango_layout_get_line_readonly(layout, 0)->runs->data)
                               : nullptr;
@@ -139,7 +141,7 @@ TEST(GraphicsText, CondenseKeepsOneLineWithinTheWidth) {
         Canvas canvas(400, 60);
         auto& g = *canvas.g;
         g.setCondenseMode(mode);
-        g.drawText(text, 10, 20, 120, true);
+        g.drawText(text, 10, 20, 120, /*condense=*/true);
         auto box = canvas.inkBox(200);
         ASSERT_TRUE(box);
         EXPECT_LE(box->right + 1, 130) << int(mode);
@@ -149,12 +151,12 @@ TEST(GraphicsText, CondenseKeepsOneLineWithinTheWidth) {
     // Text that fits is drawn as it is; wrap width 0 means no limit even when condensing.
     Canvas fits(400, 60);
     fits.g->setCondenseMode(CondenseMode::Squeeze);
-    fits.g->drawText("Short", 0, 20, 120, true);
+    fits.g->drawText("Short", 0, 20, 120, /*condense=*/true);
     Canvas plain(400, 60);
     plain.g->drawText("Short", 0, 20);
     EXPECT_EQ(fits.inkBox(200)->right, plain.inkBox(200)->right);
     Canvas unlimited(400, 60);
-    unlimited.g->drawText(text, 0, 20, 0, true);
+    unlimited.g->drawText(text, 0, 20, 0, /*condense=*/true);
     EXPECT_GT(unlimited.inkBox(200)->right, 300);
 }
 

@@ -1,7 +1,9 @@
+// Covers: platform/headless/Headless.cpp (the scripted dialogs of HeadlessDialogs), platform/ui/PlatformDialogs.h.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 
 using namespace platform;
 
@@ -13,8 +15,8 @@ MessageDialogOptions crashDialog() {
     options.icon = DialogIcon::Stop;
     options.message = "An Example error occurred that was not properly handled.";
     options.explanation = "A crash log has been created.";
-    options.action = {"Contact Support", true, true, false};
-    options.cancel = {"Quit", true, false, true};
+    options.action = {.caption = "Contact Support", .visible = true, .isDefault = true, .isCancel = false};
+    options.cancel = {.caption = "Quit", .visible = true, .isDefault = false, .isCancel = true};
     return options;
 }
 

@@ -1,3 +1,6 @@
+// Covers: platform/ui/Menus.cpp, platform/ui/PlatformApplication.cpp (menu validation, choices, handlers, quit),
+// platform/ui/PopupMenus.cpp, platform/headless/Headless.cpp (popup menus).
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +17,8 @@ using uitest::Log;
 
 namespace {
 
-constexpr Modifiers kCommand{false, false, true, true};
-constexpr Modifiers kCommandShift{true, false, true, true};
+constexpr Modifiers kCommand{.control = true, .command = true};
+constexpr Modifiers kCommandShift{.shift = true, .control = true, .command = true};
 
 TEST(MenuText, ConvertsAccessKeyMarksToMnemonics) {
     struct Case {

@@ -1,11 +1,14 @@
+// Covers: platform/ui/PlatformServices.cpp, platform/ui/FrameTimer.cpp, platform/ui/PlatformApplication.cpp (one at a
+// time), platform/headless/Headless.cpp (HeadlessServices, the clock on virtual time).
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/Exceptions.h"
+#include "platform/headless/Headless.h"
 #include "platform/ui/FrameTimer.h"
-#include "platform/ui/Headless.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;
@@ -96,7 +99,7 @@ TEST(ServicesSystem, ClipboardBeepNetworkAndModifiers) {
     EXPECT_TRUE(services.isNetworkAvailable());
     app.headlessServices().setNetworkAvailable(false);
     EXPECT_FALSE(services.isNetworkAvailable());
-    app.headlessServices().setModifiers({false, true, false, false});
+    app.headlessServices().setModifiers({.option = true});
     EXPECT_TRUE(services.modifiers().option);
     EXPECT_FALSE(services.isMouseButtonDown());
     EXPECT_FALSE(services.isContextualClick());
@@ -106,9 +109,9 @@ TEST(ServicesApplication, OnlyOneExistsAtATime) {
     EXPECT_FALSE(PlatformApplication::hasCurrent());
     EXPECT_THROW(PlatformApplication::current(), NilObjectException);
     {
-        HeadlessApplication app(false);
+        HeadlessApplication app(/*virtualTime=*/false);
         EXPECT_EQ(&PlatformApplication::current(), &app);
-        EXPECT_THROW(HeadlessApplication(false), RuntimeException);
+        EXPECT_THROW(HeadlessApplication(/*virtualTime=*/false), RuntimeException);
         EXPECT_THROW(app.advance(10), RuntimeException);  // real time cannot be advanced
     }
     EXPECT_FALSE(PlatformApplication::hasCurrent());

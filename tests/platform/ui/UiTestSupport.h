@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
+#include "tests/support/UnhandledExceptions.h"
 
 namespace uitest {
 
@@ -86,14 +87,7 @@ private:
 class HeadlessFixture : public testing::Test {
 protected:
     void SetUp() override {
-        platform::MainLoop::setUnhandledExceptionHandler([this](std::exception_ptr exception) {
-            try {
-                std::rethrow_exception(exception);
-            } catch (const std::exception& e) {
-                failures.push_back(e.what());
-            }
-            return true;
-        });
+        testsupport::collectUnhandledExceptions(failures);
         app = std::make_unique<platform::HeadlessApplication>();
         platform::WindowOptions options;
         options.title = "Test";

@@ -1,3 +1,6 @@
+// Covers: platform/ui/PlatformWindow.cpp, platform/ui/WindowInput.cpp, platform/ui/PlatformApplication.cpp (windows,
+// quit), platform/headless/Headless.cpp (HeadlessWindow, HeadlessApplication).
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
@@ -87,7 +90,7 @@ TEST_F(WindowEvents, KeysArriveAsOneCharacterTexts) {
     window->pressKey(keysym::kKeypadEnter);
     window->pressKey(keysym::kLeft);
     window->pressKey('x');
-    window->pressKey(keysym::kShiftL, {true, false, false, false});  // a modifier alone is no key
+    window->pressKey(keysym::kShiftL, {.shift = true});  // a modifier alone is no key
     window->typeText("o\xc3\xa9");
     EXPECT_EQ(sink->take(), (Log{"key 13", "key 3", "key 28", "key 120", "key 111", "key \xc3\xa9"}));
 }
@@ -106,7 +109,7 @@ TEST_F(WindowEvents, ModifiersAreReadableWhileAKeyIsHandled) {
     shiftProbe->services = &app->headlessServices();
     shiftProbe->seen = &shiftSeen;
     window->setEventSink(shiftProbe);
-    window->pressKey(keysym::kTab, {true, false, false, false});
+    window->pressKey(keysym::kTab, {.shift = true});
     window->pressKey(keysym::kTab);
     EXPECT_EQ(shiftSeen, (std::vector<bool>{true, false}));
     EXPECT_FALSE(app->services().modifiers().shift);

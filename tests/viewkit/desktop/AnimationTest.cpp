@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
+#include "tests/support/UnhandledExceptions.h"
 #include "tests/viewkit/core/CoreTestSupport.h"
 #include "viewkit/desktop/Vorlen2Animation.h"
 
@@ -21,14 +22,7 @@ class AnimationRun : public testing::Test {
 protected:
     void SetUp() override {
         platform::MainLoop::install();
-        platform::MainLoop::setUnhandledExceptionHandler([this](std::exception_ptr exception) {
-            try {
-                std::rethrow_exception(exception);
-            } catch (const std::exception& e) {
-                failures.push_back(e.what());
-            }
-            return true;
-        });
+        testsupport::collectUnhandledExceptions(failures);
         view = platform::make<View>("view");
         view->properties.set(Variant("opacity"), Variant(1.0));
         view->properties.set(Variant("left"), Variant(10));

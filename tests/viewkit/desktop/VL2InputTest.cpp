@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 #include "tests/viewkit/core/CoreTestSupport.h"
 #include "viewkit/desktop/Vorlen2Input.h"
 

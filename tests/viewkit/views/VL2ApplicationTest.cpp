@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/core/VL2CodingFactory.h"
 #include "viewkit/core/VL2Hosting.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/views/VL2HostWindow.h"

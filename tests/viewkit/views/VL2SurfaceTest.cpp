@@ -2,7 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/canvas/Picture.h"
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2Message.h"

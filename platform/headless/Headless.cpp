@@ -1,4 +1,4 @@
-#include "platform/ui/Headless.h"
+#include "platform/headless/Headless.h"
 
 #include <algorithm>
 
@@ -44,8 +44,7 @@ std::shared_ptr<MenuItem> itemAtPath(const MenuItem& menu, std::string_view path
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------------
-// HeadlessWindow
+// ---- HeadlessWindow ----
 
 HeadlessWindow::HeadlessWindow(HeadlessApplication& application, const WindowOptions& options)
     : PlatformWindow(application, options), headless_(application), title_(options.title) {
@@ -243,8 +242,7 @@ uint32_t HeadlessWindow::pixel(int x, int y) const {
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// HeadlessServices
+// ---- HeadlessServices ----
 
 bool HeadlessServices::isMouseButtonDown() {
     auto windows = application_.windows();
@@ -264,8 +262,7 @@ bool HeadlessServices::launchUrl(const std::string& url) {
     return launchSucceeds_;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// HeadlessDialogs
+// ---- HeadlessDialogs ----
 
 size_t HeadlessDialogs::pendingAnswers() const {
     return messageAnswers_.size() + openAnswers_.size() + saveAnswers_.size() + colorAnswers_.size();
@@ -332,8 +329,7 @@ std::optional<Color> HeadlessDialogs::chooseColor(Color initial, std::string_vie
     return answer;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// HeadlessPopupMenus
+// ---- HeadlessPopupMenus ----
 
 std::shared_ptr<MenuItem> HeadlessPopupMenus::showMenu(const std::shared_ptr<MenuItem>& menu, PlatformWindow& window,
                                                        int x, int y) {
@@ -358,8 +354,7 @@ std::shared_ptr<MenuItem> HeadlessPopupMenus::showMenu(const std::shared_ptr<Men
     return item;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// HeadlessApplication
+// ---- HeadlessApplication ----
 
 HeadlessApplication::HeadlessApplication(bool virtualTime)
     : virtualTime_(virtualTime ? std::make_unique<VirtualTime>() : nullptr), services_(*this) {}

@@ -90,7 +90,7 @@ TEST(PrintPdf, TwoPagesWithTheirText) {
         g->nextPage();
         EXPECT_EQ(g->pageNumber(), 2);
         g->drawText("Balance carried to page two", 36, 36 + g->textAscent());
-        g->drawText("Condensed text stays on one line whatever its length", 36, 80, 60, true);
+        g->drawText("Condensed text stays on one line whatever its length", 36, 80, 60, /*condense=*/true);
         EXPECT_FALSE(files::exists(dir / "report.pdf"));  // written when the job completes
     }
     ASSERT_TRUE(files::exists(dir / "report.pdf"));

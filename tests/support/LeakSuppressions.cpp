@@ -1,0 +1,7 @@
+// The LeakSanitizer suppressions of the test and smoke programs, linked into each of them (an object library:
+// nothing calls this, the sanitizer runtime looks it up, so it must not sit in an archive).
+
+// Pango's fontconfig back end keeps font patterns in caches it never frees; under LeakSanitizer they show up
+// as leaks at exit. Fontconfig is built without frame pointers, so the recorded stacks end inside it and the
+// suppression has to name it rather than Pango.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
