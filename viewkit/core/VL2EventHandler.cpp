@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 
 using platform::Variant;
-using namespace platform::literals;
 
 namespace {
 
@@ -36,7 +35,7 @@ void VL2EventDataValue::encodeWithCoder(VL2Encoder& encoder) { encoder.encodeObj
 
 void VL2EventDataValue::initWithCoder(VL2Decoder& decoder) { value = decoder.decodeObject("value"); }
 
-int64_t VL2EventDataValue::type() const { return "valu"_4cc; }
+int64_t VL2EventDataValue::type() const { return ValueType; }
 
 std::shared_ptr<platform::Object> VL2EventDataSpecifier::createInstance() {
     return platform::make<VL2EventDataSpecifier>();
@@ -54,7 +53,7 @@ void VL2EventDataSpecifier::initWithCoder(VL2Decoder& decoder) {
     setTarget(decodeTarget(decoder));
 }
 
-int64_t VL2EventDataSpecifier::type() const { return "spec"_4cc; }
+int64_t VL2EventDataSpecifier::type() const { return SpecifierType; }
 
 void VL2EventDataSpecifier::setTarget(const std::shared_ptr<VL2Object>& object) {
     storeTarget(object, _target, _objectAlias);

@@ -21,14 +21,22 @@ using VL2TargetActionDelegate = std::function<void(const std::shared_ptr<VL2Obje
 // base contributes nothing.
 class VL2EventData : public platform::Object, public VL2Coding {
 public:
+    // The kinds type() answers.
+    // The base, which contributes nothing.
+    static constexpr int64_t PlainType = 0;
+    // A fixed value (VL2EventDataValue).
+    static constexpr int64_t ValueType = platform::fourCharCode("valu");
+    // A property read when the event fires (VL2EventDataSpecifier).
+    static constexpr int64_t SpecifierType = platform::fourCharCode("spec");
+
     static std::shared_ptr<platform::Object> createInstance();
 
     void encodeWithCoder(VL2Encoder& encoder) override;
     void initWithCoder(VL2Decoder& decoder) override;
     // Lets go of what the datum holds; the base holds nothing.
     virtual void Release() {}
-    // 0, 'valu' or 'spec'.
-    virtual int64_t type() const { return 0; }
+    // PlainType, ValueType or SpecifierType.
+    virtual int64_t type() const { return PlainType; }
     std::string typeNameForCoder() const override { return "VL2EventData"; }
 
     platform::Variant messageDataKey;

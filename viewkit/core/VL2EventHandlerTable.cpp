@@ -127,7 +127,7 @@ void VL2EventHandlerTable::removeEventHandler(const std::shared_ptr<VL2EventHand
 
 void VL2EventHandlerTable::removeTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode) {
     for (int64_t code : mTable.keys()) {
-        if (eventCode != 0 && code != eventCode) continue;
+        if (eventCode != AnyEventCode && code != eventCode) continue;
         std::shared_ptr<VL2EventHandler> handler = findEventHandler(code);
         if (!handler || !sameTarget(handler->target(), target)) continue;
         handler->Release();

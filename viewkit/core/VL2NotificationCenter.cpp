@@ -8,8 +8,6 @@ using platform::Variant;
 
 namespace {
 
-constexpr int64_t kCodeNotForEveryName = 2000;
-
 bool observerIsGone(const std::shared_ptr<VL2_NotificationObserver>& record) {
     return !record->target || !record->target->target();
 }
@@ -112,7 +110,7 @@ void VL2NotificationCenter::removeObserver(const std::shared_ptr<VL2Object>& obs
 }
 
 void VL2NotificationCenter::removeObserver(const std::shared_ptr<VL2Object>& observer) {
-    removeObserver_Deprecated(observer, std::string(), 0);
+    removeObserver_Deprecated(observer, std::string(), AnyCode);
     removeObserver(observer, std::string(), Variant());
 }
 
@@ -152,18 +150,18 @@ void VL2NotificationCenter::visitObservers(ObserverKeys& observers, ObserverKeys
 void VL2NotificationCenter::postNotification_Deprecated(const std::shared_ptr<VL2Object>& sender, int64_t code,
                                                         const std::string& name,
                                                         const std::shared_ptr<platform::Dictionary>& userInfo) {
-    if (code == 0 && name.empty()) throw platform::TypeMismatchException();
+    if (code == AnyCode && name.empty()) throw platform::TypeMismatchException();
     ObserverKeys targets;
     {
         std::lock_guard<std::mutex> lock(mProtectObserverTable);
         // The empty name has no codes of its own: a post to it reaches only the observers of every name.
         if (auto* codes = name.empty() ? nullptr : mObserverTable.find(name)) {
-            if (code != 0) {
+            if (code != AnyCode) {
                 if (auto* observers = codes->find(code)) visitObservers(*observers, targets);
             }
-            if (auto* observers = codes->find(0)) visitObservers(*observers, targets);
+            if (auto* observers = codes->find(AnyCode)) visitObservers(*observers, targets);
         }
-        if (code != kCodeNotForEveryName) visitObservers(mEveryNameObservers, targets);
+        if (code != NamedObserversOnlyCode) visitObservers(mEveryNameObservers, targets);
     }
     for (const auto& [key, reference] : targets) {
         std::shared_ptr<VL2Object> observer = reference.lock();
@@ -183,7 +181,7 @@ void VL2NotificationCenter::removeObserver_Deprecated(const std::shared_ptr<VL2O
     if (!name.empty()) {
         auto* codes = mObserverTable.find(name);
         if (!codes) return;
-        if (code != 0) {
+        if (code != AnyCode) {
             if (auto* observers = codes->find(code)) observers->erase(key);
         } else {
             for (auto& [each, observers] : *codes) observers.erase(key);

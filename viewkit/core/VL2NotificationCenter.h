@@ -89,15 +89,21 @@ public:
     // Removes every registration of the observer in both registries.
     void removeObserver(const std::shared_ptr<VL2Object>& observer);
 
-    // The older registry. The empty name stands for every name (its code is not used); code 0 receives every
+    // The codes of the older registry besides the senders' own.
+    // Registered under it, an observer receives every post of the name; removing under it removes every code.
+    static constexpr int64_t AnyCode = 0;
+    // A post under it reaches the observers of the name only, not the observers of every name.
+    static constexpr int64_t NamedObserversOnlyCode = 2000;
+
+    // The older registry. The empty name stands for every name (its code is not used); AnyCode receives every
     // post of the name. A null observer raises NilObjectException.
     void addObserver_Deprecated(const std::shared_ptr<VL2Object>& observer, const std::string& name, int64_t code);
     // Sends a message (category the name, selector the code, params a copy of the user info) to every live
-    // observer of the name and code, of the name and code 0 and, unless the code is 2000, of the empty name;
-    // each observer once. Code 0 with the empty name raises TypeMismatchException.
+    // observer of the name and code, of the name and AnyCode and, unless the code is NamedObserversOnlyCode, of
+    // the empty name; each observer once. AnyCode with the empty name raises TypeMismatchException.
     void postNotification_Deprecated(const std::shared_ptr<VL2Object>& sender, int64_t code, const std::string& name,
                                      const std::shared_ptr<platform::Dictionary>& userInfo);
-    // Removes the observer under the name and code, under every code of the name (code 0) or everywhere
+    // Removes the observer under the name and code, under every code of the name (AnyCode) or everywhere
     // (the empty name).
     void removeObserver_Deprecated(const std::shared_ptr<VL2Object>& observer, const std::string& name, int64_t code);
     // The observer key of the older registry: the same for one object, never shared by two live ones.

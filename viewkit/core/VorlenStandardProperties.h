@@ -3,13 +3,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Object.h"
 #include "platform/Variant.h"
 #include "viewkit/core/VL2Object.h"
 
-// Reading, writing and testing any object's properties by name, through "vl2o_property" messages the receiver
-// answers ('getp', 'hasp', 'setp'; sender nil). A null object raises OutOfBoundsException, the message send's
-// error for a missing target.
+// Reading, writing and testing any object's properties by name, through property messages the receiver answers
+// (sender nil). A null object raises OutOfBoundsException, the message send's error for a missing target.
 namespace VorlenStandardProperties {
+
+// The category of the property messages.
+constexpr const char* PropertyCategory = "vl2o_property";
+// Reads the properties its params' keys name; the reply is a dictionary of the answers.
+constexpr int64_t GetPropertySelector = platform::fourCharCode("getp");
+// Asks whether the receiver has every property its params' keys name; the reply is a Boolean.
+constexpr int64_t HasPropertySelector = platform::fourCharCode("hasp");
+// Writes its params' values under their keys; handled when the receiver took every one.
+constexpr int64_t SetPropertySelector = platform::fourCharCode("setp");
 
 // The object's value for the name, or the fallback when the object does not answer (or answers with a
 // dictionary that lacks the name). A reply that is not a dictionary is returned as it is.
@@ -23,9 +32,14 @@ void VL2ObjectSetProperty(const std::shared_ptr<VL2Object>& object, const platfo
 
 }  // namespace VorlenStandardProperties
 
-// Comparing objects through a "vl2o_action" 'cmpr' message. No receiver of the framework answers it, so plain
-// objects compare as equal; only symbolic aliases are told apart (by what they name).
+// Comparing objects through a compare message. No receiver of the framework answers it, so plain objects compare
+// as equal; only symbolic aliases are told apart (by what they name).
 namespace VorlenStandardActions {
+
+// The category of the standard action messages.
+constexpr const char* ActionCategory = "vl2o_action";
+// Compares the receiver with the sender; the reply is an integer, 0 for equal.
+constexpr int64_t CompareSelector = platform::fourCharCode("cmpr");
 
 // The first object's reply about the second as an integer; an empty reply reads 0.
 int64_t VL2ObjectCompare(const std::shared_ptr<VL2Object>& first, const std::shared_ptr<VL2Object>& second);

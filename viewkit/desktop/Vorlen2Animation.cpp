@@ -15,7 +15,6 @@ using platform::Variant;
 namespace {
 
 constexpr const char* kOpacity = "opacity";
-constexpr int64_t kOpacityEasing = 6;
 
 // The animation clock: seconds of the tick counter.
 double now() { return static_cast<double>(Vorlen2Utilities::VL2Ticks()) / 60.0; }
@@ -191,7 +190,8 @@ void Animate(const std::shared_ptr<VL2Object>& view, const std::string& key, con
 
 void AnimateOpacity(const std::shared_ptr<VL2Object>& view, double opacity, double duration) {
     if (!view) throw platform::NilObjectException();
-    Animate(view, kOpacity, Variant(opacity), duration, false, false, kOpacityEasing);
+    Animate(view, kOpacity, Variant(opacity), duration, /*looping=*/false, /*reversing=*/false,
+            VorlenEasing::EasingInOutCubic);
 }
 
 void CancelAnimations(const std::shared_ptr<VL2Object>& view) {

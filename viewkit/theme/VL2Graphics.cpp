@@ -99,8 +99,8 @@ int64_t VL2Graphics::TextAscent() { return truncated(mContext->textAscent()); }
 int64_t VL2Graphics::TextHeight() { return truncated(mContext->textHeight()); }
 
 void VL2Graphics::DrawString(const std::string& text, int64_t x, int64_t y, int64_t wrapWidth, bool condense) {
-    if (wrapWidth == -1) {
-        mContext->drawText(text, static_cast<double>(x), static_cast<double>(y), 0, false);
+    if (wrapWidth == SingleLine) {
+        mContext->drawText(text, static_cast<double>(x), static_cast<double>(y), 0, /*condense=*/false);
         return;
     }
     mContext->drawText(text, static_cast<double>(x), static_cast<double>(y), static_cast<double>(wrapWidth),

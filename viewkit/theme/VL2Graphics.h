@@ -64,9 +64,14 @@ public:
     int64_t TextAscent();
     int64_t TextHeight();
 
+    // DrawString's wrapWidth besides a width: no wrapping.
+    static constexpr int64_t NoWrap = 0;
+    // DrawString's wrapWidth besides a width: one line, never condensed.
+    static constexpr int64_t SingleLine = -1;
+
     // Draws the text with its left edge at x and the baseline of its first line at y, wrapping at wrapWidth
-    // (0: no wrapping, -1: one line, never condensed).
-    void DrawString(const std::string& text, int64_t x, int64_t y, int64_t wrapWidth = 0, bool condense = false);
+    // (or NoWrap, SingleLine).
+    void DrawString(const std::string& text, int64_t x, int64_t y, int64_t wrapWidth = NoWrap, bool condense = false);
 
     void DrawRect(int64_t x, int64_t y, int64_t width, int64_t height);
     void FillRect(int64_t x, int64_t y, int64_t width, int64_t height);

@@ -21,11 +21,11 @@ void VL2ContainerView::VL2Surface_AttachView(const std::shared_ptr<VL2View>& vie
 
 std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t space) {
     switch (space) {
-        case 0:
-        case 2:
-        case 3:
+        case ParentSpace:
+        case WindowSpace:
+        case ScreenSpace:
             return bounds(space);
-        case 1:
+        case ContentSpace:
             return nullptr;
         default:
             throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));
@@ -75,7 +75,7 @@ std::shared_ptr<VL2Surface> VL2ContainerView::VL2Surface_RootSurface() {
 void VL2ContainerView::VL2Surface_UpdateRect(const platform::Rect& rect) {
     auto host = mSurface();
     if (!host) return;
-    const platform::Rect local = *bounds(4);
+    const platform::Rect local = *bounds(LocalSpace);
     if (!rect.Intersects(local)) return;
     platform::Rect area = rect.Intersection(local);
     area.Offset(static_cast<double>(Left()), static_cast<double>(Top()));
@@ -93,9 +93,9 @@ void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& are
         g.setForeColor(BackgroundColor);
         g.FillRect(0, 0, Width(), Height());
     }
-    if (PaintLayer == 0 || PaintLayer == -1) PaintRect(g, area, 0);
+    if (PaintLayer == BelowViewsLayer || PaintLayer == BothLayers) PaintRect(g, area, BelowViewsLayer);
     Vorlen2Engine::VL2CompositeRect(g, mView, area);
-    if (PaintLayer == 1 || PaintLayer == -1) PaintRect(g, area, 1);
+    if (PaintLayer == AboveViewsLayer || PaintLayer == BothLayers) PaintRect(g, area, AboveViewsLayer);
 }
 
 void VL2ContainerView::Event_Resized(const platform::Rect& oldFrame) {

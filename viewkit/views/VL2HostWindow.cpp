@@ -77,10 +77,10 @@ void VL2HostWindow::Event_Deactivated() {
 void VL2HostWindow::Event_ScaleFactorChanged() { VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1)); }
 
 void VL2HostWindow::arrange(bool live) {
-    auto now = VL2Surface_Bounds(3);
+    auto now = VL2Surface_Bounds(ScreenSpace);
     // Before the window has opened there is no earlier size to follow.
     if (mWindowBounds) Vorlen2Engine::VL2ArrangeLockedViews(*mWindowBounds, *now, live, mView);
-    mWindowBounds = VL2Surface_Bounds(3);
+    mWindowBounds = VL2Surface_Bounds(ScreenSpace);
 }
 
 void VL2HostWindow::Event_Resizing() {
@@ -178,11 +178,11 @@ void VL2HostWindow::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) 
 std::shared_ptr<Rect> VL2HostWindow::VL2Surface_Bounds(int64_t space) {
     const platform::PixelRect frame = mWindow->bounds();
     switch (space) {
-        case 0:
-        case 1:
-        case 2:
+        case ParentSpace:
+        case ContentSpace:
+        case WindowSpace:
             return platform::make<Rect>(0, 0, frame.width, frame.height);
-        case 3:
+        case ScreenSpace:
             return rectOf(frame);
         default:
             throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));

@@ -72,7 +72,7 @@ public:
     // An off-screen picture of that size at the window's resolution.
     std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height);
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
-    // 0, 1 and 2: the content at the origin; 3: the content on the screen.
+    // ParentSpace, ContentSpace and WindowSpace: the content at the origin; ScreenSpace: the content on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
     // Removes the first entry of the view; a view that is not a root view raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;

@@ -8,6 +8,7 @@
 #include "platform/ui/PlatformServices.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/core/Vorlen2Extends.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 
@@ -67,19 +68,19 @@ void VL2View::setFrame(const Rect& frame) {
 
 std::shared_ptr<Rect> VL2View::bounds(int64_t space) {
     switch (space) {
-        case 0:
+        case ParentSpace:
             return platform::make<Rect>(mBounds);
-        case 2: {
+        case WindowSpace: {
             auto rect = platform::make<Rect>(mBounds);
             if (auto surface = mSurface()) {
-                if (auto origin = surface->VL2Surface_Bounds(2)) rect->Offset(origin->Left, origin->Top);
+                if (auto origin = surface->VL2Surface_Bounds(WindowSpace)) rect->Offset(origin->Left, origin->Top);
             }
             return rect;
         }
-        case 3: {
+        case ScreenSpace: {
             auto surface = mSurface();
             if (!surface) throw platform::NilObjectException("The view is not attached.");
-            auto screen = surface->VL2Surface_Bounds(3);
+            auto screen = surface->VL2Surface_Bounds(ScreenSpace);
             if (!screen) throw platform::NilObjectException("The surface has no place on the screen.");
             auto rect = platform::make<Rect>(*screen);
             rect->Width = static_cast<double>(Width());
@@ -87,7 +88,7 @@ std::shared_ptr<Rect> VL2View::bounds(int64_t space) {
             rect->Offset(mBounds.Left, mBounds.Top);
             return rect;
         }
-        case 4:
+        case LocalSpace:
             return platform::make<Rect>(0, 0, mBounds.Width, mBounds.Height);
         default:
             return nullptr;
@@ -147,14 +148,14 @@ void VL2View::Detach(bool refresh, bool quiet) {
     auto surface = mSurface();
     if (!surface) return;
     if (!quiet) surface->VL2Surface_DetachView(selfAs<VL2View>());
-    if (refresh) surface->VL2Surface_UpdateRect(*bounds(0));
+    if (refresh) surface->VL2Surface_UpdateRect(*bounds(ParentSpace));
     _mSurface.reset();
 }
 
 void VL2View::Refresh() {
     auto surface = mSurface();
     if (!surface) return;
-    Rect rect = *bounds(4);
+    Rect rect = *bounds(LocalSpace);
     if (Vorlen2Extends::IsEmpty(rect)) return;
     rect.Offset(mBounds.Left, mBounds.Top);
     surface->VL2Surface_UpdateRect(rect);
@@ -163,7 +164,7 @@ void VL2View::Refresh() {
 void VL2View::RefreshRect(const Rect& rect) {
     auto surface = mSurface();
     if (!surface) return;
-    const Rect local = *bounds(4);
+    const Rect local = *bounds(LocalSpace);
     if (!rect.Intersects(local)) return;
     Rect area = rect.Intersection(local);
     area.Offset(mBounds.Left, mBounds.Top);
@@ -227,7 +228,7 @@ void VL2View::ShowHelpMessage() {
     // container.
     auto root = parent(true);
     if (!root || std::dynamic_pointer_cast<VL2View>(root)) return;
-    auto screen = bounds(3);
+    auto screen = bounds(ScreenSpace);
     const double x = screen->Left;
     const double y = screen->Top + static_cast<double>(Height());
     if (!platform::PlatformApplication::hasCurrent()) return;
@@ -246,12 +247,12 @@ bool VL2View::DoesAcceptFocus() { return Enabled && CanFocus; }
 
 void VL2View::DoGotFocus() {
     if (!Enabled) return;
-    EventHandlerTable->triggerEventHandler("gfcs"_4cc, selfAs<VL2View>());
+    EventHandlerTable->triggerEventHandler(GotFocusEvent, selfAs<VL2View>());
     Event_GotFocus();
 }
 
 void VL2View::DoLostFocus() {
-    EventHandlerTable->triggerEventHandler("lfcs"_4cc, selfAs<VL2View>());
+    EventHandlerTable->triggerEventHandler(LostFocusEvent, selfAs<VL2View>());
     Event_LostFocus();
 }
 
@@ -346,8 +347,8 @@ bool VL2View::DoPropertyCheck(const VariantArray& names) {
 void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Message>& message) {
     using Vorlen2Engine::VL2MessageResult;
     if (!message) throw platform::NilObjectException();
-    if (message->category == "vl2o_property") {
-        if (message->selector == "getp"_4cc) {
+    if (message->category == VorlenStandardProperties::PropertyCategory) {
+        if (message->selector == VorlenStandardProperties::GetPropertySelector) {
             if (!message->params) throw platform::NilObjectException();
             auto answers = Dictionary::create();
             DoPropertyGet(message->params->keys(), answers);
@@ -355,24 +356,24 @@ void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const s
             message->result = VL2MessageResult::Handled;
             return;
         }
-        if (message->selector == "hasp"_4cc) {
+        if (message->selector == VorlenStandardProperties::HasPropertySelector) {
             if (!message->params) throw platform::NilObjectException();
             message->reply = Variant(DoPropertyCheck(message->params->keys()));
             message->result = VL2MessageResult::Handled;
             return;
         }
-        if (message->selector == "setp"_4cc) {
+        if (message->selector == VorlenStandardProperties::SetPropertySelector) {
             if (DoPropertySet(message->params)) message->result = VL2MessageResult::Handled;
             return;
         }
-    } else if (message->category == "vl2view") {
-        if ((message->selector == "eanb"_4cc && !Enabled) || (message->selector == "disb"_4cc && Enabled)) {
-            Enabled = message->selector == "eanb"_4cc;
+    } else if (message->category == ViewMessageCategory) {
+        if ((message->selector == EnableSelector && !Enabled) || (message->selector == DisableSelector && Enabled)) {
+            Enabled = message->selector == EnableSelector;
             Refresh();
             message->result = VL2MessageResult::Handled;
             return;
         }
-        if (message->selector == "atsz"_4cc) {
+        if (message->selector == AutoSizeSelector) {
             AutoSize();
             message->result = VL2MessageResult::Handled;
             return;

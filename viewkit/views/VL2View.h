@@ -32,8 +32,30 @@ inline bool VL2DebugBoundingBox = false;
 // Surfaces call the view's Do... entry points; the view turns them into its events, the Event_... hooks that
 // subclasses override (an unimplemented hook does nothing; one with a result answers nullopt, read as false).
 // A subclass does its set-up in Event_Created, after every base field is in place.
-class VL2View : public platform::Object, public VL2NamedActions, public VL2Responder, public VL2HostedView {
+class VL2View : public platform::Object,
+                public VL2NamedActions,
+                public VL2Responder,
+                public VL2HostedView,
+                public VL2CoordinateSpaces {
 public:
+    // The view's own coordinates: its rectangle with the origin at (0, 0).
+    static constexpr int64_t LocalSpace = 4;
+
+    // The view messages VL2Object_Action answers, all of this category.
+    static constexpr const char* ViewMessageCategory = "vl2view";
+    // Enables a disabled view and repaints it.
+    static constexpr int64_t EnableSelector = platform::fourCharCode("eanb");
+    // Disables an enabled view and repaints it.
+    static constexpr int64_t DisableSelector = platform::fourCharCode("disb");
+    // Sizes the view to its IntrinsicSize (AutoSize).
+    static constexpr int64_t AutoSizeSelector = platform::fourCharCode("atsz");
+
+    // The events the view fires on its own EventHandlerTable.
+    // The view took the focus (DoGotFocus).
+    static constexpr int64_t GotFocusEvent = platform::fourCharCode("gfcs");
+    // The view lost the focus (DoLostFocus).
+    static constexpr int64_t LostFocusEvent = platform::fourCharCode("lfcs");
+
     VL2View();
 
     // A new view, as an object (the coding registry's maker).
@@ -60,8 +82,9 @@ public:
     // Moves and resizes without telling the surface: Move and then Resize (values truncated), each only when
     // that part differs.
     void setFrame(const platform::Rect& frame);
-    // The view's rectangle in a space: 0 the frame, 2 window coordinates, 3 the screen, 4 its own
-    // coordinates; null for any other. Space 3 needs a surface (NilObjectException without one).
+    // The view's rectangle in a space: ParentSpace the frame, WindowSpace window coordinates, ScreenSpace the
+    // screen, LocalSpace its own coordinates; null for any other. ScreenSpace needs a surface (NilObjectException
+    // without one).
     virtual std::shared_ptr<platform::Rect> bounds(int64_t space);
     // Sets the origin; with refresh an attached view reports the change to its surface. No event.
     virtual void Move(int64_t left, int64_t top, bool refresh);
@@ -109,10 +132,10 @@ public:
     // ---- Focus and responder chain
     // Enabled and CanFocus; visibility plays no part.
     virtual bool DoesAcceptFocus();
-    // The window gave the view the focus: an enabled view fires 'gfcs' on its event table, then raises
+    // The window gave the view the focus: an enabled view fires GotFocusEvent on its event table, then raises
     // GotFocus; a disabled one does neither.
     virtual void DoGotFocus();
-    // The view lost the focus: fires 'lfcs', then raises LostFocus, enabled or not.
+    // The view lost the focus: fires LostFocusEvent, then raises LostFocus, enabled or not.
     virtual void DoLostFocus();
     // The surface's answer; false without one.
     virtual bool hasFocus();

@@ -16,6 +16,7 @@
 #include "viewkit/core/VL2Object.h"
 #include "viewkit/core/VL2Proxy.h"
 #include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 
 namespace coretest {
 
@@ -199,22 +200,22 @@ inline std::shared_ptr<VL2Responder> View::nextResponder() {
 inline void View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                    const std::shared_ptr<VL2Message>& message) {
     if (!message) throw platform::NilObjectException();
-    if (message->category == "vl2o_property") {
-        if (message->selector == "getp"_4cc) {
+    if (message->category == VorlenStandardProperties::PropertyCategory) {
+        if (message->selector == VorlenStandardProperties::GetPropertySelector) {
             auto answers = Dictionary::create();
             DoPropertyGet(message->params->keys(), answers);
             message->reply = Variant(answers);
             message->result = VL2MessageResult::Handled;
             return;
         }
-        if (message->selector == "hasp"_4cc) {
+        if (message->selector == VorlenStandardProperties::HasPropertySelector) {
             bool all = !message->params->empty();
             for (const Variant& key : message->params->keys()) all = all && properties.contains(key);
             message->reply = Variant(all);
             message->result = VL2MessageResult::Handled;
             return;
         }
-        if (message->selector == "setp"_4cc) {
+        if (message->selector == VorlenStandardProperties::SetPropertySelector) {
             bool all = true;
             for (const auto& [key, value] : *message->params) {
                 if (!properties.contains(key)) {

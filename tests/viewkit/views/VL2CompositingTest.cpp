@@ -153,17 +153,17 @@ TEST_F(Compositing, AContainerCompositesItsViewsBetweenItsOwnPaintLayers) {
     EXPECT_EQ(at(39, 39), kRed);
 
     log->clear();
-    box->PaintLayer = -1;
+    box->PaintLayer = VL2ContainerView::BothLayers;
     VL2CompositeRect(*g, {box}, Rect(0, 0, 200, 200));
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"box/0", "inside", "cut", "box/1"}));
     EXPECT_EQ(at(115, 115), kBlue);
     EXPECT_TRUE(at(125, 125).isClear());  // clipped to the container
     log->clear();
-    box->PaintLayer = 1;
+    box->PaintLayer = VL2ContainerView::AboveViewsLayer;
     VL2CompositeRect(*g, {box}, Rect(0, 0, 200, 200));
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"inside", "cut", "box/1"}));
     log->clear();
-    box->PaintLayer = 5;
+    box->PaintLayer = 5;  // no layer
     VL2CompositeRect(*g, {box}, Rect(0, 0, 200, 200));
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"inside", "cut"}));
 }
@@ -198,7 +198,8 @@ TEST_F(Compositing, AnEmptyEntryFails) {
 
 TEST(TextFitting, AutoSizeKeepsTheOriginAndTakesTheTextsWidthAndOneLine) {
     auto measuring = platform::make<VL2Graphics>();
-    measuring->setFont(VL2Font::FontWithName("System", 0, false, false, false));
+    measuring->setFont(VL2Font::FontWithName("System", VL2Font::DefaultSize, /*bold=*/false, /*underline=*/false,
+                                             /*italic=*/false));
     Rect rect(7.5, 3, 999, 999);
     VL2AutoSizeRectForString("Deposit", rect, measuring);
     EXPECT_EQ(rect.Left, 7.5);
@@ -219,7 +220,7 @@ TEST(TextFitting, WithoutAGraphicsTheThemesControlFontMeasures) {
     auto application = platform::make<VL2Application>();  // registers itself
     EXPECT_THROW(VL2AutoSizeRectForString("x", rect), platform::NilObjectException);  // no theme yet
     auto theme = platform::make<VL2DefaultTheme>();
-    theme->ControlFont = VL2Font::FontWithName("System", 30, true, false, false);
+    theme->ControlFont = VL2Font::FontWithName("System", 30, /*bold=*/true, /*underline=*/false, /*italic=*/false);
     application->Theme = theme;
     VL2AutoSizeRectForString("Withdrawal", rect);
     auto big = platform::make<VL2Graphics>();

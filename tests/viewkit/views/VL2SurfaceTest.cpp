@@ -6,6 +6,7 @@
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2Message.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 #include "viewkit/views/VL2HostWindow.h"
 
 using namespace viewstest;
@@ -113,8 +114,9 @@ TEST_F(Surfaces, HighlightingAContainerHighlightsEverythingInside) {
 }
 
 TEST_F(Surfaces, PropertyMessagesWithoutParametersFail) {
-    for (int64_t selector : {"getp"_4cc, "hasp"_4cc, "setp"_4cc}) {
-        auto message = Vorlen2Utilities::VL2MakeMessage("vl2o_property", selector);
+    using namespace VorlenStandardProperties;
+    for (int64_t selector : {GetPropertySelector, HasPropertySelector, SetPropertySelector}) {
+        auto message = Vorlen2Utilities::VL2MakeMessage(PropertyCategory, selector);
         message->params = nullptr;
         EXPECT_THROW(field->VL2Object_Action(nullptr, message), platform::NilObjectException);
     }
