@@ -1,5 +1,6 @@
 #include "viewkit/core/VorlenStandardProperties.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Object.h"
 #include "viewkit/core/VL2ObjectAlias.h"
 #include "viewkit/core/Vorlen2Engine.h"
@@ -44,6 +45,27 @@ void VL2ObjectSetProperty(const std::shared_ptr<VL2Object>& object, const Varian
     auto message = propertyMessage(SetPropertySelector);
     message->params->set(name, value);
     Vorlen2Engine::VL2SendMessage(nullptr, object, message);
+}
+
+bool VL2AnswerPropertyMessage(VL2PropertyOwner& owner, VL2Message& message) {
+    if (message.category != PropertyCategory) return false;
+    const int64_t selector = message.selector;
+    if (selector != GetPropertySelector && selector != HasPropertySelector && selector != SetPropertySelector) {
+        return false;
+    }
+    const auto& params = platform::require(message.params, "The property message has no parameters.");
+    if (selector == GetPropertySelector) {
+        auto answers = platform::Dictionary::create();
+        owner.DoPropertyGet(params->keys(), answers);
+        message.reply = Variant(answers);
+        message.result = VL2MessageResult::Handled;
+    } else if (selector == HasPropertySelector) {
+        message.reply = Variant(owner.DoPropertyCheck(params->keys()));
+        message.result = VL2MessageResult::Handled;
+    } else if (owner.DoPropertySet(params)) {
+        message.result = VL2MessageResult::Handled;
+    }
+    return true;
 }
 
 }  // namespace VorlenStandardProperties

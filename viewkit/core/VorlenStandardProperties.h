@@ -3,9 +3,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Dictionary.h"
 #include "platform/Object.h"
 #include "platform/Variant.h"
+#include "viewkit/core/VL2Message.h"
 #include "viewkit/core/VL2Object.h"
+
+// The receiving side of the property messages: an object that reads, tests and writes its own properties by
+// name. Every view is one (VL2HostedView); its message handler hands the property messages to
+// VorlenStandardProperties::VL2AnswerPropertyMessage, which calls these.
+class VL2PropertyOwner {
+public:
+    virtual ~VL2PropertyOwner() = default;
+
+    // Reads the named properties into answers; false when the owner could not answer every name.
+    virtual bool DoPropertyGet(const platform::VariantArray& names,
+                               const std::shared_ptr<platform::Dictionary>& answers) = 0;
+    // True when the owner has every named property; false for no names.
+    virtual bool DoPropertyCheck(const platform::VariantArray& names) = 0;
+    // Writes each value under its name; true when the owner took every one.
+    virtual bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values) = 0;
+};
 
 // Reading, writing and testing any object's properties by name, through property messages the receiver answers
 // (sender nil). A null object raises OutOfBoundsException, the message send's error for a missing target.
@@ -29,6 +47,13 @@ bool VL2ObjectHasProperty(const std::shared_ptr<VL2Object>& object, const platfo
 // Hands the value to the object; whether it took it is not reported.
 void VL2ObjectSetProperty(const std::shared_ptr<VL2Object>& object, const platform::Variant& name,
                           const platform::Variant& value);
+
+// The receiver's side: answers a property message from the owner's properties. GetPropertySelector replies with a
+// new dictionary of DoPropertyGet's answers for the params' keys and HasPropertySelector with DoPropertyCheck's
+// answer, both handled; SetPropertySelector hands the params to DoPropertySet and is handled when it took every
+// value. A property message without params raises NilObjectException. False, the message untouched, for any other
+// message, which the receiver goes on to handle its own way.
+bool VL2AnswerPropertyMessage(VL2PropertyOwner& owner, VL2Message& message);
 
 }  // namespace VorlenStandardProperties
 

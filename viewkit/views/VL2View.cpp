@@ -347,26 +347,8 @@ bool VL2View::DoPropertyCheck(const VariantArray& names) {
 void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Message>& message) {
     using Vorlen2Engine::VL2MessageResult;
     if (!message) throw platform::NilObjectException();
-    if (message->category == VorlenStandardProperties::PropertyCategory) {
-        if (message->selector == VorlenStandardProperties::GetPropertySelector) {
-            if (!message->params) throw platform::NilObjectException();
-            auto answers = Dictionary::create();
-            DoPropertyGet(message->params->keys(), answers);
-            message->reply = Variant(answers);
-            message->result = VL2MessageResult::Handled;
-            return;
-        }
-        if (message->selector == VorlenStandardProperties::HasPropertySelector) {
-            if (!message->params) throw platform::NilObjectException();
-            message->reply = Variant(DoPropertyCheck(message->params->keys()));
-            message->result = VL2MessageResult::Handled;
-            return;
-        }
-        if (message->selector == VorlenStandardProperties::SetPropertySelector) {
-            if (DoPropertySet(message->params)) message->result = VL2MessageResult::Handled;
-            return;
-        }
-    } else if (message->category == ViewMessageCategory) {
+    if (VorlenStandardProperties::VL2AnswerPropertyMessage(*this, *message)) return;
+    if (message->category == ViewMessageCategory) {
         if ((message->selector == EnableSelector && !Enabled) || (message->selector == DisableSelector && Enabled)) {
             Enabled = message->selector == EnableSelector;
             Refresh();

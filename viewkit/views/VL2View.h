@@ -154,10 +154,12 @@ public:
                        const std::shared_ptr<platform::Dictionary>& answers) override;
     // Sets the six base properties (refreshing the view when they change it); the rest go to PropertySet.
     // A null dictionary raises NilObjectException.
-    virtual bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values);
-    virtual bool DoPropertyCheck(const platform::VariantArray& names);
-    // Property messages ("vl2o_property": 'getp', 'hasp', 'setp') and view messages ("vl2view": 'eanb', 'disb',
-    // 'atsz'); everything else raises HandleMessage and, unless handled, rises to the hosting surface.
+    bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values) override;
+    // The six base properties are confirmed by the view; other names go to PropertyCheck.
+    bool DoPropertyCheck(const platform::VariantArray& names) override;
+    // Property messages (VorlenStandardProperties::VL2AnswerPropertyMessage) and view messages
+    // (ViewMessageCategory); everything else raises HandleMessage and, unless handled, rises to the hosting
+    // surface.
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override;
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
