@@ -93,7 +93,7 @@ void VL2EventHandler::Release() {
     while (messageData && !messageData->empty()) {
         std::shared_ptr<VL2EventData> datum = messageData->back();
         messageData->pop_back();
-        if (!datum) throw platform::NilObjectException();
+        if (!datum) throw platform::NilObjectException("The event data hold an empty entry.");
         datum->Release();
     }
     messageSelector = 0;

@@ -126,7 +126,7 @@ int64_t VL2NotificationCenter::hashValueForObject(const Variant& value) { return
 
 void VL2NotificationCenter::addObserver_Deprecated(const std::shared_ptr<VL2Object>& observer, const std::string& name,
                                                    int64_t code) {
-    if (!observer) throw platform::NilObjectException();
+    platform::require(observer, "There is no observer to register.");
     int64_t key = hashValueForObject(Vorlen2Engine::VL2ObjectVariant(observer));
     std::lock_guard<std::mutex> lock(mProtectObserverTable);
     if (name.empty()) {
@@ -150,7 +150,9 @@ void VL2NotificationCenter::visitObservers(ObserverKeys& observers, ObserverKeys
 void VL2NotificationCenter::postNotification_Deprecated(const std::shared_ptr<VL2Object>& sender, int64_t code,
                                                         const std::string& name,
                                                         const std::shared_ptr<platform::Dictionary>& userInfo) {
-    if (code == AnyCode && name.empty()) throw platform::TypeMismatchException();
+    if (code == AnyCode && name.empty()) {
+        throw platform::TypeMismatchException("A post to the older registry needs a code or a name.");
+    }
     ObserverKeys targets;
     {
         std::lock_guard<std::mutex> lock(mProtectObserverTable);
@@ -217,6 +219,6 @@ void VL2NotificationCenter::observeValueForKeyPath(const std::string&, const std
 
 void VL2NotificationCenter::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                              const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to post.");
     postNotification_Deprecated(sender, message->selector, message->category, message->params);
 }

@@ -107,7 +107,7 @@ std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::objectTop(const std::shared_ptr<
 }
 
 bool VL2ObjectAlias::isEqual(const std::shared_ptr<VL2ObjectAlias>& other) const {
-    if (!other) throw platform::NilObjectException();
+    platform::require(other, "There is no alias to compare with.");
     return targetCode == other->targetCode && targetName == other->targetName;
 }
 
@@ -130,7 +130,7 @@ bool VL2ObjectAlias::respondsToMethod(const std::string& name) {
 
 void VL2ObjectAlias::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                       const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to forward.");
     std::shared_ptr<VL2Object> target = resolve();
     if (!target) {
         message->result = Vorlen2Engine::VL2MessageResult::NoNextResponder;

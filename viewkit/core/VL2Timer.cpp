@@ -12,7 +12,7 @@ void VL2Timer::observeValueForKeyPath(const std::string&, const std::shared_ptr<
                                       const std::shared_ptr<platform::Dictionary>&) {}
 
 void VL2Timer::VL2Object_Action(const std::shared_ptr<VL2Object>&, const std::shared_ptr<VL2Message>&) {
-    throw platform::OutOfBoundsException();
+    throw platform::OutOfBoundsException("A timer sends messages and receives none.");
 }
 
 void VL2Timer::Event_Action() {

@@ -35,7 +35,7 @@ std::shared_ptr<VL2AnimationTimer>& sharedTimerSlot() {
 // ---- VL2AnimationPropertyAction
 
 std::shared_ptr<VL2Object> VL2AnimationPropertyAction::target() const {
-    if (!targetSet_) throw platform::NilObjectException();
+    if (!targetSet_) throw platform::NilObjectException("The animation has no object to animate.");
     return targetRef.lock();
 }
 
@@ -165,15 +165,14 @@ namespace Vorlen2Animation {
 
 void Animate(const std::shared_ptr<VL2Object>& view, const std::string& key, const Variant& value, double duration,
              bool looping, bool reversing, int64_t easing) {
-    if (!value.isNumeric()) throw platform::TypeMismatchException();
-    if (!view) throw platform::NilObjectException();
+    if (!value.isNumeric()) throw platform::TypeMismatchException("Only a number can be animated to.");
+    platform::require(view, "There is no view to animate.");
     auto hosted = std::dynamic_pointer_cast<VL2HostedView>(view);
     if (!hosted) throw platform::IllegalCastException("Only views animate");
     auto answers = platform::Dictionary::create();
-    if (!hosted->DoPropertyGet({Variant(key)}, answers)) throw platform::OutOfBoundsException();
-    const Variant* current = answers->find(Variant(key));
-    if (!current) throw platform::OutOfBoundsException();
-    if (!current->isNumeric()) throw platform::TypeMismatchException();
+    const Variant* current = hosted->DoPropertyGet({Variant(key)}, answers) ? answers->find(Variant(key)) : nullptr;
+    if (!current) throw platform::OutOfBoundsException("The view has no property \"" + key + "\" to animate.");
+    if (!current->isNumeric()) throw platform::TypeMismatchException("The property \"" + key + "\" is not a number.");
     if (*current == value) return;
 
     auto action = platform::make<VL2AnimationPropertyAction>();
@@ -189,7 +188,7 @@ void Animate(const std::shared_ptr<VL2Object>& view, const std::string& key, con
 }
 
 void AnimateOpacity(const std::shared_ptr<VL2Object>& view, double opacity, double duration) {
-    if (!view) throw platform::NilObjectException();
+    platform::require(view, "There is no view to animate.");
     Animate(view, kOpacity, Variant(opacity), duration, /*looping=*/false, /*reversing=*/false,
             VorlenEasing::EasingInOutCubic);
 }

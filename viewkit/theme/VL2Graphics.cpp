@@ -27,7 +27,7 @@ int64_t roundedUp(double value) { return static_cast<int64_t>(std::ceil(value));
 VL2Graphics::VL2Graphics() : VL2Graphics(measuringContext()) {}
 
 VL2Graphics::VL2Graphics(std::shared_ptr<platform::Graphics> context) : mContext(std::move(context)) {
-    if (!mContext) throw platform::NilObjectException();
+    platform::require(mContext, "There is no graphics to draw through.");
     Width = truncated(mContext->width());
     Height = truncated(mContext->height());
     mPenWidth.push_back(truncated(mContext->penSize()));
@@ -52,7 +52,7 @@ std::shared_ptr<VL2Graphics> VL2Graphics::Clip(int64_t left, int64_t top, int64_
 }
 
 void VL2Graphics::setFont(const std::shared_ptr<VL2Font>& font) {
-    if (!font) throw platform::NilObjectException();
+    platform::require(font, "There is no font to apply.");
     mContext->setTextFont(font->Name);
     mContext->setTextSize(font->Size);
     mContext->setBold(font->Bold);

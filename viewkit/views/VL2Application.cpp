@@ -89,7 +89,7 @@ std::shared_ptr<VL2View> VL2Application::focusView() {
 // ---- Responder chain and messages
 
 void VL2Application::setNextResponder(const std::shared_ptr<VL2Responder>&) {
-    throw platform::TypeMismatchException();
+    throw platform::TypeMismatchException("The application ends every responder chain and takes no next responder.");
 }
 
 void VL2Application::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,

@@ -12,8 +12,7 @@
 std::shared_ptr<platform::Object> VL2ContainerView::createInstance() { return platform::make<VL2ContainerView>(); }
 
 void VL2ContainerView::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
-    if (!view) throw platform::NilObjectException();
-    mView.push_back(view);
+    mView.push_back(platform::require(view, "There is no view to attach."));
     view->setActive(Active());
     view->DoOpen();
     view->DoActivate();

@@ -153,7 +153,7 @@ std::shared_ptr<VL2Responder> VL2HostWindow::firstResponder() {
 void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                      const std::shared_ptr<VL2Message>& message) {
     using Vorlen2Engine::VL2MessageResult;
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to receive.");
     HandleMessage(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
     if (auto application = std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject())) {
@@ -168,8 +168,7 @@ std::shared_ptr<platform::Picture> VL2HostWindow::BitmapForCaching(int64_t width
 }
 
 void VL2HostWindow::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
-    if (!view) throw platform::NilObjectException();
-    mView.push_back(view);
+    mView.push_back(platform::require(view, "There is no view to attach."));
     view->setActive(mActive);
     view->DoOpen();
     view->DoActivate();

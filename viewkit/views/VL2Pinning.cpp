@@ -25,7 +25,7 @@ std::shared_ptr<VL2Pinning> VL2Pinning::copy() const {
 }
 
 void VL2Pinning::setPinningWithPinning(const std::shared_ptr<VL2Pinning>& other) {
-    if (!other) throw platform::NilObjectException();
+    platform::require(other, "There is no pinning to copy.");
     Bottom = other->Bottom;
     Center_Horizontal = other->Center_Horizontal;
     Center_Vertical = other->Center_Vertical;

@@ -41,8 +41,7 @@ std::shared_ptr<platform::Object> VL2View::createInstance() { return platform::m
 
 void VL2View::NotifyThemeChanged(const VL2ViewList& views, const std::shared_ptr<VL2Theme>& theme) {
     for (const auto& view : VL2ViewList(views)) {
-        if (!view) throw platform::NilObjectException();
-        view->DoThemeChanged(theme);
+        platform::require(view, kEmptyViewListEntry)->DoThemeChanged(theme);
     }
 }
 
@@ -78,10 +77,9 @@ std::shared_ptr<Rect> VL2View::bounds(int64_t space) {
             return rect;
         }
         case ScreenSpace: {
-            auto surface = mSurface();
-            if (!surface) throw platform::NilObjectException("The view is not attached.");
-            auto screen = surface->VL2Surface_Bounds(ScreenSpace);
-            if (!screen) throw platform::NilObjectException("The surface has no place on the screen.");
+            auto surface = platform::require(mSurface(), "The view is not attached.");
+            auto screen =
+                platform::require(surface->VL2Surface_Bounds(ScreenSpace), "The surface has no place on the screen.");
             auto rect = platform::make<Rect>(*screen);
             rect->Width = static_cast<double>(Width());
             rect->Height = static_cast<double>(Height());
@@ -296,8 +294,7 @@ bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dic
 }
 
 bool VL2View::DoPropertySet(const std::shared_ptr<Dictionary>& values) {
-    if (!values) throw platform::NilObjectException();
-    if (values->empty()) return false;
+    if (platform::require(values, "There are no property values to set.")->empty()) return false;
     Rect frame = mBounds;
     bool visible = Visible();
     double opacity = Opacity;
@@ -346,7 +343,7 @@ bool VL2View::DoPropertyCheck(const VariantArray& names) {
 
 void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Message>& message) {
     using Vorlen2Engine::VL2MessageResult;
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to receive.");
     if (VorlenStandardProperties::VL2AnswerPropertyMessage(*this, *message)) return;
     if (message->category == ViewMessageCategory) {
         if ((message->selector == EnableSelector && !Enabled) || (message->selector == DisableSelector && Enabled)) {

@@ -219,7 +219,7 @@ inline std::shared_ptr<VL2Responder> View::nextResponder() {
 
 inline void View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                    const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to receive.");
     if (VorlenStandardProperties::VL2AnswerPropertyMessage(*this, *message)) return;
     Actor::VL2Object_Action(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
@@ -228,7 +228,7 @@ inline void View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
 
 inline void Window::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                      const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to receive.");
     Actor::VL2Object_Action(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
     if (auto application = std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject())) {
