@@ -56,7 +56,7 @@ void VL2EventDataSpecifier::initWithCoder(VL2Decoder& decoder) {
 int64_t VL2EventDataSpecifier::type() const { return SpecifierType; }
 
 void VL2EventDataSpecifier::setTarget(const std::shared_ptr<VL2Object>& object) {
-    storeTarget(object, _target, _objectAlias);
+    storeTarget(object, target_, objectAlias_);
 }
 
 std::shared_ptr<platform::Object> VL2EventHandler::createInstance() { return platform::make<VL2EventHandler>(); }
@@ -100,5 +100,5 @@ void VL2EventHandler::Release() {
 }
 
 void VL2EventHandler::setTarget(const std::shared_ptr<VL2Object>& object) {
-    storeTarget(object, _target, _objectAlias);
+    storeTarget(object, target_, objectAlias_);
 }

@@ -70,14 +70,14 @@ public:
     int64_t type() const override;
     std::string typeNameForCoder() const override { return "VL2EventDataSpecifier"; }
 
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
     void setTarget(const std::shared_ptr<VL2Object>& object);
 
     platform::Variant propertyKey;
 
 private:
-    std::shared_ptr<VL2ObjectAlias> _objectAlias;
-    std::weak_ptr<VL2Object> _target;
+    std::shared_ptr<VL2ObjectAlias> objectAlias_;
+    std::weak_ptr<VL2Object> target_;
 };
 
 // One binding of an event code to an action, in one of four forms, tested in this order when it fires: a
@@ -99,11 +99,11 @@ public:
     // stay. A null datum raises NilObjectException once it is out of the array.
     void Release();
 
-    const VL2TargetActionDelegate& actionDelegate() const { return mActionDelegate; }
-    void setActionDelegate(VL2TargetActionDelegate delegate) { mActionDelegate = std::move(delegate); }
+    const VL2TargetActionDelegate& actionDelegate() const { return actionDelegate_; }
+    void setActionDelegate(VL2TargetActionDelegate delegate) { actionDelegate_ = std::move(delegate); }
 
     // Null when never set or freed; an alias target is returned as the alias.
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
     void setTarget(const std::shared_ptr<VL2Object>& object);
 
     // The message category, or the method name of the by-name form.
@@ -115,7 +115,7 @@ public:
     bool useNewMessageSend = false;
 
 private:
-    VL2TargetActionDelegate mActionDelegate;
-    std::shared_ptr<VL2ObjectAlias> _objectAlias;
-    std::weak_ptr<VL2Object> _target;
+    VL2TargetActionDelegate actionDelegate_;
+    std::shared_ptr<VL2ObjectAlias> objectAlias_;
+    std::weak_ptr<VL2Object> target_;
 };

@@ -65,8 +65,8 @@ public:
     void initWithCoder(VL2Decoder& decoder) override;
     std::string typeNameForCoder() const override { return "VL2EventHandlerTable"; }
 
-    const Table& handlers() const { return mTable; }
+    const Table& handlers() const { return table_; }
 
 private:
-    Table mTable;
+    Table table_;
 };

@@ -35,13 +35,13 @@ public:
     std::string name;
     std::shared_ptr<platform::Dictionary> userInfo;
 
-    platform::Variant objectValue() const { return _objectValue.get(); }
-    void setObjectValue(const platform::Variant& value) { _objectValue.set(value); }
+    platform::Variant objectValue() const { return objectValue_.get(); }
+    void setObjectValue(const platform::Variant& value) { objectValue_.set(value); }
     // The notification was posted with a sender that has been freed since.
-    bool hadObject() const { return _objectValue.hadObject(); }
+    bool hadObject() const { return objectValue_.hadObject(); }
 
 private:
-    VL2WeakObjectValue _objectValue;
+    VL2WeakObjectValue objectValue_;
 };
 
 // One registration: the observer (through a proxy that holds it weakly), the method to call on it and an
@@ -51,13 +51,13 @@ public:
     std::string selector;
     std::shared_ptr<VL2Proxy> target;
 
-    platform::Variant objectValue() const { return _objectValue.get(); }
-    void setObjectValue(const platform::Variant& value) { _objectValue.set(value); }
+    platform::Variant objectValue() const { return objectValue_.get(); }
+    void setObjectValue(const platform::Variant& value) { objectValue_.set(value); }
     // The registration had a sender filter that no longer exists; it then matches every sender.
-    bool hadObject() const { return _objectValue.hadObject(); }
+    bool hadObject() const { return objectValue_.hadObject(); }
 
 private:
-    VL2WeakObjectValue _objectValue;
+    VL2WeakObjectValue objectValue_;
 };
 
 // The framework's broadcast channel. Observers register for a name, optionally only for one sender, and name
@@ -128,11 +128,11 @@ private:
 
     void visitObservers(ObserverKeys& observers, ObserverKeys& targets);
 
-    platform::OrderedDict<std::string, platform::OrderedDict<int64_t, ObserverKeys>> mObserverTable;
-    ObserverKeys mEveryNameObservers;
-    mutable std::mutex mProtectObserverTable;
-    platform::OrderedDict<std::string, Registrations> notificationLookup;
-    mutable std::mutex protectNotificationLookup;
+    platform::OrderedDict<std::string, platform::OrderedDict<int64_t, ObserverKeys>> observerTable_;
+    ObserverKeys everyNameObservers_;
+    mutable std::mutex protectObserverTable_;
+    platform::OrderedDict<std::string, Registrations> notificationLookup_;
+    mutable std::mutex protectNotificationLookup_;
 };
 
 namespace Vorlen2Engine {

@@ -4,8 +4,8 @@
 #include "viewkit/core/Vorlen2Engine.h"
 
 void VL2Timer::setTarget(const std::shared_ptr<VL2Object>& object) {
-    _target = object;
-    _objectAlias = std::dynamic_pointer_cast<VL2ObjectAlias>(object);
+    target_ = object;
+    objectAlias_ = std::dynamic_pointer_cast<VL2ObjectAlias>(object);
 }
 
 void VL2Timer::observeValueForKeyPath(const std::string&, const std::shared_ptr<VL2Object>&,

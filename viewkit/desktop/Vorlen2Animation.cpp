@@ -36,11 +36,11 @@ std::shared_ptr<VL2AnimationTimer>& sharedTimerSlot() {
 
 std::shared_ptr<VL2Object> VL2AnimationPropertyAction::target() const {
     if (!targetSet_) throw platform::NilObjectException("The animation has no object to animate.");
-    return targetRef.lock();
+    return targetRef_.lock();
 }
 
 void VL2AnimationPropertyAction::setTarget(const std::shared_ptr<VL2Object>& object) {
-    targetRef = object;
+    targetRef_ = object;
     targetSet_ = true;
 }
 
@@ -108,31 +108,31 @@ void VL2AnimationTimer::AddActions(const std::vector<std::shared_ptr<VL2Animatio
     }
     // Before the new actions join, so they never stop each other.
     if (!affected.empty()) {
-        for (const auto& running : mAction) running->StopAffectingObjects(affected);
+        for (const auto& running : actions_) running->StopAffectingObjects(affected);
     }
-    mAction.insert(mAction.end(), accepted.begin(), accepted.end());
+    actions_.insert(actions_.end(), accepted.begin(), accepted.end());
 }
 
 void VL2AnimationTimer::StopAffectingObjects(const VL2ObjectList& objects) {
     if (objects.empty()) return;
-    for (const auto& action : std::vector<std::shared_ptr<VL2AnimationAction>>(mAction)) {
+    for (const auto& action : std::vector<std::shared_ptr<VL2AnimationAction>>(actions_)) {
         action->StopAffectingObjects(objects);
     }
 }
 
 void VL2AnimationTimer::Run() {
-    mState = Running;
+    state_ = Running;
     setMode(Mode::Multiple);
 }
 
 void VL2AnimationTimer::Suspend() {
     setMode(Mode::Off);
-    mState = Suspended;
+    state_ = Suspended;
 }
 
 void VL2AnimationTimer::Sleep(int64_t, bool) {
     setMode(Mode::Off);
-    mState = Sleeping;
+    state_ = Sleeping;
 }
 
 void VL2AnimationTimer::Event_Action() {
@@ -140,7 +140,7 @@ void VL2AnimationTimer::Event_Action() {
     ticking_ = true;
     // Keeps the timer alive through the tick: a step may drop the last other owner.
     auto self = selfAs<VL2AnimationTimer>();
-    std::vector<std::shared_ptr<VL2AnimationAction>> stepping = mAction;
+    std::vector<std::shared_ptr<VL2AnimationAction>> stepping = actions_;
     std::vector<std::shared_ptr<VL2AnimationAction>> ended;
     for (const auto& action : stepping) {
         try {
@@ -150,10 +150,10 @@ void VL2AnimationTimer::Event_Action() {
             platform::MainLoop::reportException(std::current_exception());
         }
     }
-    std::erase_if(mAction,
+    std::erase_if(actions_,
                   [&](const auto& action) { return std::find(ended.begin(), ended.end(), action) != ended.end(); });
     ticking_ = false;
-    if (mAction.empty()) {
+    if (actions_.empty()) {
         Vorlen2Animation::VL2AnimationTimerDidFinish(*this);
         Suspend();
     }

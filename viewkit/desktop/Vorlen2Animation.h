@@ -63,7 +63,7 @@ public:
 
 private:
     bool targetSet_ = false;
-    std::weak_ptr<VL2Object> targetRef;
+    std::weak_ptr<VL2Object> targetRef_;
 };
 
 // The one timer that steps every running animation action once per frame and switches itself off when none is
@@ -84,9 +84,9 @@ public:
     void Resume() { Run(); }
     void Suspend();
     void Sleep(int64_t, bool);
-    int64_t State() const { return mState; }
+    int64_t State() const { return state_; }
 
-    const std::vector<std::shared_ptr<VL2AnimationAction>>& actions() const { return mAction; }
+    const std::vector<std::shared_ptr<VL2AnimationAction>>& actions() const { return actions_; }
 
 protected:
     // The tick. An action whose step raises is dropped and its exception handed to the unhandled-exception
@@ -94,8 +94,8 @@ protected:
     void Event_Action() override;
 
 private:
-    std::vector<std::shared_ptr<VL2AnimationAction>> mAction;
-    int64_t mState = NotYetRun;
+    std::vector<std::shared_ptr<VL2AnimationAction>> actions_;
+    int64_t state_ = NotYetRun;
     bool ticking_ = false;
 };
 

@@ -38,10 +38,10 @@ public:
     // No native handle is exposed: always 0.
     int64_t Handle() const { return 0; }
     // The wrapped platform graphics.
-    std::shared_ptr<platform::Graphics> context() const { return mContext; }
+    std::shared_ptr<platform::Graphics> context() const { return context_; }
 
-    platform::Color ForeColor() const { return mContext->drawingColor(); }
-    void setForeColor(platform::Color color) { mContext->setDrawingColor(color); }
+    platform::Color ForeColor() const { return context_->drawingColor(); }
+    void setForeColor(platform::Color color) { context_->setDrawingColor(color); }
     // Applies the font's name, size, bold, italic and underline; a null font raises NilObjectException.
     void setFont(const std::shared_ptr<VL2Font>& font);
     // Device pixels per unit: the larger of the two axes.
@@ -87,7 +87,7 @@ protected:
     std::vector<double> transparency;
 
 private:
-    std::shared_ptr<platform::Graphics> mContext;
-    std::vector<int64_t> mPenHeight;
-    std::vector<int64_t> mPenWidth;
+    std::shared_ptr<platform::Graphics> context_;
+    std::vector<int64_t> penHeights_;
+    std::vector<int64_t> penWidths_;
 };

@@ -46,8 +46,8 @@ bool VL2Application::Event_UnhandledException(std::exception_ptr exception) {
 // ---- Set-up and theme
 
 void VL2Application::standardVorlenSetup() {
-    if (mSetupDone) return;
-    mSetupDone = true;
+    if (setupDone_) return;
+    setupDone_ = true;
     Vorlen2Engine::VL2DeclareViewCodingClasses();
     VL2CodingFactory::initializeDefaultObjects();
     std::shared_ptr<VL2Theme> theme = DefaultTheme().value_or(nullptr);

@@ -100,7 +100,7 @@ protected:
 
 private:
     // Whether the set-up has run; the application object lives for the whole run.
-    bool mSetupDone = false;
+    bool setupDone_ = false;
 
     // The platform windows, front first; empty without a desktop application.
     std::vector<std::shared_ptr<platform::PlatformWindow>> platformWindows() const;

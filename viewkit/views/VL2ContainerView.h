@@ -50,7 +50,7 @@ public:
     std::shared_ptr<VL2View> VL2Surface_FirstFocusView() override;
     // The focus view of the window the container is in; null when not attached.
     std::shared_ptr<VL2View> VL2Surface_focusView() override;
-    const VL2ViewList& VL2Surface_getViewList() override { return mView; }
+    const VL2ViewList& VL2Surface_getViewList() override { return views_; }
     bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() override { return mSurface(); }
     std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override;
@@ -79,5 +79,5 @@ protected:
     virtual void ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {}
 
 private:
-    VL2ViewList mView;
+    VL2ViewList views_;
 };

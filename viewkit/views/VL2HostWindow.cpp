@@ -28,14 +28,14 @@ std::shared_ptr<Rect> rectOf(const platform::PixelRect& r) {
 VL2HostWindow::VL2HostWindow(platform::WindowOptions options) : options_(std::move(options)) {}
 
 void VL2HostWindow::Event_Created() {
-    mWindow = platform::PlatformApplication::current().createWindow(options_);
-    mWindow->setEventSink(selfAs<VL2HostWindow>());
+    window_ = platform::PlatformApplication::current().createWindow(options_);
+    window_->setEventSink(selfAs<VL2HostWindow>());
 }
 
 // ---- Platform events
 
 void VL2HostWindow::Event_Opening() {
-    mWindowBounds = rectOf(mWindow->bounds());
+    mWindowBounds = rectOf(window_->bounds());
     VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1));
     Opening();
 }
@@ -48,7 +48,7 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
         vg.FillRect(0, 0, vg.Width, vg.Height);
     }
     if (dirty.empty()) {
-        const platform::PixelSize size = mWindow->size();
+        const platform::PixelSize size = window_->size();
         const Rect all(0, 0, size.width, size.height);
         PaintRect(vg, all);
         Vorlen2Engine::VL2CompositeRect(vg, mView, all);
@@ -106,7 +106,7 @@ void VL2HostWindow::Event_Closing() {
 // ---- Focus stack
 
 std::shared_ptr<VL2View> VL2HostWindow::currentFocusView() {
-    for (auto it = _focusView.rbegin(); it != _focusView.rend(); ++it) {
+    for (auto it = focusStack_.rbegin(); it != focusStack_.rend(); ++it) {
         if (auto view = it->lock()) return view;
     }
     return nullptr;
@@ -115,7 +115,7 @@ std::shared_ptr<VL2View> VL2HostWindow::currentFocusView() {
 bool VL2HostWindow::beginFocusWithView(const std::shared_ptr<VL2View>& view) {
     std::vector<std::weak_ptr<VL2View>> kept;
     std::shared_ptr<VL2View> previous;
-    for (const auto& entry : _focusView) {
+    for (const auto& entry : focusStack_) {
         auto live = entry.lock();
         if (live && live != view) {
             kept.push_back(entry);
@@ -124,18 +124,18 @@ bool VL2HostWindow::beginFocusWithView(const std::shared_ptr<VL2View>& view) {
     }
     if (previous) previous->DoLostFocus();
     if (view) kept.push_back(view);
-    _focusView = std::move(kept);
+    focusStack_ = std::move(kept);
     if (view) view->DoGotFocus();
     return false;
 }
 
 bool VL2HostWindow::endFocusWithView(const std::shared_ptr<VL2View>& view) {
     std::vector<std::weak_ptr<VL2View>> kept;
-    for (const auto& entry : _focusView) {
+    for (const auto& entry : focusStack_) {
         auto live = entry.lock();
         if (live && live != view) kept.push_back(entry);
     }
-    _focusView = std::move(kept);
+    focusStack_ = std::move(kept);
     if (view) view->DoLostFocus();
     if (auto below = currentFocusView()) below->DoGotFocus();
     return true;
@@ -144,10 +144,10 @@ bool VL2HostWindow::endFocusWithView(const std::shared_ptr<VL2View>& view) {
 // ---- Responder chain and messages
 
 std::shared_ptr<VL2Responder> VL2HostWindow::firstResponder() {
-    if (!_firstResponder) _firstResponder = VL2Proxy::proxyWithTarget(selfAs<VL2HostWindow>());
-    if (auto focus = VL2Surface_focusView()) _firstResponder->setTarget(focus);
-    if (!_firstResponder->target()) _firstResponder->setTarget(selfAs<VL2HostWindow>());
-    return _firstResponder;
+    if (!firstResponder_) firstResponder_ = VL2Proxy::proxyWithTarget(selfAs<VL2HostWindow>());
+    if (auto focus = VL2Surface_focusView()) firstResponder_->setTarget(focus);
+    if (!firstResponder_->target()) firstResponder_->setTarget(selfAs<VL2HostWindow>());
+    return firstResponder_;
 }
 
 void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
@@ -164,7 +164,7 @@ void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
 // ---- VL2Surface
 
 std::shared_ptr<platform::Picture> VL2HostWindow::BitmapForCaching(int64_t width, int64_t height) {
-    return platform::Picture::create(static_cast<int>(width), static_cast<int>(height), mWindow->scaleFactor());
+    return platform::Picture::create(static_cast<int>(width), static_cast<int>(height), window_->scaleFactor());
 }
 
 void VL2HostWindow::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
@@ -175,7 +175,7 @@ void VL2HostWindow::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) 
 }
 
 std::shared_ptr<Rect> VL2HostWindow::VL2Surface_Bounds(int64_t space) {
-    const platform::PixelRect frame = mWindow->bounds();
+    const platform::PixelRect frame = window_->bounds();
     switch (space) {
         case ParentSpace:
         case ContentSpace:
@@ -215,7 +215,7 @@ bool VL2HostWindow::VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view)
 
 void VL2HostWindow::VL2Surface_UpdateRect(const Rect& rect) {
     if (Vorlen2Extends::IsEmpty(rect)) return;
-    mWindow->invalidate(
+    window_->invalidate(
         {truncatedInt(rect.Left), truncatedInt(rect.Top), truncatedInt(rect.Width), truncatedInt(rect.Height)});
 }
 

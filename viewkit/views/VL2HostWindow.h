@@ -28,7 +28,7 @@ public:
     // Makes the platform window (the desktop application must exist) and becomes its event sink.
     void Event_Created() override;
 
-    std::shared_ptr<platform::PlatformWindow> platformWindow() const { return mWindow; }
+    std::shared_ptr<platform::PlatformWindow> platformWindow() const { return window_; }
 
     // ---- The platform window's events
     // Notes the window's bounds for the pinning layout, gives text measuring a picture of this window's
@@ -59,8 +59,8 @@ public:
     // ---- Responder chain and messages
     // One proxy, kept: it stands for the focus view, or for the window when no view has (had) the focus.
     std::shared_ptr<VL2Responder> firstResponder() override;
-    std::shared_ptr<VL2Responder> nextResponder() override { return _nextResponder.lock(); }
-    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { _nextResponder = responder; }
+    std::shared_ptr<VL2Responder> nextResponder() override { return nextResponder_.lock(); }
+    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
     // A null message raises NilObjectException; HandleMessage runs, then an unhandled message goes on to the
@@ -116,8 +116,8 @@ private:
     void arrange(bool live);
 
     platform::WindowOptions options_;
-    std::shared_ptr<platform::PlatformWindow> mWindow;
-    std::shared_ptr<VL2Proxy> _firstResponder;
-    std::vector<std::weak_ptr<VL2View>> _focusView;
-    std::weak_ptr<VL2Responder> _nextResponder;
+    std::shared_ptr<platform::PlatformWindow> window_;
+    std::shared_ptr<VL2Proxy> firstResponder_;
+    std::vector<std::weak_ptr<VL2View>> focusStack_;
+    std::weak_ptr<VL2Responder> nextResponder_;
 };

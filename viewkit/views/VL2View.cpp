@@ -134,7 +134,7 @@ std::shared_ptr<VL2Surface> VL2View::parent(bool root) {
 }
 
 void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
-    _mSurface = surface;
+    surface_ = surface;
     auto attached = mSurface();
     if (!attached || quiet) return;
     attached->VL2Surface_AttachView(selfAs<VL2View>());
@@ -147,7 +147,7 @@ void VL2View::Detach(bool refresh, bool quiet) {
     if (!surface) return;
     if (!quiet) surface->VL2Surface_DetachView(selfAs<VL2View>());
     if (refresh) surface->VL2Surface_UpdateRect(*bounds(ParentSpace));
-    _mSurface.reset();
+    surface_.reset();
 }
 
 void VL2View::Refresh() {
@@ -260,7 +260,7 @@ bool VL2View::hasFocus() {
 }
 
 std::shared_ptr<VL2Responder> VL2View::nextResponder() {
-    if (auto responder = _nextResponder.lock()) return responder;
+    if (auto responder = nextResponder_.lock()) return responder;
     return std::dynamic_pointer_cast<VL2Responder>(mSurface());
 }
 

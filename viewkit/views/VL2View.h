@@ -66,8 +66,8 @@ public:
     // Whether the view's window is the active one; written by the surface and by DoActivate/DoDeactivate.
     virtual bool Active() const { return mActive; }
     virtual void setActive(bool active) { mActive = active; }
-    virtual bool highlighted() const { return highlightedValue; }
-    virtual void setHighlighted(bool value) { highlightedValue = value; }
+    virtual bool highlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool value) { highlighted_ = value; }
 
     // ---- Geometry. The frame is in the hosting surface's coordinates; the integer accessors truncate.
     virtual int64_t Left() const;
@@ -99,8 +99,8 @@ public:
 
     // ---- Attachment
     // The hosting surface while it lives, else null.
-    std::shared_ptr<VL2Surface> mSurface() const { return _mSurface.lock(); }
-    void setMSurface(const std::shared_ptr<VL2Surface>& surface) { _mSurface = surface; }
+    std::shared_ptr<VL2Surface> mSurface() const { return surface_.lock(); }
+    void setMSurface(const std::shared_ptr<VL2Surface>& surface) { surface_ = surface; }
     // The hosting surface, or with root the topmost surface above the view; null when not attached.
     virtual std::shared_ptr<VL2Surface> parent(bool root);
     // Links the view to the surface; unless quiet the surface lists it, opens it and it is repainted.
@@ -139,13 +139,13 @@ public:
     virtual void DoLostFocus();
     // The surface's answer; false without one.
     virtual bool hasFocus();
-    virtual std::shared_ptr<VL2View> nextFocusView() { return _nextFocusView.lock(); }
-    virtual void setNextFocusView(const std::shared_ptr<VL2View>& view) { _nextFocusView = view; }
-    virtual std::shared_ptr<VL2View> previousFocusView() { return _previousFocusView.lock(); }
-    virtual void setPreviousFocusView(const std::shared_ptr<VL2View>& view) { _previousFocusView = view; }
+    virtual std::shared_ptr<VL2View> nextFocusView() { return nextFocusView_.lock(); }
+    virtual void setNextFocusView(const std::shared_ptr<VL2View>& view) { nextFocusView_ = view; }
+    virtual std::shared_ptr<VL2View> previousFocusView() { return previousFocusView_.lock(); }
+    virtual void setPreviousFocusView(const std::shared_ptr<VL2View>& view) { previousFocusView_ = view; }
     // The responder set on the view while it lives, else the hosting surface when that is a responder.
     std::shared_ptr<VL2Responder> nextResponder() override;
-    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { _nextResponder = responder; }
+    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
 
     // ---- Properties and messages
     // "left", "top", "width", "height" (integers), "visible" and "opacity" are answered by the view; other
@@ -179,9 +179,9 @@ public:
     // 1 opaque; below 1 painted translucent; 0 or less neither painted nor hit by a visible-only search.
     double Opacity = 1.0;
     std::shared_ptr<VL2Pinning> Pinning;
-    bool Visible() const { return mVisible; }
+    bool Visible() const { return visible_; }
     void setVisible(bool visible) {
-        if (mVisible != visible) mVisible = visible;
+        if (visible_ != visible) visible_ = visible;
     }
 
     // How long the pointer rests on a view before its help tag shows, in milliseconds.
@@ -223,10 +223,10 @@ protected:
     platform::Rect mBounds;
 
 private:
-    bool highlightedValue = false;
-    bool mVisible = true;
-    std::weak_ptr<VL2Surface> _mSurface;
-    std::weak_ptr<VL2View> _nextFocusView;
-    std::weak_ptr<VL2Responder> _nextResponder;
-    std::weak_ptr<VL2View> _previousFocusView;
+    bool highlighted_ = false;
+    bool visible_ = true;
+    std::weak_ptr<VL2Surface> surface_;
+    std::weak_ptr<VL2View> nextFocusView_;
+    std::weak_ptr<VL2Responder> nextResponder_;
+    std::weak_ptr<VL2View> previousFocusView_;
 };
