@@ -31,7 +31,9 @@ void VL2EventData::initWithCoder(VL2Decoder& decoder) {
 
 std::shared_ptr<platform::Object> VL2EventDataValue::createInstance() { return platform::make<VL2EventDataValue>(); }
 
-void VL2EventDataValue::encodeWithCoder(VL2Encoder& encoder) { encoder.encodeObject(value, "value", true); }
+void VL2EventDataValue::encodeWithCoder(VL2Encoder& encoder) {
+    encoder.encodeObject(value, "value", /*byReference=*/true);
+}
 
 void VL2EventDataValue::initWithCoder(VL2Decoder& decoder) { value = decoder.decodeObject("value"); }
 
@@ -44,7 +46,7 @@ std::shared_ptr<platform::Object> VL2EventDataSpecifier::createInstance() {
 void VL2EventDataSpecifier::encodeWithCoder(VL2Encoder& encoder) {
     VL2EventData::encodeWithCoder(encoder);
     encoder.encodeString(propertyKey.toText(), "propertykey");
-    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", true);
+    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", /*byReference=*/true);
 }
 
 void VL2EventDataSpecifier::initWithCoder(VL2Decoder& decoder) {
@@ -65,9 +67,9 @@ void VL2EventHandler::encodeWithCoder(VL2Encoder& encoder) {
     encoder.encodeString(messageCategory, "messagecategory");
     platform::VariantArray data;
     for (const auto& datum : *messageData) data.emplace_back(datum);
-    encoder.encodeObjectArray(data, "messagedata", false);
+    encoder.encodeObjectArray(data, "messagedata", /*byReference=*/false);
     encoder.encodeInteger(messageSelector, "messageselector");
-    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", true);
+    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", /*byReference=*/true);
 }
 
 void VL2EventHandler::initWithCoder(VL2Decoder& decoder) {

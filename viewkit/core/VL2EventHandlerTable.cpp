@@ -28,7 +28,7 @@ void addDatum(platform::Dictionary& params, const std::shared_ptr<VL2EventData>&
 std::shared_ptr<VL2Object> findChainTarget(const std::shared_ptr<VL2Object>& sender, const std::string& name) {
     auto view = std::dynamic_pointer_cast<VL2HostedView>(sender);
     if (!view) return nullptr;
-    std::shared_ptr<VL2HostingSurface> surface = view->hostingSurface(false);
+    std::shared_ptr<VL2HostingSurface> surface = view->hostingSurface(/*root=*/false);
     if (!surface) return nullptr;
     std::shared_ptr<VL2HostingSurface> root = surface->rootHostingSurface();
     if (!root) return nullptr;

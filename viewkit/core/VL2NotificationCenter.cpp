@@ -120,7 +120,7 @@ std::vector<std::shared_ptr<VL2_NotificationObserver>> VL2NotificationCenter::ob
     return notificationLookup_.value(name, {});
 }
 
-// ---- The older registry
+// ---- The older registry ----
 
 int64_t VL2NotificationCenter::hashValueForObject(const Variant& value) { return static_cast<int64_t>(value.hash()); }
 

@@ -25,7 +25,7 @@ std::shared_ptr<VL2Object> focusOf(const std::shared_ptr<VL2HostingSurface>& sur
 
 std::shared_ptr<VL2Object> namedIn(const std::shared_ptr<VL2HostingSurface>& surface, const std::string& name) {
     if (!surface || name.empty()) return nullptr;
-    return surface->findViewObjectByName(name, true, false);
+    return surface->findViewObjectByName(name, /*descend=*/true, /*visibleOnly=*/false);
 }
 
 std::shared_ptr<VL2Object> pathIn(const std::shared_ptr<VL2HostingSurface>& surface, const std::string& path) {
@@ -48,31 +48,31 @@ std::shared_ptr<VL2Object> VL2FindTargetObject(int64_t code, const std::string& 
             // without a focus view.
             return VL2ApplicationFocusView();
         case VL2ObjectAlias::FocusInParentCode:
-            return focusOf(surfaceOfView(reference, false));
+            return focusOf(surfaceOfView(reference, /*root=*/false));
         case VL2ObjectAlias::FocusInTopCode:
-            return focusOf(surfaceOfView(reference, true));
+            return focusOf(surfaceOfView(reference, /*root=*/true));
         case VL2ObjectAlias::FocusInSelfCode:
             return focusOf(referenceSurface);
         case VL2ObjectAlias::NameInApplicationCode:
-            return name.empty() ? nullptr : VL2ApplicationFindViewByName(name, true, false);
+            return name.empty() ? nullptr : VL2ApplicationFindViewByName(name, /*descend=*/true, /*visibleOnly=*/false);
         case VL2ObjectAlias::NameInParentCode:
-            return namedIn(surfaceOfView(reference, false), name);
+            return namedIn(surfaceOfView(reference, /*root=*/false), name);
         case VL2ObjectAlias::NameInTopCode:
-            return namedIn(surfaceOfView(reference, true), name);
+            return namedIn(surfaceOfView(reference, /*root=*/true), name);
         case VL2ObjectAlias::NameInSelfCode:
             return namedIn(referenceSurface, name);
         case VL2ObjectAlias::PathInApplicationCode:
-            return name.empty() ? nullptr : VL2ApplicationFindViewByPath(name, true, false);
+            return name.empty() ? nullptr : VL2ApplicationFindViewByPath(name, /*descend=*/true, /*visibleOnly=*/false);
         case VL2ObjectAlias::PathInParentCode:
-            return pathIn(surfaceOfView(reference, false), name);
+            return pathIn(surfaceOfView(reference, /*root=*/false), name);
         case VL2ObjectAlias::PathInTopCode:
-            return pathIn(surfaceOfView(reference, true), name);
+            return pathIn(surfaceOfView(reference, /*root=*/true), name);
         case VL2ObjectAlias::PathInSelfCode:
             return pathIn(referenceSurface, name);
         case VL2ObjectAlias::ParentCode:
-            return asObject(surfaceOfView(reference, false));
+            return asObject(surfaceOfView(reference, /*root=*/false));
         case VL2ObjectAlias::TopCode:
-            return asObject(surfaceOfView(reference, true));
+            return asObject(surfaceOfView(reference, /*root=*/true));
         default:
             return nullptr;
     }

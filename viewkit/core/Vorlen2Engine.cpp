@@ -62,7 +62,7 @@ std::shared_ptr<VL2Object> contextSearch(const std::shared_ptr<platform::Object>
         if (auto found = chainOrFrontWindow(owned(surface->focusViewObject()), name)) return found;
     }
     if (auto view = std::dynamic_pointer_cast<VL2HostedView>(context)) {
-        if (auto surface = view->hostingSurface(false)) {
+        if (auto surface = view->hostingSurface(/*root=*/false)) {
             if (auto root = surface->rootHostingSurface()) {
                 if (auto found = chainOrFrontWindow(owned(root->focusViewObject()), name)) return found;
             }
@@ -127,7 +127,7 @@ void VL2ForwardMessage(const VL2Object* forwarder, const std::shared_ptr<VL2Obje
     next->VL2Object_Action(sender, message);
 }
 
-// ---- The application object and searches over its windows
+// ---- The application object and searches over its windows ----
 
 namespace {
 std::shared_ptr<platform::Object>& applicationSlot() {
@@ -203,7 +203,7 @@ std::shared_ptr<VL2Object> VL2FindViewByPath(const std::shared_ptr<VL2HostingSur
     for (size_t i = 0; i < parts.size(); ++i) {
         // What is left of a path that ends in "." is the empty path, which names nothing.
         if (i > 0 && i + 1 == parts.size() && parts[i].empty()) return nullptr;
-        std::shared_ptr<VL2Object> view = from->findViewObjectByName(parts[i], true, false);
+        std::shared_ptr<VL2Object> view = from->findViewObjectByName(parts[i], /*descend=*/true, /*visibleOnly=*/false);
         if (i + 1 == parts.size()) return view;
         from = std::dynamic_pointer_cast<VL2HostingSurface>(view);
         if (!from) return nullptr;

@@ -32,7 +32,7 @@ std::shared_ptr<VL2AnimationTimer>& sharedTimerSlot() {
 
 }  // namespace
 
-// ---- VL2AnimationPropertyAction
+// ---- VL2AnimationPropertyAction ----
 
 std::shared_ptr<VL2Object> VL2AnimationPropertyAction::target() const {
     if (!targetSet_) throw platform::NilObjectException("The animation has no object to animate.");
@@ -89,7 +89,7 @@ void VL2AnimationPropertyAction::StopAffectingObjects(const VL2ObjectList& objec
     if (listed(objects, target())) state = AnimationStatus::Stopped;
 }
 
-// ---- VL2AnimationTimer
+// ---- VL2AnimationTimer ----
 
 VL2AnimationTimer::VL2AnimationTimer() {
     // As fast as the frames come; the frame timer never goes below one frame.
@@ -159,7 +159,7 @@ void VL2AnimationTimer::Event_Action() {
     }
 }
 
-// ---- Vorlen2Animation
+// ---- Vorlen2Animation ----
 
 namespace Vorlen2Animation {
 

@@ -98,7 +98,7 @@ void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& are
 }
 
 void VL2ContainerView::Event_Resized(const platform::Rect& oldFrame) {
-    if (AutoArrangeLockedViews) Vorlen2Engine::VL2ArrangeLockedViews(oldFrame, Frame(), false, views_);
+    if (AutoArrangeLockedViews) Vorlen2Engine::VL2ArrangeLockedViews(oldFrame, Frame(), /*live=*/false, views_);
     Resized(oldFrame);
 }
 

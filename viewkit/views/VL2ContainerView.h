@@ -31,7 +31,7 @@ public:
     // Setting the flag sets it on every subview too, and so down through nested containers.
     void setHighlighted(bool value) override;
 
-    // VL2Surface
+    // ---- VL2Surface ----
     std::shared_ptr<VL2Responder> firstResponder() override { return nullptr; }
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
     // ParentSpace and WindowSpace: the container's own bounds in that space; ContentSpace: null; ScreenSpace: its

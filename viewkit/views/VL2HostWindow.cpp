@@ -32,7 +32,7 @@ void VL2HostWindow::Event_Created() {
     window_->setEventSink(selfAs<VL2HostWindow>());
 }
 
-// ---- Platform events
+// ---- Platform events ----
 
 void VL2HostWindow::Event_Opening() {
     mWindowBounds = rectOf(window_->bounds());
@@ -84,12 +84,12 @@ void VL2HostWindow::arrange(bool live) {
 }
 
 void VL2HostWindow::Event_Resizing() {
-    arrange(true);
+    arrange(/*live=*/true);
     Resizing();
 }
 
 void VL2HostWindow::Event_Resized() {
-    arrange(false);
+    arrange(/*live=*/false);
     Resized();
 }
 
@@ -97,13 +97,13 @@ void VL2HostWindow::Event_Closing() {
     while (auto focus = currentFocusView()) endFocusWithView(focus);
     while (!mView.empty()) {
         auto view = mView.front();
-        view->Detach(false, true);
+        view->Detach(/*refresh=*/false, /*quiet=*/true);
         if (!mView.empty() && mView.front() == view) mView.erase(mView.begin());
     }
     Closing();
 }
 
-// ---- Focus stack
+// ---- Focus stack ----
 
 std::shared_ptr<VL2View> VL2HostWindow::currentFocusView() {
     for (auto it = focusStack_.rbegin(); it != focusStack_.rend(); ++it) {
@@ -141,7 +141,7 @@ bool VL2HostWindow::endFocusWithView(const std::shared_ptr<VL2View>& view) {
     return true;
 }
 
-// ---- Responder chain and messages
+// ---- Responder chain and messages ----
 
 std::shared_ptr<VL2Responder> VL2HostWindow::firstResponder() {
     if (!firstResponder_) firstResponder_ = VL2Proxy::proxyWithTarget(selfAs<VL2HostWindow>());
@@ -161,7 +161,7 @@ void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
     }
 }
 
-// ---- VL2Surface
+// ---- VL2Surface ----
 
 std::shared_ptr<platform::Picture> VL2HostWindow::BitmapForCaching(int64_t width, int64_t height) {
     return platform::Picture::create(static_cast<int>(width), static_cast<int>(height), window_->scaleFactor());

@@ -30,7 +30,7 @@ public:
 
     std::shared_ptr<platform::PlatformWindow> platformWindow() const { return window_; }
 
-    // ---- The platform window's events
+    // ---- The platform window's events ----
     // Notes the window's bounds for the pinning layout, gives text measuring a picture of this window's
     // resolution (VL2Graphics::SharedMeasuringPicture), then raises Opening.
     void Event_Opening() override;
@@ -49,14 +49,15 @@ public:
     // Ends every focus, detaches the root views quietly, then raises Closing.
     void Event_Closing() override;
 
-    // ---- Focus stack: the focus view is the last entry whose view still exists.
+    // ---- Focus stack ----
+    // The focus view is the last entry whose view still exists.
     std::shared_ptr<VL2View> currentFocusView();
     // Makes the view the focus view: the previous one gets DoLostFocus, the view DoGotFocus.
     bool beginFocusWithView(const std::shared_ptr<VL2View>& view);
     // Takes the view off the stack (DoLostFocus) and gives the focus back to the view below it.
     bool endFocusWithView(const std::shared_ptr<VL2View>& view);
 
-    // ---- Responder chain and messages
+    // ---- Responder chain and messages ----
     // One proxy, kept: it stands for the focus view, or for the window when no view has (had) the focus.
     std::shared_ptr<VL2Responder> firstResponder() override;
     std::shared_ptr<VL2Responder> nextResponder() override { return nextResponder_.lock(); }
@@ -68,7 +69,7 @@ public:
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override;
 
-    // ---- VL2Surface
+    // ---- VL2Surface ----
     // An off-screen picture of that size at the window's resolution.
     std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height);
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
@@ -96,7 +97,7 @@ public:
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override;
 
 protected:
-    // ---- Events for the window's subclass
+    // ---- Events for the window's subclass ----
     virtual void Activate() {}
     virtual void Closing() {}
     virtual void Deactivate() {}

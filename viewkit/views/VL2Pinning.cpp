@@ -40,35 +40,34 @@ bool VL2Pinning::isLocked() const {
     return Top || Bottom || Left || Right || Width || Height || Center_Horizontal || Center_Vertical;
 }
 
-void VL2Pinning::assign(bool top, bool bottom, bool left, bool right, bool width, bool height, bool centerH,
-                        bool centerV) {
-    Top = top;
-    Bottom = bottom;
-    Left = left;
-    Right = right;
-    Width = width;
-    Height = height;
-    Center_Horizontal = centerH;
-    Center_Vertical = centerV;
+void VL2Pinning::assign(const Preset& preset) {
+    Top = preset.top;
+    Bottom = preset.bottom;
+    Left = preset.left;
+    Right = preset.right;
+    Width = preset.width;
+    Height = preset.height;
+    Center_Horizontal = preset.centerH;
+    Center_Vertical = preset.centerV;
 }
 
 void VL2Pinning::lockAllSides() { Top = Bottom = Left = Right = true; }
 
-void VL2Pinning::lockBottomLeft() { assign(false, true, true, false, false, false, false, false); }
+void VL2Pinning::lockBottomLeft() { assign({.bottom = true, .left = true}); }
 
-void VL2Pinning::lockBottomRight() { assign(false, true, false, true, false, false, false, false); }
+void VL2Pinning::lockBottomRight() { assign({.bottom = true, .right = true}); }
 
-void VL2Pinning::lockBottomWidth() { assign(false, true, true, true, true, false, false, false); }
+void VL2Pinning::lockBottomWidth() { assign({.bottom = true, .left = true, .right = true, .width = true}); }
 
-void VL2Pinning::lockLeftHeight() { assign(true, true, true, false, false, true, false, false); }
+void VL2Pinning::lockLeftHeight() { assign({.top = true, .bottom = true, .left = true, .height = true}); }
 
-void VL2Pinning::lockRightHeight() { assign(true, true, false, true, false, false, false, false); }
+void VL2Pinning::lockRightHeight() { assign({.top = true, .bottom = true, .right = true}); }
 
-void VL2Pinning::lockTopLeft() { assign(true, false, true, false, false, false, false, false); }
+void VL2Pinning::lockTopLeft() { assign({.top = true, .left = true}); }
 
-void VL2Pinning::lockTopRight() { assign(true, false, false, true, false, false, false, false); }
+void VL2Pinning::lockTopRight() { assign({.top = true, .right = true}); }
 
-void VL2Pinning::lockTopWidth() { assign(true, false, true, true, true, false, false, false); }
+void VL2Pinning::lockTopWidth() { assign({.top = true, .left = true, .right = true, .width = true}); }
 
 void VL2Pinning::MakeFlexible() { Top = Bottom = Left = Right = Width = Height = true; }
 
@@ -76,7 +75,7 @@ void VL2Pinning::MakeFlexibleHeight() { Top = Bottom = Height = true; }
 
 void VL2Pinning::MakeFlexibleWidth() { Left = Right = Width = true; }
 
-void VL2Pinning::UnlockAll() { assign(false, false, false, false, false, false, false, false); }
+void VL2Pinning::UnlockAll() { assign({}); }
 
 void VL2Pinning::encodeWithCoder(VL2Encoder& encoder) {
     encoder.encodeBoolean(Bottom, "bottom");

@@ -55,5 +55,17 @@ public:
     bool Width = false;
 
 private:
-    void assign(bool top, bool bottom, bool left, bool right, bool width, bool height, bool centerH, bool centerV);
+    // The flags a preset sets; the ones it leaves out are cleared.
+    struct Preset {
+        bool top = false;
+        bool bottom = false;
+        bool left = false;
+        bool right = false;
+        bool width = false;
+        bool height = false;
+        bool centerH = false;
+        bool centerV = false;
+    };
+    // Assigns all eight flags.
+    void assign(const Preset& preset);
 };

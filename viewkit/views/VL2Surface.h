@@ -79,7 +79,7 @@ public:
     // The application's theme changed.
     virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) = 0;
 
-    // VL2HostingSurface
+    // ---- VL2HostingSurface ----
     std::shared_ptr<VL2Object> focusViewObject() override;
     std::shared_ptr<VL2HostingSurface> rootHostingSurface() override;
     std::shared_ptr<VL2Object> findViewObjectByName(const std::string& name, bool descend, bool visibleOnly) override;

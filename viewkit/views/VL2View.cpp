@@ -45,7 +45,7 @@ void VL2View::NotifyThemeChanged(const VL2ViewList& views, const std::shared_ptr
     }
 }
 
-// ---- Geometry
+// ---- Geometry ----
 
 int64_t VL2View::Left() const { return truncated(mBounds.Left); }
 
@@ -58,10 +58,10 @@ int64_t VL2View::Height() const { return truncated(mBounds.Height); }
 void VL2View::setFrame(const Rect& frame) {
     if (Vorlen2Extends::IsEqualTo(frame, mBounds)) return;
     if (frame.Left != mBounds.Left || frame.Top != mBounds.Top) {
-        Move(truncated(frame.Left), truncated(frame.Top), false);
+        Move(truncated(frame.Left), truncated(frame.Top), /*refresh=*/false);
     }
     if (frame.Width != mBounds.Width || frame.Height != mBounds.Height) {
-        Resize(truncated(frame.Width), truncated(frame.Height), false);
+        Resize(truncated(frame.Width), truncated(frame.Height), /*refresh=*/false);
     }
 }
 
@@ -99,7 +99,9 @@ void VL2View::Move(int64_t left, int64_t top, bool refresh) {
     mBounds.Top = static_cast<double>(top);
     mBounds.Left = static_cast<double>(left);
     if (!refresh) return;
-    if (auto surface = mSurface()) surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, false, true);
+    if (auto surface = mSurface())
+        surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, /*sizeChanged=*/false,
+                                                   /*originChanged=*/true);
 }
 
 void VL2View::Resize(int64_t width, int64_t height, bool refresh) {
@@ -108,7 +110,9 @@ void VL2View::Resize(int64_t width, int64_t height, bool refresh) {
     mBounds = Rect(old.Left, old.Top, static_cast<double>(width), static_cast<double>(height));
     Event_Resized(old);
     if (!refresh) return;
-    if (auto surface = mSurface()) surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, true, false);
+    if (auto surface = mSurface())
+        surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, /*sizeChanged=*/true,
+                                                   /*originChanged=*/false);
 }
 
 void VL2View::Resize(const platform::Size& size, bool refresh) {
@@ -117,7 +121,7 @@ void VL2View::Resize(const platform::Size& size, bool refresh) {
 
 platform::Size VL2View::IntrinsicSize() { return {static_cast<double>(Width()), static_cast<double>(Height())}; }
 
-void VL2View::AutoSize() { Resize(IntrinsicSize(), false); }
+void VL2View::AutoSize() { Resize(IntrinsicSize(), /*refresh=*/false); }
 
 bool VL2View::containsPoint(int64_t x, int64_t y) {
     const double px = static_cast<double>(x);
@@ -125,7 +129,7 @@ bool VL2View::containsPoint(int64_t x, int64_t y) {
     return mBounds.Left <= px && px <= mBounds.Right() && mBounds.Top <= py && py <= mBounds.Bottom();
 }
 
-// ---- Attachment
+// ---- Attachment ----
 
 std::shared_ptr<VL2Surface> VL2View::parent(bool root) {
     auto surface = mSurface();
@@ -172,7 +176,7 @@ void VL2View::RefreshRect(const Rect& rect) {
 
 void VL2View::ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) { Event_ThemeChanged(theme); }
 
-// ---- Entry points
+// ---- Entry points ----
 
 void VL2View::DoOpen() { Event_Open(); }
 
@@ -224,7 +228,7 @@ void VL2View::ShowHelpMessage() {
     // A view that left its window while the tag was pending has no place on the screen: it shows nothing.
     // Its tree must still end in a window; a surface at the root that is itself a view is an unattached
     // container.
-    auto root = parent(true);
+    auto root = parent(/*root=*/true);
     if (!root || std::dynamic_pointer_cast<VL2View>(root)) return;
     auto screen = bounds(ScreenSpace);
     const double x = screen->Left;
@@ -239,7 +243,7 @@ void VL2View::HideHelpMessage() {
     platform::PlatformApplication::current().services().hideTooltip();
 }
 
-// ---- Focus and responder chain
+// ---- Focus and responder chain ----
 
 bool VL2View::DoesAcceptFocus() { return Enabled && CanFocus; }
 
@@ -266,7 +270,7 @@ std::shared_ptr<VL2Responder> VL2View::nextResponder() {
 
 std::shared_ptr<VL2HostingSurface> VL2View::hostingSurface(bool root) { return parent(root); }
 
-// ---- Properties and messages
+// ---- Properties and messages ----
 
 bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dictionary>& answers) {
     if (names.empty()) return false;
@@ -365,7 +369,7 @@ void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const s
     }
 }
 
-// ---- The surface's answers to the core's hosting interface
+// ---- The surface's answers to the core's hosting interface ----
 
 std::shared_ptr<VL2Object> VL2Surface::focusViewObject() { return VL2Surface_focusView(); }
 

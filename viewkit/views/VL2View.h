@@ -69,7 +69,8 @@ public:
     virtual bool highlighted() const { return highlighted_; }
     virtual void setHighlighted(bool value) { highlighted_ = value; }
 
-    // ---- Geometry. The frame is in the hosting surface's coordinates; the integer accessors truncate.
+    // ---- Geometry ----
+    // The frame is in the hosting surface's coordinates; the integer accessors truncate.
     virtual int64_t Left() const;
     virtual int64_t Top() const;
     virtual int64_t Width() const;
@@ -97,7 +98,7 @@ public:
     // Left <= x <= Left + Width and Top <= y <= Top + Height, edges included (surface coordinates).
     virtual bool containsPoint(int64_t x, int64_t y);
 
-    // ---- Attachment
+    // ---- Attachment ----
     // The hosting surface while it lives, else null.
     std::shared_ptr<VL2Surface> mSurface() const { return surface_.lock(); }
     void setMSurface(const std::shared_ptr<VL2Surface>& surface) { surface_ = surface; }
@@ -114,7 +115,7 @@ public:
     // Raises ThemeChanged.
     virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme);
 
-    // ---- Entry points the surfaces call
+    // ---- Entry points the surfaces call ----
     virtual void DoOpen();
     virtual void DoClose();
     virtual void DoActivate();
@@ -129,7 +130,7 @@ public:
     virtual void DoMouseEnter();
     virtual void DoMouseExit();
 
-    // ---- Focus and responder chain
+    // ---- Focus and responder chain ----
     // Enabled and CanFocus; visibility plays no part.
     virtual bool DoesAcceptFocus();
     // The window gave the view the focus: an enabled view fires GotFocusEvent on its event table, then raises
@@ -147,7 +148,7 @@ public:
     std::shared_ptr<VL2Responder> nextResponder() override;
     void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
 
-    // ---- Properties and messages
+    // ---- Properties and messages ----
     // "left", "top", "width", "height" (integers), "visible" and "opacity" are answered by the view; other
     // names go to PropertyGet. True when the view answered every name itself.
     bool DoPropertyGet(const platform::VariantArray& names,
@@ -165,10 +166,10 @@ public:
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
 
-    // VL2HostedView
+    // ---- VL2HostedView ----
     std::shared_ptr<VL2HostingSurface> hostingSurface(bool root) override;
 
-    // ---- Fields
+    // ---- Fields ----
     // Filled in before PaintRect unless clear (alpha 255, the default).
     platform::Color BackgroundColor{0xFF000000};
     bool CancelDragging = false;
@@ -194,7 +195,7 @@ protected:
     // Hides the application's help tag, whichever view showed it.
     virtual void HideHelpMessage();
 
-    // ---- Events
+    // ---- Events ----
     virtual void Event_Activate() {}
     virtual void Event_Close() {}
     virtual void Event_Deactivate() {}

@@ -80,9 +80,9 @@ TEST_F(Compositing, ViewsThatCannotShowOrMissTheDirtyAreaAreNotPainted) {
     auto clear = view("transparent", Rect(0, 0, 20, 20), kRed);
     clear->Opacity = 0;
     auto empty = view("empty", Rect(0, 0, 20, 20), kRed);
-    empty->Resize(0, 20, false);
+    empty->Resize(0, 20, /*refresh=*/false);
     auto negative = view("negative", Rect(0, 0, 20, 20), kRed);
-    negative->Resize(20, -10, false);
+    negative->Resize(20, -10, /*refresh=*/false);
     auto touching = view("touching", Rect(100, 0, 20, 20), kRed);  // only its left edge meets the area
     auto outside = view("outside", Rect(150, 150, 20, 20), kRed);
     auto shown = view("shown", Rect(30, 30, 20, 20), kGreen);

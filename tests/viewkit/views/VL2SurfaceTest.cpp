@@ -73,7 +73,7 @@ TEST_F(Surfaces, DetachingAViewASurfaceDoesNotListFails) {
     EXPECT_EQ(window->VL2Surface_getViewList().size(), 1u);
 
     // A view linked quietly is not listed, so detaching it loudly fails and leaves its link in place.
-    stray->Attach(box, true);
+    stray->Attach(box, /*quiet=*/true);
     EXPECT_THROW(stray->Detach(), platform::OutOfBoundsException);
     EXPECT_EQ(stray->mSurface(), box);
 }

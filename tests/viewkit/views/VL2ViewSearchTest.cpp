@@ -75,7 +75,7 @@ TEST_F(ViewSearch, VisibleOnlyPassesOverHiddenAndFullyTransparentViews) {
 }
 
 TEST_F(ViewSearch, ANegativeSizeContainsNoPoint) {
-    front->Resize(-10, 50, false);
+    front->Resize(-10, 50, /*refresh=*/false);
     EXPECT_EQ(VL2FindViewAtPoint(roots, {0, 10}, kVisibleOnly, kStay, VL2View::ParentSpace), back);
 }
 
