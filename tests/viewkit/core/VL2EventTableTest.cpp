@@ -1,3 +1,5 @@
+// Covers: viewkit/core/VL2EventHandlerTable.cpp, viewkit/core/VL2EventHandler.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/canvas/Color.h"

@@ -1,3 +1,6 @@
+// Covers: viewkit/core/VL2Proxy.cpp, viewkit/core/VL2ObjectAlias.cpp,
+//         viewkit/core/VorlenStandardProperties.cpp, viewkit/core/Vorlen2Engine.cpp.
+
 #include <gtest/gtest.h>
 
 #include "tests/viewkit/core/CoreTestSupport.h"

@@ -1,3 +1,5 @@
+// Covers: viewkit/theme/VL2Graphics.cpp, viewkit/theme/VL2Font.cpp, viewkit/theme/VL2Theme.cpp.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

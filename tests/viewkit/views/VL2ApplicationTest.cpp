@@ -1,3 +1,6 @@
+// Covers: viewkit/views/VL2Application.cpp, viewkit/views/VL2HostWindow.cpp,
+//         viewkit/theme/Vorlen2Theme.cpp, viewkit/desktop/VL2MenuItem.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"

@@ -1,3 +1,6 @@
+// Covers: viewkit/views/Vorlen2Compositing.cpp, viewkit/views/VL2ContainerView.cpp,
+//         viewkit/views/VL2View.cpp.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

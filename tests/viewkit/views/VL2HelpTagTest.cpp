@@ -1,3 +1,5 @@
+// Covers: viewkit/views/VL2View.cpp, viewkit/views/VL2HostWindow.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Headless.h"

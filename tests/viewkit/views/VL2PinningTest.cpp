@@ -1,3 +1,5 @@
+// Covers: viewkit/views/VL2Pinning.cpp, viewkit/views/Vorlen2Layout.cpp.
+
 #include <gtest/gtest.h>
 
 #include <map>

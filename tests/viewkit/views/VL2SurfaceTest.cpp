@@ -1,3 +1,5 @@
+// Covers: viewkit/views/VL2ContainerView.cpp, viewkit/views/VL2HostWindow.cpp, viewkit/views/VL2View.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"

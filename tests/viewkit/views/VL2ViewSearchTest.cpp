@@ -1,3 +1,5 @@
+// Covers: viewkit/views/Vorlen2ViewSearch.cpp, viewkit/core/Vorlen2Engine.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
