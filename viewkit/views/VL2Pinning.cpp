@@ -40,34 +40,34 @@ bool VL2Pinning::isLocked() const {
     return Top || Bottom || Left || Right || Width || Height || Center_Horizontal || Center_Vertical;
 }
 
-void VL2Pinning::assign(const Preset& preset) {
-    Top = preset.top;
-    Bottom = preset.bottom;
-    Left = preset.left;
-    Right = preset.right;
-    Width = preset.width;
-    Height = preset.height;
-    Center_Horizontal = preset.centerH;
-    Center_Vertical = preset.centerV;
+void VL2Pinning::assign(unsigned flags) {
+    Top = (flags & TopFlag) != 0;
+    Bottom = (flags & BottomFlag) != 0;
+    Left = (flags & LeftFlag) != 0;
+    Right = (flags & RightFlag) != 0;
+    Width = (flags & WidthFlag) != 0;
+    Height = (flags & HeightFlag) != 0;
+    Center_Horizontal = false;
+    Center_Vertical = false;
 }
 
 void VL2Pinning::lockAllSides() { Top = Bottom = Left = Right = true; }
 
-void VL2Pinning::lockBottomLeft() { assign({.bottom = true, .left = true}); }
+void VL2Pinning::lockBottomLeft() { assign(BottomFlag | LeftFlag); }
 
-void VL2Pinning::lockBottomRight() { assign({.bottom = true, .right = true}); }
+void VL2Pinning::lockBottomRight() { assign(BottomFlag | RightFlag); }
 
-void VL2Pinning::lockBottomWidth() { assign({.bottom = true, .left = true, .right = true, .width = true}); }
+void VL2Pinning::lockBottomWidth() { assign(BottomFlag | LeftFlag | RightFlag | WidthFlag); }
 
-void VL2Pinning::lockLeftHeight() { assign({.top = true, .bottom = true, .left = true, .height = true}); }
+void VL2Pinning::lockLeftHeight() { assign(TopFlag | BottomFlag | LeftFlag | HeightFlag); }
 
-void VL2Pinning::lockRightHeight() { assign({.top = true, .bottom = true, .right = true}); }
+void VL2Pinning::lockRightHeight() { assign(TopFlag | BottomFlag | RightFlag); }
 
-void VL2Pinning::lockTopLeft() { assign({.top = true, .left = true}); }
+void VL2Pinning::lockTopLeft() { assign(TopFlag | LeftFlag); }
 
-void VL2Pinning::lockTopRight() { assign({.top = true, .right = true}); }
+void VL2Pinning::lockTopRight() { assign(TopFlag | RightFlag); }
 
-void VL2Pinning::lockTopWidth() { assign({.top = true, .left = true, .right = true, .width = true}); }
+void VL2Pinning::lockTopWidth() { assign(TopFlag | LeftFlag | RightFlag | WidthFlag); }
 
 void VL2Pinning::MakeFlexible() { Top = Bottom = Left = Right = Width = Height = true; }
 
@@ -75,7 +75,7 @@ void VL2Pinning::MakeFlexibleHeight() { Top = Bottom = Height = true; }
 
 void VL2Pinning::MakeFlexibleWidth() { Left = Right = Width = true; }
 
-void VL2Pinning::UnlockAll() { assign({}); }
+void VL2Pinning::UnlockAll() { assign(NoFlags); }
 
 void VL2Pinning::encodeWithCoder(VL2Encoder& encoder) {
     encoder.encodeBoolean(Bottom, "bottom");

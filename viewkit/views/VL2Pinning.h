@@ -55,17 +55,16 @@ public:
     bool Width = false;
 
 private:
-    // The flags a preset sets; the ones it leaves out are cleared.
-    struct Preset {
-        bool top = false;
-        bool bottom = false;
-        bool left = false;
-        bool right = false;
-        bool width = false;
-        bool height = false;
-        bool centerH = false;
-        bool centerV = false;
+    // The flags a preset sets, as bits to combine; a preset clears the ones it leaves out.
+    enum PresetFlag : unsigned {
+        NoFlags = 0,
+        TopFlag = 1u << 0,
+        BottomFlag = 1u << 1,
+        LeftFlag = 1u << 2,
+        RightFlag = 1u << 3,
+        WidthFlag = 1u << 4,
+        HeightFlag = 1u << 5,
     };
-    // Assigns all eight flags.
-    void assign(const Preset& preset);
+    // Sets the flags named and clears all others, the centre flags included.
+    void assign(unsigned flags);
 };
