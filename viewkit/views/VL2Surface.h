@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -14,7 +15,7 @@ class VL2View;
 // The views a surface hosts, in attach order: index 0 is painted first and lies at the back.
 using VL2ViewList = std::vector<std::shared_ptr<VL2View>>;
 // What the operations over a view list raise NilObjectException with when an entry is null.
-inline constexpr const char* kEmptyViewListEntry = "A view list holds an empty entry.";
+inline constexpr std::string_view kEmptyViewListEntry = "A view list holds an empty entry.";
 
 // The coordinate spaces that VL2View::bounds and VL2Surface::VL2Surface_Bounds share, under the numbers the
 // framework fixes. Views and surfaces both inherit the names, so a container view (both at once) reads them
