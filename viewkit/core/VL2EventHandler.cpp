@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 
 using platform::Variant;
-using namespace platform::literals;
 
 namespace {
 
@@ -32,11 +31,13 @@ void VL2EventData::initWithCoder(VL2Decoder& decoder) {
 
 std::shared_ptr<platform::Object> VL2EventDataValue::createInstance() { return platform::make<VL2EventDataValue>(); }
 
-void VL2EventDataValue::encodeWithCoder(VL2Encoder& encoder) { encoder.encodeObject(value, "value", true); }
+void VL2EventDataValue::encodeWithCoder(VL2Encoder& encoder) {
+    encoder.encodeObject(value, "value", /*byReference=*/true);
+}
 
 void VL2EventDataValue::initWithCoder(VL2Decoder& decoder) { value = decoder.decodeObject("value"); }
 
-int64_t VL2EventDataValue::type() const { return "valu"_4cc; }
+int64_t VL2EventDataValue::type() const { return ValueType; }
 
 std::shared_ptr<platform::Object> VL2EventDataSpecifier::createInstance() {
     return platform::make<VL2EventDataSpecifier>();
@@ -45,7 +46,7 @@ std::shared_ptr<platform::Object> VL2EventDataSpecifier::createInstance() {
 void VL2EventDataSpecifier::encodeWithCoder(VL2Encoder& encoder) {
     VL2EventData::encodeWithCoder(encoder);
     encoder.encodeString(propertyKey.toText(), "propertykey");
-    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", true);
+    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", /*byReference=*/true);
 }
 
 void VL2EventDataSpecifier::initWithCoder(VL2Decoder& decoder) {
@@ -54,10 +55,10 @@ void VL2EventDataSpecifier::initWithCoder(VL2Decoder& decoder) {
     setTarget(decodeTarget(decoder));
 }
 
-int64_t VL2EventDataSpecifier::type() const { return "spec"_4cc; }
+int64_t VL2EventDataSpecifier::type() const { return SpecifierType; }
 
 void VL2EventDataSpecifier::setTarget(const std::shared_ptr<VL2Object>& object) {
-    storeTarget(object, _target, _objectAlias);
+    storeTarget(object, target_, objectAlias_);
 }
 
 std::shared_ptr<platform::Object> VL2EventHandler::createInstance() { return platform::make<VL2EventHandler>(); }
@@ -66,9 +67,9 @@ void VL2EventHandler::encodeWithCoder(VL2Encoder& encoder) {
     encoder.encodeString(messageCategory, "messagecategory");
     platform::VariantArray data;
     for (const auto& datum : *messageData) data.emplace_back(datum);
-    encoder.encodeObjectArray(data, "messagedata", false);
+    encoder.encodeObjectArray(data, "messagedata", /*byReference=*/false);
     encoder.encodeInteger(messageSelector, "messageselector");
-    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", true);
+    encoder.encodeObject(Vorlen2Engine::VL2ObjectVariant(target()), "target", /*byReference=*/true);
 }
 
 void VL2EventHandler::initWithCoder(VL2Decoder& decoder) {
@@ -94,12 +95,12 @@ void VL2EventHandler::Release() {
     while (messageData && !messageData->empty()) {
         std::shared_ptr<VL2EventData> datum = messageData->back();
         messageData->pop_back();
-        if (!datum) throw platform::NilObjectException();
+        if (!datum) throw platform::NilObjectException("The event data hold an empty entry.");
         datum->Release();
     }
     messageSelector = 0;
 }
 
 void VL2EventHandler::setTarget(const std::shared_ptr<VL2Object>& object) {
-    storeTarget(object, _target, _objectAlias);
+    storeTarget(object, target_, objectAlias_);
 }

@@ -21,14 +21,22 @@ using VL2TargetActionDelegate = std::function<void(const std::shared_ptr<VL2Obje
 // base contributes nothing.
 class VL2EventData : public platform::Object, public VL2Coding {
 public:
+    // The kinds type() answers.
+    // The base, which contributes nothing.
+    static constexpr int64_t PlainType = 0;
+    // A fixed value (VL2EventDataValue).
+    static constexpr int64_t ValueType = platform::fourCharCode("valu");
+    // A property read when the event fires (VL2EventDataSpecifier).
+    static constexpr int64_t SpecifierType = platform::fourCharCode("spec");
+
     static std::shared_ptr<platform::Object> createInstance();
 
     void encodeWithCoder(VL2Encoder& encoder) override;
     void initWithCoder(VL2Decoder& decoder) override;
     // Lets go of what the datum holds; the base holds nothing.
     virtual void Release() {}
-    // 0, 'valu' or 'spec'.
-    virtual int64_t type() const { return 0; }
+    // PlainType, ValueType or SpecifierType.
+    virtual int64_t type() const { return PlainType; }
     std::string typeNameForCoder() const override { return "VL2EventData"; }
 
     platform::Variant messageDataKey;
@@ -62,14 +70,14 @@ public:
     int64_t type() const override;
     std::string typeNameForCoder() const override { return "VL2EventDataSpecifier"; }
 
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
     void setTarget(const std::shared_ptr<VL2Object>& object);
 
     platform::Variant propertyKey;
 
 private:
-    std::shared_ptr<VL2ObjectAlias> _objectAlias;
-    std::weak_ptr<VL2Object> _target;
+    std::shared_ptr<VL2ObjectAlias> objectAlias_;
+    std::weak_ptr<VL2Object> target_;
 };
 
 // One binding of an event code to an action, in one of four forms, tested in this order when it fires: a
@@ -91,11 +99,11 @@ public:
     // stay. A null datum raises NilObjectException once it is out of the array.
     void Release();
 
-    const VL2TargetActionDelegate& actionDelegate() const { return mActionDelegate; }
-    void setActionDelegate(VL2TargetActionDelegate delegate) { mActionDelegate = std::move(delegate); }
+    const VL2TargetActionDelegate& actionDelegate() const { return actionDelegate_; }
+    void setActionDelegate(VL2TargetActionDelegate delegate) { actionDelegate_ = std::move(delegate); }
 
     // Null when never set or freed; an alias target is returned as the alias.
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
     void setTarget(const std::shared_ptr<VL2Object>& object);
 
     // The message category, or the method name of the by-name form.
@@ -107,7 +115,7 @@ public:
     bool useNewMessageSend = false;
 
 private:
-    VL2TargetActionDelegate mActionDelegate;
-    std::shared_ptr<VL2ObjectAlias> _objectAlias;
-    std::weak_ptr<VL2Object> _target;
+    VL2TargetActionDelegate actionDelegate_;
+    std::shared_ptr<VL2ObjectAlias> objectAlias_;
+    std::weak_ptr<VL2Object> target_;
 };

@@ -28,7 +28,7 @@ void addDatum(platform::Dictionary& params, const std::shared_ptr<VL2EventData>&
 std::shared_ptr<VL2Object> findChainTarget(const std::shared_ptr<VL2Object>& sender, const std::string& name) {
     auto view = std::dynamic_pointer_cast<VL2HostedView>(sender);
     if (!view) return nullptr;
-    std::shared_ptr<VL2HostingSurface> surface = view->hostingSurface(false);
+    std::shared_ptr<VL2HostingSurface> surface = view->hostingSurface(/*root=*/false);
     if (!surface) return nullptr;
     std::shared_ptr<VL2HostingSurface> root = surface->rootHostingSurface();
     if (!root) return nullptr;
@@ -51,8 +51,8 @@ std::shared_ptr<platform::Object> VL2EventHandlerTable::createInstance() {
 }
 
 void VL2EventHandlerTable::addEventHandler(int64_t eventCode, const std::shared_ptr<VL2EventHandler>& handler) {
-    if (auto* previous = mTable.find(eventCode); previous && *previous) (*previous)->Release();
-    mTable.set(eventCode, handler);
+    if (auto* previous = table_.find(eventCode); previous && *previous) (*previous)->Release();
+    table_.set(eventCode, handler);
 }
 
 void VL2EventHandlerTable::addTarget(Vorlen2Engine::ActionDelegate action, int64_t eventCode) {
@@ -91,7 +91,7 @@ void VL2EventHandlerTable::addTarget(const Variant& target, int64_t eventCode, c
 }
 
 std::shared_ptr<VL2EventHandler> VL2EventHandlerTable::findEventHandler(int64_t eventCode) const {
-    return mTable.value(eventCode, nullptr);
+    return table_.value(eventCode, nullptr);
 }
 
 std::shared_ptr<VL2Object> VL2EventHandlerTable::targetForEvent(int64_t eventCode) const {
@@ -100,11 +100,11 @@ std::shared_ptr<VL2Object> VL2EventHandlerTable::targetForEvent(int64_t eventCod
 }
 
 std::shared_ptr<VL2EventHandler> VL2EventHandlerTable::anyHandler() const {
-    return mTable.empty() ? nullptr : mTable.begin()->second;
+    return table_.empty() ? nullptr : table_.begin()->second;
 }
 
 std::shared_ptr<VL2Object> VL2EventHandlerTable::anyTarget() const {
-    for (const auto& [code, handler] : mTable) {
+    for (const auto& [code, handler] : table_) {
         if (auto target = handler ? handler->target() : nullptr) return target;
     }
     return nullptr;
@@ -112,12 +112,12 @@ std::shared_ptr<VL2Object> VL2EventHandlerTable::anyTarget() const {
 
 void VL2EventHandlerTable::removeEventHandler(int64_t eventCode) {
     std::shared_ptr<VL2EventHandler> handler = findEventHandler(eventCode);
-    if (!mTable.erase(eventCode)) return;
+    if (!table_.erase(eventCode)) return;
     if (handler) handler->Release();
 }
 
 void VL2EventHandlerTable::removeEventHandler(const std::shared_ptr<VL2EventHandler>& handler) {
-    for (const auto& [code, bound] : mTable) {
+    for (const auto& [code, bound] : table_) {
         if (bound == handler) {
             removeEventHandler(code);
             return;
@@ -126,19 +126,19 @@ void VL2EventHandlerTable::removeEventHandler(const std::shared_ptr<VL2EventHand
 }
 
 void VL2EventHandlerTable::removeTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode) {
-    for (int64_t code : mTable.keys()) {
-        if (eventCode != 0 && code != eventCode) continue;
+    for (int64_t code : table_.keys()) {
+        if (eventCode != AnyEventCode && code != eventCode) continue;
         std::shared_ptr<VL2EventHandler> handler = findEventHandler(code);
         if (!handler || !sameTarget(handler->target(), target)) continue;
         handler->Release();
-        mTable.erase(code);
+        table_.erase(code);
     }
 }
 
 void VL2EventHandlerTable::removeAllEventHandlers() noexcept {
     // Taken out first, so that whatever a release does, the table ends empty.
-    Table handlers = std::move(mTable);
-    mTable.clear();
+    Table handlers = std::move(table_);
+    table_.clear();
     for (auto& [code, handler] : handlers) {
         if (!handler) continue;
         // Only a null datum makes a release fail, after taking it out of the array; releasing again goes on
@@ -192,7 +192,7 @@ bool VL2EventHandlerTable::triggerEventHandler(int64_t eventCode, const std::sha
 
 void VL2EventHandlerTable::encodeWithCoder(VL2Encoder& encoder) {
     auto table = platform::Dictionary::create();
-    for (const auto& [code, handler] : mTable) table->set(Variant(code), Variant(handler));
+    for (const auto& [code, handler] : table_) table->set(Variant(code), Variant(handler));
     encoder.encodeDictionary(table, "mtable");
 }
 
@@ -205,5 +205,5 @@ void VL2EventHandlerTable::initWithCoder(VL2Decoder& decoder) {
             decoded.set(code.toInt64(), handler);
         }
     }
-    mTable = std::move(decoded);
+    table_ = std::move(decoded);
 }

@@ -17,6 +17,9 @@ class VL2EventHandlerTable : public platform::Object, public VL2Coding {
 public:
     using Table = platform::OrderedDict<int64_t, std::shared_ptr<VL2EventHandler>>;
 
+    // The event code removeTarget takes for every code.
+    static constexpr int64_t AnyEventCode = 0;
+
     static std::shared_ptr<platform::Object> createInstance();
 
     // Stores the handler under the code; a handler already bound there is released first.
@@ -42,7 +45,7 @@ public:
     void removeEventHandler(int64_t eventCode);
     // Removes the first code bound to this very handler.
     void removeEventHandler(const std::shared_ptr<VL2EventHandler>& handler);
-    // Releases and removes the handlers of that target, under every code for code 0. Targets are compared by
+    // Releases and removes the handlers of that target, under every code for AnyEventCode. Targets are compared by
     // identity (two symbolic aliases: by what they name), so another object's handlers are never touched;
     // handlers whose target is gone or was never set are left alone.
     void removeTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode);
@@ -62,8 +65,8 @@ public:
     void initWithCoder(VL2Decoder& decoder) override;
     std::string typeNameForCoder() const override { return "VL2EventHandlerTable"; }
 
-    const Table& handlers() const { return mTable; }
+    const Table& handlers() const { return table_; }
 
 private:
-    Table mTable;
+    Table table_;
 };

@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/Variant.h"
 #include "viewkit/core/VL2Object.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 
 // What the view-free core needs to know of views, surfaces and the application's windows. The responder
 // search, the event handler table, the symbolic targets and the animation engine walk view trees through these
@@ -17,17 +18,12 @@
 
 class VL2HostingSurface;
 
-// Implemented by every view.
-class VL2HostedView {
+// Implemented by every view. A view owns properties by name and answers the property messages for them.
+class VL2HostedView : public VL2PropertyOwner {
 public:
-    virtual ~VL2HostedView() = default;
-
     // The surface the view is attached to (root false) or the outermost surface of its tree (root true); null
     // when the view is not attached or that surface is gone.
     virtual std::shared_ptr<VL2HostingSurface> hostingSurface(bool root) = 0;
-    // Reads the named properties into answers; false when the view could not answer every name.
-    virtual bool DoPropertyGet(const platform::VariantArray& names,
-                               const std::shared_ptr<platform::Dictionary>& answers) = 0;
 };
 
 // Implemented by every object that hosts views: the window host and the container views.

@@ -16,7 +16,7 @@ std::string entryText(const platform::Variant& value) {
 }  // namespace
 
 std::string VL2Message::description() const {
-    if (!params) throw platform::NilObjectException();
+    platform::require(params, "The message has no parameters.");
     // The selector's bytes as a little-endian machine stores a 32-bit integer: the letters come out reversed.
     auto code = static_cast<uint32_t>(selector);
     std::string letters;

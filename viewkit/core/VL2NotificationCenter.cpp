@@ -8,8 +8,6 @@ using platform::Variant;
 
 namespace {
 
-constexpr int64_t kCodeNotForEveryName = 2000;
-
 bool observerIsGone(const std::shared_ptr<VL2_NotificationObserver>& record) {
     return !record->target || !record->target->target();
 }
@@ -56,15 +54,15 @@ void VL2NotificationCenter::addObserver(const std::shared_ptr<VL2Object>& observ
     record->target = VL2Proxy::proxyWithTarget(observer);
     record->setObjectValue(object);
     record->selector = selector;
-    std::lock_guard<std::mutex> lock(protectNotificationLookup);
-    notificationLookup[name].push_back(record);
+    std::lock_guard<std::mutex> lock(protectNotificationLookup_);
+    notificationLookup_[name].push_back(record);
 }
 
 void VL2NotificationCenter::postNotification(const std::string& name, const Variant& object,
                                              const std::shared_ptr<platform::Dictionary>& userInfo) {
     Registrations gathered;
     {
-        std::lock_guard<std::mutex> lock(protectNotificationLookup);
+        std::lock_guard<std::mutex> lock(protectNotificationLookup_);
         auto gather = [&](Registrations& records) {
             // Newest first. Registrations whose observer is gone are dropped here, so a freed observer that
             // never removed itself costs nothing and stops nobody.
@@ -77,8 +75,8 @@ void VL2NotificationCenter::postNotification(const std::string& name, const Vari
             }
         };
         if (name.empty()) {
-            for (auto& [key, records] : notificationLookup) gather(records);
-        } else if (Registrations* records = notificationLookup.find(name)) {
+            for (auto& [key, records] : notificationLookup_) gather(records);
+        } else if (Registrations* records = notificationLookup_.find(name)) {
             gather(*records);
         }
     }
@@ -97,8 +95,8 @@ void VL2NotificationCenter::postNotification(const std::string& name, const Vari
 
 void VL2NotificationCenter::removeObserver(const std::shared_ptr<VL2Object>& observer, const std::string& name,
                                            const Variant& object) {
-    std::lock_guard<std::mutex> lock(protectNotificationLookup);
-    for (auto& [key, records] : notificationLookup) {
+    std::lock_guard<std::mutex> lock(protectNotificationLookup_);
+    for (auto& [key, records] : notificationLookup_) {
         if (!name.empty() && key != name) continue;
         for (size_t i = records.size(); i-- > 0;) {
             const auto& record = records[i];
@@ -112,29 +110,29 @@ void VL2NotificationCenter::removeObserver(const std::shared_ptr<VL2Object>& obs
 }
 
 void VL2NotificationCenter::removeObserver(const std::shared_ptr<VL2Object>& observer) {
-    removeObserver_Deprecated(observer, std::string(), 0);
+    removeObserver_Deprecated(observer, std::string(), AnyCode);
     removeObserver(observer, std::string(), Variant());
 }
 
 std::vector<std::shared_ptr<VL2_NotificationObserver>> VL2NotificationCenter::observersForName(
     const std::string& name) const {
-    std::lock_guard<std::mutex> lock(protectNotificationLookup);
-    return notificationLookup.value(name, {});
+    std::lock_guard<std::mutex> lock(protectNotificationLookup_);
+    return notificationLookup_.value(name, {});
 }
 
-// ---- The older registry
+// ---- The older registry ----
 
 int64_t VL2NotificationCenter::hashValueForObject(const Variant& value) { return static_cast<int64_t>(value.hash()); }
 
 void VL2NotificationCenter::addObserver_Deprecated(const std::shared_ptr<VL2Object>& observer, const std::string& name,
                                                    int64_t code) {
-    if (!observer) throw platform::NilObjectException();
+    platform::require(observer, "There is no observer to register.");
     int64_t key = hashValueForObject(Vorlen2Engine::VL2ObjectVariant(observer));
-    std::lock_guard<std::mutex> lock(mProtectObserverTable);
+    std::lock_guard<std::mutex> lock(protectObserverTable_);
     if (name.empty()) {
-        mEveryNameObservers.set(key, observer);
+        everyNameObservers_.set(key, observer);
     } else {
-        mObserverTable[name][code].set(key, observer);
+        observerTable_[name][code].set(key, observer);
     }
 }
 
@@ -152,18 +150,20 @@ void VL2NotificationCenter::visitObservers(ObserverKeys& observers, ObserverKeys
 void VL2NotificationCenter::postNotification_Deprecated(const std::shared_ptr<VL2Object>& sender, int64_t code,
                                                         const std::string& name,
                                                         const std::shared_ptr<platform::Dictionary>& userInfo) {
-    if (code == 0 && name.empty()) throw platform::TypeMismatchException();
+    if (code == AnyCode && name.empty()) {
+        throw platform::TypeMismatchException("A post to the older registry needs a code or a name.");
+    }
     ObserverKeys targets;
     {
-        std::lock_guard<std::mutex> lock(mProtectObserverTable);
+        std::lock_guard<std::mutex> lock(protectObserverTable_);
         // The empty name has no codes of its own: a post to it reaches only the observers of every name.
-        if (auto* codes = name.empty() ? nullptr : mObserverTable.find(name)) {
-            if (code != 0) {
+        if (auto* codes = name.empty() ? nullptr : observerTable_.find(name)) {
+            if (code != AnyCode) {
                 if (auto* observers = codes->find(code)) visitObservers(*observers, targets);
             }
-            if (auto* observers = codes->find(0)) visitObservers(*observers, targets);
+            if (auto* observers = codes->find(AnyCode)) visitObservers(*observers, targets);
         }
-        if (code != kCodeNotForEveryName) visitObservers(mEveryNameObservers, targets);
+        if (code != NamedObserversOnlyCode) visitObservers(everyNameObservers_, targets);
     }
     for (const auto& [key, reference] : targets) {
         std::shared_ptr<VL2Object> observer = reference.lock();
@@ -179,19 +179,19 @@ void VL2NotificationCenter::postNotification_Deprecated(const std::shared_ptr<VL
 void VL2NotificationCenter::removeObserver_Deprecated(const std::shared_ptr<VL2Object>& observer,
                                                       const std::string& name, int64_t code) {
     int64_t key = hashValueForObject(Vorlen2Engine::VL2ObjectVariant(observer));
-    std::lock_guard<std::mutex> lock(mProtectObserverTable);
+    std::lock_guard<std::mutex> lock(protectObserverTable_);
     if (!name.empty()) {
-        auto* codes = mObserverTable.find(name);
+        auto* codes = observerTable_.find(name);
         if (!codes) return;
-        if (code != 0) {
+        if (code != AnyCode) {
             if (auto* observers = codes->find(code)) observers->erase(key);
         } else {
             for (auto& [each, observers] : *codes) observers.erase(key);
         }
         return;
     }
-    mEveryNameObservers.erase(key);
-    for (auto& [each, codes] : mObserverTable) {
+    everyNameObservers_.erase(key);
+    for (auto& [each, codes] : observerTable_) {
         for (auto& [eachCode, observers] : codes) observers.erase(key);
     }
 }
@@ -199,17 +199,17 @@ void VL2NotificationCenter::removeObserver_Deprecated(const std::shared_ptr<VL2O
 bool VL2NotificationCenter::hasDeprecatedObserver(const std::shared_ptr<VL2Object>& observer, const std::string& name,
                                                   int64_t code) const {
     int64_t key = hashValueForObject(Vorlen2Engine::VL2ObjectVariant(observer));
-    std::lock_guard<std::mutex> lock(mProtectObserverTable);
-    if (name.empty()) return mEveryNameObservers.contains(key);
-    const auto* codes = mObserverTable.find(name);
+    std::lock_guard<std::mutex> lock(protectObserverTable_);
+    if (name.empty()) return everyNameObservers_.contains(key);
+    const auto* codes = observerTable_.find(name);
     const auto* observers = codes ? codes->find(code) : nullptr;
     return observers && observers->contains(key);
 }
 
 size_t VL2NotificationCenter::deprecatedObserverCount(const std::string& name, int64_t code) const {
-    std::lock_guard<std::mutex> lock(mProtectObserverTable);
-    if (name.empty()) return mEveryNameObservers.size();
-    const auto* codes = mObserverTable.find(name);
+    std::lock_guard<std::mutex> lock(protectObserverTable_);
+    if (name.empty()) return everyNameObservers_.size();
+    const auto* codes = observerTable_.find(name);
     const auto* observers = codes ? codes->find(code) : nullptr;
     return observers ? observers->size() : 0;
 }
@@ -219,6 +219,6 @@ void VL2NotificationCenter::observeValueForKeyPath(const std::string&, const std
 
 void VL2NotificationCenter::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                              const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to post.");
     postNotification_Deprecated(sender, message->selector, message->category, message->params);
 }

@@ -35,13 +35,13 @@ public:
     std::string name;
     std::shared_ptr<platform::Dictionary> userInfo;
 
-    platform::Variant objectValue() const { return _objectValue.get(); }
-    void setObjectValue(const platform::Variant& value) { _objectValue.set(value); }
+    platform::Variant objectValue() const { return objectValue_.get(); }
+    void setObjectValue(const platform::Variant& value) { objectValue_.set(value); }
     // The notification was posted with a sender that has been freed since.
-    bool hadObject() const { return _objectValue.hadObject(); }
+    bool hadObject() const { return objectValue_.hadObject(); }
 
 private:
-    VL2WeakObjectValue _objectValue;
+    VL2WeakObjectValue objectValue_;
 };
 
 // One registration: the observer (through a proxy that holds it weakly), the method to call on it and an
@@ -51,13 +51,13 @@ public:
     std::string selector;
     std::shared_ptr<VL2Proxy> target;
 
-    platform::Variant objectValue() const { return _objectValue.get(); }
-    void setObjectValue(const platform::Variant& value) { _objectValue.set(value); }
+    platform::Variant objectValue() const { return objectValue_.get(); }
+    void setObjectValue(const platform::Variant& value) { objectValue_.set(value); }
     // The registration had a sender filter that no longer exists; it then matches every sender.
-    bool hadObject() const { return _objectValue.hadObject(); }
+    bool hadObject() const { return objectValue_.hadObject(); }
 
 private:
-    VL2WeakObjectValue _objectValue;
+    VL2WeakObjectValue objectValue_;
 };
 
 // The framework's broadcast channel. Observers register for a name, optionally only for one sender, and name
@@ -89,15 +89,21 @@ public:
     // Removes every registration of the observer in both registries.
     void removeObserver(const std::shared_ptr<VL2Object>& observer);
 
-    // The older registry. The empty name stands for every name (its code is not used); code 0 receives every
+    // The codes of the older registry besides the senders' own.
+    // Registered under it, an observer receives every post of the name; removing under it removes every code.
+    static constexpr int64_t AnyCode = 0;
+    // A post under it reaches the observers of the name only, not the observers of every name.
+    static constexpr int64_t NamedObserversOnlyCode = 2000;
+
+    // The older registry. The empty name stands for every name (its code is not used); AnyCode receives every
     // post of the name. A null observer raises NilObjectException.
     void addObserver_Deprecated(const std::shared_ptr<VL2Object>& observer, const std::string& name, int64_t code);
     // Sends a message (category the name, selector the code, params a copy of the user info) to every live
-    // observer of the name and code, of the name and code 0 and, unless the code is 2000, of the empty name;
-    // each observer once. Code 0 with the empty name raises TypeMismatchException.
+    // observer of the name and code, of the name and AnyCode and, unless the code is NamedObserversOnlyCode, of
+    // the empty name; each observer once. AnyCode with the empty name raises TypeMismatchException.
     void postNotification_Deprecated(const std::shared_ptr<VL2Object>& sender, int64_t code, const std::string& name,
                                      const std::shared_ptr<platform::Dictionary>& userInfo);
-    // Removes the observer under the name and code, under every code of the name (code 0) or everywhere
+    // Removes the observer under the name and code, under every code of the name (AnyCode) or everywhere
     // (the empty name).
     void removeObserver_Deprecated(const std::shared_ptr<VL2Object>& observer, const std::string& name, int64_t code);
     // The observer key of the older registry: the same for one object, never shared by two live ones.
@@ -122,11 +128,11 @@ private:
 
     void visitObservers(ObserverKeys& observers, ObserverKeys& targets);
 
-    platform::OrderedDict<std::string, platform::OrderedDict<int64_t, ObserverKeys>> mObserverTable;
-    ObserverKeys mEveryNameObservers;
-    mutable std::mutex mProtectObserverTable;
-    platform::OrderedDict<std::string, Registrations> notificationLookup;
-    mutable std::mutex protectNotificationLookup;
+    platform::OrderedDict<std::string, platform::OrderedDict<int64_t, ObserverKeys>> observerTable_;
+    ObserverKeys everyNameObservers_;
+    mutable std::mutex protectObserverTable_;
+    platform::OrderedDict<std::string, Registrations> notificationLookup_;
+    mutable std::mutex protectNotificationLookup_;
 };
 
 namespace Vorlen2Engine {

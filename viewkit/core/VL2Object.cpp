@@ -15,10 +15,9 @@ VL2Action VL2NamedActions::findAction(const std::string&) { return {}; }
 namespace Vorlen2Engine {
 
 std::shared_ptr<VL2Object> VL2ObjectPointer(VL2Object& object) {
-    auto* owned = dynamic_cast<platform::Object*>(&object);
-    if (!owned) throw platform::NilObjectException("The object is not a framework object.");
-    std::shared_ptr<platform::Object> strong = owned->weak_from_this().lock();
-    if (!strong) throw platform::NilObjectException("The object is not owned by a shared pointer.");
+    auto* owned = platform::require(dynamic_cast<platform::Object*>(&object), "The object is not a framework object.");
+    std::shared_ptr<platform::Object> strong =
+        platform::require(owned->weak_from_this().lock(), "The object is not owned by a shared pointer.");
     return std::shared_ptr<VL2Object>(strong, &object);
 }
 

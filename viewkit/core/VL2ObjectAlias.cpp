@@ -7,7 +7,6 @@
 
 using platform::Variant;
 using platform::VariantArray;
-using namespace platform::literals;
 
 namespace {
 
@@ -26,7 +25,7 @@ std::shared_ptr<VL2Object> focusOf(const std::shared_ptr<VL2HostingSurface>& sur
 
 std::shared_ptr<VL2Object> namedIn(const std::shared_ptr<VL2HostingSurface>& surface, const std::string& name) {
     if (!surface || name.empty()) return nullptr;
-    return surface->findViewObjectByName(name, true, false);
+    return surface->findViewObjectByName(name, /*descend=*/true, /*visibleOnly=*/false);
 }
 
 std::shared_ptr<VL2Object> pathIn(const std::shared_ptr<VL2HostingSurface>& surface, const std::string& path) {
@@ -42,38 +41,38 @@ std::shared_ptr<VL2Object> VL2FindTargetObject(int64_t code, const std::string& 
                                                const std::shared_ptr<VL2Object>& reference) {
     auto referenceSurface = std::dynamic_pointer_cast<VL2HostingSurface>(reference);
     switch (code) {
-        case "app "_4cc:
+        case VL2ObjectAlias::ApplicationCode:
             return std::dynamic_pointer_cast<VL2Object>(VL2ApplicationObject());
-        case "fapp"_4cc:
+        case VL2ObjectAlias::FocusInApplicationCode:
             // The application object is always the application base, whose search passes over windows
             // without a focus view.
             return VL2ApplicationFocusView();
-        case "fprt"_4cc:
-            return focusOf(surfaceOfView(reference, false));
-        case "ftop"_4cc:
-            return focusOf(surfaceOfView(reference, true));
-        case "fslf"_4cc:
+        case VL2ObjectAlias::FocusInParentCode:
+            return focusOf(surfaceOfView(reference, /*root=*/false));
+        case VL2ObjectAlias::FocusInTopCode:
+            return focusOf(surfaceOfView(reference, /*root=*/true));
+        case VL2ObjectAlias::FocusInSelfCode:
             return focusOf(referenceSurface);
-        case "inap"_4cc:
-            return name.empty() ? nullptr : VL2ApplicationFindViewByName(name, true, false);
-        case "inpt"_4cc:
-            return namedIn(surfaceOfView(reference, false), name);
-        case "intp"_4cc:
-            return namedIn(surfaceOfView(reference, true), name);
-        case "insf"_4cc:
+        case VL2ObjectAlias::NameInApplicationCode:
+            return name.empty() ? nullptr : VL2ApplicationFindViewByName(name, /*descend=*/true, /*visibleOnly=*/false);
+        case VL2ObjectAlias::NameInParentCode:
+            return namedIn(surfaceOfView(reference, /*root=*/false), name);
+        case VL2ObjectAlias::NameInTopCode:
+            return namedIn(surfaceOfView(reference, /*root=*/true), name);
+        case VL2ObjectAlias::NameInSelfCode:
             return namedIn(referenceSurface, name);
-        case "papp"_4cc:
-            return name.empty() ? nullptr : VL2ApplicationFindViewByPath(name, true, false);
-        case "pprt"_4cc:
-            return pathIn(surfaceOfView(reference, false), name);
-        case "ptop"_4cc:
-            return pathIn(surfaceOfView(reference, true), name);
-        case "pslf"_4cc:
+        case VL2ObjectAlias::PathInApplicationCode:
+            return name.empty() ? nullptr : VL2ApplicationFindViewByPath(name, /*descend=*/true, /*visibleOnly=*/false);
+        case VL2ObjectAlias::PathInParentCode:
+            return pathIn(surfaceOfView(reference, /*root=*/false), name);
+        case VL2ObjectAlias::PathInTopCode:
+            return pathIn(surfaceOfView(reference, /*root=*/true), name);
+        case VL2ObjectAlias::PathInSelfCode:
             return pathIn(referenceSurface, name);
-        case "parn"_4cc:
-            return asObject(surfaceOfView(reference, false));
-        case "top "_4cc:
-            return asObject(surfaceOfView(reference, true));
+        case VL2ObjectAlias::ParentCode:
+            return asObject(surfaceOfView(reference, /*root=*/false));
+        case VL2ObjectAlias::TopCode:
+            return asObject(surfaceOfView(reference, /*root=*/true));
         default:
             return nullptr;
     }
@@ -82,32 +81,33 @@ std::shared_ptr<VL2Object> VL2FindTargetObject(int64_t code, const std::string& 
 }  // namespace Vorlen2Engine
 
 std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::focusInApplicationAlias() {
-    static const std::shared_ptr<VL2ObjectAlias> shared = platform::make<VL2ObjectAlias>("fapp"_4cc, std::string());
+    static const std::shared_ptr<VL2ObjectAlias> shared =
+        platform::make<VL2ObjectAlias>(FocusInApplicationCode, std::string());
     return shared;
 }
 
 std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::focusInParent(const std::shared_ptr<VL2Object>& object) {
-    return platform::make<VL2ObjectAlias>("fprt"_4cc, std::weak_ptr<VL2Object>(object));
+    return platform::make<VL2ObjectAlias>(FocusInParentCode, std::weak_ptr<VL2Object>(object));
 }
 
 std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::focusInSelf(const std::shared_ptr<VL2Object>& object) {
-    return platform::make<VL2ObjectAlias>("fslf"_4cc, std::weak_ptr<VL2Object>(object));
+    return platform::make<VL2ObjectAlias>(FocusInSelfCode, std::weak_ptr<VL2Object>(object));
 }
 
 std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::focusInTop(const std::shared_ptr<VL2Object>& object) {
-    return platform::make<VL2ObjectAlias>("ftop"_4cc, std::weak_ptr<VL2Object>(object));
+    return platform::make<VL2ObjectAlias>(FocusInTopCode, std::weak_ptr<VL2Object>(object));
 }
 
 std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::objectParent(const std::shared_ptr<VL2Object>& object) {
-    return platform::make<VL2ObjectAlias>("parn"_4cc, std::weak_ptr<VL2Object>(object));
+    return platform::make<VL2ObjectAlias>(ParentCode, std::weak_ptr<VL2Object>(object));
 }
 
 std::shared_ptr<VL2ObjectAlias> VL2ObjectAlias::objectTop(const std::shared_ptr<VL2Object>& object) {
-    return platform::make<VL2ObjectAlias>("top "_4cc, std::weak_ptr<VL2Object>(object));
+    return platform::make<VL2ObjectAlias>(TopCode, std::weak_ptr<VL2Object>(object));
 }
 
 bool VL2ObjectAlias::isEqual(const std::shared_ptr<VL2ObjectAlias>& other) const {
-    if (!other) throw platform::NilObjectException();
+    platform::require(other, "There is no alias to compare with.");
     return targetCode == other->targetCode && targetName == other->targetName;
 }
 
@@ -130,7 +130,7 @@ bool VL2ObjectAlias::respondsToMethod(const std::string& name) {
 
 void VL2ObjectAlias::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                       const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to forward.");
     std::shared_ptr<VL2Object> target = resolve();
     if (!target) {
         message->result = Vorlen2Engine::VL2MessageResult::NoNextResponder;

@@ -29,7 +29,10 @@ void VL2Proxy::observeValueForKeyPath(const std::string&, const std::shared_ptr<
                                       const std::shared_ptr<platform::Dictionary>&) {}
 
 Variant VL2Proxy::performMethod(const std::string& name, const VariantArray& args) {
-    if (args.size() > kMaxForwardedArguments) throw platform::OutOfBoundsException();
+    if (args.size() > kMaxForwardedArguments) {
+        throw platform::OutOfBoundsException("A proxy forwards at most " + std::to_string(kMaxForwardedArguments) +
+                                             " arguments.");
+    }
     // The receiver gets its own array with the same values, never the caller's.
     VariantArray copy(args);
     return Vorlen2Engine::VL2MessageSend(target(), name, copy);
@@ -42,7 +45,7 @@ void VL2Proxy::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const 
 }
 
 int64_t VL2Proxy::Operator_Compare(const std::shared_ptr<VL2Proxy>& other) const {
-    if (!other) throw platform::NilObjectException();
+    platform::require(other, "There is no proxy to compare with.");
     std::shared_ptr<VL2Object> mine = target();
     if (mine == other->target()) return 0;
     return mine ? 1 : -1;

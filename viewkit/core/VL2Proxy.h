@@ -17,8 +17,8 @@ public:
     static std::shared_ptr<VL2Proxy> proxyWithTarget(const std::shared_ptr<VL2Object>& target);
 
     // Null when never set or when the target has been freed.
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
-    void setTarget(const std::shared_ptr<VL2Object>& target) { _target = target; }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
+    void setTarget(const std::shared_ptr<VL2Object>& target) { target_ = target; }
 
     std::shared_ptr<VL2Responder> nextResponder() override;
     void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override;
@@ -40,5 +40,5 @@ public:
     int64_t Operator_Compare(const std::shared_ptr<VL2Proxy>& other) const;
 
 private:
-    std::weak_ptr<VL2Object> _target;
+    std::weak_ptr<VL2Object> target_;
 };

@@ -4,15 +4,15 @@
 #include "viewkit/core/Vorlen2Engine.h"
 
 void VL2Timer::setTarget(const std::shared_ptr<VL2Object>& object) {
-    _target = object;
-    _objectAlias = std::dynamic_pointer_cast<VL2ObjectAlias>(object);
+    target_ = object;
+    objectAlias_ = std::dynamic_pointer_cast<VL2ObjectAlias>(object);
 }
 
 void VL2Timer::observeValueForKeyPath(const std::string&, const std::shared_ptr<VL2Object>&,
                                       const std::shared_ptr<platform::Dictionary>&) {}
 
 void VL2Timer::VL2Object_Action(const std::shared_ptr<VL2Object>&, const std::shared_ptr<VL2Message>&) {
-    throw platform::OutOfBoundsException();
+    throw platform::OutOfBoundsException("A timer sends messages and receives none.");
 }
 
 void VL2Timer::Event_Action() {

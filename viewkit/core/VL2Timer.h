@@ -15,9 +15,9 @@
 class VL2Timer : public platform::Timer, public VL2NamedActions {
 public:
     // The sender of the message; the timer itself when none is set or it is gone.
-    std::shared_ptr<VL2Object> caller() const { return _caller.lock(); }
-    void setCaller(const std::shared_ptr<VL2Object>& object) { _caller = object; }
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
+    std::shared_ptr<VL2Object> caller() const { return caller_.lock(); }
+    void setCaller(const std::shared_ptr<VL2Object>& object) { caller_ = object; }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
     void setTarget(const std::shared_ptr<VL2Object>& object);
 
     // Delivered at every firing; the same instance each time, never reset by the timer.
@@ -35,7 +35,7 @@ protected:
     void Event_Action() override;
 
 private:
-    std::weak_ptr<VL2Object> _caller;
-    std::shared_ptr<VL2ObjectAlias> _objectAlias;
-    std::weak_ptr<VL2Object> _target;
+    std::weak_ptr<VL2Object> caller_;
+    std::shared_ptr<VL2ObjectAlias> objectAlias_;
+    std::weak_ptr<VL2Object> target_;
 };

@@ -62,7 +62,7 @@ std::shared_ptr<VL2Object> contextSearch(const std::shared_ptr<platform::Object>
         if (auto found = chainOrFrontWindow(owned(surface->focusViewObject()), name)) return found;
     }
     if (auto view = std::dynamic_pointer_cast<VL2HostedView>(context)) {
-        if (auto surface = view->hostingSurface(false)) {
+        if (auto surface = view->hostingSurface(/*root=*/false)) {
             if (auto root = surface->rootHostingSurface()) {
                 if (auto found = chainOrFrontWindow(owned(root->focusViewObject()), name)) return found;
             }
@@ -79,13 +79,11 @@ std::shared_ptr<VL2Object> contextSearch(const std::shared_ptr<platform::Object>
 }  // namespace
 
 Variant VL2MessageSend(const std::shared_ptr<VL2Object>& target, const std::string& name, const VariantArray& args) {
-    if (!target) throw platform::NilObjectException();
-    return target->performMethod(name, args);
+    return platform::require(target, "There is no object to perform the action.")->performMethod(name, args);
 }
 
 bool VL2MessageFound(const std::shared_ptr<VL2Object>& target, const std::string& name) {
-    if (!target) throw platform::NilObjectException();
-    return target->respondsToMethod(name);
+    return platform::require(target, "There is no object to ask for the action.")->respondsToMethod(name);
 }
 
 std::shared_ptr<VL2Object> VL2ChainFindResponder(const std::shared_ptr<platform::Object>& start,
@@ -102,7 +100,7 @@ std::shared_ptr<VL2Object> VL2ChainFindResponder(const std::shared_ptr<platform:
 
 std::shared_ptr<VL2Object> VL2MessageFindResponder(const Variant& start, const std::string& name,
                                                    const Variant& context) {
-    if (name.empty()) throw platform::NilObjectException();
+    if (name.empty()) throw platform::NilObjectException("There is no action name to search for.");
     if (!start.isNil()) return start.isObject() ? VL2ChainFindResponder(start.toObject(), name) : nullptr;
     if (context.isNil()) return frontWindowSearch(name);
     return context.isObject() ? contextSearch(context.toObject(), name) : nullptr;
@@ -110,14 +108,14 @@ std::shared_ptr<VL2Object> VL2MessageFindResponder(const Variant& start, const s
 
 void VL2SendMessage(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Object>& target,
                     const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
-    if (!target) throw platform::OutOfBoundsException();
+    platform::require(message, "There is no message to send.");
+    if (!target) throw platform::OutOfBoundsException("There is no object to send the message to.");
     target->VL2Object_Action(sender, message);
 }
 
 void VL2ForwardMessage(const VL2Object* forwarder, const std::shared_ptr<VL2Object>& sender,
                        const std::shared_ptr<VL2Object>& next, const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to forward.");
     if (!next) {
         message->result = VL2MessageResult::NoNextResponder;
         return;
@@ -129,7 +127,7 @@ void VL2ForwardMessage(const VL2Object* forwarder, const std::shared_ptr<VL2Obje
     next->VL2Object_Action(sender, message);
 }
 
-// ---- The application object and searches over its windows
+// ---- The application object and searches over its windows ----
 
 namespace {
 std::shared_ptr<platform::Object>& applicationSlot() {
@@ -199,13 +197,13 @@ std::shared_ptr<VL2Object> VL2ApplicationFindViewByName(const std::string& name,
 
 std::shared_ptr<VL2Object> VL2FindViewByPath(const std::shared_ptr<VL2HostingSurface>& surface,
                                              const std::string& path) {
-    if (!surface) throw platform::NilObjectException();
+    platform::require(surface, "There is no surface to search from.");
     std::vector<std::string> parts = splitPath(path);
     std::shared_ptr<VL2HostingSurface> from = surface;
     for (size_t i = 0; i < parts.size(); ++i) {
         // What is left of a path that ends in "." is the empty path, which names nothing.
         if (i > 0 && i + 1 == parts.size() && parts[i].empty()) return nullptr;
-        std::shared_ptr<VL2Object> view = from->findViewObjectByName(parts[i], true, false);
+        std::shared_ptr<VL2Object> view = from->findViewObjectByName(parts[i], /*descend=*/true, /*visibleOnly=*/false);
         if (i + 1 == parts.size()) return view;
         from = std::dynamic_pointer_cast<VL2HostingSurface>(view);
         if (!from) return nullptr;

@@ -5,7 +5,7 @@
 namespace Vorlen2Extends {
 
 std::shared_ptr<platform::Dictionary> Copy(const std::shared_ptr<platform::Dictionary>& dictionary) {
-    if (!dictionary) throw platform::NilObjectException();
+    platform::require(dictionary, "There is no dictionary to copy.");
     auto copy = platform::Dictionary::create();
     for (const auto& [key, value] : *dictionary) copy->set(key, value);
     return copy;

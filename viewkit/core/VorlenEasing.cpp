@@ -209,6 +209,7 @@ VL2EasingImp VL2GetEasingMethod(int64_t code) {
         easeInOutCirc, easeInElastic, easeOutElastic,  easeInOutElastic, easeInBack,    easeOutBack,    easeInOutBack,
         easeInBounce,  easeOutBounce, easeInOutBounce,
     };
+    static_assert(std::size(curves) == EasingInOutBounce + 1, "one curve for each easing code, in code order");
     if (code < 0 || code >= static_cast<int64_t>(std::size(curves))) return nullptr;
     return curves[code];
 }

@@ -8,8 +8,41 @@ namespace VorlenEasing {
 
 using VL2EasingImp = double (*)(double t, double b, double c, double d);
 
-// The curve of an easing code: 0 linear, then 1 to 30 the families Quad, Cubic, Quart, Quint, Sine, Expo, Circ,
-// Elastic, Back and Bounce, each as in, out and in-out. Null for any other code.
+// The easing codes VL2GetEasingMethod takes, each followed by the curve it selects.
+constexpr int64_t EasingLinear = 0;         // linearTween
+constexpr int64_t EasingInQuad = 1;         // easeInQuad
+constexpr int64_t EasingOutQuad = 2;        // easeOutQuad
+constexpr int64_t EasingInOutQuad = 3;      // easeInOutQuad
+constexpr int64_t EasingInCubic = 4;        // easeInCubic
+constexpr int64_t EasingOutCubic = 5;       // easeOutCubic
+constexpr int64_t EasingInOutCubic = 6;     // easeInOutCubic
+constexpr int64_t EasingInQuart = 7;        // easeInQuart
+constexpr int64_t EasingOutQuart = 8;       // easeOutQuart
+constexpr int64_t EasingInOutQuart = 9;     // easeInOutQuart
+constexpr int64_t EasingInQuint = 10;       // easeInQuint
+constexpr int64_t EasingOutQuint = 11;      // easeOutQuint
+constexpr int64_t EasingInOutQuint = 12;    // easeInOutQuint
+constexpr int64_t EasingInSine = 13;        // easeInSine
+constexpr int64_t EasingOutSine = 14;       // easeOutSine
+constexpr int64_t EasingInOutSine = 15;     // easeInOutSine
+constexpr int64_t EasingInExpo = 16;        // easeInExpo
+constexpr int64_t EasingOutExpo = 17;       // easeOutExpo
+constexpr int64_t EasingInOutExpo = 18;     // easeInOutExpo
+constexpr int64_t EasingInCirc = 19;        // easeInCirc
+constexpr int64_t EasingOutCirc = 20;       // easeOutCirc
+constexpr int64_t EasingInOutCirc = 21;     // easeInOutCirc
+constexpr int64_t EasingInElastic = 22;     // easeInElastic
+constexpr int64_t EasingOutElastic = 23;    // easeOutElastic
+constexpr int64_t EasingInOutElastic = 24;  // easeInOutElastic
+constexpr int64_t EasingInBack = 25;        // easeInBack
+constexpr int64_t EasingOutBack = 26;       // easeOutBack
+constexpr int64_t EasingInOutBack = 27;     // easeInOutBack
+constexpr int64_t EasingInBounce = 28;      // easeInBounce
+constexpr int64_t EasingOutBounce = 29;     // easeOutBounce
+constexpr int64_t EasingInOutBounce = 30;   // easeInOutBounce
+
+// The curve of an easing code: EasingLinear, then the families Quad, Cubic, Quart, Quint, Sine, Expo, Circ,
+// Elastic, Back and Bounce, each as in, out and in-out (EasingInQuad to EasingInOutBounce). Null for any other code.
 VL2EasingImp VL2GetEasingMethod(int64_t code);
 
 double linearTween(double t, double b, double c, double d);

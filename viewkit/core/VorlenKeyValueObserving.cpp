@@ -5,12 +5,12 @@
 using platform::Variant;
 
 bool VL2KeyValueObserver::isObserver(const std::shared_ptr<VL2Object>& object) const {
-    auto live = _observer.lock();
+    auto live = observer_.lock();
     return live && live == object;
 }
 
 void VL2ObservedObject::addObserver(const std::shared_ptr<VL2Object>& observer, const std::string& keyPath) {
-    auto& list = _keyPaths[keyPath];
+    auto& list = keyPaths_[keyPath];
     for (const auto& entry : list) {
         if (entry->isObserver(observer)) return;
     }
@@ -20,18 +20,18 @@ void VL2ObservedObject::addObserver(const std::shared_ptr<VL2Object>& observer, 
 }
 
 void VL2ObservedObject::removeObserver(const std::shared_ptr<VL2Object>& observer, const std::string& keyPath) {
-    auto& list = _keyPaths[keyPath];
+    auto& list = keyPaths_[keyPath];
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->isObserver(observer); });
     if (it != list.end()) list.erase(it);
 }
 
 void VL2ObservedObject::willChangeValue(const Variant& oldValue, const std::string& keyPath) {
-    _oldValues.set(keyPath, oldValue);
+    oldValues_.set(keyPath, oldValue);
 }
 
 void VL2ObservedObject::didChangeValue(const Variant& newValue, const std::string& keyPath) {
-    const auto* list = _keyPaths.find(keyPath);
-    const Variant* oldValue = _oldValues.find(keyPath);
+    const auto* list = keyPaths_.find(keyPath);
+    const Variant* oldValue = oldValues_.find(keyPath);
     if (!list || !oldValue) return;
     std::shared_ptr<VL2Object> observed = observedObject();
     if (!observed || list->empty()) return;
@@ -47,13 +47,13 @@ void VL2ObservedObject::didChangeValue(const Variant& newValue, const std::strin
 }
 
 bool VL2ObservedObject::isObservedObject(const std::shared_ptr<VL2Object>& object) const {
-    auto live = _observedObject.lock();
+    auto live = observedObject_.lock();
     return live && live == object;
 }
 
 std::vector<std::shared_ptr<VL2KeyValueObserver>> VL2ObservedObject::observersForKeyPath(
     const std::string& keyPath) const {
-    return _keyPaths.value(keyPath, {});
+    return keyPaths_.value(keyPath, {});
 }
 
 namespace VorlenKeyValueObserving {

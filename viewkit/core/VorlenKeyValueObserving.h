@@ -15,11 +15,11 @@ class VL2KeyValueObserver : public platform::Object {
 public:
     // True exactly when the entry's live observer is this very object.
     bool isObserver(const std::shared_ptr<VL2Object>& object) const;
-    std::shared_ptr<VL2Object> observer() const { return _observer.lock(); }
-    void setObserver(const std::shared_ptr<VL2Object>& object) { _observer = object; }
+    std::shared_ptr<VL2Object> observer() const { return observer_.lock(); }
+    void setObserver(const std::shared_ptr<VL2Object>& object) { observer_ = object; }
 
 private:
-    std::weak_ptr<VL2Object> _observer;
+    std::weak_ptr<VL2Object> observer_;
 };
 
 // Everything known about one observed object (held weakly): its observers by key path, in the order they were
@@ -32,8 +32,8 @@ public:
     // happens without a recorded old value, without observers or when the observed object is gone.
     void didChangeValue(const platform::Variant& newValue, const std::string& keyPath);
     bool isObservedObject(const std::shared_ptr<VL2Object>& object) const;
-    std::shared_ptr<VL2Object> observedObject() const { return _observedObject.lock(); }
-    void setObservedObject(const std::shared_ptr<VL2Object>& object) { _observedObject = object; }
+    std::shared_ptr<VL2Object> observedObject() const { return observedObject_.lock(); }
+    void setObservedObject(const std::shared_ptr<VL2Object>& object) { observedObject_ = object; }
     // Removes the observer's first entry for the key path.
     void removeObserver(const std::shared_ptr<VL2Object>& observer, const std::string& keyPath);
     void willChangeValue(const platform::Variant& oldValue, const std::string& keyPath);
@@ -42,9 +42,9 @@ public:
     std::vector<std::shared_ptr<VL2KeyValueObserver>> observersForKeyPath(const std::string& keyPath) const;
 
 private:
-    platform::OrderedDict<std::string, std::vector<std::shared_ptr<VL2KeyValueObserver>>> _keyPaths;
-    std::weak_ptr<VL2Object> _observedObject;
-    platform::OrderedDict<std::string, platform::Variant> _oldValues;
+    platform::OrderedDict<std::string, std::vector<std::shared_ptr<VL2KeyValueObserver>>> keyPaths_;
+    std::weak_ptr<VL2Object> observedObject_;
+    platform::OrderedDict<std::string, platform::Variant> oldValues_;
 };
 
 // Key-value observing. The observed object announces each change itself, will-change with the old value

@@ -1,5 +1,6 @@
 #include "viewkit/core/VorlenStandardProperties.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Object.h"
 #include "viewkit/core/VL2ObjectAlias.h"
 #include "viewkit/core/Vorlen2Engine.h"
@@ -7,16 +8,12 @@
 
 using platform::Variant;
 using Vorlen2Engine::VL2MessageResult;
-using namespace platform::literals;
 
 namespace {
 
-constexpr const char* kPropertyCategory = "vl2o_property";
-constexpr const char* kActionCategory = "vl2o_action";
-
 std::shared_ptr<VL2Message> propertyMessage(int64_t selector) {
     auto message = platform::make<VL2Message>();
-    message->category = kPropertyCategory;
+    message->category = VorlenStandardProperties::PropertyCategory;
     message->selector = selector;
     return message;
 }
@@ -26,7 +23,7 @@ std::shared_ptr<VL2Message> propertyMessage(int64_t selector) {
 namespace VorlenStandardProperties {
 
 Variant VL2ObjectGetProperty(const std::shared_ptr<VL2Object>& object, const Variant& name, const Variant& fallback) {
-    auto message = propertyMessage("getp"_4cc);
+    auto message = propertyMessage(GetPropertySelector);
     message->params->set(name, Variant());
     Vorlen2Engine::VL2SendMessage(nullptr, object, message);
     if (message->result != VL2MessageResult::Handled) return fallback;
@@ -37,7 +34,7 @@ Variant VL2ObjectGetProperty(const std::shared_ptr<VL2Object>& object, const Var
 }
 
 bool VL2ObjectHasProperty(const std::shared_ptr<VL2Object>& object, const platform::VariantArray& names) {
-    auto message = propertyMessage("hasp"_4cc);
+    auto message = propertyMessage(HasPropertySelector);
     for (const Variant& name : names) message->params->set(name, Variant());
     Vorlen2Engine::VL2SendMessage(nullptr, object, message);
     if (message->result != VL2MessageResult::Handled) return false;
@@ -45,9 +42,30 @@ bool VL2ObjectHasProperty(const std::shared_ptr<VL2Object>& object, const platfo
 }
 
 void VL2ObjectSetProperty(const std::shared_ptr<VL2Object>& object, const Variant& name, const Variant& value) {
-    auto message = propertyMessage("setp"_4cc);
+    auto message = propertyMessage(SetPropertySelector);
     message->params->set(name, value);
     Vorlen2Engine::VL2SendMessage(nullptr, object, message);
+}
+
+bool VL2AnswerPropertyMessage(VL2PropertyOwner& owner, VL2Message& message) {
+    if (message.category != PropertyCategory) return false;
+    const int64_t selector = message.selector;
+    if (selector != GetPropertySelector && selector != HasPropertySelector && selector != SetPropertySelector) {
+        return false;
+    }
+    const auto& params = platform::require(message.params, "The property message has no parameters.");
+    if (selector == GetPropertySelector) {
+        auto answers = platform::Dictionary::create();
+        owner.DoPropertyGet(params->keys(), answers);
+        message.reply = Variant(answers);
+        message.result = VL2MessageResult::Handled;
+    } else if (selector == HasPropertySelector) {
+        message.reply = Variant(owner.DoPropertyCheck(params->keys()));
+        message.result = VL2MessageResult::Handled;
+    } else if (owner.DoPropertySet(params)) {
+        message.result = VL2MessageResult::Handled;
+    }
+    return true;
 }
 
 }  // namespace VorlenStandardProperties
@@ -56,8 +74,8 @@ namespace VorlenStandardActions {
 
 int64_t VL2ObjectCompare(const std::shared_ptr<VL2Object>& first, const std::shared_ptr<VL2Object>& second) {
     auto message = platform::make<VL2Message>();
-    message->category = kActionCategory;
-    message->selector = "cmpr"_4cc;
+    message->category = ActionCategory;
+    message->selector = CompareSelector;
     Vorlen2Engine::VL2SendMessage(second, first, message);
     return message->reply.toInt64();
 }

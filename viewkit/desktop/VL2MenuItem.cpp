@@ -75,7 +75,7 @@ void VL2MenuItem::VL2Object_Action(const std::shared_ptr<VL2Object>&, const std:
 namespace Vorlen2Utilities {
 
 std::shared_ptr<VL2MenuInfo> VL2MenuItemToMenuInfo(const std::shared_ptr<platform::MenuItem>& item) {
-    if (!item) throw platform::NilObjectException();
+    platform::require(item, "There is no menu item to describe.");
     auto info = platform::make<VL2MenuInfo>();
     info->Enabled = item->isEnabled();
     info->Tag = item->tag();

@@ -23,8 +23,8 @@ public:
     // A new item whose text is "-"; with no action it is always disabled.
     static std::shared_ptr<VL2MenuItem> Separator();
 
-    std::shared_ptr<VL2Object> target() const { return _target.lock(); }
-    void setTarget(const std::shared_ptr<VL2Object>& object) { _target = object; }
+    std::shared_ptr<VL2Object> target() const { return target_.lock(); }
+    void setTarget(const std::shared_ptr<VL2Object>& object) { target_ = object; }
 
     void Event_MenuBarSelected() override;
     // True (handled) only for an item without an action; false after sending and when nobody answered.
@@ -49,7 +49,7 @@ private:
     // The object that would receive the action now, or null.
     std::shared_ptr<VL2Object> responder();
 
-    std::weak_ptr<VL2Object> _target;
+    std::weak_ptr<VL2Object> target_;
 };
 
 // A copy of a menu item's visible state, so that a chosen item can travel in event data.

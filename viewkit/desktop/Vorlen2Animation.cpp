@@ -15,7 +15,6 @@ using platform::Variant;
 namespace {
 
 constexpr const char* kOpacity = "opacity";
-constexpr int64_t kOpacityEasing = 6;
 
 // The animation clock: seconds of the tick counter.
 double now() { return static_cast<double>(Vorlen2Utilities::VL2Ticks()) / 60.0; }
@@ -33,15 +32,15 @@ std::shared_ptr<VL2AnimationTimer>& sharedTimerSlot() {
 
 }  // namespace
 
-// ---- VL2AnimationPropertyAction
+// ---- VL2AnimationPropertyAction ----
 
 std::shared_ptr<VL2Object> VL2AnimationPropertyAction::target() const {
-    if (!targetSet_) throw platform::NilObjectException();
-    return targetRef.lock();
+    if (!targetSet_) throw platform::NilObjectException("The animation has no object to animate.");
+    return targetRef_.lock();
 }
 
 void VL2AnimationPropertyAction::setTarget(const std::shared_ptr<VL2Object>& object) {
-    targetRef = object;
+    targetRef_ = object;
     targetSet_ = true;
 }
 
@@ -90,7 +89,7 @@ void VL2AnimationPropertyAction::StopAffectingObjects(const VL2ObjectList& objec
     if (listed(objects, target())) state = AnimationStatus::Stopped;
 }
 
-// ---- VL2AnimationTimer
+// ---- VL2AnimationTimer ----
 
 VL2AnimationTimer::VL2AnimationTimer() {
     // As fast as the frames come; the frame timer never goes below one frame.
@@ -109,31 +108,31 @@ void VL2AnimationTimer::AddActions(const std::vector<std::shared_ptr<VL2Animatio
     }
     // Before the new actions join, so they never stop each other.
     if (!affected.empty()) {
-        for (const auto& running : mAction) running->StopAffectingObjects(affected);
+        for (const auto& running : actions_) running->StopAffectingObjects(affected);
     }
-    mAction.insert(mAction.end(), accepted.begin(), accepted.end());
+    actions_.insert(actions_.end(), accepted.begin(), accepted.end());
 }
 
 void VL2AnimationTimer::StopAffectingObjects(const VL2ObjectList& objects) {
     if (objects.empty()) return;
-    for (const auto& action : std::vector<std::shared_ptr<VL2AnimationAction>>(mAction)) {
+    for (const auto& action : std::vector<std::shared_ptr<VL2AnimationAction>>(actions_)) {
         action->StopAffectingObjects(objects);
     }
 }
 
 void VL2AnimationTimer::Run() {
-    mState = Running;
+    state_ = Running;
     setMode(Mode::Multiple);
 }
 
 void VL2AnimationTimer::Suspend() {
     setMode(Mode::Off);
-    mState = Suspended;
+    state_ = Suspended;
 }
 
 void VL2AnimationTimer::Sleep(int64_t, bool) {
     setMode(Mode::Off);
-    mState = Sleeping;
+    state_ = Sleeping;
 }
 
 void VL2AnimationTimer::Event_Action() {
@@ -141,7 +140,7 @@ void VL2AnimationTimer::Event_Action() {
     ticking_ = true;
     // Keeps the timer alive through the tick: a step may drop the last other owner.
     auto self = selfAs<VL2AnimationTimer>();
-    std::vector<std::shared_ptr<VL2AnimationAction>> stepping = mAction;
+    std::vector<std::shared_ptr<VL2AnimationAction>> stepping = actions_;
     std::vector<std::shared_ptr<VL2AnimationAction>> ended;
     for (const auto& action : stepping) {
         try {
@@ -151,30 +150,29 @@ void VL2AnimationTimer::Event_Action() {
             platform::MainLoop::reportException(std::current_exception());
         }
     }
-    std::erase_if(mAction,
+    std::erase_if(actions_,
                   [&](const auto& action) { return std::find(ended.begin(), ended.end(), action) != ended.end(); });
     ticking_ = false;
-    if (mAction.empty()) {
+    if (actions_.empty()) {
         Vorlen2Animation::VL2AnimationTimerDidFinish(*this);
         Suspend();
     }
 }
 
-// ---- Vorlen2Animation
+// ---- Vorlen2Animation ----
 
 namespace Vorlen2Animation {
 
 void Animate(const std::shared_ptr<VL2Object>& view, const std::string& key, const Variant& value, double duration,
              bool looping, bool reversing, int64_t easing) {
-    if (!value.isNumeric()) throw platform::TypeMismatchException();
-    if (!view) throw platform::NilObjectException();
+    if (!value.isNumeric()) throw platform::TypeMismatchException("Only a number can be animated to.");
+    platform::require(view, "There is no view to animate.");
     auto hosted = std::dynamic_pointer_cast<VL2HostedView>(view);
     if (!hosted) throw platform::IllegalCastException("Only views animate");
     auto answers = platform::Dictionary::create();
-    if (!hosted->DoPropertyGet({Variant(key)}, answers)) throw platform::OutOfBoundsException();
-    const Variant* current = answers->find(Variant(key));
-    if (!current) throw platform::OutOfBoundsException();
-    if (!current->isNumeric()) throw platform::TypeMismatchException();
+    const Variant* current = hosted->DoPropertyGet({Variant(key)}, answers) ? answers->find(Variant(key)) : nullptr;
+    if (!current) throw platform::OutOfBoundsException("The view has no property \"" + key + "\" to animate.");
+    if (!current->isNumeric()) throw platform::TypeMismatchException("The property \"" + key + "\" is not a number.");
     if (*current == value) return;
 
     auto action = platform::make<VL2AnimationPropertyAction>();
@@ -190,8 +188,9 @@ void Animate(const std::shared_ptr<VL2Object>& view, const std::string& key, con
 }
 
 void AnimateOpacity(const std::shared_ptr<VL2Object>& view, double opacity, double duration) {
-    if (!view) throw platform::NilObjectException();
-    Animate(view, kOpacity, Variant(opacity), duration, false, false, kOpacityEasing);
+    platform::require(view, "There is no view to animate.");
+    Animate(view, kOpacity, Variant(opacity), duration, /*looping=*/false, /*reversing=*/false,
+            VorlenEasing::EasingInOutCubic);
 }
 
 void CancelAnimations(const std::shared_ptr<VL2Object>& view) {

@@ -63,7 +63,7 @@ public:
 
 private:
     bool targetSet_ = false;
-    std::weak_ptr<VL2Object> targetRef;
+    std::weak_ptr<VL2Object> targetRef_;
 };
 
 // The one timer that steps every running animation action once per frame and switches itself off when none is
@@ -84,9 +84,9 @@ public:
     void Resume() { Run(); }
     void Suspend();
     void Sleep(int64_t, bool);
-    int64_t State() const { return mState; }
+    int64_t State() const { return state_; }
 
-    const std::vector<std::shared_ptr<VL2AnimationAction>>& actions() const { return mAction; }
+    const std::vector<std::shared_ptr<VL2AnimationAction>>& actions() const { return actions_; }
 
 protected:
     // The tick. An action whose step raises is dropped and its exception handed to the unhandled-exception
@@ -94,8 +94,8 @@ protected:
     void Event_Action() override;
 
 private:
-    std::vector<std::shared_ptr<VL2AnimationAction>> mAction;
-    int64_t mState = NotYetRun;
+    std::vector<std::shared_ptr<VL2AnimationAction>> actions_;
+    int64_t state_ = NotYetRun;
     bool ticking_ = false;
 };
 
@@ -104,12 +104,12 @@ private:
 namespace Vorlen2Animation {
 
 // Animates the view's property from its current value to the value over duration seconds along the curve of
-// the easing code. A value that is not numeric raises TypeMismatchException, a key the view does not answer
+// the easing code (VorlenEasing::EasingLinear and the others). A value that is not numeric raises TypeMismatchException, a key the view does not answer
 // OutOfBoundsException, a current value that is not numeric TypeMismatchException; an object that is not a
 // view IllegalCastException, none NilObjectException. A current value equal to the requested one queues nothing.
 void Animate(const std::shared_ptr<VL2Object>& view, const std::string& key, const platform::Variant& value,
              double duration, bool looping, bool reversing, int64_t easing);
-// Animate(view, "opacity", opacity, duration, false, false, 6).
+// Animate(view, "opacity", opacity, duration, not looping, not reversing, VorlenEasing::EasingInOutCubic).
 void AnimateOpacity(const std::shared_ptr<VL2Object>& view, double opacity, double duration);
 // Stops every running action of the view; the property keeps its last written value. Nothing to cancel when
 // nothing was ever animated.

@@ -90,7 +90,7 @@ std::shared_ptr<platform::Dictionary> VL2RectListToDictionary(const VL2RectList&
 }
 
 VL2RectList VL2RectListFromDictionary(const std::shared_ptr<platform::Dictionary>& dictionary) {
-    if (!dictionary) throw platform::NilObjectException();
+    platform::require(dictionary, "There is no dictionary of rectangles.");
     VL2RectList list;
     for (const auto& [key, value] : *dictionary) {
         auto rect = key.isObject() ? key.toObjectOf<platform::Rect>() : nullptr;

@@ -11,8 +11,11 @@
 // Ascent, Height and Margin as they were.
 class VL2Font : public platform::Object {
 public:
-    // A new font, measured on the shared measuring picture. Size 0 is the platform's default size for the name
-    // ("System", "SmallSystem" or a family name).
+    // The size that stands for the platform's default size for the font's name.
+    static constexpr int64_t DefaultSize = 0;
+
+    // A new font, measured on the shared measuring picture. DefaultSize is the platform's default size for the
+    // name ("System", "SmallSystem" or a family name).
     static std::shared_ptr<VL2Font> FontWithName(const std::string& name, int64_t size, bool bold, bool underline,
                                                  bool italic);
 

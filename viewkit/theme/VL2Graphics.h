@@ -38,10 +38,10 @@ public:
     // No native handle is exposed: always 0.
     int64_t Handle() const { return 0; }
     // The wrapped platform graphics.
-    std::shared_ptr<platform::Graphics> context() const { return mContext; }
+    std::shared_ptr<platform::Graphics> context() const { return context_; }
 
-    platform::Color ForeColor() const { return mContext->drawingColor(); }
-    void setForeColor(platform::Color color) { mContext->setDrawingColor(color); }
+    platform::Color ForeColor() const { return context_->drawingColor(); }
+    void setForeColor(platform::Color color) { context_->setDrawingColor(color); }
     // Applies the font's name, size, bold, italic and underline; a null font raises NilObjectException.
     void setFont(const std::shared_ptr<VL2Font>& font);
     // Device pixels per unit: the larger of the two axes.
@@ -64,9 +64,14 @@ public:
     int64_t TextAscent();
     int64_t TextHeight();
 
+    // DrawString's wrapWidth besides a width: no wrapping.
+    static constexpr int64_t NoWrap = 0;
+    // DrawString's wrapWidth besides a width: one line, never condensed.
+    static constexpr int64_t SingleLine = -1;
+
     // Draws the text with its left edge at x and the baseline of its first line at y, wrapping at wrapWidth
-    // (0: no wrapping, -1: one line, never condensed).
-    void DrawString(const std::string& text, int64_t x, int64_t y, int64_t wrapWidth = 0, bool condense = false);
+    // (or NoWrap, SingleLine).
+    void DrawString(const std::string& text, int64_t x, int64_t y, int64_t wrapWidth = NoWrap, bool condense = false);
 
     void DrawRect(int64_t x, int64_t y, int64_t width, int64_t height);
     void FillRect(int64_t x, int64_t y, int64_t width, int64_t height);
@@ -82,7 +87,7 @@ protected:
     std::vector<double> transparency;
 
 private:
-    std::shared_ptr<platform::Graphics> mContext;
-    std::vector<int64_t> mPenHeight;
-    std::vector<int64_t> mPenWidth;
+    std::shared_ptr<platform::Graphics> context_;
+    std::vector<int64_t> penHeights_;
+    std::vector<int64_t> penWidths_;
 };

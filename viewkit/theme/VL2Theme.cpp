@@ -10,7 +10,10 @@ constexpr platform::Color kHighlightColor{0x3584E4};
 VL2Theme::VL2Theme() : TextSelectionColor(kHighlightColor) {}
 
 VL2DefaultTheme::VL2DefaultTheme() {
-    ControlFont = VL2Font::FontWithName("System", 0, false, false, false);
-    SmallControlFont = VL2Font::FontWithName("SmallSystem", 0, false, false, false);
-    BoldControlFont = VL2Font::FontWithName("System", 0, true, false, false);
+    ControlFont = VL2Font::FontWithName("System", VL2Font::DefaultSize, /*bold=*/false, /*underline=*/false,
+                                        /*italic=*/false);
+    SmallControlFont = VL2Font::FontWithName("SmallSystem", VL2Font::DefaultSize, /*bold=*/false,
+                                             /*underline=*/false, /*italic=*/false);
+    BoldControlFont = VL2Font::FontWithName("System", VL2Font::DefaultSize, /*bold=*/true, /*underline=*/false,
+                                            /*italic=*/false);
 }

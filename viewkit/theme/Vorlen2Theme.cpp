@@ -6,8 +6,7 @@
 namespace Vorlen2Theme {
 
 void VL2Theme_ChangeTheme(const std::shared_ptr<VL2Theme>& theme) {
-    auto object = Vorlen2Engine::VL2ApplicationObject();
-    if (!object) throw platform::NilObjectException("There is no application object.");
+    auto object = platform::require(Vorlen2Engine::VL2ApplicationObject(), "There is no application object.");
     auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(object);
     if (!application) throw platform::IllegalCastException("The application object is not the application base.");
     application->setApplicationTheme(theme);

@@ -13,7 +13,7 @@ void VL2Application::Event_Created() {
     }
 }
 
-// ---- Desktop events
+// ---- Desktop events ----
 
 void VL2Application::Event_Activated() { Activate(); }
 
@@ -43,11 +43,11 @@ bool VL2Application::Event_UnhandledException(std::exception_ptr exception) {
     return UnhandledException(std::move(exception)).value_or(false);
 }
 
-// ---- Set-up and theme
+// ---- Set-up and theme ----
 
 void VL2Application::standardVorlenSetup() {
-    if (mSetupDone) return;
-    mSetupDone = true;
+    if (setupDone_) return;
+    setupDone_ = true;
     Vorlen2Engine::VL2DeclareViewCodingClasses();
     VL2CodingFactory::initializeDefaultObjects();
     std::shared_ptr<VL2Theme> theme = DefaultTheme().value_or(nullptr);
@@ -64,7 +64,7 @@ void VL2Application::RefreshTheme() {
     }
 }
 
-// ---- Searches over the windows
+// ---- Searches over the windows ----
 
 std::shared_ptr<VL2View> VL2Application::findViewByName(const std::string& name, bool descend, bool visibleOnly) {
     const int64_t count = WindowCount();
@@ -86,10 +86,10 @@ std::shared_ptr<VL2View> VL2Application::focusView() {
     return nullptr;
 }
 
-// ---- Responder chain and messages
+// ---- Responder chain and messages ----
 
 void VL2Application::setNextResponder(const std::shared_ptr<VL2Responder>&) {
-    throw platform::TypeMismatchException();
+    throw platform::TypeMismatchException("The application ends every responder chain and takes no next responder.");
 }
 
 void VL2Application::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
@@ -97,7 +97,7 @@ void VL2Application::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
     HandleMessage(sender, message);
 }
 
-// ---- Windows
+// ---- Windows ----
 
 std::vector<std::shared_ptr<platform::PlatformWindow>> VL2Application::platformWindows() const {
     if (!platform::PlatformApplication::hasCurrent()) return {};

@@ -32,7 +32,7 @@ class VL2Application : public platform::Object,
 public:
     void Event_Created() override;
 
-    // ---- The desktop's events, raised again for the subclass
+    // ---- The desktop's events, raised again for the subclass ----
     void Event_Activated() override;
     bool Event_AppleEventReceived(const std::shared_ptr<platform::Object>& event, const std::string& eventClass,
                                   const std::string& eventID) override;
@@ -67,12 +67,13 @@ public:
     // a new VL2DefaultTheme. Later calls do nothing.
     virtual void standardVorlenSetup();
 
-    // VL2ApplicationWindows: the desktop's open windows, index 0 the frontmost. A window that hosts views is
-    // given as its host (a VL2HostWindow); any other as the platform window.
+    // ---- VL2ApplicationWindows ----
+    // The desktop's open windows, index 0 the frontmost. A window that hosts views is given as its host (a
+    // VL2HostWindow); any other as the platform window.
     int64_t WindowCount() override;
     std::shared_ptr<platform::Object> WindowAt(int64_t index) override;
 
-    // VL2ThemeApplication
+    // ---- VL2ThemeApplication ----
     std::shared_ptr<VL2Theme> applicationTheme() override { return Theme; }
     void setApplicationTheme(std::shared_ptr<VL2Theme> theme) override { Theme = std::move(theme); }
 
@@ -80,7 +81,8 @@ public:
     std::shared_ptr<VL2Theme> Theme;
 
 protected:
-    // ---- Events for the application's class. Unhandled ones do nothing; Boolean ones then answer false.
+    // ---- Events for the application's class ----
+    // Unhandled ones do nothing; Boolean ones then answer false.
     virtual void Activate() {}
     virtual VL2EventAnswer<bool> CancelClose() { return std::nullopt; }
     virtual void Close() {}
@@ -100,7 +102,7 @@ protected:
 
 private:
     // Whether the set-up has run; the application object lives for the whole run.
-    bool mSetupDone = false;
+    bool setupDone_ = false;
 
     // The platform windows, front first; empty without a desktop application.
     std::vector<std::shared_ptr<platform::PlatformWindow>> platformWindows() const;

@@ -12,8 +12,7 @@
 std::shared_ptr<platform::Object> VL2ContainerView::createInstance() { return platform::make<VL2ContainerView>(); }
 
 void VL2ContainerView::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
-    if (!view) throw platform::NilObjectException();
-    mView.push_back(view);
+    views_.push_back(platform::require(view, "There is no view to attach."));
     view->setActive(Active());
     view->DoOpen();
     view->DoActivate();
@@ -21,11 +20,11 @@ void VL2ContainerView::VL2Surface_AttachView(const std::shared_ptr<VL2View>& vie
 
 std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t space) {
     switch (space) {
-        case 0:
-        case 2:
-        case 3:
+        case ParentSpace:
+        case WindowSpace:
+        case ScreenSpace:
             return bounds(space);
-        case 1:
+        case ContentSpace:
             return nullptr;
         default:
             throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));
@@ -34,19 +33,19 @@ std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t spac
 
 void VL2ContainerView::VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) {
     if (auto host = mSurface(); host && view && host->VL2Surface_focusView() == view) view->DoLostFocus();
-    auto it = std::find(mView.begin(), mView.end(), view);
-    if (it == mView.end()) throw platform::OutOfBoundsException("The view is not a subview of this container.");
-    mView.erase(it);
+    auto it = std::find(views_.begin(), views_.end(), view);
+    if (it == views_.end()) throw platform::OutOfBoundsException("The view is not a subview of this container.");
+    views_.erase(it);
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly,
                                                                      bool descend, int64_t space) {
-    return Vorlen2Engine::VL2FindViewAtPoint(mView, point, visibleOnly, descend, space);
+    return Vorlen2Engine::VL2FindViewAtPoint(views_, point, visibleOnly, descend, space);
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewByName(const std::string& name, bool descend,
                                                                     bool visibleOnly) {
-    return Vorlen2Engine::VL2FindViewByName(mView, name, descend, visibleOnly);
+    return Vorlen2Engine::VL2FindViewByName(views_, name, descend, visibleOnly);
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewSibling(const std::shared_ptr<VL2View>& view,
@@ -75,7 +74,7 @@ std::shared_ptr<VL2Surface> VL2ContainerView::VL2Surface_RootSurface() {
 void VL2ContainerView::VL2Surface_UpdateRect(const platform::Rect& rect) {
     auto host = mSurface();
     if (!host) return;
-    const platform::Rect local = *bounds(4);
+    const platform::Rect local = *bounds(LocalSpace);
     if (!rect.Intersects(local)) return;
     platform::Rect area = rect.Intersection(local);
     area.Offset(static_cast<double>(Left()), static_cast<double>(Top()));
@@ -85,7 +84,7 @@ void VL2ContainerView::VL2Surface_UpdateRect(const platform::Rect& rect) {
 
 void VL2ContainerView::setHighlighted(bool value) {
     VL2View::setHighlighted(value);
-    for (size_t i = 0; i < mView.size(); ++i) mView[i]->setHighlighted(value);
+    for (size_t i = 0; i < views_.size(); ++i) views_[i]->setHighlighted(value);
 }
 
 void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {
@@ -93,17 +92,17 @@ void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& are
         g.setForeColor(BackgroundColor);
         g.FillRect(0, 0, Width(), Height());
     }
-    if (PaintLayer == 0 || PaintLayer == -1) PaintRect(g, area, 0);
-    Vorlen2Engine::VL2CompositeRect(g, mView, area);
-    if (PaintLayer == 1 || PaintLayer == -1) PaintRect(g, area, 1);
+    if (PaintLayer == BelowViewsLayer || PaintLayer == BothLayers) PaintRect(g, area, BelowViewsLayer);
+    Vorlen2Engine::VL2CompositeRect(g, views_, area);
+    if (PaintLayer == AboveViewsLayer || PaintLayer == BothLayers) PaintRect(g, area, AboveViewsLayer);
 }
 
 void VL2ContainerView::Event_Resized(const platform::Rect& oldFrame) {
-    if (AutoArrangeLockedViews) Vorlen2Engine::VL2ArrangeLockedViews(oldFrame, Frame(), false, mView);
+    if (AutoArrangeLockedViews) Vorlen2Engine::VL2ArrangeLockedViews(oldFrame, Frame(), /*live=*/false, views_);
     Resized(oldFrame);
 }
 
 void VL2ContainerView::Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {
-    VL2View::NotifyThemeChanged(mView, theme);
+    VL2View::NotifyThemeChanged(views_, theme);
     ThemeChanged(theme);
 }

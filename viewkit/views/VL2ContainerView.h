@@ -16,6 +16,14 @@
 // ThemeChanged), the hooks its subclasses override.
 class VL2ContainerView : public VL2View, public VL2Surface {
 public:
+    // When the container's own PaintRect runs (PaintLayer), and which of its runs a PaintRect call is (layer).
+    // Beneath the subviews.
+    static constexpr int64_t BelowViewsLayer = 0;
+    // Above the subviews.
+    static constexpr int64_t AboveViewsLayer = 1;
+    // PaintLayer only: beneath and above the subviews.
+    static constexpr int64_t BothLayers = -1;
+
     static std::shared_ptr<platform::Object> createInstance();
 
     // A container never takes the focus itself; its focusable subviews do.
@@ -23,10 +31,11 @@ public:
     // Setting the flag sets it on every subview too, and so down through nested containers.
     void setHighlighted(bool value) override;
 
-    // VL2Surface
+    // ---- VL2Surface ----
     std::shared_ptr<VL2Responder> firstResponder() override { return nullptr; }
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
-    // 0 and 2: the container's own bounds in that space; 1: null; 3: its place on the screen.
+    // ParentSpace and WindowSpace: the container's own bounds in that space; ContentSpace: null; ScreenSpace: its
+    // place on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
     // A subview that holds the window's focus first gets DoLostFocus (the window's focus record stays as it
     // is); then it leaves the list. A view that is not a subview raises OutOfBoundsException.
@@ -41,7 +50,7 @@ public:
     std::shared_ptr<VL2View> VL2Surface_FirstFocusView() override;
     // The focus view of the window the container is in; null when not attached.
     std::shared_ptr<VL2View> VL2Surface_focusView() override;
-    const VL2ViewList& VL2Surface_getViewList() override { return mView; }
+    const VL2ViewList& VL2Surface_getViewList() override { return views_; }
     bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() override { return mSurface(); }
     std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override;
@@ -52,8 +61,8 @@ public:
     // Raises ThemeChanged, which passes the theme to the subviews.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override { VL2View::ThemeDidRefresh(theme); }
 
-    // When the container's own PaintRect runs: 0 beneath the subviews, 1 above them, -1 both, others never.
-    int64_t PaintLayer = 0;
+    // When the container's own PaintRect runs: BelowViewsLayer, AboveViewsLayer, BothLayers; other values never.
+    int64_t PaintLayer = BelowViewsLayer;
     // Re-place pinned subviews when the container is resized.
     bool AutoArrangeLockedViews = true;
 
@@ -70,5 +79,5 @@ protected:
     virtual void ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {}
 
 private:
-    VL2ViewList mView;
+    VL2ViewList views_;
 };

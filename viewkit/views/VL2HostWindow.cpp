@@ -28,14 +28,14 @@ std::shared_ptr<Rect> rectOf(const platform::PixelRect& r) {
 VL2HostWindow::VL2HostWindow(platform::WindowOptions options) : options_(std::move(options)) {}
 
 void VL2HostWindow::Event_Created() {
-    mWindow = platform::PlatformApplication::current().createWindow(options_);
-    mWindow->setEventSink(selfAs<VL2HostWindow>());
+    window_ = platform::PlatformApplication::current().createWindow(options_);
+    window_->setEventSink(selfAs<VL2HostWindow>());
 }
 
-// ---- Platform events
+// ---- Platform events ----
 
 void VL2HostWindow::Event_Opening() {
-    mWindowBounds = rectOf(mWindow->bounds());
+    mWindowBounds = rectOf(window_->bounds());
     VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1));
     Opening();
 }
@@ -48,7 +48,7 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
         vg.FillRect(0, 0, vg.Width, vg.Height);
     }
     if (dirty.empty()) {
-        const platform::PixelSize size = mWindow->size();
+        const platform::PixelSize size = window_->size();
         const Rect all(0, 0, size.width, size.height);
         PaintRect(vg, all);
         Vorlen2Engine::VL2CompositeRect(vg, mView, all);
@@ -77,19 +77,19 @@ void VL2HostWindow::Event_Deactivated() {
 void VL2HostWindow::Event_ScaleFactorChanged() { VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1)); }
 
 void VL2HostWindow::arrange(bool live) {
-    auto now = VL2Surface_Bounds(3);
+    auto now = VL2Surface_Bounds(ScreenSpace);
     // Before the window has opened there is no earlier size to follow.
     if (mWindowBounds) Vorlen2Engine::VL2ArrangeLockedViews(*mWindowBounds, *now, live, mView);
-    mWindowBounds = VL2Surface_Bounds(3);
+    mWindowBounds = VL2Surface_Bounds(ScreenSpace);
 }
 
 void VL2HostWindow::Event_Resizing() {
-    arrange(true);
+    arrange(/*live=*/true);
     Resizing();
 }
 
 void VL2HostWindow::Event_Resized() {
-    arrange(false);
+    arrange(/*live=*/false);
     Resized();
 }
 
@@ -97,16 +97,16 @@ void VL2HostWindow::Event_Closing() {
     while (auto focus = currentFocusView()) endFocusWithView(focus);
     while (!mView.empty()) {
         auto view = mView.front();
-        view->Detach(false, true);
+        view->Detach(/*refresh=*/false, /*quiet=*/true);
         if (!mView.empty() && mView.front() == view) mView.erase(mView.begin());
     }
     Closing();
 }
 
-// ---- Focus stack
+// ---- Focus stack ----
 
 std::shared_ptr<VL2View> VL2HostWindow::currentFocusView() {
-    for (auto it = _focusView.rbegin(); it != _focusView.rend(); ++it) {
+    for (auto it = focusStack_.rbegin(); it != focusStack_.rend(); ++it) {
         if (auto view = it->lock()) return view;
     }
     return nullptr;
@@ -115,7 +115,7 @@ std::shared_ptr<VL2View> VL2HostWindow::currentFocusView() {
 bool VL2HostWindow::beginFocusWithView(const std::shared_ptr<VL2View>& view) {
     std::vector<std::weak_ptr<VL2View>> kept;
     std::shared_ptr<VL2View> previous;
-    for (const auto& entry : _focusView) {
+    for (const auto& entry : focusStack_) {
         auto live = entry.lock();
         if (live && live != view) {
             kept.push_back(entry);
@@ -124,36 +124,36 @@ bool VL2HostWindow::beginFocusWithView(const std::shared_ptr<VL2View>& view) {
     }
     if (previous) previous->DoLostFocus();
     if (view) kept.push_back(view);
-    _focusView = std::move(kept);
+    focusStack_ = std::move(kept);
     if (view) view->DoGotFocus();
     return false;
 }
 
 bool VL2HostWindow::endFocusWithView(const std::shared_ptr<VL2View>& view) {
     std::vector<std::weak_ptr<VL2View>> kept;
-    for (const auto& entry : _focusView) {
+    for (const auto& entry : focusStack_) {
         auto live = entry.lock();
         if (live && live != view) kept.push_back(entry);
     }
-    _focusView = std::move(kept);
+    focusStack_ = std::move(kept);
     if (view) view->DoLostFocus();
     if (auto below = currentFocusView()) below->DoGotFocus();
     return true;
 }
 
-// ---- Responder chain and messages
+// ---- Responder chain and messages ----
 
 std::shared_ptr<VL2Responder> VL2HostWindow::firstResponder() {
-    if (!_firstResponder) _firstResponder = VL2Proxy::proxyWithTarget(selfAs<VL2HostWindow>());
-    if (auto focus = VL2Surface_focusView()) _firstResponder->setTarget(focus);
-    if (!_firstResponder->target()) _firstResponder->setTarget(selfAs<VL2HostWindow>());
-    return _firstResponder;
+    if (!firstResponder_) firstResponder_ = VL2Proxy::proxyWithTarget(selfAs<VL2HostWindow>());
+    if (auto focus = VL2Surface_focusView()) firstResponder_->setTarget(focus);
+    if (!firstResponder_->target()) firstResponder_->setTarget(selfAs<VL2HostWindow>());
+    return firstResponder_;
 }
 
 void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                      const std::shared_ptr<VL2Message>& message) {
     using Vorlen2Engine::VL2MessageResult;
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to receive.");
     HandleMessage(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
     if (auto application = std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject())) {
@@ -161,28 +161,27 @@ void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
     }
 }
 
-// ---- VL2Surface
+// ---- VL2Surface ----
 
 std::shared_ptr<platform::Picture> VL2HostWindow::BitmapForCaching(int64_t width, int64_t height) {
-    return platform::Picture::create(static_cast<int>(width), static_cast<int>(height), mWindow->scaleFactor());
+    return platform::Picture::create(static_cast<int>(width), static_cast<int>(height), window_->scaleFactor());
 }
 
 void VL2HostWindow::VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) {
-    if (!view) throw platform::NilObjectException();
-    mView.push_back(view);
+    mView.push_back(platform::require(view, "There is no view to attach."));
     view->setActive(mActive);
     view->DoOpen();
     view->DoActivate();
 }
 
 std::shared_ptr<Rect> VL2HostWindow::VL2Surface_Bounds(int64_t space) {
-    const platform::PixelRect frame = mWindow->bounds();
+    const platform::PixelRect frame = window_->bounds();
     switch (space) {
-        case 0:
-        case 1:
-        case 2:
+        case ParentSpace:
+        case ContentSpace:
+        case WindowSpace:
             return platform::make<Rect>(0, 0, frame.width, frame.height);
-        case 3:
+        case ScreenSpace:
             return rectOf(frame);
         default:
             throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));
@@ -216,7 +215,7 @@ bool VL2HostWindow::VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view)
 
 void VL2HostWindow::VL2Surface_UpdateRect(const Rect& rect) {
     if (Vorlen2Extends::IsEmpty(rect)) return;
-    mWindow->invalidate(
+    window_->invalidate(
         {truncatedInt(rect.Left), truncatedInt(rect.Top), truncatedInt(rect.Width), truncatedInt(rect.Height)});
 }
 

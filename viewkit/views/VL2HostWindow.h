@@ -28,9 +28,9 @@ public:
     // Makes the platform window (the desktop application must exist) and becomes its event sink.
     void Event_Created() override;
 
-    std::shared_ptr<platform::PlatformWindow> platformWindow() const { return mWindow; }
+    std::shared_ptr<platform::PlatformWindow> platformWindow() const { return window_; }
 
-    // ---- The platform window's events
+    // ---- The platform window's events ----
     // Notes the window's bounds for the pinning layout, gives text measuring a picture of this window's
     // resolution (VL2Graphics::SharedMeasuringPicture), then raises Opening.
     void Event_Opening() override;
@@ -49,18 +49,19 @@ public:
     // Ends every focus, detaches the root views quietly, then raises Closing.
     void Event_Closing() override;
 
-    // ---- Focus stack: the focus view is the last entry whose view still exists.
+    // ---- Focus stack ----
+    // The focus view is the last entry whose view still exists.
     std::shared_ptr<VL2View> currentFocusView();
     // Makes the view the focus view: the previous one gets DoLostFocus, the view DoGotFocus.
     bool beginFocusWithView(const std::shared_ptr<VL2View>& view);
     // Takes the view off the stack (DoLostFocus) and gives the focus back to the view below it.
     bool endFocusWithView(const std::shared_ptr<VL2View>& view);
 
-    // ---- Responder chain and messages
+    // ---- Responder chain and messages ----
     // One proxy, kept: it stands for the focus view, or for the window when no view has (had) the focus.
     std::shared_ptr<VL2Responder> firstResponder() override;
-    std::shared_ptr<VL2Responder> nextResponder() override { return _nextResponder.lock(); }
-    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { _nextResponder = responder; }
+    std::shared_ptr<VL2Responder> nextResponder() override { return nextResponder_.lock(); }
+    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
     // A null message raises NilObjectException; HandleMessage runs, then an unhandled message goes on to the
@@ -68,11 +69,11 @@ public:
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override;
 
-    // ---- VL2Surface
+    // ---- VL2Surface ----
     // An off-screen picture of that size at the window's resolution.
     std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height);
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
-    // 0, 1 and 2: the content at the origin; 3: the content on the screen.
+    // ParentSpace, ContentSpace and WindowSpace: the content at the origin; ScreenSpace: the content on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
     // Removes the first entry of the view; a view that is not a root view raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
@@ -96,7 +97,7 @@ public:
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override;
 
 protected:
-    // ---- Events for the window's subclass
+    // ---- Events for the window's subclass ----
     virtual void Activate() {}
     virtual void Closing() {}
     virtual void Deactivate() {}
@@ -116,8 +117,8 @@ private:
     void arrange(bool live);
 
     platform::WindowOptions options_;
-    std::shared_ptr<platform::PlatformWindow> mWindow;
-    std::shared_ptr<VL2Proxy> _firstResponder;
-    std::vector<std::weak_ptr<VL2View>> _focusView;
-    std::weak_ptr<VL2Responder> _nextResponder;
+    std::shared_ptr<platform::PlatformWindow> window_;
+    std::shared_ptr<VL2Proxy> firstResponder_;
+    std::vector<std::weak_ptr<VL2View>> focusStack_;
+    std::weak_ptr<VL2Responder> nextResponder_;
 };

@@ -25,7 +25,7 @@ std::shared_ptr<VL2Pinning> VL2Pinning::copy() const {
 }
 
 void VL2Pinning::setPinningWithPinning(const std::shared_ptr<VL2Pinning>& other) {
-    if (!other) throw platform::NilObjectException();
+    platform::require(other, "There is no pinning to copy.");
     Bottom = other->Bottom;
     Center_Horizontal = other->Center_Horizontal;
     Center_Vertical = other->Center_Vertical;
@@ -40,35 +40,34 @@ bool VL2Pinning::isLocked() const {
     return Top || Bottom || Left || Right || Width || Height || Center_Horizontal || Center_Vertical;
 }
 
-void VL2Pinning::assign(bool top, bool bottom, bool left, bool right, bool width, bool height, bool centerH,
-                        bool centerV) {
-    Top = top;
-    Bottom = bottom;
-    Left = left;
-    Right = right;
-    Width = width;
-    Height = height;
-    Center_Horizontal = centerH;
-    Center_Vertical = centerV;
+void VL2Pinning::assign(unsigned flags) {
+    Top = (flags & TopFlag) != 0;
+    Bottom = (flags & BottomFlag) != 0;
+    Left = (flags & LeftFlag) != 0;
+    Right = (flags & RightFlag) != 0;
+    Width = (flags & WidthFlag) != 0;
+    Height = (flags & HeightFlag) != 0;
+    Center_Horizontal = false;
+    Center_Vertical = false;
 }
 
 void VL2Pinning::lockAllSides() { Top = Bottom = Left = Right = true; }
 
-void VL2Pinning::lockBottomLeft() { assign(false, true, true, false, false, false, false, false); }
+void VL2Pinning::lockBottomLeft() { assign(BottomFlag | LeftFlag); }
 
-void VL2Pinning::lockBottomRight() { assign(false, true, false, true, false, false, false, false); }
+void VL2Pinning::lockBottomRight() { assign(BottomFlag | RightFlag); }
 
-void VL2Pinning::lockBottomWidth() { assign(false, true, true, true, true, false, false, false); }
+void VL2Pinning::lockBottomWidth() { assign(BottomFlag | LeftFlag | RightFlag | WidthFlag); }
 
-void VL2Pinning::lockLeftHeight() { assign(true, true, true, false, false, true, false, false); }
+void VL2Pinning::lockLeftHeight() { assign(TopFlag | BottomFlag | LeftFlag | HeightFlag); }
 
-void VL2Pinning::lockRightHeight() { assign(true, true, false, true, false, false, false, false); }
+void VL2Pinning::lockRightHeight() { assign(TopFlag | BottomFlag | RightFlag); }
 
-void VL2Pinning::lockTopLeft() { assign(true, false, true, false, false, false, false, false); }
+void VL2Pinning::lockTopLeft() { assign(TopFlag | LeftFlag); }
 
-void VL2Pinning::lockTopRight() { assign(true, false, false, true, false, false, false, false); }
+void VL2Pinning::lockTopRight() { assign(TopFlag | RightFlag); }
 
-void VL2Pinning::lockTopWidth() { assign(true, false, true, true, true, false, false, false); }
+void VL2Pinning::lockTopWidth() { assign(TopFlag | LeftFlag | RightFlag | WidthFlag); }
 
 void VL2Pinning::MakeFlexible() { Top = Bottom = Left = Right = Width = Height = true; }
 
@@ -76,7 +75,7 @@ void VL2Pinning::MakeFlexibleHeight() { Top = Bottom = Height = true; }
 
 void VL2Pinning::MakeFlexibleWidth() { Left = Right = Width = true; }
 
-void VL2Pinning::UnlockAll() { assign(false, false, false, false, false, false, false, false); }
+void VL2Pinning::UnlockAll() { assign(NoFlags); }
 
 void VL2Pinning::encodeWithCoder(VL2Encoder& encoder) {
     encoder.encodeBoolean(Bottom, "bottom");

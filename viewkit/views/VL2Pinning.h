@@ -55,5 +55,16 @@ public:
     bool Width = false;
 
 private:
-    void assign(bool top, bool bottom, bool left, bool right, bool width, bool height, bool centerH, bool centerV);
+    // The flags a preset sets, as bits to combine; a preset clears the ones it leaves out.
+    enum PresetFlag : unsigned {
+        NoFlags = 0,
+        TopFlag = 1u << 0,
+        BottomFlag = 1u << 1,
+        LeftFlag = 1u << 2,
+        RightFlag = 1u << 3,
+        WidthFlag = 1u << 4,
+        HeightFlag = 1u << 5,
+    };
+    // Sets the flags named and clears all others, the centre flags included.
+    void assign(unsigned flags);
 };

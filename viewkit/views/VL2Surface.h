@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -13,6 +14,21 @@ class VL2View;
 
 // The views a surface hosts, in attach order: index 0 is painted first and lies at the back.
 using VL2ViewList = std::vector<std::shared_ptr<VL2View>>;
+// What the operations over a view list raise NilObjectException with when an entry is null.
+inline constexpr std::string_view kEmptyViewListEntry = "A view list holds an empty entry.";
+
+// The coordinate spaces that VL2View::bounds and VL2Surface::VL2Surface_Bounds share, under the numbers the
+// framework fixes. Views and surfaces both inherit the names, so a container view (both at once) reads them
+// unqualified; the space only one of them answers is declared in that class (VL2View::LocalSpace,
+// VL2Surface::ContentSpace).
+struct VL2CoordinateSpaces {
+    // Where the object is placed: a view's frame in the surface that hosts it; a window's content at the origin.
+    static constexpr int64_t ParentSpace = 0;
+    // The coordinates of the window's content.
+    static constexpr int64_t WindowSpace = 2;
+    // The screen.
+    static constexpr int64_t ScreenSpace = 3;
+};
 
 // Everything that hosts views: the window host and the container views. A surface holds its views strongly,
 // each view holds its surface weakly. A surface has its own coordinate space, in which the frames of its views
@@ -21,17 +37,21 @@ using VL2ViewList = std::vector<std::shared_ptr<VL2View>>;
 //
 // The core's hosting interface is answered from the surface operations, so the responder search and the
 // symbolic targets walk the same trees.
-class VL2Surface : public VL2HostingSurface {
+class VL2Surface : public VL2HostingSurface, public VL2CoordinateSpaces {
 public:
+    // A window's content with its origin at (0, 0); a container answers null for it.
+    static constexpr int64_t ContentSpace = 1;
+
     // Lists the view at the front and opens it; called by VL2View::Attach after the view's link is set.
     virtual void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) = 0;
-    // The surface's rectangle in a space: 0 where it is hosted, 1 its content at the origin (windows only; a
-    // container answers null), 2 in window coordinates, 3 on the screen. Any other space raises
-    // TypeMismatchException.
+    // The surface's rectangle in a space: ParentSpace where it is hosted, ContentSpace its content at the origin
+    // (windows only; a container answers null), WindowSpace in window coordinates, ScreenSpace on the screen. Any
+    // other space raises TypeMismatchException.
     virtual std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) = 0;
     // Removes the view from the list; called by VL2View::Detach before the view's link is cleared.
     virtual void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) = 0;
-    // The frontmost hosted view under the point (the surface's coordinates), or null.
+    // The frontmost hosted view under the point (the surface's coordinates), or null. space, a coordinate space,
+    // is handed on to nested surfaces and not otherwise used.
     virtual std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly,
                                                                bool descend, int64_t space) = 0;
     // The first hosted view of that name, nested surfaces searched too, or null.
@@ -60,7 +80,7 @@ public:
     // The application's theme changed.
     virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) = 0;
 
-    // VL2HostingSurface
+    // ---- VL2HostingSurface ----
     std::shared_ptr<VL2Object> focusViewObject() override;
     std::shared_ptr<VL2HostingSurface> rootHostingSurface() override;
     std::shared_ptr<VL2Object> findViewObjectByName(const std::string& name, bool descend, bool visibleOnly) override;

@@ -8,6 +8,7 @@
 #include "platform/ui/PlatformServices.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/core/Vorlen2Extends.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 
@@ -40,12 +41,11 @@ std::shared_ptr<platform::Object> VL2View::createInstance() { return platform::m
 
 void VL2View::NotifyThemeChanged(const VL2ViewList& views, const std::shared_ptr<VL2Theme>& theme) {
     for (const auto& view : VL2ViewList(views)) {
-        if (!view) throw platform::NilObjectException();
-        view->DoThemeChanged(theme);
+        platform::require(view, kEmptyViewListEntry)->DoThemeChanged(theme);
     }
 }
 
-// ---- Geometry
+// ---- Geometry ----
 
 int64_t VL2View::Left() const { return truncated(mBounds.Left); }
 
@@ -58,36 +58,35 @@ int64_t VL2View::Height() const { return truncated(mBounds.Height); }
 void VL2View::setFrame(const Rect& frame) {
     if (Vorlen2Extends::IsEqualTo(frame, mBounds)) return;
     if (frame.Left != mBounds.Left || frame.Top != mBounds.Top) {
-        Move(truncated(frame.Left), truncated(frame.Top), false);
+        Move(truncated(frame.Left), truncated(frame.Top), /*refresh=*/false);
     }
     if (frame.Width != mBounds.Width || frame.Height != mBounds.Height) {
-        Resize(truncated(frame.Width), truncated(frame.Height), false);
+        Resize(truncated(frame.Width), truncated(frame.Height), /*refresh=*/false);
     }
 }
 
 std::shared_ptr<Rect> VL2View::bounds(int64_t space) {
     switch (space) {
-        case 0:
+        case ParentSpace:
             return platform::make<Rect>(mBounds);
-        case 2: {
+        case WindowSpace: {
             auto rect = platform::make<Rect>(mBounds);
             if (auto surface = mSurface()) {
-                if (auto origin = surface->VL2Surface_Bounds(2)) rect->Offset(origin->Left, origin->Top);
+                if (auto origin = surface->VL2Surface_Bounds(WindowSpace)) rect->Offset(origin->Left, origin->Top);
             }
             return rect;
         }
-        case 3: {
-            auto surface = mSurface();
-            if (!surface) throw platform::NilObjectException("The view is not attached.");
-            auto screen = surface->VL2Surface_Bounds(3);
-            if (!screen) throw platform::NilObjectException("The surface has no place on the screen.");
+        case ScreenSpace: {
+            auto surface = platform::require(mSurface(), "The view is not attached.");
+            auto screen =
+                platform::require(surface->VL2Surface_Bounds(ScreenSpace), "The surface has no place on the screen.");
             auto rect = platform::make<Rect>(*screen);
             rect->Width = static_cast<double>(Width());
             rect->Height = static_cast<double>(Height());
             rect->Offset(mBounds.Left, mBounds.Top);
             return rect;
         }
-        case 4:
+        case LocalSpace:
             return platform::make<Rect>(0, 0, mBounds.Width, mBounds.Height);
         default:
             return nullptr;
@@ -100,7 +99,9 @@ void VL2View::Move(int64_t left, int64_t top, bool refresh) {
     mBounds.Top = static_cast<double>(top);
     mBounds.Left = static_cast<double>(left);
     if (!refresh) return;
-    if (auto surface = mSurface()) surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, false, true);
+    if (auto surface = mSurface())
+        surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, /*sizeChanged=*/false,
+                                                   /*originChanged=*/true);
 }
 
 void VL2View::Resize(int64_t width, int64_t height, bool refresh) {
@@ -109,7 +110,9 @@ void VL2View::Resize(int64_t width, int64_t height, bool refresh) {
     mBounds = Rect(old.Left, old.Top, static_cast<double>(width), static_cast<double>(height));
     Event_Resized(old);
     if (!refresh) return;
-    if (auto surface = mSurface()) surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, true, false);
+    if (auto surface = mSurface())
+        surface->VL2Surface_SubviewDidChangeBounds(selfAs<VL2View>(), old, /*sizeChanged=*/true,
+                                                   /*originChanged=*/false);
 }
 
 void VL2View::Resize(const platform::Size& size, bool refresh) {
@@ -118,7 +121,7 @@ void VL2View::Resize(const platform::Size& size, bool refresh) {
 
 platform::Size VL2View::IntrinsicSize() { return {static_cast<double>(Width()), static_cast<double>(Height())}; }
 
-void VL2View::AutoSize() { Resize(IntrinsicSize(), false); }
+void VL2View::AutoSize() { Resize(IntrinsicSize(), /*refresh=*/false); }
 
 bool VL2View::containsPoint(int64_t x, int64_t y) {
     const double px = static_cast<double>(x);
@@ -126,7 +129,7 @@ bool VL2View::containsPoint(int64_t x, int64_t y) {
     return mBounds.Left <= px && px <= mBounds.Right() && mBounds.Top <= py && py <= mBounds.Bottom();
 }
 
-// ---- Attachment
+// ---- Attachment ----
 
 std::shared_ptr<VL2Surface> VL2View::parent(bool root) {
     auto surface = mSurface();
@@ -135,7 +138,7 @@ std::shared_ptr<VL2Surface> VL2View::parent(bool root) {
 }
 
 void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
-    _mSurface = surface;
+    surface_ = surface;
     auto attached = mSurface();
     if (!attached || quiet) return;
     attached->VL2Surface_AttachView(selfAs<VL2View>());
@@ -147,14 +150,14 @@ void VL2View::Detach(bool refresh, bool quiet) {
     auto surface = mSurface();
     if (!surface) return;
     if (!quiet) surface->VL2Surface_DetachView(selfAs<VL2View>());
-    if (refresh) surface->VL2Surface_UpdateRect(*bounds(0));
-    _mSurface.reset();
+    if (refresh) surface->VL2Surface_UpdateRect(*bounds(ParentSpace));
+    surface_.reset();
 }
 
 void VL2View::Refresh() {
     auto surface = mSurface();
     if (!surface) return;
-    Rect rect = *bounds(4);
+    Rect rect = *bounds(LocalSpace);
     if (Vorlen2Extends::IsEmpty(rect)) return;
     rect.Offset(mBounds.Left, mBounds.Top);
     surface->VL2Surface_UpdateRect(rect);
@@ -163,7 +166,7 @@ void VL2View::Refresh() {
 void VL2View::RefreshRect(const Rect& rect) {
     auto surface = mSurface();
     if (!surface) return;
-    const Rect local = *bounds(4);
+    const Rect local = *bounds(LocalSpace);
     if (!rect.Intersects(local)) return;
     Rect area = rect.Intersection(local);
     area.Offset(mBounds.Left, mBounds.Top);
@@ -173,7 +176,7 @@ void VL2View::RefreshRect(const Rect& rect) {
 
 void VL2View::ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) { Event_ThemeChanged(theme); }
 
-// ---- Entry points
+// ---- Entry points ----
 
 void VL2View::DoOpen() { Event_Open(); }
 
@@ -225,9 +228,9 @@ void VL2View::ShowHelpMessage() {
     // A view that left its window while the tag was pending has no place on the screen: it shows nothing.
     // Its tree must still end in a window; a surface at the root that is itself a view is an unattached
     // container.
-    auto root = parent(true);
+    auto root = parent(/*root=*/true);
     if (!root || std::dynamic_pointer_cast<VL2View>(root)) return;
-    auto screen = bounds(3);
+    auto screen = bounds(ScreenSpace);
     const double x = screen->Left;
     const double y = screen->Top + static_cast<double>(Height());
     if (!platform::PlatformApplication::hasCurrent()) return;
@@ -240,18 +243,18 @@ void VL2View::HideHelpMessage() {
     platform::PlatformApplication::current().services().hideTooltip();
 }
 
-// ---- Focus and responder chain
+// ---- Focus and responder chain ----
 
 bool VL2View::DoesAcceptFocus() { return Enabled && CanFocus; }
 
 void VL2View::DoGotFocus() {
     if (!Enabled) return;
-    EventHandlerTable->triggerEventHandler("gfcs"_4cc, selfAs<VL2View>());
+    EventHandlerTable->triggerEventHandler(GotFocusEvent, selfAs<VL2View>());
     Event_GotFocus();
 }
 
 void VL2View::DoLostFocus() {
-    EventHandlerTable->triggerEventHandler("lfcs"_4cc, selfAs<VL2View>());
+    EventHandlerTable->triggerEventHandler(LostFocusEvent, selfAs<VL2View>());
     Event_LostFocus();
 }
 
@@ -261,13 +264,13 @@ bool VL2View::hasFocus() {
 }
 
 std::shared_ptr<VL2Responder> VL2View::nextResponder() {
-    if (auto responder = _nextResponder.lock()) return responder;
+    if (auto responder = nextResponder_.lock()) return responder;
     return std::dynamic_pointer_cast<VL2Responder>(mSurface());
 }
 
 std::shared_ptr<VL2HostingSurface> VL2View::hostingSurface(bool root) { return parent(root); }
 
-// ---- Properties and messages
+// ---- Properties and messages ----
 
 bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dictionary>& answers) {
     if (names.empty()) return false;
@@ -295,8 +298,7 @@ bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dic
 }
 
 bool VL2View::DoPropertySet(const std::shared_ptr<Dictionary>& values) {
-    if (!values) throw platform::NilObjectException();
-    if (values->empty()) return false;
+    if (platform::require(values, "There are no property values to set.")->empty()) return false;
     Rect frame = mBounds;
     bool visible = Visible();
     double opacity = Opacity;
@@ -345,34 +347,16 @@ bool VL2View::DoPropertyCheck(const VariantArray& names) {
 
 void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Message>& message) {
     using Vorlen2Engine::VL2MessageResult;
-    if (!message) throw platform::NilObjectException();
-    if (message->category == "vl2o_property") {
-        if (message->selector == "getp"_4cc) {
-            if (!message->params) throw platform::NilObjectException();
-            auto answers = Dictionary::create();
-            DoPropertyGet(message->params->keys(), answers);
-            message->reply = Variant(answers);
-            message->result = VL2MessageResult::Handled;
-            return;
-        }
-        if (message->selector == "hasp"_4cc) {
-            if (!message->params) throw platform::NilObjectException();
-            message->reply = Variant(DoPropertyCheck(message->params->keys()));
-            message->result = VL2MessageResult::Handled;
-            return;
-        }
-        if (message->selector == "setp"_4cc) {
-            if (DoPropertySet(message->params)) message->result = VL2MessageResult::Handled;
-            return;
-        }
-    } else if (message->category == "vl2view") {
-        if ((message->selector == "eanb"_4cc && !Enabled) || (message->selector == "disb"_4cc && Enabled)) {
-            Enabled = message->selector == "eanb"_4cc;
+    platform::require(message, "There is no message to receive.");
+    if (VorlenStandardProperties::VL2AnswerPropertyMessage(*this, *message)) return;
+    if (message->category == ViewMessageCategory) {
+        if ((message->selector == EnableSelector && !Enabled) || (message->selector == DisableSelector && Enabled)) {
+            Enabled = message->selector == EnableSelector;
             Refresh();
             message->result = VL2MessageResult::Handled;
             return;
         }
-        if (message->selector == "atsz"_4cc) {
+        if (message->selector == AutoSizeSelector) {
             AutoSize();
             message->result = VL2MessageResult::Handled;
             return;
@@ -385,7 +369,7 @@ void VL2View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender, const s
     }
 }
 
-// ---- The surface's answers to the core's hosting interface
+// ---- The surface's answers to the core's hosting interface ----
 
 std::shared_ptr<VL2Object> VL2Surface::focusViewObject() { return VL2Surface_focusView(); }
 

@@ -32,8 +32,30 @@ inline bool VL2DebugBoundingBox = false;
 // Surfaces call the view's Do... entry points; the view turns them into its events, the Event_... hooks that
 // subclasses override (an unimplemented hook does nothing; one with a result answers nullopt, read as false).
 // A subclass does its set-up in Event_Created, after every base field is in place.
-class VL2View : public platform::Object, public VL2NamedActions, public VL2Responder, public VL2HostedView {
+class VL2View : public platform::Object,
+                public VL2NamedActions,
+                public VL2Responder,
+                public VL2HostedView,
+                public VL2CoordinateSpaces {
 public:
+    // The view's own coordinates: its rectangle with the origin at (0, 0).
+    static constexpr int64_t LocalSpace = 4;
+
+    // The view messages VL2Object_Action answers, all of this category.
+    static constexpr const char* ViewMessageCategory = "vl2view";
+    // Enables a disabled view and repaints it.
+    static constexpr int64_t EnableSelector = platform::fourCharCode("eanb");
+    // Disables an enabled view and repaints it.
+    static constexpr int64_t DisableSelector = platform::fourCharCode("disb");
+    // Sizes the view to its IntrinsicSize (AutoSize).
+    static constexpr int64_t AutoSizeSelector = platform::fourCharCode("atsz");
+
+    // The events the view fires on its own EventHandlerTable.
+    // The view took the focus (DoGotFocus).
+    static constexpr int64_t GotFocusEvent = platform::fourCharCode("gfcs");
+    // The view lost the focus (DoLostFocus).
+    static constexpr int64_t LostFocusEvent = platform::fourCharCode("lfcs");
+
     VL2View();
 
     // A new view, as an object (the coding registry's maker).
@@ -44,10 +66,11 @@ public:
     // Whether the view's window is the active one; written by the surface and by DoActivate/DoDeactivate.
     virtual bool Active() const { return mActive; }
     virtual void setActive(bool active) { mActive = active; }
-    virtual bool highlighted() const { return highlightedValue; }
-    virtual void setHighlighted(bool value) { highlightedValue = value; }
+    virtual bool highlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool value) { highlighted_ = value; }
 
-    // ---- Geometry. The frame is in the hosting surface's coordinates; the integer accessors truncate.
+    // ---- Geometry ----
+    // The frame is in the hosting surface's coordinates; the integer accessors truncate.
     virtual int64_t Left() const;
     virtual int64_t Top() const;
     virtual int64_t Width() const;
@@ -60,8 +83,9 @@ public:
     // Moves and resizes without telling the surface: Move and then Resize (values truncated), each only when
     // that part differs.
     void setFrame(const platform::Rect& frame);
-    // The view's rectangle in a space: 0 the frame, 2 window coordinates, 3 the screen, 4 its own
-    // coordinates; null for any other. Space 3 needs a surface (NilObjectException without one).
+    // The view's rectangle in a space: ParentSpace the frame, WindowSpace window coordinates, ScreenSpace the
+    // screen, LocalSpace its own coordinates; null for any other. ScreenSpace needs a surface (NilObjectException
+    // without one).
     virtual std::shared_ptr<platform::Rect> bounds(int64_t space);
     // Sets the origin; with refresh an attached view reports the change to its surface. No event.
     virtual void Move(int64_t left, int64_t top, bool refresh);
@@ -74,10 +98,10 @@ public:
     // Left <= x <= Left + Width and Top <= y <= Top + Height, edges included (surface coordinates).
     virtual bool containsPoint(int64_t x, int64_t y);
 
-    // ---- Attachment
+    // ---- Attachment ----
     // The hosting surface while it lives, else null.
-    std::shared_ptr<VL2Surface> mSurface() const { return _mSurface.lock(); }
-    void setMSurface(const std::shared_ptr<VL2Surface>& surface) { _mSurface = surface; }
+    std::shared_ptr<VL2Surface> mSurface() const { return surface_.lock(); }
+    void setMSurface(const std::shared_ptr<VL2Surface>& surface) { surface_ = surface; }
     // The hosting surface, or with root the topmost surface above the view; null when not attached.
     virtual std::shared_ptr<VL2Surface> parent(bool root);
     // Links the view to the surface; unless quiet the surface lists it, opens it and it is repainted.
@@ -91,7 +115,7 @@ public:
     // Raises ThemeChanged.
     virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme);
 
-    // ---- Entry points the surfaces call
+    // ---- Entry points the surfaces call ----
     virtual void DoOpen();
     virtual void DoClose();
     virtual void DoActivate();
@@ -106,44 +130,46 @@ public:
     virtual void DoMouseEnter();
     virtual void DoMouseExit();
 
-    // ---- Focus and responder chain
+    // ---- Focus and responder chain ----
     // Enabled and CanFocus; visibility plays no part.
     virtual bool DoesAcceptFocus();
-    // The window gave the view the focus: an enabled view fires 'gfcs' on its event table, then raises
+    // The window gave the view the focus: an enabled view fires GotFocusEvent on its event table, then raises
     // GotFocus; a disabled one does neither.
     virtual void DoGotFocus();
-    // The view lost the focus: fires 'lfcs', then raises LostFocus, enabled or not.
+    // The view lost the focus: fires LostFocusEvent, then raises LostFocus, enabled or not.
     virtual void DoLostFocus();
     // The surface's answer; false without one.
     virtual bool hasFocus();
-    virtual std::shared_ptr<VL2View> nextFocusView() { return _nextFocusView.lock(); }
-    virtual void setNextFocusView(const std::shared_ptr<VL2View>& view) { _nextFocusView = view; }
-    virtual std::shared_ptr<VL2View> previousFocusView() { return _previousFocusView.lock(); }
-    virtual void setPreviousFocusView(const std::shared_ptr<VL2View>& view) { _previousFocusView = view; }
+    virtual std::shared_ptr<VL2View> nextFocusView() { return nextFocusView_.lock(); }
+    virtual void setNextFocusView(const std::shared_ptr<VL2View>& view) { nextFocusView_ = view; }
+    virtual std::shared_ptr<VL2View> previousFocusView() { return previousFocusView_.lock(); }
+    virtual void setPreviousFocusView(const std::shared_ptr<VL2View>& view) { previousFocusView_ = view; }
     // The responder set on the view while it lives, else the hosting surface when that is a responder.
     std::shared_ptr<VL2Responder> nextResponder() override;
-    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { _nextResponder = responder; }
+    void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
 
-    // ---- Properties and messages
+    // ---- Properties and messages ----
     // "left", "top", "width", "height" (integers), "visible" and "opacity" are answered by the view; other
     // names go to PropertyGet. True when the view answered every name itself.
     bool DoPropertyGet(const platform::VariantArray& names,
                        const std::shared_ptr<platform::Dictionary>& answers) override;
     // Sets the six base properties (refreshing the view when they change it); the rest go to PropertySet.
     // A null dictionary raises NilObjectException.
-    virtual bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values);
-    virtual bool DoPropertyCheck(const platform::VariantArray& names);
-    // Property messages ("vl2o_property": 'getp', 'hasp', 'setp') and view messages ("vl2view": 'eanb', 'disb',
-    // 'atsz'); everything else raises HandleMessage and, unless handled, rises to the hosting surface.
+    bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values) override;
+    // The six base properties are confirmed by the view; other names go to PropertyCheck.
+    bool DoPropertyCheck(const platform::VariantArray& names) override;
+    // Property messages (VorlenStandardProperties::VL2AnswerPropertyMessage) and view messages
+    // (ViewMessageCategory); everything else raises HandleMessage and, unless handled, rises to the hosting
+    // surface.
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override;
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
 
-    // VL2HostedView
+    // ---- VL2HostedView ----
     std::shared_ptr<VL2HostingSurface> hostingSurface(bool root) override;
 
-    // ---- Fields
+    // ---- Fields ----
     // Filled in before PaintRect unless clear (alpha 255, the default).
     platform::Color BackgroundColor{0xFF000000};
     bool CancelDragging = false;
@@ -154,9 +180,9 @@ public:
     // 1 opaque; below 1 painted translucent; 0 or less neither painted nor hit by a visible-only search.
     double Opacity = 1.0;
     std::shared_ptr<VL2Pinning> Pinning;
-    bool Visible() const { return mVisible; }
+    bool Visible() const { return visible_; }
     void setVisible(bool visible) {
-        if (mVisible != visible) mVisible = visible;
+        if (visible_ != visible) visible_ = visible;
     }
 
     // How long the pointer rests on a view before its help tag shows, in milliseconds.
@@ -169,7 +195,7 @@ protected:
     // Hides the application's help tag, whichever view showed it.
     virtual void HideHelpMessage();
 
-    // ---- Events
+    // ---- Events ----
     virtual void Event_Activate() {}
     virtual void Event_Close() {}
     virtual void Event_Deactivate() {}
@@ -198,10 +224,10 @@ protected:
     platform::Rect mBounds;
 
 private:
-    bool highlightedValue = false;
-    bool mVisible = true;
-    std::weak_ptr<VL2Surface> _mSurface;
-    std::weak_ptr<VL2View> _nextFocusView;
-    std::weak_ptr<VL2Responder> _nextResponder;
-    std::weak_ptr<VL2View> _previousFocusView;
+    bool highlighted_ = false;
+    bool visible_ = true;
+    std::weak_ptr<VL2Surface> surface_;
+    std::weak_ptr<VL2View> nextFocusView_;
+    std::weak_ptr<VL2Responder> nextResponder_;
+    std::weak_ptr<VL2View> previousFocusView_;
 };

@@ -20,7 +20,7 @@ void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::
     // A copy: a view's painting may attach or detach views of this very list.
     const VL2ViewList list = views;
     for (const auto& view : list) {
-        if (!view) throw platform::NilObjectException("A view list holds an empty entry.");
+        platform::require(view, kEmptyViewListEntry);
         if (!view->Visible() || view->Opacity <= 0) continue;
         const platform::Rect frame = view->Frame();
         if (Vorlen2Extends::IsEmpty(frame)) continue;
@@ -41,10 +41,9 @@ void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::
 void VL2AutoSizeRectForString(const std::string& text, platform::Rect& rect, const std::shared_ptr<VL2Graphics>& g) {
     std::shared_ptr<VL2Graphics> measuring = g;
     if (!measuring) {
-        auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(VL2ApplicationObject());
-        if (!application) throw platform::NilObjectException("There is no application base.");
-        auto theme = application->applicationTheme();
-        if (!theme) throw platform::NilObjectException("There is no current theme.");
+        auto application = platform::require(std::dynamic_pointer_cast<VL2ThemeApplication>(VL2ApplicationObject()),
+                                             "There is no application base.");
+        auto theme = platform::require(application->applicationTheme(), "There is no current theme.");
         measuring = platform::make<VL2Graphics>();
         measuring->setFont(theme->ControlFont);
     }

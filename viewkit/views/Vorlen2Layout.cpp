@@ -30,7 +30,7 @@ bool VL2ArrangeLockedViews(const platform::Rect& oldRect, const platform::Rect& 
                            const VL2ViewList& views) {
     VL2ViewList pinned;
     for (const auto& view : views) {
-        if (!view) throw platform::NilObjectException("A view list holds an empty entry.");
+        platform::require(view, kEmptyViewListEntry);
         if (view->Pinning && view->Pinning->isLocked()) pinned.push_back(view);
     }
     if (pinned.empty()) return false;

@@ -8,11 +8,6 @@ namespace Vorlen2Engine {
 
 namespace {
 
-const VL2View& entry(const std::shared_ptr<VL2View>& view) {
-    if (!view) throw platform::NilObjectException("A view list holds an empty entry.");
-    return *view;
-}
-
 bool shown(const VL2View& view) { return view.Visible() && view.Opacity > 0; }
 
 int64_t truncated(double value) { return static_cast<int64_t>(std::trunc(value)); }
@@ -22,8 +17,7 @@ int64_t truncated(double value) { return static_cast<int64_t>(std::trunc(value))
 std::shared_ptr<VL2View> VL2FindViewAtPoint(const VL2ViewList& views, const platform::Point& point, bool visibleOnly,
                                             bool descend, int64_t space) {
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        const std::shared_ptr<VL2View>& view = *it;
-        entry(view);
+        const std::shared_ptr<VL2View>& view = platform::require(*it, kEmptyViewListEntry);
         if (visibleOnly && !shown(*view)) continue;
         if (!view->containsPoint(truncated(point.X), truncated(point.Y))) continue;
         auto surface = std::dynamic_pointer_cast<VL2Surface>(view);
@@ -37,7 +31,7 @@ std::shared_ptr<VL2View> VL2FindViewAtPoint(const VL2ViewList& views, const plat
 std::shared_ptr<VL2View> VL2FindViewByName(const VL2ViewList& views, const std::string& name, bool descend,
                                            bool visibleOnly) {
     for (const auto& view : views) {
-        entry(view);
+        platform::require(view, kEmptyViewListEntry);
         if (visibleOnly && !view->Visible()) continue;
         if (view->Name == name) return view;
         if (auto surface = std::dynamic_pointer_cast<VL2Surface>(view)) {
@@ -50,7 +44,7 @@ std::shared_ptr<VL2View> VL2FindViewByName(const VL2ViewList& views, const std::
 VL2ViewList VL2FindFocusableViews(const VL2ViewList& views) {
     VL2ViewList found;
     for (const auto& view : views) {
-        entry(view);
+        platform::require(view, kEmptyViewListEntry);
         if (!view->Visible() || !view->Enabled) continue;
         if (view->DoesAcceptFocus()) {
             found.push_back(view);

@@ -16,6 +16,7 @@
 #include "viewkit/core/VL2Object.h"
 #include "viewkit/core/VL2Proxy.h"
 #include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 
 namespace coretest {
 
@@ -83,8 +84,9 @@ private:
 
 class Surface;
 
-// A view as the view base will be: answers property messages from a property map ("left", "opacity", ...),
-// hands other messages to its handler and, unless handled, forwards them to its surface.
+// A view as the view base will be: answers property messages from a property map ("left", "opacity", ...) through
+// the core's receiving side, hands other messages to its handler and, unless handled, forwards them to its
+// surface. Writes are recorded; a write of a name the map lacks is refused.
 class View : public Actor, public VL2HostedView {
 public:
     using Actor::Actor;
@@ -99,6 +101,25 @@ public:
             } else {
                 all = false;
             }
+        }
+        return all;
+    }
+    bool DoPropertyCheck(const VariantArray& names) override {
+        if (names.empty()) return false;
+        for (const Variant& name : names) {
+            if (!properties.contains(name)) return false;
+        }
+        return true;
+    }
+    bool DoPropertySet(const std::shared_ptr<Dictionary>& values) override {
+        bool all = true;
+        for (const auto& [key, value] : *values) {
+            if (!properties.contains(key)) {
+                all = false;
+                continue;
+            }
+            properties.set(key, value);
+            propertyWrites.emplace_back(key, value);
         }
         return all;
     }
@@ -198,36 +219,8 @@ inline std::shared_ptr<VL2Responder> View::nextResponder() {
 
 inline void View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                    const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
-    if (message->category == "vl2o_property") {
-        if (message->selector == "getp"_4cc) {
-            auto answers = Dictionary::create();
-            DoPropertyGet(message->params->keys(), answers);
-            message->reply = Variant(answers);
-            message->result = VL2MessageResult::Handled;
-            return;
-        }
-        if (message->selector == "hasp"_4cc) {
-            bool all = !message->params->empty();
-            for (const Variant& key : message->params->keys()) all = all && properties.contains(key);
-            message->reply = Variant(all);
-            message->result = VL2MessageResult::Handled;
-            return;
-        }
-        if (message->selector == "setp"_4cc) {
-            bool all = true;
-            for (const auto& [key, value] : *message->params) {
-                if (!properties.contains(key)) {
-                    all = false;
-                    continue;
-                }
-                properties.set(key, value);
-                propertyWrites.emplace_back(key, value);
-            }
-            if (all) message->result = VL2MessageResult::Handled;
-            return;
-        }
-    }
+    platform::require(message, "There is no message to receive.");
+    if (VorlenStandardProperties::VL2AnswerPropertyMessage(*this, *message)) return;
     Actor::VL2Object_Action(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
     if (auto host = surface.lock()) Vorlen2Engine::VL2ForwardMessage(this, sender, host, message);
@@ -235,7 +228,7 @@ inline void View::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
 
 inline void Window::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                      const std::shared_ptr<VL2Message>& message) {
-    if (!message) throw platform::NilObjectException();
+    platform::require(message, "There is no message to receive.");
     Actor::VL2Object_Action(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
     if (auto application = std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject())) {

@@ -1,3 +1,5 @@
+// Covers: viewkit/core/VL2Object.cpp, viewkit/core/Vorlen2Engine.cpp.
+
 #include <gtest/gtest.h>
 
 #include "tests/viewkit/core/CoreTestSupport.h"

@@ -1,3 +1,5 @@
+// Covers: viewkit/core/VL2EventHandlerTable.cpp, viewkit/core/VL2EventHandler.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/canvas/Color.h"
@@ -242,14 +244,15 @@ TEST_F(VL2EventTable, RemoveTargetRemovesOnlyThatTargetsHandlers) {
 
     table->removeTarget(mine, kMenuAction);
     EXPECT_EQ(table->handlers().keys(), (std::vector<int64_t>{kAction, kChanged, "lfcs"_4cc}));
-    table->removeTarget(mine, 0);
+    table->removeTarget(mine, VL2EventHandlerTable::AnyEventCode);
     EXPECT_EQ(table->handlers().keys(), (std::vector<int64_t>{kChanged, "lfcs"_4cc}));
     EXPECT_EQ(table->anyHandler(), table->findEventHandler(kChanged));
 
     // Aliases compare by what they name.
     auto view = platform::make<View>("view");
     table->addTarget(VL2ObjectAlias::objectParent(view), kAction, "alias", 0);
-    table->removeTarget(VL2ObjectAlias::objectParent(platform::make<View>("other")), 0);
+    table->removeTarget(VL2ObjectAlias::objectParent(platform::make<View>("other")),
+                        VL2EventHandlerTable::AnyEventCode);
     EXPECT_EQ(table->handlers().keys(), (std::vector<int64_t>{kChanged, "lfcs"_4cc}));
 }
 

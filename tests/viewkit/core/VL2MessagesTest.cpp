@@ -1,3 +1,5 @@
+// Covers: viewkit/core/VL2Message.cpp, viewkit/core/Vorlen2Engine.cpp.
+
 #include <gtest/gtest.h>
 
 #include "tests/viewkit/core/CoreTestSupport.h"
@@ -104,7 +106,8 @@ TEST(VL2MessageRecord, ParamsAndDescription) {
     EXPECT_EQ(own->description(), "vl2view: 'zsta'=1635021690 ( )");
 
     auto params = Dictionary::create();
-    auto shared = VL2MakeMessage("vl2o_property", "getp"_4cc, params);
+    auto shared = VL2MakeMessage(VorlenStandardProperties::PropertyCategory,
+                                 VorlenStandardProperties::GetPropertySelector, params);
     EXPECT_EQ(shared->params, params);  // the caller's dictionary itself
     params->set(Variant("left"), Variant(12));
     params->set(Variant(7), Variant(Dictionary::create()));

@@ -1,3 +1,6 @@
+// Covers: viewkit/core/VL2Proxy.cpp, viewkit/core/VL2ObjectAlias.cpp,
+//         viewkit/core/VorlenStandardProperties.cpp, viewkit/core/Vorlen2Engine.cpp.
+
 #include <gtest/gtest.h>
 
 #include "tests/viewkit/core/CoreTestSupport.h"
@@ -188,11 +191,11 @@ TEST(VL2ObjectAlias, CodesResolveAgainstTheirReference) {
     EXPECT_NE(unnamed, nullptr);
 
     front->focus = total;
-    EXPECT_EQ(VL2FindTargetObject("fapp"_4cc, "", nullptr), total);
-    EXPECT_EQ(VL2FindTargetObject("fprt"_4cc, "", unnamed), total);
-    EXPECT_EQ(VL2FindTargetObject("ftop"_4cc, "", total), total);
-    EXPECT_EQ(VL2FindTargetObject("fslf"_4cc, "", back), deep);
-    EXPECT_EQ(VL2FindTargetObject("fslf"_4cc, "", total), nullptr);
+    EXPECT_EQ(VL2FindTargetObject(VL2ObjectAlias::FocusInApplicationCode, "", nullptr), total);
+    EXPECT_EQ(VL2FindTargetObject(VL2ObjectAlias::FocusInParentCode, "", unnamed), total);
+    EXPECT_EQ(VL2FindTargetObject(VL2ObjectAlias::FocusInTopCode, "", total), total);
+    EXPECT_EQ(VL2FindTargetObject(VL2ObjectAlias::FocusInSelfCode, "", back), deep);
+    EXPECT_EQ(VL2FindTargetObject(VL2ObjectAlias::FocusInSelfCode, "", total), nullptr);
 }
 
 TEST(VL2ObjectAlias, SharedFocusAliasEqualityAndApplicationFocus) {
@@ -201,8 +204,9 @@ TEST(VL2ObjectAlias, SharedFocusAliasEqualityAndApplicationFocus) {
     auto a = platform::make<View>("a");
     auto b = platform::make<View>("b");
     EXPECT_TRUE(VL2ObjectAlias::objectParent(a)->isEqual(VL2ObjectAlias::objectParent(b)));
-    auto named = platform::make<VL2ObjectAlias>("inap"_4cc, std::string("x"));
-    EXPECT_FALSE(named->isEqual(platform::make<VL2ObjectAlias>("inap"_4cc, std::string("y"))));
+    auto named = platform::make<VL2ObjectAlias>(VL2ObjectAlias::NameInApplicationCode, std::string("x"));
+    EXPECT_FALSE(
+        named->isEqual(platform::make<VL2ObjectAlias>(VL2ObjectAlias::NameInApplicationCode, std::string("y"))));
     EXPECT_THROW(named->isEqual(nullptr), platform::NilObjectException);
     EXPECT_TRUE(VL2ObjectEqual(VL2ObjectAlias::objectParent(a), VL2ObjectAlias::objectParent(b)));
     EXPECT_FALSE(VL2ObjectEqual(VL2ObjectAlias::objectParent(a), VL2ObjectAlias::objectTop(a)));

@@ -111,7 +111,7 @@ TEST_F(VL2MenuItemRun, TheItemAnswersNothingAndItsTableGoesWithIt) {
     values->push_back(datum);
     auto other = platform::make<VL2MenuItem>();
     other->addTarget_Deprecated(target, "mact"_4cc, "menu", 0, values);
-    other->removeTarget(platform::make<Actor>("stranger"), 0);
+    other->removeTarget(platform::make<Actor>("stranger"), VL2EventHandlerTable::AnyEventCode);
     EXPECT_EQ(other->EventHandlerTable->handlers().size(), 1u);
     other.reset();
     EXPECT_TRUE(values->empty());  // released with the item

@@ -1,3 +1,5 @@
+// Covers: viewkit/theme/VL2Graphics.cpp, viewkit/theme/VL2Font.cpp, viewkit/theme/VL2Theme.cpp.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,7 +92,8 @@ TEST(VL2GraphicsWrapper, TextMeasuresRoundWidthsUpAndTruncateLines) {
 }
 
 TEST(VL2Fonts, AFontIsMeasuredWhenMadeAndAppliedWhole) {
-    auto font = VL2Font::FontWithName("System", 0, false, true, false);
+    auto font = VL2Font::FontWithName("System", VL2Font::DefaultSize, /*bold=*/false, /*underline=*/true,
+                                      /*italic=*/false);
     EXPECT_EQ(font->Size, 0);
     EXPECT_TRUE(font->Underline);
     EXPECT_FALSE(font->Italic);
@@ -101,7 +104,7 @@ TEST(VL2Fonts, AFontIsMeasuredWhenMadeAndAppliedWhole) {
     EXPECT_EQ(font->Margin, font->Height * 0.375);
     EXPECT_GT(font->Height, 0);
 
-    auto big = VL2Font::FontWithName("System", 40, true, false, true);
+    auto big = VL2Font::FontWithName("System", 40, /*bold=*/true, /*underline=*/false, /*italic=*/true);
     g->setFont(big);
     EXPECT_EQ(g->context()->textSize(), 40);
     EXPECT_TRUE(g->context()->bold());

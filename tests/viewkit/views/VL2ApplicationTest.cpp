@@ -1,3 +1,6 @@
+// Covers: viewkit/views/VL2Application.cpp, viewkit/views/VL2HostWindow.cpp,
+//         viewkit/theme/Vorlen2Theme.cpp, viewkit/desktop/VL2MenuItem.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
@@ -192,9 +195,9 @@ TEST_F(Application, SearchesWalkTheWindowsThatHostViewsFrontFirst) {
     box->Attach(back);
     ASSERT_EQ(application->WindowCount(), 3);
     EXPECT_EQ(application->WindowAt(0), front);
-    EXPECT_EQ(application->findViewByName("wanted", true, false), wanted);
+    EXPECT_EQ(application->findViewByName("wanted", /*descend=*/true, /*visibleOnly=*/false), wanted);
     EXPECT_EQ(Vorlen2Engine::VL2ApplicationFindViewByPath("box.wanted"), wanted);
-    EXPECT_EQ(application->findViewByName("missing", true, false), nullptr);
+    EXPECT_EQ(application->findViewByName("missing", /*descend=*/true, /*visibleOnly=*/false), nullptr);
 
     EXPECT_EQ(application->focusView(), nullptr);
     auto field = TestView::create("field", Rect(0, 0, 10, 10));

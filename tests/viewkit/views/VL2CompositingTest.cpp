@@ -1,3 +1,6 @@
+// Covers: viewkit/views/Vorlen2Compositing.cpp, viewkit/views/VL2ContainerView.cpp,
+//         viewkit/views/VL2View.cpp.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,9 +83,9 @@ TEST_F(Compositing, ViewsThatCannotShowOrMissTheDirtyAreaAreNotPainted) {
     auto clear = view("transparent", Rect(0, 0, 20, 20), kRed);
     clear->Opacity = 0;
     auto empty = view("empty", Rect(0, 0, 20, 20), kRed);
-    empty->Resize(0, 20, false);
+    empty->Resize(0, 20, /*refresh=*/false);
     auto negative = view("negative", Rect(0, 0, 20, 20), kRed);
-    negative->Resize(20, -10, false);
+    negative->Resize(20, -10, /*refresh=*/false);
     auto touching = view("touching", Rect(100, 0, 20, 20), kRed);  // only its left edge meets the area
     auto outside = view("outside", Rect(150, 150, 20, 20), kRed);
     auto shown = view("shown", Rect(30, 30, 20, 20), kGreen);
@@ -153,17 +156,17 @@ TEST_F(Compositing, AContainerCompositesItsViewsBetweenItsOwnPaintLayers) {
     EXPECT_EQ(at(39, 39), kRed);
 
     log->clear();
-    box->PaintLayer = -1;
+    box->PaintLayer = VL2ContainerView::BothLayers;
     VL2CompositeRect(*g, {box}, Rect(0, 0, 200, 200));
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"box/0", "inside", "cut", "box/1"}));
     EXPECT_EQ(at(115, 115), kBlue);
     EXPECT_TRUE(at(125, 125).isClear());  // clipped to the container
     log->clear();
-    box->PaintLayer = 1;
+    box->PaintLayer = VL2ContainerView::AboveViewsLayer;
     VL2CompositeRect(*g, {box}, Rect(0, 0, 200, 200));
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"inside", "cut", "box/1"}));
     log->clear();
-    box->PaintLayer = 5;
+    box->PaintLayer = 5;  // no layer
     VL2CompositeRect(*g, {box}, Rect(0, 0, 200, 200));
     EXPECT_EQ(paintedNames(), (std::vector<std::string>{"inside", "cut"}));
 }
@@ -198,7 +201,8 @@ TEST_F(Compositing, AnEmptyEntryFails) {
 
 TEST(TextFitting, AutoSizeKeepsTheOriginAndTakesTheTextsWidthAndOneLine) {
     auto measuring = platform::make<VL2Graphics>();
-    measuring->setFont(VL2Font::FontWithName("System", 0, false, false, false));
+    measuring->setFont(VL2Font::FontWithName("System", VL2Font::DefaultSize, /*bold=*/false, /*underline=*/false,
+                                             /*italic=*/false));
     Rect rect(7.5, 3, 999, 999);
     VL2AutoSizeRectForString("Deposit", rect, measuring);
     EXPECT_EQ(rect.Left, 7.5);
@@ -219,7 +223,7 @@ TEST(TextFitting, WithoutAGraphicsTheThemesControlFontMeasures) {
     auto application = platform::make<VL2Application>();  // registers itself
     EXPECT_THROW(VL2AutoSizeRectForString("x", rect), platform::NilObjectException);  // no theme yet
     auto theme = platform::make<VL2DefaultTheme>();
-    theme->ControlFont = VL2Font::FontWithName("System", 30, true, false, false);
+    theme->ControlFont = VL2Font::FontWithName("System", 30, /*bold=*/true, /*underline=*/false, /*italic=*/false);
     application->Theme = theme;
     VL2AutoSizeRectForString("Withdrawal", rect);
     auto big = platform::make<VL2Graphics>();

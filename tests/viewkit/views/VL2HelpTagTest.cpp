@@ -1,3 +1,5 @@
+// Covers: viewkit/views/VL2View.cpp, viewkit/views/VL2HostWindow.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/headless/Headless.h"
@@ -104,7 +106,7 @@ TEST_F(HelpTag, NeverShowsForAViewThatLeftItsWindowOrWasFreed) {
 
     // Attached again before the delay ends: the tag shows where the view is now.
     box->Attach(window);
-    box->Move(30, 0, false);
+    box->Move(30, 0, /*refresh=*/false);
     view->DoMouseEnter();
     desktop.advance(1600);
     ASSERT_TRUE(tag());

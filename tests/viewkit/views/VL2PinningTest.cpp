@@ -1,3 +1,5 @@
+// Covers: viewkit/views/VL2Pinning.cpp, viewkit/views/Vorlen2Layout.cpp.
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -175,7 +177,7 @@ TEST(VL2ArrangeLockedViews, EachAxisFollowsTheFirstRuleThatApplies) {
     for (const Case& c : cases) {
         auto view = TestView::create("v", c.start);
         apply(*view->Pinning, c.flags);
-        EXPECT_TRUE(VL2ArrangeLockedViews(c.old, c.now, false, {view}));
+        EXPECT_TRUE(VL2ArrangeLockedViews(c.old, c.now, /*live=*/false, {view}));
         EXPECT_TRUE(FrameIs(*view, c.expected.Left, c.expected.Top, c.expected.Width, c.expected.Height)) << c.what;
     }
 }
@@ -187,10 +189,11 @@ TEST(VL2ArrangeLockedViews, OnlyPinnedViewsTakePartAndUnchangedOnesHearNothing) 
     auto stretched = TestView::create("stretched", Rect(10, 10, 50, 20));
     stretched->Pinning->MakeFlexibleWidth();
 
-    EXPECT_FALSE(VL2ArrangeLockedViews(Rect(0, 0, 100, 100), Rect(0, 0, 300, 300), false, {loose}));
+    EXPECT_FALSE(VL2ArrangeLockedViews(Rect(0, 0, 100, 100), Rect(0, 0, 300, 300), /*live=*/false, {loose}));
     EXPECT_TRUE(FrameIs(*loose, 10, 10, 50, 20));
 
-    EXPECT_TRUE(VL2ArrangeLockedViews(Rect(0, 0, 100, 100), Rect(0, 0, 130, 100), true, {loose, corner, stretched}));
+    EXPECT_TRUE(
+        VL2ArrangeLockedViews(Rect(0, 0, 100, 100), Rect(0, 0, 130, 100), /*live=*/true, {loose, corner, stretched}));
     EXPECT_TRUE(FrameIs(*loose, 10, 10, 50, 20));
     EXPECT_TRUE(FrameIs(*corner, 10, 10, 50, 20));
     EXPECT_TRUE(corner->resizes.empty());
@@ -202,9 +205,9 @@ TEST(VL2ArrangeLockedViews, OnlyPinnedViewsTakePartAndUnchangedOnesHearNothing) 
 TEST(VL2ArrangeLockedViews, NoMinimumSizeAndTheSizeComesBack) {
     auto view = TestView::create("v", Rect(10, 10, 20, 20));
     view->Pinning->MakeFlexibleWidth();
-    VL2ArrangeLockedViews(Rect(0, 0, 100, 100), Rect(0, 0, 70, 100), false, {view});
+    VL2ArrangeLockedViews(Rect(0, 0, 100, 100), Rect(0, 0, 70, 100), /*live=*/false, {view});
     EXPECT_TRUE(FrameIs(*view, 10, 10, -10, 20));
-    VL2ArrangeLockedViews(Rect(0, 0, 70, 100), Rect(0, 0, 100, 100), false, {view});
+    VL2ArrangeLockedViews(Rect(0, 0, 70, 100), Rect(0, 0, 100, 100), /*live=*/false, {view});
     EXPECT_TRUE(FrameIs(*view, 10, 10, 20, 20));
 }
 
@@ -219,7 +222,7 @@ TEST(VL2ArrangeLockedViews, APinnedContainerLaysOutItsOwnViewsBeforeTheNextView)
     Rect buttonWhenLaterResized;
     later->onResized = [&](const Rect&) { buttonWhenLaterResized = button->Frame(); };
 
-    VL2ArrangeLockedViews(Rect(0, 0, 200, 200), Rect(0, 0, 250, 220), false, {panel, later});
+    VL2ArrangeLockedViews(Rect(0, 0, 200, 200), Rect(0, 0, 250, 220), /*live=*/false, {panel, later});
     EXPECT_TRUE(FrameIs(*panel, 0, 0, 150, 120));
     EXPECT_TRUE(FrameIs(*button, 110, 80, 30, 30));  // followed the panel's own bottom-right corner
     EXPECT_EQ(buttonWhenLaterResized.Left, 110);      // already, when the next view was handled
@@ -228,7 +231,7 @@ TEST(VL2ArrangeLockedViews, APinnedContainerLaysOutItsOwnViewsBeforeTheNextView)
     EXPECT_EQ(panel->resizes[0].Width, 100);
 
     panel->AutoArrangeLockedViews = false;
-    VL2ArrangeLockedViews(Rect(0, 0, 250, 220), Rect(0, 0, 200, 200), false, {panel});
+    VL2ArrangeLockedViews(Rect(0, 0, 250, 220), Rect(0, 0, 200, 200), /*live=*/false, {panel});
     EXPECT_TRUE(FrameIs(*panel, 0, 0, 100, 100));
     EXPECT_TRUE(FrameIs(*button, 110, 80, 30, 30));
 }

@@ -1,3 +1,5 @@
+// Covers: viewkit/views/VL2ContainerView.cpp, viewkit/views/VL2HostWindow.cpp, viewkit/views/VL2View.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
@@ -6,6 +8,7 @@
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2Message.h"
+#include "viewkit/core/VorlenStandardProperties.h"
 #include "viewkit/views/VL2HostWindow.h"
 
 using namespace viewstest;
@@ -72,7 +75,7 @@ TEST_F(Surfaces, DetachingAViewASurfaceDoesNotListFails) {
     EXPECT_EQ(window->VL2Surface_getViewList().size(), 1u);
 
     // A view linked quietly is not listed, so detaching it loudly fails and leaves its link in place.
-    stray->Attach(box, true);
+    stray->Attach(box, /*quiet=*/true);
     EXPECT_THROW(stray->Detach(), platform::OutOfBoundsException);
     EXPECT_EQ(stray->mSurface(), box);
 }
@@ -113,8 +116,9 @@ TEST_F(Surfaces, HighlightingAContainerHighlightsEverythingInside) {
 }
 
 TEST_F(Surfaces, PropertyMessagesWithoutParametersFail) {
-    for (int64_t selector : {"getp"_4cc, "hasp"_4cc, "setp"_4cc}) {
-        auto message = Vorlen2Utilities::VL2MakeMessage("vl2o_property", selector);
+    using namespace VorlenStandardProperties;
+    for (int64_t selector : {GetPropertySelector, HasPropertySelector, SetPropertySelector}) {
+        auto message = Vorlen2Utilities::VL2MakeMessage(PropertyCategory, selector);
         message->params = nullptr;
         EXPECT_THROW(field->VL2Object_Action(nullptr, message), platform::NilObjectException);
     }

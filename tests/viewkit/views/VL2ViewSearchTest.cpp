@@ -1,3 +1,5 @@
+// Covers: viewkit/views/Vorlen2ViewSearch.cpp, viewkit/core/Vorlen2Engine.cpp.
+
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
@@ -9,6 +11,15 @@ using namespace viewstest;
 using namespace Vorlen2Engine;
 
 namespace {
+
+// The searches' visibleOnly and descend flags.
+constexpr bool kVisibleOnly = true;
+constexpr bool kAnyView = false;
+constexpr bool kDescend = true;
+constexpr bool kStay = false;
+// The sibling search's direction.
+constexpr bool kForward = true;
+constexpr bool kBackward = false;
 
 // A root list like a window's: a background view, a container at (100, 50) holding two views, and a view on
 // top that overlaps the background.
@@ -50,37 +61,37 @@ TEST_F(ViewSearch, PointHitsTheTopmostViewWithEdgesIncluded) {
         {{300, 300}, false, nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VL2FindViewAtPoint(roots, c.point, true, c.descend, 0), c.expected)
+        EXPECT_EQ(VL2FindViewAtPoint(roots, c.point, kVisibleOnly, c.descend, VL2View::ParentSpace), c.expected)
             << "at " << c.point.X << ", " << c.point.Y;
     }
 }
 
 TEST_F(ViewSearch, VisibleOnlyPassesOverHiddenAndFullyTransparentViews) {
     front->Opacity = 0;
-    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, true, false, 0), back);
-    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, false, false, 0), front);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, kVisibleOnly, kStay, VL2View::ParentSpace), back);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, kAnyView, kStay, VL2View::ParentSpace), front);
     front->Opacity = 1;
     front->setVisible(false);
-    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, true, false, 0), back);
-    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, false, false, 0), front);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, kVisibleOnly, kStay, VL2View::ParentSpace), back);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {10, 10}, kAnyView, kStay, VL2View::ParentSpace), front);
 }
 
 TEST_F(ViewSearch, ANegativeSizeContainsNoPoint) {
-    front->Resize(-10, 50, false);
-    EXPECT_EQ(VL2FindViewAtPoint(roots, {0, 10}, true, false, 0), back);
+    front->Resize(-10, 50, /*refresh=*/false);
+    EXPECT_EQ(VL2FindViewAtPoint(roots, {0, 10}, kVisibleOnly, kStay, VL2View::ParentSpace), back);
 }
 
 TEST_F(ViewSearch, NameSearchIsDepthFirstAndTestsASurfaceBeforeItsViews) {
-    EXPECT_EQ(VL2FindViewByName(roots, "other", false, false), other);  // nested surfaces searched whatever descend
+    EXPECT_EQ(VL2FindViewByName(roots, "other", kStay, kAnyView), other);  // nested surfaces searched whatever descend
     other->Name = "box";
-    EXPECT_EQ(VL2FindViewByName(roots, "box", true, false), box);
-    EXPECT_EQ(VL2FindViewByName(roots, "missing", true, false), nullptr);
-    EXPECT_EQ(VL2FindViewByName({}, "box", true, false), nullptr);
+    EXPECT_EQ(VL2FindViewByName(roots, "box", kDescend, kAnyView), box);
+    EXPECT_EQ(VL2FindViewByName(roots, "missing", kDescend, kAnyView), nullptr);
+    EXPECT_EQ(VL2FindViewByName({}, "box", kDescend, kAnyView), nullptr);
 
     box->setVisible(false);
-    EXPECT_EQ(VL2FindViewByName(roots, "inner", true, false), inner);
-    EXPECT_EQ(VL2FindViewByName(roots, "inner", true, true), nullptr);  // hidden with everything inside it
-    EXPECT_EQ(VL2FindViewByName(roots, "box", true, true), nullptr);
+    EXPECT_EQ(VL2FindViewByName(roots, "inner", kDescend, kAnyView), inner);
+    EXPECT_EQ(VL2FindViewByName(roots, "inner", kDescend, kVisibleOnly), nullptr);  // hidden with everything inside it
+    EXPECT_EQ(VL2FindViewByName(roots, "box", kDescend, kVisibleOnly), nullptr);
 }
 
 TEST_F(ViewSearch, DottedPathsGoThroughTheSurfacesAtAnyDepth) {
@@ -124,23 +135,24 @@ TEST_F(ViewSearch, SiblingsFollowTheLinksAndEnterSurfacesAtTheirFirstFocusView) 
     back->setNextFocusView(box);
     front->setPreviousFocusView(box);
     inner->setNextFocusView(other);
-    EXPECT_EQ(VL2FindViewSibling(back, true), box);    // a container answers with itself
-    EXPECT_EQ(VL2FindViewSibling(front, false), box);  // also going backwards
-    EXPECT_EQ(VL2FindViewSibling(inner, true), other);
-    EXPECT_EQ(VL2FindViewSibling(other, true), nullptr);   // no climbing to the container's neighbour
-    EXPECT_EQ(VL2FindViewSibling(front, true), nullptr);   // no wrap-around
-    EXPECT_EQ(VL2FindViewSibling(nullptr, true), nullptr);
+    EXPECT_EQ(VL2FindViewSibling(back, kForward), box);    // a container answers with itself
+    EXPECT_EQ(VL2FindViewSibling(front, kBackward), box);  // also going backwards
+    EXPECT_EQ(VL2FindViewSibling(inner, kForward), other);
+    EXPECT_EQ(VL2FindViewSibling(other, kForward), nullptr);  // no climbing to the container's neighbour
+    EXPECT_EQ(VL2FindViewSibling(front, kForward), nullptr);  // no wrap-around
+    EXPECT_EQ(VL2FindViewSibling(nullptr, kForward), nullptr);
 
     // The links are weak.
     auto gone = TestView::create("gone", Rect(0, 0, 1, 1));
     back->setNextFocusView(gone);
     gone.reset();
-    EXPECT_EQ(VL2FindViewSibling(back, true), nullptr);
+    EXPECT_EQ(VL2FindViewSibling(back, kForward), nullptr);
 }
 
 TEST_F(ViewSearch, AnEmptyEntryInAListFails) {
     VL2ViewList broken{back, nullptr};
-    EXPECT_THROW(VL2FindViewAtPoint(broken, {5, 5}, true, false, 0), platform::NilObjectException);
-    EXPECT_THROW(VL2FindViewByName(broken, "x", true, false), platform::NilObjectException);
+    EXPECT_THROW(VL2FindViewAtPoint(broken, {5, 5}, kVisibleOnly, kStay, VL2View::ParentSpace),
+                 platform::NilObjectException);
+    EXPECT_THROW(VL2FindViewByName(broken, "x", kDescend, kAnyView), platform::NilObjectException);
     EXPECT_THROW(VL2FindFocusableViews(broken), platform::NilObjectException);
 }

@@ -10,6 +10,8 @@ namespace {
 constexpr const char* kTransactionsChanged = "com.quenlo.penwick.transaction.update.finish";
 constexpr const char* kAccountsChanged = "com.quenlo.penwick.account.update.finish";
 constexpr int64_t kStateChanged = "schg"_4cc;
+constexpr int64_t kAnyCode = VL2NotificationCenter::AnyCode;
+constexpr int64_t kNamedOnly = VL2NotificationCenter::NamedObserversOnlyCode;
 
 // Observers write what reached them into one shared log: "label:name".
 class NotificationCentre : public testing::Test {
@@ -190,11 +192,11 @@ TEST_F(NotificationCentre, CodeRegistryDeliversMessagesOncePerObserver) {
     auto special = platform::make<Actor>("special");
     centre->addObserver_Deprecated(button, "_vl2_statebutton", kStateChanged);
     centre->addObserver_Deprecated(button, "_vl2_statebutton", kStateChanged);
-    centre->addObserver_Deprecated(button, "_vl2_statebutton", 0);
+    centre->addObserver_Deprecated(button, "_vl2_statebutton", kAnyCode);
     centre->addObserver_Deprecated(every, "", 99);
     centre->addObserver_Deprecated(every, "_vl2_statebutton", kStateChanged);
-    centre->addObserver_Deprecated(zero, "_vl2_statebutton", 0);
-    centre->addObserver_Deprecated(special, "_vl2_statebutton", 2000);
+    centre->addObserver_Deprecated(zero, "_vl2_statebutton", kAnyCode);
+    centre->addObserver_Deprecated(special, "_vl2_statebutton", kNamedOnly);
     EXPECT_THROW(centre->addObserver_Deprecated(nullptr, "x", 1), platform::NilObjectException);
 
     auto sender = platform::make<Actor>("sender");
@@ -216,15 +218,16 @@ TEST_F(NotificationCentre, CodeRegistryDeliversMessagesOncePerObserver) {
     EXPECT_TRUE(every->messages[0].message->params->contains(Variant("v")));
 
     // Code 2000 skips the observers of every name; code 0 reaches the code-0 observers and them.
-    centre->postNotification_Deprecated(sender, 2000, "_vl2_statebutton", nullptr);
+    static_assert(kNamedOnly == 2000 && kAnyCode == 0);
+    centre->postNotification_Deprecated(sender, kNamedOnly, "_vl2_statebutton", nullptr);
     EXPECT_EQ(special->messages.size(), 1u);
     EXPECT_EQ(every->messages.size(), 1u);
     EXPECT_TRUE(special->messages[0].message->params->empty());
-    centre->postNotification_Deprecated(sender, 0, "_vl2_statebutton", nullptr);
+    centre->postNotification_Deprecated(sender, kAnyCode, "_vl2_statebutton", nullptr);
     EXPECT_EQ(categories(every), (std::vector<std::string>{"_vl2_statebutton", "_vl2_statebutton"}));
     EXPECT_EQ(zero->messages.size(), 3u);
     EXPECT_EQ(special->messages.size(), 1u);
-    EXPECT_THROW(centre->postNotification_Deprecated(sender, 0, "", nullptr), platform::TypeMismatchException);
+    EXPECT_THROW(centre->postNotification_Deprecated(sender, kAnyCode, "", nullptr), platform::TypeMismatchException);
 
     // A message record sent to the centre is posted here.
     auto message = Vorlen2Utilities::VL2MakeMessage("_vl2_statebutton", kStateChanged);
@@ -242,11 +245,11 @@ TEST_F(NotificationCentre, CodeRegistryRemovalsAndFreedObservers) {
     centre->addObserver_Deprecated(freed, "_vl2_statebutton", kStateChanged);
     centre->addObserver_Deprecated(freed, "other", 7);
 
-    centre->removeObserver_Deprecated(button, "_vl2_statebutton", 0);
+    centre->removeObserver_Deprecated(button, "_vl2_statebutton", kAnyCode);
     EXPECT_FALSE(centre->hasDeprecatedObserver(button, "_vl2_statebutton", kStateChanged));
     EXPECT_FALSE(centre->hasDeprecatedObserver(button, "_vl2_statebutton", 7));
     EXPECT_TRUE(centre->hasDeprecatedObserver(button, "other", 7));
-    centre->removeObserver_Deprecated(button, "never", 0);
+    centre->removeObserver_Deprecated(button, "never", kAnyCode);
 
     // A post drops the freed observer from the dictionaries it visits, and only from those.
     freed.reset();

@@ -9,50 +9,55 @@ using namespace VorlenEasing;
 
 namespace {
 
+// The code the framework fixes for each curve, the name it is known by, and the curve.
 struct Curve {
     int64_t code;
+    int64_t named;
     const char* name;
     VL2EasingImp function;
 };
 
 const Curve kCurves[] = {
-    {0, "linearTween", linearTween},
-    {1, "easeInQuad", easeInQuad},
-    {2, "easeOutQuad", easeOutQuad},
-    {3, "easeInOutQuad", easeInOutQuad},
-    {4, "easeInCubic", easeInCubic},
-    {5, "easeOutCubic", easeOutCubic},
-    {6, "easeInOutCubic", easeInOutCubic},
-    {7, "easeInQuart", easeInQuart},
-    {8, "easeOutQuart", easeOutQuart},
-    {9, "easeInOutQuart", easeInOutQuart},
-    {10, "easeInQuint", easeInQuint},
-    {11, "easeOutQuint", easeOutQuint},
-    {12, "easeInOutQuint", easeInOutQuint},
-    {13, "easeInSine", easeInSine},
-    {14, "easeOutSine", easeOutSine},
-    {15, "easeInOutSine", easeInOutSine},
-    {16, "easeInExpo", easeInExpo},
-    {17, "easeOutExpo", easeOutExpo},
-    {18, "easeInOutExpo", easeInOutExpo},
-    {19, "easeInCirc", easeInCirc},
-    {20, "easeOutCirc", easeOutCirc},
-    {21, "easeInOutCirc", easeInOutCirc},
-    {22, "easeInElastic", easeInElastic},
-    {23, "easeOutElastic", easeOutElastic},
-    {24, "easeInOutElastic", easeInOutElastic},
-    {25, "easeInBack", easeInBack},
-    {26, "easeOutBack", easeOutBack},
-    {27, "easeInOutBack", easeInOutBack},
-    {28, "easeInBounce", easeInBounce},
-    {29, "easeOutBounce", easeOutBounce},
-    {30, "easeInOutBounce", easeInOutBounce},
+    {0, EasingLinear, "linearTween", linearTween},
+    {1, EasingInQuad, "easeInQuad", easeInQuad},
+    {2, EasingOutQuad, "easeOutQuad", easeOutQuad},
+    {3, EasingInOutQuad, "easeInOutQuad", easeInOutQuad},
+    {4, EasingInCubic, "easeInCubic", easeInCubic},
+    {5, EasingOutCubic, "easeOutCubic", easeOutCubic},
+    {6, EasingInOutCubic, "easeInOutCubic", easeInOutCubic},
+    {7, EasingInQuart, "easeInQuart", easeInQuart},
+    {8, EasingOutQuart, "easeOutQuart", easeOutQuart},
+    {9, EasingInOutQuart, "easeInOutQuart", easeInOutQuart},
+    {10, EasingInQuint, "easeInQuint", easeInQuint},
+    {11, EasingOutQuint, "easeOutQuint", easeOutQuint},
+    {12, EasingInOutQuint, "easeInOutQuint", easeInOutQuint},
+    {13, EasingInSine, "easeInSine", easeInSine},
+    {14, EasingOutSine, "easeOutSine", easeOutSine},
+    {15, EasingInOutSine, "easeInOutSine", easeInOutSine},
+    {16, EasingInExpo, "easeInExpo", easeInExpo},
+    {17, EasingOutExpo, "easeOutExpo", easeOutExpo},
+    {18, EasingInOutExpo, "easeInOutExpo", easeInOutExpo},
+    {19, EasingInCirc, "easeInCirc", easeInCirc},
+    {20, EasingOutCirc, "easeOutCirc", easeOutCirc},
+    {21, EasingInOutCirc, "easeInOutCirc", easeInOutCirc},
+    {22, EasingInElastic, "easeInElastic", easeInElastic},
+    {23, EasingOutElastic, "easeOutElastic", easeOutElastic},
+    {24, EasingInOutElastic, "easeInOutElastic", easeInOutElastic},
+    {25, EasingInBack, "easeInBack", easeInBack},
+    {26, EasingOutBack, "easeOutBack", easeOutBack},
+    {27, EasingInOutBack, "easeInOutBack", easeInOutBack},
+    {28, EasingInBounce, "easeInBounce", easeInBounce},
+    {29, EasingOutBounce, "easeOutBounce", easeOutBounce},
+    {30, EasingInOutBounce, "easeInOutBounce", easeInOutBounce},
 };
 
 }  // namespace
 
 TEST(EasingCurves, CodesSelectTheirCurves) {
-    for (const Curve& curve : kCurves) EXPECT_EQ(VL2GetEasingMethod(curve.code), curve.function) << curve.name;
+    for (const Curve& curve : kCurves) {
+        EXPECT_EQ(curve.named, curve.code) << curve.name;
+        EXPECT_EQ(VL2GetEasingMethod(curve.code), curve.function) << curve.name;
+    }
     EXPECT_EQ(VL2GetEasingMethod(-1), nullptr);
     EXPECT_EQ(VL2GetEasingMethod(31), nullptr);
 }

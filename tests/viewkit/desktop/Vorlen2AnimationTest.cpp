@@ -12,10 +12,14 @@
 
 using namespace coretest;
 using namespace Vorlen2Animation;
+using namespace VorlenEasing;
 
 namespace {
 
 constexpr int kFrameMs = platform::FrameTimer::kFramePeriodMs;
+// Animate's looping and reversing flags for an animation that runs once, forward.
+constexpr bool kOnce = false;
+constexpr bool kForward = false;
 
 // A headless application on virtual time; the test pumps its frames.
 class AnimationRun : public testing::Test {
@@ -50,7 +54,9 @@ public:
     using View::View;
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override {
-        if (message->selector == "setp"_4cc) throw platform::RuntimeException("cannot take it");
+        if (message->selector == VorlenStandardProperties::SetPropertySelector) {
+            throw platform::RuntimeException("cannot take it");
+        }
         View::VL2Object_Action(sender, message);
     }
 };
@@ -88,22 +94,26 @@ TEST_F(AnimationRun, RequestsThatChangeNothingOrCannotBeMade) {
     AnimateOpacity(view, 1, 0.25);
     frames(2);
     size_t writes = view->propertyWrites.size();
-    Animate(view, "opacity", Variant(0.4), 0.25, false, false, 6);  // queues nothing, stops nothing
-    Animate(view, "opacity", Variant(opacity()), 0.25, false, false, 6);
+    Animate(view, "opacity", Variant(0.4), 0.25, kOnce, kForward, EasingInOutCubic);  // queues nothing, stops nothing
+    Animate(view, "opacity", Variant(opacity()), 0.25, kOnce, kForward, EasingInOutCubic);
     frames(1);
     EXPECT_GT(view->propertyWrites.size(), writes);
-    EXPECT_THROW(Animate(view, "opacity", Variant("abc"), 1, false, false, 6), platform::TypeMismatchException);
-    EXPECT_THROW(Animate(view, "text", Variant(1), 1, false, false, 6), platform::OutOfBoundsException);
+    EXPECT_THROW(Animate(view, "opacity", Variant("abc"), 1, kOnce, kForward, EasingInOutCubic),
+                 platform::TypeMismatchException);
+    EXPECT_THROW(Animate(view, "text", Variant(1), 1, kOnce, kForward, EasingInOutCubic),
+                 platform::OutOfBoundsException);
     view->properties.set(Variant("label"), Variant("Rent"));
-    EXPECT_THROW(Animate(view, "label", Variant(1), 1, false, false, 6), platform::TypeMismatchException);
+    EXPECT_THROW(Animate(view, "label", Variant(1), 1, kOnce, kForward, EasingInOutCubic),
+                 platform::TypeMismatchException);
     EXPECT_THROW(AnimateOpacity(nullptr, 1, 1), platform::NilObjectException);
-    EXPECT_THROW(Animate(platform::make<Actor>("not a view"), "opacity", Variant(1), 1, false, false, 6),
-                 platform::IllegalCastException);
+    EXPECT_THROW(
+        Animate(platform::make<Actor>("not a view"), "opacity", Variant(1), 1, kOnce, kForward, EasingInOutCubic),
+        platform::IllegalCastException);
     runOut();
 }
 
 TEST_F(AnimationRun, ANewAnimationOfTheViewStopsTheRunningOne) {
-    Animate(view, "left", Variant(110), 1.0, false, false, 0);
+    Animate(view, "left", Variant(110), 1.0, kOnce, kForward, EasingLinear);
     frames(3);
     auto first = std::dynamic_pointer_cast<VL2AnimationPropertyAction>(SharedTimer()->actions().at(0));
     double leftReached = view->properties.at(Variant("left")).toDouble();
@@ -138,7 +148,7 @@ TEST_F(AnimationRun, ZeroDurationAndMissingCurveWriteTheTargetAtOnce) {
     EXPECT_DOUBLE_EQ(opacity(), 1.0);
     EXPECT_TRUE(SharedTimer()->actions().empty());
 
-    Animate(view, "left", Variant(50), 0.5, false, false, 99);  // no curve for code 99
+    Animate(view, "left", Variant(50), 0.5, kOnce, kForward, 99);  // no curve for code 99
     frames(2);
     EXPECT_DOUBLE_EQ(view->properties.at(Variant("left")).toDouble(), 50);
     runOut();
@@ -148,7 +158,7 @@ TEST_F(AnimationRun, ZeroDurationAndMissingCurveWriteTheTargetAtOnce) {
 TEST_F(AnimationRun, LoopingReversingPulsesUntilCancelled) {
     auto spinner = platform::make<View>("spinner");
     spinner->properties.set(Variant("progressAnimation"), Variant(0.3));
-    Animate(spinner, "progressAnimation", Variant(1.0), 0.3, true, true, 15);
+    Animate(spinner, "progressAnimation", Variant(1.0), 0.3, /*looping=*/true, /*reversing=*/true, EasingInOutSine);
     app.advance(290);
     double top = spinner->properties.at(Variant("progressAnimation")).toDouble();
     EXPECT_GT(top, 0.9);
@@ -199,7 +209,7 @@ TEST_F(AnimationRun, AStepMayStartOrCancelAnimations) {
         void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                               const std::shared_ptr<VL2Message>& message) override {
             View::VL2Object_Action(sender, message);
-            if (message->selector != "setp"_4cc || !next) return;
+            if (message->selector != VorlenStandardProperties::SetPropertySelector || !next) return;
             AnimateOpacity(std::exchange(next, nullptr), 0, 0.1);
             CancelAnimations(cancelled);
         }
