@@ -5,6 +5,8 @@
 #include "platform/Codec.h"
 #include "viewkit/core/VL2EventHandler.h"
 #include "viewkit/core/VL2EventHandlerTable.h"
+#include "viewkit/core/VL2IndexPath.h"
+#include "viewkit/core/VL2Range.h"
 
 namespace VL2CodingFactory {
 
@@ -23,6 +25,8 @@ platform::OrderedDict<std::string, VL2CodingFactoryCreateInstance>& declaredDefa
         {"VL2EventData", VL2EventData::createInstance},
         {"VL2EventDataSpecifier", VL2EventDataSpecifier::createInstance},
         {"VL2EventDataValue", VL2EventDataValue::createInstance},
+        {"VL2IndexPath", VL2IndexPath::createInstance},
+        {"VL2Range", VL2Range::createInstance},
     };
     return declared;
 }

@@ -25,8 +25,8 @@ void addFactoryMethodForObjectTypeIdentifier(const std::string& typeName, VL2Cod
 
 // The framework's codable classes, which the application's set-up registers before anything is archived.
 // The 29 names of the framework's table are fixed here, in their order; the core supplies the makers of its
-// five event classes and every other library supplies its own classes' makers with declareDefaultObject before
-// the set-up runs. Names without a maker are left out.
+// five event classes, the range and the index path, and every other library supplies its own classes' makers
+// with declareDefaultObject before the set-up runs. Names without a maker are left out.
 void initializeDefaultObjects();
 void declareDefaultObject(const std::string& typeName, VL2CodingFactoryCreateInstance factory);
 // The 29 names, in registration order.

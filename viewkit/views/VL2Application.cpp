@@ -4,6 +4,7 @@
 #include "viewkit/core/VL2CodingFactory.h"
 #include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2Pinning.h"
+#include "viewkit/views/VL2Region.h"
 #include "viewkit/views/VL2Surface.h"
 
 void VL2Application::Event_Created() {
@@ -120,6 +121,7 @@ namespace Vorlen2Engine {
 
 void VL2DeclareViewCodingClasses() {
     VL2CodingFactory::declareDefaultObject("VL2Pinning", VL2Pinning::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2Region", VL2Region::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2View", VL2View::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2ContainerView", VL2ContainerView::createInstance);
 }

@@ -29,7 +29,8 @@ TEST(CodingFactory, RegistryMakesNewInstancesAndKeepsTheLastFactory) {
     auto second = (*makeTable)();
     EXPECT_NE(first, second);
     EXPECT_NE(std::dynamic_pointer_cast<VL2EventHandlerTable>(first), nullptr);
-    for (const char* name : {"VL2EventHandler", "VL2EventData", "VL2EventDataSpecifier", "VL2EventDataValue"}) {
+    for (const char* name : {"VL2EventHandler", "VL2EventData", "VL2EventDataSpecifier", "VL2EventDataValue",
+                             "VL2IndexPath", "VL2Range"}) {
         const auto* factory = registry->find(typeIdentifierForObjectTypeName(name));
         ASSERT_NE(factory, nullptr) << name;
         auto instance = std::dynamic_pointer_cast<VL2Coding>((*factory)());
@@ -39,7 +40,7 @@ TEST(CodingFactory, RegistryMakesNewInstancesAndKeepsTheLastFactory) {
 
     // Libraries above the core add their classes by name; names outside the framework's table stay out.
     size_t before = registry->size();
-    declareDefaultObject("VL2Range", [] { return platform::make<platform::Dictionary>(); });
+    declareDefaultObject("VL2ScrollingView", [] { return platform::make<platform::Dictionary>(); });
     declareDefaultObject("VL2ToolbarView", [] { return platform::make<platform::Dictionary>(); });
     initializeDefaultObjects();
     EXPECT_EQ(registry->size(), before + 1);

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/canvas/Color.h"
+#include "tests/support/RecordingArchive.h"
 #include "tests/viewkit/core/CoreTestSupport.h"
 #include "viewkit/core/VL2EventHandler.h"
 #include "viewkit/core/VL2EventHandlerTable.h"
 
 using namespace coretest;
+using testsupport::RecordingArchive;
 
 namespace {
 
@@ -31,53 +32,6 @@ std::shared_ptr<VL2EventDataSpecifier> propertyOf(const std::shared_ptr<VL2Objec
     datum->messageDataKey = key;
     return datum;
 }
-
-// Records what an archive writer is given, key by key.
-class RecordingEncoder : public VL2Encoder {
-public:
-    std::vector<std::string> keys;
-    std::map<std::string, Variant> values;
-    std::map<std::string, bool> byReference;
-
-    void encodeBoolean(bool v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeBooleanArray(const std::vector<bool>&, const std::string& k) override { put(k, Variant()); }
-    void encodeColor(const platform::Color& v, const std::string& k) override { put(k, Variant(int64_t(v.value()))); }
-    void encodeColorArray(const std::vector<platform::Color>&, const std::string& k) override { put(k, Variant()); }
-    void encodeCurrency(platform::Currency v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeCurrencyArray(const std::vector<platform::Currency>&, const std::string& k) override { put(k, {}); }
-    void encodeDate(const platform::Date& v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeDateArray(const std::vector<platform::Date>&, const std::string& k) override { put(k, Variant()); }
-    void encodeDateTime(const platform::Date& v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeDateTimeArray(const std::vector<platform::Date>&, const std::string& k) override { put(k, {}); }
-    void encodeDictionary(const std::shared_ptr<Dictionary>& v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeDictionaryArray(const std::vector<std::shared_ptr<Dictionary>>&, const std::string& k) override {
-        put(k, Variant());
-    }
-    void encodeDouble(double v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeDoubleArray(const std::vector<double>&, const std::string& k) override { put(k, Variant()); }
-    void encodeInteger(int64_t v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeIntegerArray(const std::vector<int64_t>&, const std::string& k) override { put(k, Variant()); }
-    void encodeNil(const std::string& k) override { put(k, Variant()); }
-    void encodeNilArray(int64_t, const std::string& k) override { put(k, Variant()); }
-    void encodeObject(const Variant& v, const std::string& k, bool reference) override {
-        put(k, v);
-        byReference[k] = reference;
-    }
-    void encodeObjectArray(const VariantArray& v, const std::string& k, bool reference) override {
-        put(k, Variant::array(v));
-        byReference[k] = reference;
-    }
-    void encodeSingle(float v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeSingleArray(const std::vector<float>&, const std::string& k) override { put(k, Variant()); }
-    void encodeString(const std::string& v, const std::string& k) override { put(k, Variant(v)); }
-    void encodeStringArray(const std::vector<std::string>&, const std::string& k) override { put(k, Variant()); }
-
-private:
-    void put(const std::string& key, const Variant& value) {
-        keys.push_back(key);
-        values[key] = value;
-    }
-};
 
 class VL2EventTable : public testing::Test {
 protected:
@@ -282,12 +236,12 @@ TEST_F(VL2EventTable, TeardownNeverRaisesAndAlwaysEmpties) {
 TEST(VL2EventArchive, HandlersAndDataWriteTheirKeys) {
     auto target = platform::make<Actor>("target");
     auto specifier = propertyOf(target, Variant("text"), Variant("key"));
-    RecordingEncoder specifierArchive;
+    RecordingArchive specifierArchive;
     specifier->encodeWithCoder(specifierArchive);
     EXPECT_EQ(specifierArchive.keys, (std::vector<std::string>{"messagedatakey", "propertykey", "target"}));
     EXPECT_TRUE(specifierArchive.byReference["target"]);
 
-    RecordingEncoder valueArchive;
+    RecordingArchive valueArchive;
     fixedValue(Variant("key"), Variant(3))->encodeWithCoder(valueArchive);
     EXPECT_EQ(valueArchive.keys, std::vector<std::string>{"value"});
 
@@ -296,7 +250,7 @@ TEST(VL2EventArchive, HandlersAndDataWriteTheirKeys) {
     handler->messageSelector = "done"_4cc;
     handler->setTarget(target);
     handler->messageData->push_back(specifier);
-    RecordingEncoder handlerArchive;
+    RecordingArchive handlerArchive;
     handler->encodeWithCoder(handlerArchive);
     EXPECT_EQ(handlerArchive.keys,
               (std::vector<std::string>{"messagecategory", "messagedata", "messageselector", "target"}));

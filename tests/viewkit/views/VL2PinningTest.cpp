@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "platform/Exceptions.h"
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/views/VL2Pinning.h"
@@ -29,66 +27,6 @@ void apply(VL2Pinning& pin, const Flags& f) {
     pin.Center_Horizontal = f.centerH;
     pin.Center_Vertical = f.centerV;
 }
-
-// Records what an encoder is given and answers a decoder from it.
-class BooleanArchive : public VL2Encoder, public VL2Decoder {
-public:
-    std::vector<std::string> keys;
-    std::map<std::string, bool> values;
-
-    void encodeBoolean(bool value, const std::string& key) override {
-        keys.push_back(key);
-        values[key] = value;
-    }
-    bool decodeBoolean(const std::string& key) override { return values.at(key); }
-
-    // Nothing else is used.
-    void encodeBooleanArray(const std::vector<bool>&, const std::string&) override {}
-    void encodeColor(const platform::Color&, const std::string&) override {}
-    void encodeColorArray(const std::vector<platform::Color>&, const std::string&) override {}
-    void encodeCurrency(platform::Currency, const std::string&) override {}
-    void encodeCurrencyArray(const std::vector<platform::Currency>&, const std::string&) override {}
-    void encodeDate(const platform::Date&, const std::string&) override {}
-    void encodeDateArray(const std::vector<platform::Date>&, const std::string&) override {}
-    void encodeDateTime(const platform::Date&, const std::string&) override {}
-    void encodeDateTimeArray(const std::vector<platform::Date>&, const std::string&) override {}
-    void encodeDictionary(const std::shared_ptr<platform::Dictionary>&, const std::string&) override {}
-    void encodeDictionaryArray(const std::vector<std::shared_ptr<platform::Dictionary>>&,
-                               const std::string&) override {}
-    void encodeDouble(double, const std::string&) override {}
-    void encodeDoubleArray(const std::vector<double>&, const std::string&) override {}
-    void encodeInteger(int64_t, const std::string&) override {}
-    void encodeIntegerArray(const std::vector<int64_t>&, const std::string&) override {}
-    void encodeNil(const std::string&) override {}
-    void encodeNilArray(int64_t, const std::string&) override {}
-    void encodeObject(const platform::Variant&, const std::string&, bool) override {}
-    void encodeObjectArray(const platform::VariantArray&, const std::string&, bool) override {}
-    void encodeSingle(float, const std::string&) override {}
-    void encodeSingleArray(const std::vector<float>&, const std::string&) override {}
-    void encodeString(const std::string&, const std::string&) override {}
-    void encodeStringArray(const std::vector<std::string>&, const std::string&) override {}
-    std::vector<bool> decodeBooleanArray(const std::string&) override { return {}; }
-    platform::Color decodeColor(const std::string&) override { return {}; }
-    std::vector<platform::Color> decodeColorArray(const std::string&) override { return {}; }
-    platform::Currency decodeCurrency(const std::string&) override { return {}; }
-    std::vector<platform::Currency> decodeCurrencyArray(const std::string&) override { return {}; }
-    platform::Date decodeDate(const std::string&) override { return {}; }
-    std::vector<platform::Date> decodeDateArray(const std::string&) override { return {}; }
-    platform::Date decodeDateTime(const std::string&) override { return {}; }
-    std::vector<platform::Date> decodeDateTimeArray(const std::string&) override { return {}; }
-    std::shared_ptr<platform::Dictionary> decodeDictionary(const std::string&) override { return nullptr; }
-    std::vector<std::shared_ptr<platform::Dictionary>> decodeDictionaryArray(const std::string&) override { return {}; }
-    double decodeDouble(const std::string&) override { return 0; }
-    std::vector<double> decodeDoubleArray(const std::string&) override { return {}; }
-    int64_t decodeInteger(const std::string&) override { return 0; }
-    std::vector<int64_t> decodeIntegerArray(const std::string&) override { return {}; }
-    platform::Variant decodeObject(const std::string&) override { return {}; }
-    platform::Variant decodeObjectArray(const std::string&, const platform::Variant&) override { return {}; }
-    float decodeSingle(const std::string&) override { return 0; }
-    std::vector<float> decodeSingleArray(const std::string&) override { return {}; }
-    std::string decodeString(const std::string&) override { return {}; }
-    std::vector<std::string> decodeStringArray(const std::string&) override { return {}; }
-};
 
 }  // namespace
 
@@ -123,18 +61,63 @@ TEST(VL2PinningFlags, PresetsSetOrAssignTheFlags) {
     EXPECT_FALSE(pin->Top);
     pin->setPinningWithPinning(copy);
     EXPECT_TRUE(pin->Top && pin->Width);
+    pin->setPinningWithPinning(pin);
+    EXPECT_TRUE(pin->Top && pin->Width && !pin->Center_Horizontal);
     EXPECT_THROW(pin->setPinningWithPinning(nullptr), platform::NilObjectException);
+}
+
+TEST(VL2PinningFlags, EachPresetSetsClearsOrKeepsItsFlags) {
+    // Flags in the order top, bottom, left, right, width, height, centre horizontal, centre vertical: 1 set,
+    // 0 cleared, - kept. Each preset runs on all flags clear and on all flags set.
+    struct Case {
+        const char* name;
+        void (VL2Pinning::*preset)();
+        const char* flags;
+    };
+    const std::vector<Case> cases{
+        {"lockAllSides", &VL2Pinning::lockAllSides, "1111----"},
+        {"lockBottomLeft", &VL2Pinning::lockBottomLeft, "01100000"},
+        {"lockBottomRight", &VL2Pinning::lockBottomRight, "01010000"},
+        {"lockBottomWidth", &VL2Pinning::lockBottomWidth, "01111000"},
+        {"lockLeftHeight", &VL2Pinning::lockLeftHeight, "11100100"},
+        {"lockRightHeight", &VL2Pinning::lockRightHeight, "11010000"},
+        {"lockTopLeft", &VL2Pinning::lockTopLeft, "10100000"},
+        {"lockTopRight", &VL2Pinning::lockTopRight, "10010000"},
+        {"lockTopWidth", &VL2Pinning::lockTopWidth, "10111000"},
+        {"MakeFlexible", &VL2Pinning::MakeFlexible, "111111--"},
+        {"MakeFlexibleHeight", &VL2Pinning::MakeFlexibleHeight, "11---1--"},
+        {"MakeFlexibleWidth", &VL2Pinning::MakeFlexibleWidth, "--111---"},
+        {"UnlockAll", &VL2Pinning::UnlockAll, "00000000"},
+    };
+    auto flagsOf = [](const VL2Pinning& p) {
+        std::string out;
+        for (bool flag : {p.Top, p.Bottom, p.Left, p.Right, p.Width, p.Height, p.Center_Horizontal, p.Center_Vertical})
+            out += flag ? '1' : '0';
+        return out;
+    };
+    for (const Case& c : cases) {
+        for (bool start : {false, true}) {
+            VL2Pinning pin;
+            apply(pin, {start, start, start, start, start, start, start, start});
+            (pin.*c.preset)();
+            std::string expected = c.flags;
+            for (char& flag : expected)
+                if (flag == '-') flag = start ? '1' : '0';
+            EXPECT_EQ(flagsOf(pin), expected) << c.name << (start ? " on all set" : " on all clear");
+        }
+    }
 }
 
 TEST(VL2PinningFlags, ArchiveRoundTripsAllEightFlagsInKeyOrder) {
     auto pin = platform::make<VL2Pinning>();
     pin->Bottom = pin->Center_Horizontal = pin->Width = true;
-    BooleanArchive archive;
+    RecordingArchive archive;
     pin->encodeWithCoder(archive);
     EXPECT_EQ(archive.keys, (std::vector<std::string>{"bottom", "center_horizontal", "center_vertical", "height",
                                                       "left", "right", "top", "width"}));
     auto back = std::static_pointer_cast<VL2Pinning>(VL2Pinning::createInstance());
     back->initWithCoder(archive);
+    EXPECT_EQ(archive.keysRead, archive.keys);
     EXPECT_TRUE(back->Bottom && back->Center_Horizontal && back->Width);
     EXPECT_FALSE(back->Top || back->Left || back->Right || back->Height || back->Center_Vertical);
     EXPECT_EQ(back->typeNameForCoder(), "VL2Pinning");

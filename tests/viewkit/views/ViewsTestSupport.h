@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 #include "platform/canvas/Color.h"
 #include "platform/canvas/Picture.h"
+#include "tests/support/RecordingArchive.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2View.h"
@@ -19,6 +20,8 @@ namespace viewstest {
 using platform::Color;
 using platform::Point;
 using platform::Rect;
+// Writes and reads archives for the codable views and values.
+using testsupport::RecordingArchive;
 
 // What one paint of a view saw.
 struct Painted {
