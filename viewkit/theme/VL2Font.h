@@ -18,6 +18,12 @@ public:
     // name ("System", "SmallSystem" or a family name).
     static std::shared_ptr<VL2Font> FontWithName(const std::string& name, int64_t size, bool bold, bool underline,
                                                  bool italic);
+    // The name at the smallest point size, from 1 to 100, whose line height equals the one the platform gives the
+    // name at its default size; size 13 when none does. Never italic or underlined.
+    static std::shared_ptr<VL2Font> FindSystemFont(const std::string& name, bool bold);
+    // The name at its system size (found in regular weight, as FindSystemFont) plus offset points, truncated, with
+    // the boldness asked for. Offsets never accumulate: the same offset always gives the same size.
+    static std::shared_ptr<VL2Font> SystemFontWithOffset(int64_t offset, const std::string& name, bool bold);
 
     double Ascent = 0;
     bool Bold = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Exceptions.h"
 #include "platform/Geometry.h"
 #include "viewkit/core/Vorlen2Extends.h"
 
@@ -45,4 +46,67 @@ TEST(GeometryExtends, OverlapIsStrictAndOffsetKeepsTheSize) {
     Rect copy = view;  // a copy is its own rectangle
     copy.Offset(1, 1);
     EXPECT_EQ(view.Left, 10);
+}
+
+TEST(GeometryExtends, PointOffsetClampsIntoInclusiveBounds) {
+    const Rect field(0, 0, 100, 50);
+    const Rect backwards(10, 20, -5, -5);
+    struct Case {
+        Point start;
+        Point delta;
+        const Rect* bounds;
+        Point expected;
+    } cases[] = {
+        {{95, 5}, {10, -10}, &field, {100, 0}},  // onto the right and top edges
+        {{95, 5}, {10, -10}, nullptr, {105, -5}},
+        {{-3, 60}, {1, 1}, &field, {0, 50}},
+        {{40, 25}, {2.5, 0}, &field, {42.5, 25}},
+        {{40, 25}, {0, 0}, &backwards, {10, 20}},  // negative sizes: the left and top edges win
+    };
+    for (const Case& c : cases) {
+        Point byDelta = c.start;
+        Offset(byDelta, c.delta, c.bounds);
+        EXPECT_TRUE(IsEqualTo(byDelta, c.expected)) << Description(c.start) << " -> " << Description(byDelta);
+        if (c.delta.X != std::trunc(c.delta.X)) continue;
+        Point byInts = c.start;
+        Offset(byInts, int64_t(c.delta.X), int64_t(c.delta.Y), c.bounds);
+        EXPECT_TRUE(IsEqualTo(byInts, c.expected)) << Description(c.start) << " -> " << Description(byInts);
+    }
+    Point origin{3, 4};
+    EXPECT_TRUE(IsEqualTo(OffsetClone(origin, -5, 6), Point{-2, 10}));
+    EXPECT_TRUE(IsEqualTo(origin, Point{3, 4}));
+}
+
+TEST(GeometryExtends, DescriptionJoinsWholeNumbersWithAComma) {
+    struct Case {
+        Point point;
+        const char* text;
+    } cases[] = {{{3, -4}, "3,-4"}, {{0, 0}, "0,0"}, {{1234567, 10}, "1234567,10"}, {{2.5, -0.4}, "3,0"}};
+    for (const Case& c : cases) EXPECT_EQ(Description(c.point), c.text);
+}
+
+TEST(DictionaryExtends, LookupsCopiesAndKeyChecks) {
+    auto source = platform::Dictionary::create();
+    auto shared = platform::Dictionary::create();
+    source->set("left", 10);
+    source->set("empty", platform::Variant());
+    source->set("shared", shared);
+    EXPECT_EQ(FindValue(nullptr, "left", 7), platform::Variant(7));
+    EXPECT_EQ(FindValue(source, "left", 7), platform::Variant(10));
+    EXPECT_EQ(FindValue(source, "top", 7), platform::Variant(7));
+    EXPECT_TRUE(FindValue(source, "empty", 7).isNil());  // a stored empty value is not replaced by the default
+
+    auto copy = Copy(source);
+    copy->set("left", 20);
+    EXPECT_EQ(source->value("left", 0), platform::Variant(10));
+    EXPECT_EQ(copy->keys(), (std::vector<platform::Variant>{"left", "empty", "shared"}));
+    EXPECT_EQ(copy->value("shared", 0), platform::Variant(shared));  // the same object, not a copy
+
+    struct Case {
+        std::vector<std::string> keys;
+        bool exist;
+    } cases[] = {{{}, true}, {{"left"}, true}, {{"left", "shared"}, true}, {{"left", "Left"}, false}};
+    for (const Case& c : cases) EXPECT_EQ(keysExist(source, c.keys), c.exist) << c.keys.size();
+    EXPECT_TRUE(keysExist(nullptr, {}));
+    EXPECT_THROW(keysExist(nullptr, {"left"}), platform::NilObjectException);
 }
