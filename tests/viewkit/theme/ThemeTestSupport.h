@@ -30,13 +30,18 @@ inline std::string hex(platform::Color color) {
 }
 
 // One drawing call: the operation's name, its numbers as given, its text (a DrawString's, a gradient's two
-// colours), and the colour and pen size in force when it was made.
+// colours), and the settings in force when it was made (str() shows colour and pen).
 struct DrawCall {
     std::string op;
     std::vector<double> args;
     std::string text;
     platform::Color color;
     double pen = 1;
+    double transparency = 0;
+    std::string fontName;
+    double fontSize = 0;
+    bool bold = false;
+    std::shared_ptr<platform::ShadowBrush> shadow;
 
     // "FillRoundRect(0, 0, 80, 22, 8, 8) #1675BD pen 1", with the text first in quotes and a colour's alpha byte
     // shown only when it is not opaque. Compare calls by these lines in tests.
@@ -175,11 +180,15 @@ private:
     }
     template <class... Numbers>
     void logText(const char* op, const std::string& text, Numbers... numbers) {
-        calls.push_back({op, {static_cast<double>(numbers)...}, text, ForeColor(), context()->penSize()});
+        logCall(op, {static_cast<double>(numbers)...}, text);
     }
     void logList(const char* op, const std::vector<int64_t>& numbers) {
-        calls.push_back(
-            {op, std::vector<double>(numbers.begin(), numbers.end()), "", ForeColor(), context()->penSize()});
+        logCall(op, std::vector<double>(numbers.begin(), numbers.end()), "");
+    }
+    void logCall(const char* op, std::vector<double> numbers, const std::string& text) {
+        const platform::Graphics& c = *context();
+        calls.push_back({op, std::move(numbers), text, c.drawingColor(), c.penSize(), c.transparency(), c.textFont(),
+                         c.textSize(), c.bold(), c.shadowBrush()});
     }
 };
 

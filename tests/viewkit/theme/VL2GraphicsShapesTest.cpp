@@ -272,5 +272,6 @@ TEST(VL2GraphicsRecording, ARecordingGraphicsLogsEachCallWithItsColourAndPenAndS
                               "FillGradientRect(\"#000000 #FFFFFF\", 0, 0, 2, 2, 0) #80FFFEFE pen 1",
                               "DrawString(\"Pay\", 0, 14, 40, 1) #7F7F7F pen 1",
                           }));
+    EXPECT_EQ(g->calls[3].fontName, "System");
     EXPECT_EQ(g->picture->pixel(35, 18), Color(0x1675BD));  // drawn as well
 }
