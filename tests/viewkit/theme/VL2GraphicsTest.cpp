@@ -254,6 +254,10 @@ TEST(VL2GraphicsTranslucency, NestedWrappersMultiplyTheirPushesAndPopsRestoreExa
     EXPECT_EQ(view->context()->transparency(), 75);
     view->popTransparency();
     EXPECT_EQ(view->context()->transparency(), 50);
+    auto copy = container->Copy();  // the same graphics: its pushes multiply into the container's too
+    copy->pushTransparency(50);
+    EXPECT_EQ(container->context()->transparency(), 75);
+    copy->popTransparency();
     container->popTransparency();
     EXPECT_EQ(container->context()->transparency(), 0);
     // Once the container has popped, what is clipped from it again replaces as a top-level wrapper does.
