@@ -273,11 +273,11 @@ TEST(VL2GraphicsBackground, PutBackgroundCopiesThePartUnderThePicture) {
     auto g = platform::make<VL2Graphics>(platform::Picture::create(20, 20)->graphics());
     g->PutBackground(nullptr, 0, 0);  // no background: nothing to do, not even a picture to look at
     g->Background = background;
-    auto piece = platform::Picture::create(6, 6);
-    g->PutBackground(piece, 8, 8);
-    EXPECT_TRUE(piece->pixel(1, 1).isClear());
-    EXPECT_EQ(piece->pixel(2, 2), Color(0x0000FF));
-    EXPECT_EQ(piece->pixel(5, 5), Color(0x0000FF));
+    auto patch = platform::Picture::create(6, 6);
+    g->PutBackground(patch, 8, 8);
+    EXPECT_TRUE(patch->pixel(1, 1).isClear());
+    EXPECT_EQ(patch->pixel(2, 2), Color(0x0000FF));
+    EXPECT_EQ(patch->pixel(5, 5), Color(0x0000FF));
     EXPECT_THROW(g->PutBackground(nullptr, 0, 0), platform::NilObjectException);
 }
 
