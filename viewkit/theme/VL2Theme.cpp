@@ -2,7 +2,9 @@
 
 #include "platform/Dictionary.h"
 #include "platform/Exceptions.h"
+#include "viewkit/core/VL2TagRect.h"
 #include "viewkit/desktop/Vorlen2Input.h"
+#include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/theme/VorlenColor.h"
 
@@ -95,6 +97,31 @@ void VL2Theme::dispatchPart(const std::shared_ptr<VL2Graphics>& g, const std::st
     } else if (part == VL2ThemePartName::ScrollBar) {
         DrawScrollbar(g, parameterOf<VL2ScrollbarPart>(getParam(params, 0), kNotAControl));
     }
+}
+
+// ---- helpers of the drawing operations ----
+
+std::string VL2Theme::spotTag(const std::shared_ptr<platform::Rect>& spot) {
+    auto tagged = std::dynamic_pointer_cast<VL2TagRect>(platform::require(spot, "A hot spot is missing."));
+    if (!tagged) throw platform::IllegalCastException("A hot spot is not a tagged rectangle.");
+    return tagged->Tag.toText();
+}
+
+int64_t VL2Theme::scrollArrowDirection(int64_t orientation, bool decrement) {
+    if (orientation == VL2ScrollbarPart::Vertical) return decrement ? VL2Graphics::ArrowUp : VL2Graphics::ArrowDown;
+    if (orientation == VL2ScrollbarPart::Horizontal) {
+        return decrement ? VL2Graphics::ArrowLeft : VL2Graphics::ArrowRight;
+    }
+    return NoArrow;
+}
+
+void VL2Theme::drawCheckMark(VL2Graphics& g, const platform::Rect& spot) {
+    const double L = spot.Left, T = spot.Top, W = spot.Width, H = spot.Height;
+    const int64_t midX = truncated(L + W / 2), midY = truncated(T + H / 2 + 1);
+    g.PushPenSize(2, 2);
+    g.DrawLine(truncated(L + 3), truncated(T + 3), midX, midY);
+    g.DrawLine(midX, midY, truncated(L + W - 1), truncated(T - 1));
+    g.PopPenSize();
 }
 
 VL2DefaultTheme::VL2DefaultTheme() {

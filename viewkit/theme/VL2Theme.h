@@ -103,11 +103,43 @@ protected:
     // parameters as VL2ThemeParts.h describes; any other name draws nothing.
     void dispatchPart(const std::shared_ptr<VL2Graphics>& g, const std::string& part,
                       const platform::VariantArray& params);
+
+    // ---- helpers of the drawing operations ----
+    // A computed coordinate as a whole number: truncated toward zero.
+    static int64_t truncated(double value) { return static_cast<int64_t>(value); }
+    // The tag of a hot spot as text; a spot that is not a VL2TagRect raises IllegalCastException, a null one
+    // NilObjectException.
+    static std::string spotTag(const std::shared_ptr<platform::Rect>& spot);
+    // The direction of a scroll bar's arrow (VL2Graphics::ArrowUp, ...) for its decrement or increment spot, or
+    // NoArrow for an orientation that is neither vertical nor horizontal.
+    static constexpr int64_t NoArrow = -1;
+    static int64_t scrollArrowDirection(int64_t orientation, bool decrement);
+    // The check mark of a check box in the colour in force, with a pen of 2: from three units inside the spot's
+    // top-left corner down to one unit below its centre, then up to one unit left of its right edge and one unit
+    // above its top.
+    static void drawCheckMark(VL2Graphics& g, const platform::Rect& spot);
 };
 
 // The built-in theme, used when the application brings none: the base palette and the platform's system
-// fonts at their default sizes.
+// fonts at their default sizes. It draws the parts flat: fills by controlBackgroundColor, one-pixel outlines in
+// PanelSeparatorColor, fixed corners of 6 and small arrows; captions sit one unit up and left of centre. A state
+// button that is not Editable gets no box or circle, only its mark or dot.
 class VL2DefaultTheme : public VL2Theme {
 public:
     VL2DefaultTheme();
+
+    void DrawPopupMenu(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PopupMenuPart>& popup,
+                       bool down, bool mouseWithin) override;
+    void DrawPushButton(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PushButtonPart>& button,
+                        const std::shared_ptr<platform::Rect>& downFrame, bool mouseWithin) override;
+    void DrawScrollbar(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2ScrollbarPart>& bar) override;
+    void DrawStateButton(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2StateButtonPart>& button,
+                         const RectList& spots, const std::string& label, int64_t style, int64_t value,
+                         const std::shared_ptr<platform::Rect>& downFrame, bool mouseWithin) override;
+
+protected:
+    void Event_PerformDrawPart(const std::shared_ptr<VL2Graphics>& g, const std::string& part, int64_t state,
+                               const platform::VariantArray& params) override {
+        dispatchPart(g, part, params);
+    }
 };

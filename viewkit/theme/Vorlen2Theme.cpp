@@ -2,6 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "viewkit/core/VL2Hosting.h"
+#include "viewkit/theme/VL2Graphics.h"
+#include "viewkit/theme/VorlenColor.h"
 
 namespace Vorlen2Theme {
 
@@ -29,6 +31,20 @@ std::shared_ptr<VL2Theme> CurrentTheme() {
 void VL2Theme_DrawPart(const std::shared_ptr<VL2Graphics>& g, const std::string& part, int64_t state,
                        const platform::VariantArray& params) {
     CurrentTheme()->drawPart(g, part, state, params);
+}
+
+void DrawComboMenuButton(const std::shared_ptr<VL2Graphics>& g, const platform::Rect& rect, bool held, bool within,
+                         bool enabled) {
+    auto theme = CurrentTheme();
+    const bool pressed = held && within;
+    const platform::Color base = enabled ? theme->PrimaryColor : theme->DisabledPrimaryColor;
+    g->setForeColor(pressed ? theme->PressedColor(theme->PrimaryColor) : base);
+    const auto arc = static_cast<int64_t>(theme->CornerRadius - 1);
+    g->FillRoundRect(0, 1, static_cast<int64_t>(rect.Width - 2), static_cast<int64_t>(rect.Height - 2), arc, arc);
+    g->setForeColor(pressed ? VorlenColor::WithDarkerPercent(theme->StandardTextColor(base), 0.2)
+                            : theme->StandardTextColor(theme->PrimaryColor));
+    g->FillArrow(static_cast<int64_t>(rect.Width / 2 - 5), static_cast<int64_t>(rect.Height / 2 - 1), 8, 4,
+                 VL2Graphics::ArrowDown);
 }
 
 }  // namespace Vorlen2Theme

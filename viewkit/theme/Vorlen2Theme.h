@@ -40,4 +40,12 @@ std::shared_ptr<VL2Theme> CurrentTheme();
 void VL2Theme_DrawPart(const std::shared_ptr<VL2Graphics>& g, const std::string& part, int64_t state,
                        const platform::VariantArray& params);
 
+// The combo field's menu button: a rounded fill in the current theme's PrimaryColor (the pressed colour of it when
+// held with the pointer within, DisabledPrimaryColor when not enabled) with a small down arrow, drawn at g's origin
+// in the rectangle's width and height; its left and top are not used, so callers clip g to the button first. The
+// fill spans (0, 1, W - 2, H - 2) with corner arcs of CornerRadius - 1; the arrow is 8 x 4 at (W / 2 - 5, H / 2 -
+// 1), in the text colour for PrimaryColor, or, pressed, the text colour for the fill's base colour darkened by 20 %.
+void DrawComboMenuButton(const std::shared_ptr<VL2Graphics>& g, const platform::Rect& rect, bool held, bool within,
+                         bool enabled);
+
 }  // namespace Vorlen2Theme

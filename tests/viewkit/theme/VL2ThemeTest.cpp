@@ -8,6 +8,7 @@
 #include "platform/Dictionary.h"
 #include "platform/Exceptions.h"
 #include "platform/canvas/Picture.h"
+#include "tests/viewkit/theme/ThemePartsTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2TagRect.h"
 #include "viewkit/desktop/Vorlen2Input.h"
@@ -18,6 +19,7 @@
 using platform::Color;
 using platform::Variant;
 using platform::VariantArray;
+using namespace themetest;
 
 namespace {
 
@@ -29,20 +31,6 @@ std::shared_ptr<VL2Font> fontWithMetrics(double height, double margin) {
     font->Margin = margin;
     return font;
 }
-
-// Controls of each part that answer fixed looks.
-struct FakePushButton : platform::Object, VL2PushButtonPart {
-    VL2PushButtonLook pushButtonLook() const override { return {}; }
-};
-struct FakeStateButton : platform::Object, VL2StateButtonPart {
-    VL2StateButtonLook stateButtonLook() const override { return {}; }
-};
-struct FakePopup : platform::Object, VL2PopupMenuPart {
-    VL2PopupMenuLook popupMenuLook() const override { return {}; }
-};
-struct FakeScrollbar : platform::Object, VL2ScrollbarPart {
-    VL2ScrollbarLook scrollbarLook() const override { return {}; }
-};
 
 // A theme that dispatches as the concrete themes do and writes down each drawing operation it reaches.
 class DispatchingTheme : public VL2Theme {
@@ -97,30 +85,10 @@ protected:
     }
 };
 
-// The application object as the drawing layer sees it.
-struct ThemeHolder : platform::Object, VL2ThemeApplication {
-    std::shared_ptr<VL2Theme> theme;
-    int refreshes = 0;
-    std::shared_ptr<VL2Theme> applicationTheme() override { return theme; }
-    void setApplicationTheme(std::shared_ptr<VL2Theme> value) override { theme = std::move(value); }
-    void RefreshTheme() override { ++refreshes; }
-};
-
 class VL2ThemeEntryPoints : public ::testing::Test {
 protected:
-    void SetUp() override { Vorlen2Engine::VL2SetApplicationObject(application); }
-    void TearDown() override { Vorlen2Engine::VL2SetApplicationObject(nullptr); }
-    std::shared_ptr<ThemeHolder> application = platform::make<ThemeHolder>();
+    themetest::ScopedThemeApplication application;
 };
-
-std::shared_ptr<VL2TagRect> tagRect(const char* tag, double left, double top, double width, double height) {
-    auto rect = platform::make<VL2TagRect>(Variant(tag));
-    rect->Left = left;
-    rect->Top = top;
-    rect->Width = width;
-    rect->Height = height;
-    return rect;
-}
 
 }  // namespace
 
@@ -228,7 +196,7 @@ TEST(VL2ThemeDispatch, EachPartReachesItsOperationWithItsParameters) {
     EXPECT_EQ(theme->downFrame, nullptr);
     EXPECT_FALSE(theme->flag2);
 
-    auto popup = platform::make<FakePopup>();
+    auto popup = platform::make<FakePopupMenu>();
     theme->drawPart(g, "popup_menu", 0, {Variant(popup), Variant(true), Variant(false)});
     EXPECT_EQ(theme->control, static_cast<VL2PopupMenuPart*>(popup.get()));
     EXPECT_TRUE(theme->flag1);
@@ -272,7 +240,7 @@ TEST(VL2ThemeDispatch, ParametersOfTheWrongKindFail) {
         VariantArray params;
         bool illegalCast;  // else NilObjectException
     } cases[] = {
-        {"push_button", {Variant(platform::make<FakePopup>())}, true},
+        {"push_button", {Variant(platform::make<FakePopupMenu>())}, true},
         {"push_button", {Variant(int64_t(3))}, true},
         {"push_button", {Variant(platform::make<FakePushButton>()), Variant(spots)}, true},  // frame not a Rect
         {"popup_menu", {Variant(platform::make<FakePushButton>())}, true},
