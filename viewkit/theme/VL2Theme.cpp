@@ -73,8 +73,7 @@ int64_t VL2Theme::StandardTableRowHeight() {
 }
 
 platform::Color VL2Theme::StandardTextColor(platform::Color background) {
-    return Vorlen2Extends::IsClear(background) || Vorlen2Extends::IsLight(background) ? DarkTextColor
-                                                                                     : LightTextColor;
+    return Vorlen2Extends::IsClear(background) || Vorlen2Extends::IsLight(background) ? DarkTextColor : LightTextColor;
 }
 
 // ---- part dispatch ----
@@ -86,14 +85,14 @@ void VL2Theme::dispatchPart(const std::shared_ptr<VL2Graphics>& g, const std::st
                        parameterOf<platform::Rect>(getParam(params, 1), kNotARect), getParam(params, 2).toBool());
     } else if (part == VL2ThemePartName::Checkbox || part == VL2ThemePartName::RadioButton) {
         auto button = parameterOf<VL2StateButtonPart>(getParam(params, 0), kNotAControl);
-        auto spots = parameterOf<platform::Dictionary>(getParam(params, 1),
-                                                       "A state button's hot spots are not a dictionary.");
+        auto spots =
+            parameterOf<platform::Dictionary>(getParam(params, 1), "A state button's hot spots are not a dictionary.");
         DrawStateButton(g, button, Vorlen2Utilities::VL2RectListFromDictionary(spots), getParam(params, 2).toText(),
                         getParam(params, 3).toInt64(), getParam(params, 4).toInt64(),
                         parameterOf<platform::Rect>(getParam(params, 5), kNotARect), getParam(params, 6).toBool());
     } else if (part == VL2ThemePartName::PopupMenu) {
-        DrawPopupMenu(g, parameterOf<VL2PopupMenuPart>(getParam(params, 0), kNotAControl),
-                      getParam(params, 1).toBool(), getParam(params, 2).toBool());
+        DrawPopupMenu(g, parameterOf<VL2PopupMenuPart>(getParam(params, 0), kNotAControl), getParam(params, 1).toBool(),
+                      getParam(params, 2).toBool());
     } else if (part == VL2ThemePartName::ScrollBar) {
         DrawScrollbar(g, parameterOf<VL2ScrollbarPart>(getParam(params, 0), kNotAControl));
     }

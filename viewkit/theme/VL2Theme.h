@@ -59,11 +59,9 @@ public:
     virtual void DrawPopupMenu(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PopupMenuPart>& popup,
                                bool down, bool mouseWithin) {}
     // downFrame: the rectangle of the press in progress, null when none.
-    virtual void DrawPushButton(const std::shared_ptr<VL2Graphics>& g,
-                                const std::shared_ptr<VL2PushButtonPart>& button,
+    virtual void DrawPushButton(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PushButtonPart>& button,
                                 const std::shared_ptr<platform::Rect>& downFrame, bool mouseWithin) {}
-    virtual void DrawScrollbar(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2ScrollbarPart>& bar) {
-    }
+    virtual void DrawScrollbar(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2ScrollbarPart>& bar) {}
     // spots: the button's hot spots ("label", "picture"); style: VL2StateButtonPart::CheckboxStyle or
     // RadioButtonStyle.
     virtual void DrawStateButton(const std::shared_ptr<VL2Graphics>& g,
@@ -96,8 +94,8 @@ public:
 
 protected:
     // Raised by drawPart; the base does nothing.
-    virtual void Event_PerformDrawPart(const std::shared_ptr<VL2Graphics>& g, const std::string& part,
-                                       int64_t state, const platform::VariantArray& params) {}
+    virtual void Event_PerformDrawPart(const std::shared_ptr<VL2Graphics>& g, const std::string& part, int64_t state,
+                                       const platform::VariantArray& params) {}
     // The concrete themes' handler of Event_PerformDrawPart: picks the drawing operation by the part name
     // ("push_button", then "checkbox" or "radio_button", then "popup_menu", then "scroll_bar") and converts the
     // parameters as VL2ThemeParts.h describes; any other name draws nothing.
@@ -128,8 +126,8 @@ class VL2DefaultTheme : public VL2Theme {
 public:
     VL2DefaultTheme();
 
-    void DrawPopupMenu(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PopupMenuPart>& popup,
-                       bool down, bool mouseWithin) override;
+    void DrawPopupMenu(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PopupMenuPart>& popup, bool down,
+                       bool mouseWithin) override;
     void DrawPushButton(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PushButtonPart>& button,
                         const std::shared_ptr<platform::Rect>& downFrame, bool mouseWithin) override;
     void DrawScrollbar(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2ScrollbarPart>& bar) override;
