@@ -24,13 +24,8 @@ using Lines = std::vector<std::string>;
 // The flexible theme with the application's colours, current in a registered application object.
 class FlexibleThemeParts : public ::testing::Test {
 protected:
-    // What the theme draws for the part, text measured with the recording graphics' fixed metrics (8 per
-    // character, line 16, ascent 12).
     Lines drawn(const char* part, const VariantArray& params, int width, int height) {
-        auto g = RecordingGraphics::create(width, height);
-        g->fakeMetrics = RecordingGraphics::Metrics{};
-        theme->drawPart(g, part, 0, params);
-        return g->lines();
+        return drawPart(*theme, part, params, width, height)->lines();
     }
 
     std::shared_ptr<FlexibleTheme> theme = applicationFlexibleTheme();
@@ -273,8 +268,8 @@ TEST_F(FlexibleThemeParts, ScrollBarArrowsThumbAndWash) {
     // A spot that is not tagged fails after what was drawn before it.
     auto bar = platform::make<FakeScrollbar>();
     bar->look.HotSpot = {tagRect("decrement", 0, 0, 16, 16), platform::Rect::create(0, 0, 1, 1)};
-    auto g = RecordingGraphics::create(16, 100);
-    EXPECT_THROW(theme->drawPart(g, "scroll_bar", 0, {Variant(bar)}), platform::IllegalCastException);
+    std::shared_ptr<RecordingGraphics> g;
+    EXPECT_THROW(drawPart(*theme, "scroll_bar", {Variant(bar)}, 16, 100, &g), platform::IllegalCastException);
     EXPECT_EQ(g->lines(), Lines{"FillArrow(5, 5, 7, 7, 1) #191919 pen 1"});
 }
 
@@ -298,9 +293,7 @@ TEST_F(FlexibleThemeParts, PopupMenuEndsInTheComboMenuButton) {
     };
     for (const Case& c : cases) {
         popup->look.Enabled = c.enabled;
-        auto g = RecordingGraphics::create(120, 22);
-        g->fakeMetrics = RecordingGraphics::Metrics{};
-        theme->drawPart(g, "popup_menu", 0, {Variant(popup), Variant(c.down), Variant(c.within)});
+        auto g = drawPart(*theme, "popup_menu", {Variant(popup), Variant(c.down), Variant(c.within)}, 120, 22);
         Lines expected{"FillRoundRect(0, 0, 120, 22, 9, 9) " + hex(Color(c.fill)) + " pen 1",
                        "DrawString(\"Monthly\", " + margin + ", 15, 95, 1) #191919 pen 1",
                        "DrawRoundRect(0, 0, 120, 22, 9, 9) " + hex(Color(c.outline)) + " pen 1"};

@@ -1,12 +1,14 @@
 #pragma once
 
 // Helpers for the theme tests: controls of each part that answer the look a test gives them, tagged hot spots,
-// an application object that holds the current theme, and the flexible theme with the application's colours.
+// drawing a part into a recording graphics, an application object that holds the current theme, and the flexible
+// theme with the application's colours.
 
 #include <memory>
 #include <string>
 
 #include "platform/Variant.h"
+#include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2TagRect.h"
 #include "viewkit/theme/FlexibleTheme.h"
@@ -39,6 +41,18 @@ inline std::shared_ptr<VL2TagRect> tagRect(const char* tag, double left, double 
     rect->Width = width;
     rect->Height = height;
     return rect;
+}
+
+// The theme draws the part into a new recording graphics of that size, which measures text with its fixed metrics
+// (8 per character, line 16, ascent 12); the graphics is handed back with the calls (also when drawing failed).
+inline std::shared_ptr<RecordingGraphics> drawPart(VL2Theme& theme, const char* part,
+                                                   const platform::VariantArray& params, int width, int height,
+                                                   std::shared_ptr<RecordingGraphics>* kept = nullptr) {
+    auto g = RecordingGraphics::create(width, height);
+    g->fakeMetrics = RecordingGraphics::Metrics{};
+    if (kept) *kept = g;
+    theme.drawPart(g, part, 0, params);
+    return g;
 }
 
 // The application object as the drawing layer sees it: it holds the current theme and counts refreshes.

@@ -20,13 +20,9 @@ using Lines = std::vector<std::string>;
 
 class DefaultThemeParts : public ::testing::Test {
 protected:
-    // What the theme draws for the part, text measured with the recording graphics' fixed metrics (8 per
-    // character, line 16, ascent 12). The graphics is kept for a test that looks at what failed.
+    // Keeps the graphics for a test that looks at what was drawn before a failure.
     Lines drawn(const char* part, const VariantArray& params, int width, int height) {
-        g = RecordingGraphics::create(width, height);
-        g->fakeMetrics = RecordingGraphics::Metrics{};
-        theme->drawPart(g, part, 0, params);
-        return g->lines();
+        return drawPart(*theme, part, params, width, height, &g)->lines();
     }
 
     std::shared_ptr<VL2DefaultTheme> theme = platform::make<VL2DefaultTheme>();
