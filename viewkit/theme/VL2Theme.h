@@ -46,8 +46,8 @@ public:
     virtual void OffsetFontSize(int64_t offset);
     // Each channel multiplied by 1 - 0.3 and truncated; opaque.
     virtual platform::Color PressedColor(platform::Color color);
-    // DarkTextColor on a light background (luminance above 0.3, a clear one too), else LightTextColor; at 65 %
-    // opacity.
+    // DarkTextColor on a light background (luminance above 0.3; a clear one counts by its channels), else
+    // LightTextColor; at 65 % opacity.
     virtual platform::Color SecondaryTextColor(platform::Color background);
     // The list row height for the control font: trunc((Height + Margin) x 1.1).
     virtual int64_t StandardTableRowHeight();
