@@ -30,13 +30,18 @@ inline std::string hex(platform::Color color) {
 }
 
 // One drawing call: the operation's name, its numbers as given, its text (a DrawString's, a gradient's two
-// colours), and the colour and pen size in force when it was made.
+// colours), and the settings in force when it was made (str() shows colour and pen).
 struct DrawCall {
     std::string op;
     std::vector<double> args;
     std::string text;
     platform::Color color;
     double pen = 1;
+    double transparency = 0;
+    std::string fontName;
+    double fontSize = 0;
+    bool bold = false;
+    std::shared_ptr<platform::ShadowBrush> shadow;
 
     // "FillRoundRect(0, 0, 80, 22, 8, 8) #1675BD pen 1", with the text first in quotes and a colour's alpha byte
     // shown only when it is not opaque. Compare calls by these lines in tests.
@@ -103,71 +108,10 @@ public:
         logText("DrawString", text, x, y, wrapWidth, condense);
         VL2Graphics::DrawString(text, x, y, wrapWidth, condense);
     }
-    void ClearRect(int64_t l, int64_t t, int64_t w, int64_t h) override {
-        log("ClearRect", l, t, w, h);
-        VL2Graphics::ClearRect(l, t, w, h);
-    }
-    void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override {
-        log("DrawLine", x1, y1, x2, y2);
-        VL2Graphics::DrawLine(x1, y1, x2, y2);
-    }
-    void DrawRect(int64_t l, int64_t t, int64_t w, int64_t h) override {
-        log("DrawRect", l, t, w, h);
-        VL2Graphics::DrawRect(l, t, w, h);
-    }
-    void DrawRect(const platform::Rect& r) override {
-        log("DrawRect", r.Left, r.Top, r.Width, r.Height);
-        VL2Graphics::DrawRect(r);
-    }
-    void FillRect(int64_t l, int64_t t, int64_t w, int64_t h) override {
-        log("FillRect", l, t, w, h);
-        VL2Graphics::FillRect(l, t, w, h);
-    }
-    void FillRect(const platform::Rect& r) override {
-        log("FillRect", r.Left, r.Top, r.Width, r.Height);
-        VL2Graphics::FillRect(r);
-    }
-    void DrawOval(int64_t l, int64_t t, int64_t w, int64_t h) override {
-        log("DrawOval", l, t, w, h);
-        VL2Graphics::DrawOval(l, t, w, h);
-    }
-    void FillOval(int64_t l, int64_t t, int64_t w, int64_t h) override {
-        log("FillOval", l, t, w, h);
-        VL2Graphics::FillOval(l, t, w, h);
-    }
-    void DrawRoundRect(int64_t l, int64_t t, int64_t w, int64_t h, int64_t aw, int64_t ah) override {
-        log("DrawRoundRect", l, t, w, h, aw, ah);
-        VL2Graphics::DrawRoundRect(l, t, w, h, aw, ah);
-    }
-    void FillRoundRect(int64_t l, int64_t t, int64_t w, int64_t h, int64_t aw, int64_t ah) override {
-        log("FillRoundRect", l, t, w, h, aw, ah);
-        VL2Graphics::FillRoundRect(l, t, w, h, aw, ah);
-    }
-    void DrawRoundRectangle(double x, double y, double w, double h, double tl, double tr, double bl,
-                            double br) override {
-        log("DrawRoundRectangle", x, y, w, h, tl, tr, bl, br);
-        VL2Graphics::DrawRoundRectangle(x, y, w, h, tl, tr, bl, br);
-    }
-    void FillRoundRectangle(double x, double y, double w, double h, double tl, double tr, double bl,
-                            double br) override {
-        log("FillRoundRectangle", x, y, w, h, tl, tr, bl, br);
-        VL2Graphics::FillRoundRectangle(x, y, w, h, tl, tr, bl, br);
-    }
-    void DrawArc(int64_t x, int64_t y, int64_t w, int64_t h, double start, double sweep) override {
-        log("DrawArc", x, y, w, h, start, sweep);
-        VL2Graphics::DrawArc(x, y, w, h, start, sweep);
-    }
-    void FillArc(int64_t x, int64_t y, int64_t w, int64_t h, double start, double sweep) override {
-        log("FillArc", x, y, w, h, start, sweep);
-        VL2Graphics::FillArc(x, y, w, h, start, sweep);
-    }
-    void DrawArrow(int64_t l, int64_t t, int64_t w, int64_t h, int64_t direction) override {
-        log("DrawArrow", l, t, w, h, direction);
-        VL2Graphics::DrawArrow(l, t, w, h, direction);
-    }
-    void FillArrow(int64_t l, int64_t t, int64_t w, int64_t h, int64_t direction) override {
-        log("FillArrow", l, t, w, h, direction);
-        VL2Graphics::FillArrow(l, t, w, h, direction);
+    void FillGradientRect(int64_t l, int64_t t, int64_t w, int64_t h, platform::Color start, platform::Color end,
+                          bool horizontal) override {
+        logText("FillGradientRect", hex(start) + " " + hex(end), l, t, w, h, horizontal);
+        VL2Graphics::FillGradientRect(l, t, w, h, start, end, horizontal);
     }
     void DrawPolygon(const std::vector<int64_t>& points) override {
         logList("DrawPolygon", points);
@@ -177,48 +121,57 @@ public:
         logList("FillPolygon", points);
         VL2Graphics::FillPolygon(points);
     }
-    void DrawPath(const platform::GraphicsPath& path, bool closePath) override {
-        log("DrawPath", closePath ? 1.0 : 0.0);
-        VL2Graphics::DrawPath(path, closePath);
+
+// An override that logs the numbers in `logged` and then draws with the arguments in `passed`.
+#define THEMETEST_NUMBERS(...) __VA_ARGS__
+#define THEMETEST_RECORD(name, params, logged, passed) \
+    void name params override {                        \
+        log(#name, THEMETEST_NUMBERS logged);          \
+        VL2Graphics::name passed;                      \
     }
-    void FillPath(const platform::GraphicsPath& path, bool evenOdd) override {
-        log("FillPath", evenOdd ? 1.0 : 0.0);
-        VL2Graphics::FillPath(path, evenOdd);
-    }
-    void DrawObject(const platform::Object2D& object, int64_t x, int64_t y) override {
-        log("DrawObject", x, y);
-        VL2Graphics::DrawObject(object, x, y);
-    }
-    void FillGradientRect(int64_t l, int64_t t, int64_t w, int64_t h, platform::Color start, platform::Color end,
-                          bool horizontal) override {
-        logText("FillGradientRect", hex(start) + " " + hex(end), l, t, w, h, horizontal);
-        VL2Graphics::FillGradientRect(l, t, w, h, start, end, horizontal);
-    }
-    void DrawPicture(const std::shared_ptr<platform::Picture>& p, int64_t x, int64_t y) override {
-        log("DrawPicture", x, y);
-        VL2Graphics::DrawPicture(p, x, y);
-    }
-    void DrawPicture(const std::shared_ptr<platform::Picture>& p, int64_t x, int64_t y, int64_t w, int64_t h) override {
-        log("DrawPicture", x, y, w, h);
-        VL2Graphics::DrawPicture(p, x, y, w, h);
-    }
-    void DrawPicture(const std::shared_ptr<platform::Picture>& p, int64_t l, int64_t t, int64_t w, int64_t h,
-                     int64_t sl, int64_t st, int64_t sw, int64_t sh) override {
-        log("DrawPicture", l, t, w, h, sl, st, sw, sh);
-        VL2Graphics::DrawPicture(p, l, t, w, h, sl, st, sw, sh);
-    }
-    void DrawCautionIcon(int64_t x, int64_t y) override {
-        log("DrawCautionIcon", x, y);
-        VL2Graphics::DrawCautionIcon(x, y);
-    }
-    void DrawNoteIcon(int64_t x, int64_t y) override {
-        log("DrawNoteIcon", x, y);
-        VL2Graphics::DrawNoteIcon(x, y);
-    }
-    void DrawStopIcon(int64_t x, int64_t y) override {
-        log("DrawStopIcon", x, y);
-        VL2Graphics::DrawStopIcon(x, y);
-    }
+    using Rect = platform::Rect;
+    using Picture = std::shared_ptr<platform::Picture>;
+    THEMETEST_RECORD(ClearRect, (int64_t l, int64_t t, int64_t w, int64_t h), (l, t, w, h), (l, t, w, h))
+    THEMETEST_RECORD(DrawLine, (int64_t x1, int64_t y1, int64_t x2, int64_t y2), (x1, y1, x2, y2), (x1, y1, x2, y2))
+    THEMETEST_RECORD(DrawRect, (int64_t l, int64_t t, int64_t w, int64_t h), (l, t, w, h), (l, t, w, h))
+    THEMETEST_RECORD(DrawRect, (const Rect& r), (r.Left, r.Top, r.Width, r.Height), (r))
+    THEMETEST_RECORD(FillRect, (int64_t l, int64_t t, int64_t w, int64_t h), (l, t, w, h), (l, t, w, h))
+    THEMETEST_RECORD(FillRect, (const Rect& r), (r.Left, r.Top, r.Width, r.Height), (r))
+    THEMETEST_RECORD(DrawOval, (int64_t l, int64_t t, int64_t w, int64_t h), (l, t, w, h), (l, t, w, h))
+    THEMETEST_RECORD(FillOval, (int64_t l, int64_t t, int64_t w, int64_t h), (l, t, w, h), (l, t, w, h))
+    THEMETEST_RECORD(DrawRoundRect, (int64_t l, int64_t t, int64_t w, int64_t h, int64_t aw, int64_t ah),
+                     (l, t, w, h, aw, ah), (l, t, w, h, aw, ah))
+    THEMETEST_RECORD(FillRoundRect, (int64_t l, int64_t t, int64_t w, int64_t h, int64_t aw, int64_t ah),
+                     (l, t, w, h, aw, ah), (l, t, w, h, aw, ah))
+    THEMETEST_RECORD(DrawRoundRectangle,
+                     (double x, double y, double w, double h, double tl, double tr, double bl, double br),
+                     (x, y, w, h, tl, tr, bl, br), (x, y, w, h, tl, tr, bl, br))
+    THEMETEST_RECORD(FillRoundRectangle,
+                     (double x, double y, double w, double h, double tl, double tr, double bl, double br),
+                     (x, y, w, h, tl, tr, bl, br), (x, y, w, h, tl, tr, bl, br))
+    THEMETEST_RECORD(DrawArc, (int64_t x, int64_t y, int64_t w, int64_t h, double start, double sweep),
+                     (x, y, w, h, start, sweep), (x, y, w, h, start, sweep))
+    THEMETEST_RECORD(FillArc, (int64_t x, int64_t y, int64_t w, int64_t h, double start, double sweep),
+                     (x, y, w, h, start, sweep), (x, y, w, h, start, sweep))
+    THEMETEST_RECORD(DrawArrow, (int64_t l, int64_t t, int64_t w, int64_t h, int64_t direction),
+                     (l, t, w, h, direction), (l, t, w, h, direction))
+    THEMETEST_RECORD(FillArrow, (int64_t l, int64_t t, int64_t w, int64_t h, int64_t direction),
+                     (l, t, w, h, direction), (l, t, w, h, direction))
+    THEMETEST_RECORD(DrawPath, (const platform::GraphicsPath& path, bool closePath), (closePath), (path, closePath))
+    THEMETEST_RECORD(FillPath, (const platform::GraphicsPath& path, bool evenOdd), (evenOdd), (path, evenOdd))
+    THEMETEST_RECORD(DrawObject, (const platform::Object2D& object, int64_t x, int64_t y), (x, y), (object, x, y))
+    THEMETEST_RECORD(DrawPicture, (const Picture& p, int64_t x, int64_t y), (x, y), (p, x, y))
+    THEMETEST_RECORD(DrawPicture, (const Picture& p, int64_t x, int64_t y, int64_t w, int64_t h), (x, y, w, h),
+                     (p, x, y, w, h))
+    THEMETEST_RECORD(DrawPicture,
+                     (const Picture& p, int64_t l, int64_t t, int64_t w, int64_t h, int64_t sl, int64_t st, int64_t sw,
+                      int64_t sh),
+                     (l, t, w, h, sl, st, sw, sh), (p, l, t, w, h, sl, st, sw, sh))
+    THEMETEST_RECORD(DrawCautionIcon, (int64_t x, int64_t y), (x, y), (x, y))
+    THEMETEST_RECORD(DrawNoteIcon, (int64_t x, int64_t y), (x, y), (x, y))
+    THEMETEST_RECORD(DrawStopIcon, (int64_t x, int64_t y), (x, y), (x, y))
+#undef THEMETEST_RECORD
+#undef THEMETEST_NUMBERS
 
 private:
     template <class... Numbers>
@@ -227,11 +180,15 @@ private:
     }
     template <class... Numbers>
     void logText(const char* op, const std::string& text, Numbers... numbers) {
-        calls.push_back({op, {static_cast<double>(numbers)...}, text, ForeColor(), context()->penSize()});
+        logCall(op, {static_cast<double>(numbers)...}, text);
     }
     void logList(const char* op, const std::vector<int64_t>& numbers) {
-        calls.push_back(
-            {op, std::vector<double>(numbers.begin(), numbers.end()), "", ForeColor(), context()->penSize()});
+        logCall(op, std::vector<double>(numbers.begin(), numbers.end()), "");
+    }
+    void logCall(const char* op, std::vector<double> numbers, const std::string& text) {
+        const platform::Graphics& c = *context();
+        calls.push_back({op, std::move(numbers), text, c.drawingColor(), c.penSize(), c.transparency(), c.textFont(),
+                         c.textSize(), c.bold(), c.shadowBrush()});
     }
 };
 

@@ -102,6 +102,19 @@ TEST(VL2GraphicsArcs, FillArcCentresTheWedgeInItsRectangleDrawArcOnItsPoint) {
     EXPECT_FALSE(draw.painted(5, 3));
     EXPECT_FALSE(draw.painted(25, 13));
     EXPECT_FALSE(draw.painted(34, 17));  // where the same arc around (20, 10) would run
+
+    // The whole ellipse 20 x 10: FillArc's fills its rectangle from (0, 0), DrawArc's runs around (0, 0).
+    Canvas wholeFill;
+    wholeFill.g->FillArc(0, 0, 20, 10, 0, 2 * M_PI);
+    EXPECT_EQ(wholeFill.at(10, 5), kRed);
+    EXPECT_EQ(wholeFill.at(2, 5), kRed);
+    EXPECT_FALSE(wholeFill.painted(0, 0));
+    EXPECT_FALSE(wholeFill.painted(21, 5));
+    Canvas wholeDraw;
+    wholeDraw.g->DrawArc(0, 0, 20, 10, 0, 2 * M_PI);
+    EXPECT_TRUE(wholeDraw.painted(7, 3));  // on the quarter of the ring inside the picture
+    EXPECT_FALSE(wholeDraw.painted(2, 1));
+    EXPECT_FALSE(wholeDraw.painted(10, 5));
 }
 
 TEST(VL2GraphicsRoundRectangles, ThePathRunsClockwiseFromBelowTheTopLeftCorner) {
@@ -226,6 +239,20 @@ TEST(VL2GraphicsForwards, RectanglesKeepFractionsTheIntegerFormsPassWholeUnits) 
     c.g->FillOval(40, 0, 10, 10);
     EXPECT_EQ(c.at(45, 5), kRed);
     EXPECT_FALSE(c.painted(40, 0));
+
+    Canvas shapes(100, 60);
+    shapes.g->FillRoundRect(0, 0, 30, 20, 10, 10);
+    EXPECT_FALSE(shapes.painted(0, 0));  // a rounded corner
+    EXPECT_EQ(shapes.at(15, 0), kRed);
+    shapes.g->DrawRoundRect(40, 0, 30, 20, 10, 10);
+    EXPECT_EQ(shapes.at(55, 0), kRed);
+    EXPECT_FALSE(shapes.painted(55, 10));  // an outline only
+    shapes.g->DrawOval(0, 30, 20, 20);
+    EXPECT_TRUE(shapes.painted(10, 30));
+    EXPECT_FALSE(shapes.painted(10, 40));
+    shapes.g->DrawStopIcon(60, 25);  // 32 x 32 from its top-left corner
+    EXPECT_TRUE(shapes.painted(76, 41));
+    EXPECT_FALSE(shapes.painted(58, 41));
 }
 
 TEST(VL2GraphicsRecording, ARecordingGraphicsLogsEachCallWithItsColourAndPenAndStillDraws) {
@@ -245,5 +272,6 @@ TEST(VL2GraphicsRecording, ARecordingGraphicsLogsEachCallWithItsColourAndPenAndS
                               "FillGradientRect(\"#000000 #FFFFFF\", 0, 0, 2, 2, 0) #80FFFEFE pen 1",
                               "DrawString(\"Pay\", 0, 14, 40, 1) #7F7F7F pen 1",
                           }));
+    EXPECT_EQ(g->calls[3].fontName, "System");
     EXPECT_EQ(g->picture->pixel(35, 18), Color(0x1675BD));  // drawn as well
 }
