@@ -128,10 +128,11 @@ TEST_F(FlexibleThemeParts, PushButtonColoursByStateAndDefault) {
     EXPECT_EQ(wide[1], "DrawString(\"Reconcile all\", 0, 15, 80, 1) #191919 pen 1");
 
     EXPECT_THROW(drawn("push_button", {}, 80, 22), platform::NilObjectException);
+    EXPECT_TRUE(drawn("toggle", {Variant(pushButton(true, true, "OK"))}, 80, 22).empty());
 }
 
-TEST_F(FlexibleThemeParts, DefaultPushButtonOnScreen) {
-    // Real text measurement: the fill and caption colours reach the pixels.
+TEST_F(FlexibleThemeParts, PartsOnScreen) {
+    // Real text measurement and rendering: the colours reach the pixels.
     auto g = RecordingGraphics::create(80, 22);
     theme->drawPart(g, "push_button", 0, {Variant(pushButton(true, true, "OK"))});
     auto pixels = g->picture->rgbSurface();
@@ -142,6 +143,26 @@ TEST_F(FlexibleThemeParts, DefaultPushButtonOnScreen) {
         for (int y = 4; y < 18; ++y) captionSeen = captionSeen || pixels->pixel(x, y) == Color(0xFFFEFE);
     }
     EXPECT_TRUE(captionSeen);
+
+    // An "on" check box: the mark's short stroke crosses the box in the primary colour.
+    auto box = RecordingGraphics::create(14, 14);
+    auto button = platform::make<FakeStateButton>();
+    button->look.ControlState = VL2Control::State::On;
+    theme->drawPart(
+        box, "checkbox", 0,
+        {Variant(button), Variant(Vorlen2Utilities::VL2RectListToDictionary({tagRect("picture", 0, 0, 14, 14)}))});
+    EXPECT_EQ(box->picture->rgbSurface()->pixel(5, 5), Color(0x1675BD));
+    EXPECT_EQ(box->picture->rgbSurface()->pixel(3, 10), Color(0xFFFFFF));
+
+    // Overlay scroll bars off over white content: the bar is washed with black at 10 % opacity.
+    auto bar = RecordingGraphics::create(16, 100);
+    bar->setForeColor(Color(0xFFFFFF));
+    bar->FillRect(0, 0, 16, 100);
+    theme->OverlayScrollbars = false;
+    theme->drawPart(bar, "scroll_bar", 0, {Variant(platform::make<FakeScrollbar>())});
+    const Color washed = bar->picture->rgbSurface()->pixel(8, 50);
+    EXPECT_NEAR(washed.red(), 255 * 0.9, 1);
+    EXPECT_EQ(washed.red(), washed.blue());
 }
 
 TEST_F(FlexibleThemeParts, StateButtonBoxesMarksAndDots) {

@@ -92,6 +92,8 @@ TEST_F(DefaultThemeParts, PushButtonIsFlatWhateverItsRole) {
         EXPECT_EQ(drawn("push_button", params, 80, 22), c.expected) << c.name;
     }
 
+    auto button = platform::make<FakePushButton>();
+    EXPECT_TRUE(drawn("toggle", {Variant(button)}, 80, 22).empty());  // not a part of the theme's
     // A missing button fails before anything is drawn.
     EXPECT_THROW(drawn("push_button", {Variant()}, 80, 22), platform::NilObjectException);
     EXPECT_TRUE(g->lines().empty());
