@@ -270,8 +270,10 @@ TEST_F(VL2ThemeEntryPoints, DrawPartUsesTheApplicationsCurrentTheme) {
     auto theme = platform::make<DispatchingTheme>();
     Vorlen2Theme::VL2Theme_ChangeTheme(theme);
     EXPECT_EQ(Vorlen2Theme::CurrentTheme(), theme);
-    Vorlen2Theme::VL2Theme_DrawPart(g, "push_button", 0, {Variant(button)});
+    EXPECT_EQ(application.holder->refreshes, 1);
+    Vorlen2Theme::VL2Theme_DrawPart(g, "push_button", 4, {Variant(button)});
     EXPECT_EQ(theme->calls, std::vector<std::string>{"push"});
+    EXPECT_EQ(theme->state, 4);  // handed on as given
 
     Vorlen2Engine::VL2SetApplicationObject(nullptr);
     EXPECT_THROW(Vorlen2Theme::VL2Theme_DrawPart(g, "push_button", 0, {Variant(button)}), platform::NilObjectException);
