@@ -123,18 +123,19 @@ TEST_F(FlexibleThemeParts, PushButtonColoursByStateAndDefault) {
     }
 
     // A caption wider than the button starts at 0 and is condensed to the button's width.
-    Lines wide = drawn("push_button", {Variant(pushButton(true, false, "Reconcile all"))}, 80, 22);
+    Lines wide =
+        drawn("push_button", {Variant(pushButton(/*enabled=*/true, /*isDefault=*/false, "Reconcile all"))}, 80, 22);
     ASSERT_EQ(wide.size(), 3u);
     EXPECT_EQ(wide[1], "DrawString(\"Reconcile all\", 0, 15, 80, 1) #191919 pen 1");
 
     EXPECT_THROW(drawn("push_button", {}, 80, 22), platform::NilObjectException);
-    EXPECT_TRUE(drawn("toggle", {Variant(pushButton(true, true, "OK"))}, 80, 22).empty());
+    EXPECT_TRUE(drawn("toggle", {Variant(pushButton(/*enabled=*/true, /*isDefault=*/true, "OK"))}, 80, 22).empty());
 }
 
 TEST_F(FlexibleThemeParts, PartsOnScreen) {
     // Real text measurement and rendering: the colours reach the pixels.
     auto g = RecordingGraphics::create(80, 22);
-    theme->drawPart(g, "push_button", 0, {Variant(pushButton(true, true, "OK"))});
+    theme->drawPart(g, "push_button", 0, {Variant(pushButton(/*enabled=*/true, /*isDefault=*/true, "OK"))});
     auto pixels = g->picture->rgbSurface();
     EXPECT_EQ(pixels->pixel(6, 11), Color(0x1675BD));
     EXPECT_EQ(pixels->pixel(74, 11), Color(0x1675BD));  // no outline of another colour
