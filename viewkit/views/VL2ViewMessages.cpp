@@ -21,7 +21,7 @@ void VL2View::setUserData(const Variant& key, const Variant& value) {
 }
 
 std::shared_ptr<VL2EventDataSpecifier> VL2View::dataSpecifierForProperty(const std::string& propertyName,
-                                                                        const std::string& messageDataKey) {
+                                                                         const std::string& messageDataKey) {
     auto datum = platform::make<VL2EventDataSpecifier>();
     datum->setTarget(selfAs<VL2View>());
     datum->propertyKey = Variant(propertyName);

@@ -134,8 +134,8 @@ TEST(VL2ViewGeometry, MoveAndResizeReportToTheSurfaceOnlyWhenAskedAndOnlyResizeR
     auto view = TestView::create("v", Rect(10, 20, 30, 40));
     view->Attach(box);
 
-    view->Move(10, 20, /*refresh=*/true);      // the same origin
-    view->Resize(30, 40, /*refresh=*/true);    // the same size
+    view->Move(10, 20, /*refresh=*/true);    // the same origin
+    view->Resize(30, 40, /*refresh=*/true);  // the same size
     view->Move(11, 21, /*refresh=*/false);
     view->Resize(31, 41, /*refresh=*/false);
     EXPECT_TRUE(box->changes.empty());
@@ -177,7 +177,7 @@ TEST(VL2ViewGeometry, PointsOnAllFourEdgesAreInside) {
         int64_t x, y;
         bool inside;
     };
-    const Case cases[] = {{10, 20, true}, {40, 60, true}, {10, 60, true}, {40, 20, true},
+    const Case cases[] = {{10, 20, true}, {40, 60, true},  {10, 60, true},  {40, 20, true},
                           {9, 30, false}, {41, 30, false}, {20, 19, false}, {20, 61, false}};
     for (const Case& c : cases) EXPECT_EQ(view->containsPoint(c.x, c.y), c.inside) << c.x << ", " << c.y;
 }
