@@ -207,7 +207,8 @@ void VL2HostWindow::VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view,
             const auto focus = currentFocusView();
             std::vector<VL2View*> met{view.get()};
             for (auto candidate = VL2Surface_FindViewSibling(view, forward, /*flag=*/false);
-                 candidate && candidate != focus; candidate = VL2Surface_FindViewSibling(candidate, forward, /*flag=*/false)) {
+                 candidate && candidate != focus;
+                 candidate = VL2Surface_FindViewSibling(candidate, forward, /*flag=*/false)) {
                 if (std::find(met.begin(), met.end(), candidate.get()) != met.end()) return;
                 if (candidate->DoesAcceptFocus()) {
                     beginFocusWithView(candidate);

@@ -72,8 +72,7 @@ public:
     // when it has none).
     virtual void VL2Surface_ChangeMouseCursor(platform::CursorShape cursor) = 0;
     // A drag object for a drag that starts from a view; no surface makes one (null).
-    virtual std::shared_ptr<VL2DragObject> VL2Surface_CreateDragObject(const platform::Rect& rect,
-                                                                      int64_t unused) = 0;
+    virtual std::shared_ptr<VL2DragObject> VL2Surface_CreateDragObject(const platform::Rect& rect, int64_t unused) = 0;
     // Removes the view from the list; called by VL2View::Detach before the view's link is cleared.
     virtual void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) = 0;
     // The frontmost hosted view under the point (the surface's coordinates), or null. space, a coordinate space,

@@ -193,8 +193,7 @@ public:
     virtual void addTarget(Vorlen2Engine::ActionDelegate action, int64_t eventCode);
     virtual void addTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode, const std::string& category,
                            int64_t selector, VL2EventDataArray data = {});
-    virtual void addTarget(const std::shared_ptr<VL2Object>& target, VL2TargetActionDelegate action,
-                           int64_t eventCode);
+    virtual void addTarget(const std::shared_ptr<VL2Object>& target, VL2TargetActionDelegate action, int64_t eventCode);
     virtual void addTarget(const platform::Variant& target, int64_t eventCode, const std::string& methodName);
     // Releases and removes the target's bindings of that code, of every code for VL2EventHandlerTable::AnyEventCode.
     virtual void removeTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode);

@@ -152,7 +152,9 @@ TEST_F(Surfaces, ThePointerIsAnsweredInWindowOrScreenCoordinatesThroughTheContai
             }
         }
     }
-    EXPECT_FALSE(TestContainer::create("loose", Rect(0, 0, 5, 5))->VL2Surface_MousePosition(0).has_value());
+    EXPECT_FALSE(TestContainer::create("loose", Rect(0, 0, 5, 5))
+                     ->VL2Surface_MousePosition(VL2Surface::ParentSpace)
+                     .has_value());
 }
 
 TEST_F(Surfaces, CursorsGoToThePlatformWindowAndNoSurfaceMakesDragObjects) {
@@ -163,8 +165,8 @@ TEST_F(Surfaces, CursorsGoToThePlatformWindowAndNoSurfaceMakesDragObjects) {
     auto loose = TestContainer::create("loose", Rect(0, 0, 5, 5));
     EXPECT_THROW(loose->VL2Surface_ChangeMouseCursor(platform::CursorShape::Arrow), platform::NilObjectException);
 
-    EXPECT_EQ(window->VL2Surface_CreateDragObject(Rect(0, 0, 5, 5), 0), nullptr);
-    EXPECT_EQ(box->VL2Surface_CreateDragObject(Rect(0, 0, 5, 5), 0), nullptr);
+    EXPECT_EQ(window->VL2Surface_CreateDragObject(Rect(0, 0, 5, 5), /*unused=*/0), nullptr);
+    EXPECT_EQ(box->VL2Surface_CreateDragObject(Rect(0, 0, 5, 5), /*unused=*/0), nullptr);
     auto drag = platform::make<VL2DragObject>();
     drag->performDrag();
     EXPECT_EQ(drag->UserData, nullptr);
@@ -205,7 +207,7 @@ TEST_F(Surfaces, FocusIsTakenGivenBackAndMovedAlongTheLinksToViewsThatAcceptIt) 
         {c, VL2Surface::NextFocus, a},      // round the loop
         {a, VL2Surface::PreviousFocus, c},  //
         {c, VL2Surface::PreviousFocus, a},  // b passed over
-        {b, 9, a},                          // no such direction: nothing
+        {b, 9, a},                          // not a direction: nothing
     };
     for (const Case& step : cases) {
         window->VL2Surface_ChangeFocus(step.from, step.direction);

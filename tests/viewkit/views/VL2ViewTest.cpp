@@ -338,8 +338,11 @@ TEST_F(Views, AttachingAListedViewElsewhereTakesItOutOfTheOldListFirst) {
     EXPECT_TRUE(box->VL2Surface_getViewList().empty());
     EXPECT_EQ(other->VL2Surface_getViewList(), VL2ViewList{view});
     EXPECT_EQ(view->closes, 0);  // quietly
-    EXPECT_EQ(box->VL2Surface_FindViewAtPoint({10, 10}, true, false, VL2View::ParentSpace), nullptr);
-    EXPECT_EQ(other->VL2Surface_FindViewAtPoint({10, 10}, true, false, VL2View::ParentSpace), view);
+    EXPECT_EQ(box->VL2Surface_FindViewAtPoint({10, 10}, /*visibleOnly=*/true, /*descend=*/false, VL2View::ParentSpace),
+              nullptr);
+    EXPECT_EQ(
+        other->VL2Surface_FindViewAtPoint({10, 10}, /*visibleOnly=*/true, /*descend=*/false, VL2View::ParentSpace),
+        view);
 
     // Attached again where it is listed: listed once, at the front.
     auto front = TestView::create("front", Rect(0, 0, 5, 5));

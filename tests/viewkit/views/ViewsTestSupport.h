@@ -114,8 +114,8 @@ public:
         view->resizes.clear();
         return view;
     }
-    void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const Rect& oldFrame,
-                                           bool sizeChanged, bool originChanged) override {
+    void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const Rect& oldFrame, bool sizeChanged,
+                                           bool originChanged) override {
         changes.push_back({view->Name, oldFrame, sizeChanged, originChanged});
     }
 
