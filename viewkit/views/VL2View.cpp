@@ -282,6 +282,7 @@ std::shared_ptr<VL2HostingSurface> VL2View::hostingSurface(bool root) { return p
 
 bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dictionary>& answers) {
     if (names.empty()) return false;
+    platform::require(answers, "There is no dictionary for the property answers.");
     VariantArray others;
     for (const Variant& name : names) {
         const std::string text = name.isText() ? name.toText() : std::string();

@@ -152,14 +152,17 @@ public:
     void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
 
     // ---- Properties and messages ----
-    // "left", "top", "width", "height" (integers), "visible" and "opacity" are answered by the view; other
-    // names go to PropertyGet. True when the view answered every name itself.
+    // "left", "top", "width", "height" (whole numbers), "visible" and "opacity" are answered by the view; other
+    // names (texts or not) go to PropertyGet. True when every name was answered; false for no names. With names, a
+    // null answers dictionary raises NilObjectException.
     bool DoPropertyGet(const platform::VariantArray& names,
                        const std::shared_ptr<platform::Dictionary>& answers) override;
-    // Sets the six base properties (refreshing the view when they change it); the rest go to PropertySet.
-    // A null dictionary raises NilObjectException.
+    // Sets the six base properties; the rest go to PropertySet, whose answer is returned after the six were
+    // applied. A changed frame is stored directly (no Move or Resize, no Resized, the surface is not told) and
+    // repaints the area before and after; "visible" and "opacity" (not clamped) always repaint once. False for no
+    // values; a null dictionary raises NilObjectException.
     bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values) override;
-    // The six base properties are confirmed by the view; other names go to PropertyCheck.
+    // The six base properties are confirmed by the view; other names go to PropertyCheck. False for no names.
     bool DoPropertyCheck(const platform::VariantArray& names) override;
     // Property messages (VorlenStandardProperties::VL2AnswerPropertyMessage) and view messages
     // (ViewMessageCategory); everything else raises HandleMessage and, unless handled, rises to the hosting

@@ -152,6 +152,7 @@ TEST_F(Messages, GetAnswersTheSixBasePropertiesAndLeavesTheRestToTheSubclass) {
         }
     }
     EXPECT_TRUE(container->handled.empty());
+    EXPECT_THROW(view->DoPropertyGet({Variant("left")}, nullptr), platform::NilObjectException);
 }
 
 TEST_F(Messages, HasConfirmsTheBaseNamesItselfAndAsksTheSubclassAboutTheRest) {
