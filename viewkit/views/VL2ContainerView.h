@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "viewkit/views/VL2Surface.h"
@@ -33,10 +34,21 @@ public:
 
     // ---- VL2Surface ----
     std::shared_ptr<VL2Responder> firstResponder() override { return nullptr; }
+    // The view's own operation: its surface's picture.
+    std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height) override {
+        return VL2View::BitmapForCaching(width, height);
+    }
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
     // ParentSpace and WindowSpace: the container's own bounds in that space; ContentSpace: null; ScreenSpace: its
     // place on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    // Handed to the container's own surface; nothing when it is not attached.
+    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) override;
+    // Handed to the container's own surface; NilObjectException when it is not attached.
+    void VL2Surface_ChangeMouseCursor(platform::CursorShape cursor) override;
+    std::shared_ptr<VL2DragObject> VL2Surface_CreateDragObject(const platform::Rect& rect, int64_t unused) override {
+        return nullptr;
+    }
     // A subview that holds the window's focus first gets DoLostFocus (the window's focus record stays as it
     // is); then it leaves the list. A view that is not a subview raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
@@ -52,6 +64,8 @@ public:
     std::shared_ptr<VL2View> VL2Surface_focusView() override;
     const VL2ViewList& VL2Surface_getViewList() override { return views_; }
     bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) override;
+    // Its own surface's answer, whatever the space (nothing when not attached).
+    std::optional<platform::Point> VL2Surface_MousePosition(int64_t space) override;
     std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() override { return mSurface(); }
     std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override;
     void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const platform::Rect& oldFrame,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,21 @@ public:
 
     // ---- VL2Surface ----
     // An off-screen picture of that size at the window's resolution.
-    std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height);
+    std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height) override;
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
     // ParentSpace, ContentSpace and WindowSpace: the content at the origin; ScreenSpace: the content on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    // TakeFocus: the window takes the platform's keyboard focus and the view goes on top of the focus stack
+    // (whether it accepts the focus is not asked). ReleaseFocus: the view leaves the stack, or with no view every
+    // focused view does in turn. NextFocus and PreviousFocus: the focus goes to the first view along the view's
+    // focus links (VL2FindViewSibling) that accepts it; the walk stops when it comes back to the focus view or to
+    // a view it met before. Other directions do nothing.
+    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) override;
+    // The platform window's pointer shape.
+    void VL2Surface_ChangeMouseCursor(platform::CursorShape cursor) override;
+    std::shared_ptr<VL2DragObject> VL2Surface_CreateDragObject(const platform::Rect& rect, int64_t unused) override {
+        return nullptr;
+    }
     // Removes the first entry of the view; a view that is not a root view raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
@@ -87,6 +99,7 @@ public:
     std::shared_ptr<VL2View> VL2Surface_focusView() override { return currentFocusView(); }
     const VL2ViewList& VL2Surface_getViewList() override { return mView; }
     bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) override;
+    std::optional<platform::Point> VL2Surface_MousePosition(int64_t space) override;
     std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() override { return nullptr; }
     std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override { return selfAs<VL2HostWindow>(); }
     void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const platform::Rect& oldFrame,

@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/canvas/Picture.h"
+#include "platform/ui/UiTypes.h"
 #include "viewkit/core/VL2Hosting.h"
 
+class VL2DragObject;
 class VL2Theme;
 class VL2View;
 
@@ -42,12 +46,33 @@ public:
     // A window's content with its origin at (0, 0); a container answers null for it.
     static constexpr int64_t ContentSpace = 1;
 
+    // The directions of VL2Surface_ChangeFocus.
+    // Gives the view the focus (and the window the platform's keyboard focus).
+    static constexpr int64_t TakeFocus = 0;
+    // Takes the focus from the view; from whichever view holds it when the view is null.
+    static constexpr int64_t ReleaseFocus = 1;
+    // Moves the focus to the next view after the view (its nextFocusView chain) that accepts it.
+    static constexpr int64_t NextFocus = 2;
+    // Moves the focus to the previous view (its previousFocusView chain) that accepts it.
+    static constexpr int64_t PreviousFocus = 3;
+
+    // An off-screen picture of that size at the window's resolution, for views that cache their drawing. A
+    // container asks its own surface (NilObjectException when it has none).
+    virtual std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height) = 0;
     // Lists the view at the front and opens it; called by VL2View::Attach after the view's link is set.
     virtual void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) = 0;
     // The surface's rectangle in a space: ParentSpace where it is hosted, ContentSpace its content at the origin
     // (windows only; a container answers null), WindowSpace in window coordinates, ScreenSpace on the screen. Any
     // other space raises TypeMismatchException.
     virtual std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) = 0;
+    // Moves the keyboard focus relative to the view: TakeFocus, ReleaseFocus, NextFocus, PreviousFocus; other
+    // directions do nothing. A container hands it to its own surface (nothing without one).
+    virtual void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) = 0;
+    // The pointer's shape while it is over the window. A container asks its own surface (NilObjectException
+    // when it has none).
+    virtual void VL2Surface_ChangeMouseCursor(platform::CursorShape cursor) = 0;
+    // A drag object for a drag that starts from a view; no surface makes one (null).
+    virtual std::shared_ptr<VL2DragObject> VL2Surface_CreateDragObject(const platform::Rect& rect, int64_t unused) = 0;
     // Removes the view from the list; called by VL2View::Detach before the view's link is cleared.
     virtual void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) = 0;
     // The frontmost hosted view under the point (the surface's coordinates), or null. space, a coordinate space,
@@ -67,6 +92,10 @@ public:
     // The surface's own list of views (not a copy); callers read it and leave it as it is.
     virtual const VL2ViewList& VL2Surface_getViewList() = 0;
     virtual bool VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view) = 0;
+    // The pointer in a space (ParentSpace, ContentSpace, WindowSpace: the window's content coordinates;
+    // ScreenSpace: the screen); nothing for any other space or when the pointer's place cannot be told. A container
+    // answers as its own surface does (nothing without one).
+    virtual std::optional<platform::Point> VL2Surface_MousePosition(int64_t space) = 0;
     // The surface that hosts this one; null for a window and for a container that is not attached.
     virtual std::shared_ptr<VL2Surface> VL2Surface_ParentSurface() = 0;
     // The topmost surface of the tree: the window, or an unattached container itself.

@@ -1,5 +1,6 @@
 #include "viewkit/views/VL2View.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Exceptions.h"
@@ -138,6 +139,13 @@ std::shared_ptr<VL2Surface> VL2View::parent(bool root) {
 }
 
 void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
+    // A view is listed by one surface at most: one that its present surface lists leaves that list first,
+    // quietly (no Close, no repaint), so no view is owned, painted or hit in two places.
+    if (auto previous = mSurface()) {
+        auto self = selfAs<VL2View>();
+        const VL2ViewList& listed = previous->VL2Surface_getViewList();
+        if (std::find(listed.begin(), listed.end(), self) != listed.end()) previous->VL2Surface_DetachView(self);
+    }
     surface_ = surface;
     auto attached = mSurface();
     if (!attached || quiet) return;
@@ -274,6 +282,7 @@ std::shared_ptr<VL2HostingSurface> VL2View::hostingSurface(bool root) { return p
 
 bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dictionary>& answers) {
     if (names.empty()) return false;
+    platform::require(answers, "There is no dictionary for the property answers.");
     VariantArray others;
     for (const Variant& name : names) {
         const std::string text = name.isText() ? name.toText() : std::string();
@@ -299,9 +308,10 @@ bool VL2View::DoPropertyGet(const VariantArray& names, const std::shared_ptr<Dic
 
 bool VL2View::DoPropertySet(const std::shared_ptr<Dictionary>& values) {
     if (platform::require(values, "There are no property values to set.")->empty()) return false;
+    // The four coordinates are gathered into one new frame and applied as one change; visibility and opacity
+    // are applied at once and always repaint, even with the value they already had.
     Rect frame = mBounds;
-    bool visible = Visible();
-    double opacity = Opacity;
+    bool changed = false;
     auto others = Dictionary::create();
     for (const auto& [key, value] : *values) {
         const std::string text = key.isText() ? key.toText() : std::string();
@@ -314,23 +324,22 @@ bool VL2View::DoPropertySet(const std::shared_ptr<Dictionary>& values) {
         } else if (text == "height") {
             frame.Height = value.toDouble();
         } else if (text == "visible") {
-            visible = value.toBool();
+            setVisible(value.toBool());
+            changed = true;
         } else if (text == "opacity") {
-            opacity = value.toDouble();
+            Opacity = value.toDouble();  // not clamped
+            changed = true;
         } else {
             others->set(key, value);
         }
     }
+    // The frame is stored directly: no Move or Resize, no Resized, the surface is not told.
     if (!Vorlen2Extends::IsEqualTo(frame, mBounds)) {
-        Refresh();
+        Refresh();  // the area the view covered
         mBounds = frame;
-        Refresh();
+        changed = true;
     }
-    if (visible != Visible() || opacity != Opacity) {
-        setVisible(visible);
-        Opacity = opacity;
-        Refresh();
-    }
+    if (changed) Refresh();  // the area it covers now
     if (others->empty()) return true;
     return Event_PropertySet(others).value_or(false);
 }

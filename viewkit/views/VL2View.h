@@ -8,6 +8,8 @@
 #include "platform/Geometry.h"
 #include "platform/Object.h"
 #include "platform/canvas/Color.h"
+#include "platform/canvas/Picture.h"
+#include "viewkit/core/VL2Coding.h"
 #include "viewkit/core/VL2EventHandlerTable.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2Message.h"
@@ -36,7 +38,8 @@ class VL2View : public platform::Object,
                 public VL2NamedActions,
                 public VL2Responder,
                 public VL2HostedView,
-                public VL2CoordinateSpaces {
+                public VL2CoordinateSpaces,
+                public VL2Coding {
 public:
     // The view's own coordinates: its rectangle with the origin at (0, 0).
     static constexpr int64_t LocalSpace = 4;
@@ -149,14 +152,17 @@ public:
     void setNextResponder(const std::shared_ptr<VL2Responder>& responder) override { nextResponder_ = responder; }
 
     // ---- Properties and messages ----
-    // "left", "top", "width", "height" (integers), "visible" and "opacity" are answered by the view; other
-    // names go to PropertyGet. True when the view answered every name itself.
+    // "left", "top", "width", "height" (whole numbers), "visible" and "opacity" are answered by the view; other
+    // names (texts or not) go to PropertyGet. True when every name was answered; false for no names. With names, a
+    // null answers dictionary raises NilObjectException.
     bool DoPropertyGet(const platform::VariantArray& names,
                        const std::shared_ptr<platform::Dictionary>& answers) override;
-    // Sets the six base properties (refreshing the view when they change it); the rest go to PropertySet.
-    // A null dictionary raises NilObjectException.
+    // Sets the six base properties; the rest go to PropertySet, whose answer is returned after the six were
+    // applied. A changed frame is stored directly (no Move or Resize, no Resized, the surface is not told) and
+    // repaints the area before and after; "visible" and "opacity" (not clamped) always repaint once. False for no
+    // values; a null dictionary raises NilObjectException.
     bool DoPropertySet(const std::shared_ptr<platform::Dictionary>& values) override;
-    // The six base properties are confirmed by the view; other names go to PropertyCheck.
+    // The six base properties are confirmed by the view; other names go to PropertyCheck. False for no names.
     bool DoPropertyCheck(const platform::VariantArray& names) override;
     // Property messages (VorlenStandardProperties::VL2AnswerPropertyMessage) and view messages
     // (ViewMessageCategory); everything else raises HandleMessage and, unless handled, rises to the hosting
@@ -168,6 +174,43 @@ public:
 
     // ---- VL2HostedView ----
     std::shared_ptr<VL2HostingSurface> hostingSurface(bool root) override;
+
+    // ---- Surfaces: caching pictures and nesting ----
+    // The hosting surface's off-screen picture of that size; NilObjectException when the view is not attached.
+    virtual std::shared_ptr<platform::Picture> BitmapForCaching(int64_t width, int64_t height);
+    // Whether the view is that surface, or lies inside it at any depth (its surface, that surface's parent
+    // surface, and so up to the window).
+    virtual bool isDescendantOfView(const std::shared_ptr<VL2Surface>& surface);
+
+    // ---- User data and event bindings ----
+    // The value stored under the key, or the fallback; nothing is created by reading.
+    virtual platform::Variant UserData(const platform::Variant& key, const platform::Variant& fallback = {});
+    // Stores the value under the key (the dictionary is made on the first store).
+    virtual void setUserData(const platform::Variant& key, const platform::Variant& value);
+    // A datum that, when a binding carrying it fires, reads the view's property into the message's params under
+    // messageDataKey, or under the property's name when messageDataKey is empty.
+    virtual std::shared_ptr<VL2EventDataSpecifier> dataSpecifierForProperty(const std::string& propertyName,
+                                                                            const std::string& messageDataKey);
+    // The four bindings of VL2EventHandlerTable, made in the view's table (one per event code; a new one
+    // replaces the old). A view whose table was taken away raises NilObjectException.
+    virtual void addTarget(Vorlen2Engine::ActionDelegate action, int64_t eventCode);
+    virtual void addTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode, const std::string& category,
+                           int64_t selector, VL2EventDataArray data = {});
+    virtual void addTarget(const std::shared_ptr<VL2Object>& target, VL2TargetActionDelegate action, int64_t eventCode);
+    virtual void addTarget(const platform::Variant& target, int64_t eventCode, const std::string& methodName);
+    // Releases and removes the target's bindings of that code, of every code for VL2EventHandlerTable::AnyEventCode.
+    virtual void removeTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode);
+
+    // ---- Archiving ----
+    // Writes "enabled", "eventhandlertable", "bounds", "surface" (by reference), "userdata", "name", "opacity",
+    // "pinning" and "visible", in that order; the background colour is not written.
+    void encodeWithCoder(VL2Encoder& encoder) override;
+    // Reads the same keys in the same order, each stored before the next is read, then "background_color". The
+    // frame, surface link and visibility are set without an event, a repaint or the surface listing the view. An
+    // object of the wrong class raises IllegalCastException (what was read stays); an answer of nothing keeps the
+    // event table, frame, pinning and background colour the view has.
+    void initWithCoder(VL2Decoder& decoder) override;
+    std::string typeNameForCoder() const override { return "VL2View"; }
 
     // ---- Fields ----
     // Filled in before PaintRect unless clear (alpha 255, the default).
@@ -223,7 +266,14 @@ protected:
     bool mActive = false;
     platform::Rect mBounds;
 
+    // ---- Drags over the view ----
+    // Enabled and a drag the view accepted is over it; for subclasses that draw a drop highlight.
+    bool isDragWithin() const { return Enabled && mDragOver; }
+    bool mDragOver = false;
+
 private:
+    // Made on the first store.
+    std::shared_ptr<platform::Dictionary> userData_;
     bool highlighted_ = false;
     bool visible_ = true;
     std::weak_ptr<VL2Surface> surface_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/Exceptions.h"
 #include "platform/canvas/Picture.h"
 #include "platform/headless/Headless.h"
@@ -9,6 +11,7 @@
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2Message.h"
 #include "viewkit/core/VorlenStandardProperties.h"
+#include "viewkit/views/VL2DragObject.h"
 #include "viewkit/views/VL2HostWindow.h"
 
 using namespace viewstest;
@@ -122,4 +125,113 @@ TEST_F(Surfaces, PropertyMessagesWithoutParametersFail) {
         message->params = nullptr;
         EXPECT_THROW(field->VL2Object_Action(nullptr, message), platform::NilObjectException);
     }
+}
+
+// ---- Pointer, cursor, drag objects ----
+
+TEST_F(Surfaces, ThePointerIsAnsweredInWindowOrScreenCoordinatesThroughTheContainers) {
+    headless->setBounds({200, 100, 400, 300});
+    EXPECT_FALSE(window->VL2Surface_MousePosition(VL2Surface::WindowSpace).has_value());  // not known yet
+    headless->moveMouse(30, 40);
+    struct Case {
+        int64_t space;
+        std::optional<Point> expected;
+    };
+    const Case cases[] = {
+        {VL2Surface::ParentSpace, Point{30, 40}}, {VL2Surface::ContentSpace, Point{30, 40}},
+        {VL2Surface::WindowSpace, Point{30, 40}}, {VL2Surface::ScreenSpace, Point{230, 140}},
+        {VL2View::LocalSpace, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (VL2Surface* surface : {static_cast<VL2Surface*>(window.get()), static_cast<VL2Surface*>(box.get())}) {
+            auto answer = surface->VL2Surface_MousePosition(c.space);
+            ASSERT_EQ(answer.has_value(), c.expected.has_value()) << "space " << c.space;
+            if (answer) {
+                EXPECT_EQ(answer->X, c.expected->X) << "space " << c.space;
+                EXPECT_EQ(answer->Y, c.expected->Y) << "space " << c.space;
+            }
+        }
+    }
+    EXPECT_FALSE(TestContainer::create("loose", Rect(0, 0, 5, 5))
+                     ->VL2Surface_MousePosition(VL2Surface::ParentSpace)
+                     .has_value());
+}
+
+TEST_F(Surfaces, CursorsGoToThePlatformWindowAndNoSurfaceMakesDragObjects) {
+    box->VL2Surface_ChangeMouseCursor(platform::CursorShape::IBeam);
+    EXPECT_EQ(headless->shownCursor(), platform::CursorShape::IBeam);
+    window->VL2Surface_ChangeMouseCursor(platform::CursorShape::PointingHand);
+    EXPECT_EQ(headless->shownCursor(), platform::CursorShape::PointingHand);
+    auto loose = TestContainer::create("loose", Rect(0, 0, 5, 5));
+    EXPECT_THROW(loose->VL2Surface_ChangeMouseCursor(platform::CursorShape::Arrow), platform::NilObjectException);
+
+    EXPECT_EQ(window->VL2Surface_CreateDragObject(Rect(0, 0, 5, 5), /*unused=*/0), nullptr);
+    EXPECT_EQ(box->VL2Surface_CreateDragObject(Rect(0, 0, 5, 5), /*unused=*/0), nullptr);
+    auto drag = platform::make<VL2DragObject>();
+    drag->performDrag();
+    EXPECT_EQ(drag->UserData, nullptr);
+}
+
+// ---- Focus moves ----
+
+TEST_F(Surfaces, FocusIsTakenGivenBackAndMovedAlongTheLinksToViewsThatAcceptIt) {
+    // a -> b -> c -> a forward; b does not accept the focus.
+    auto make = [](const std::string& name, bool accepts) {
+        auto view = platform::make<FocusView>();
+        view->Name = name;
+        view->setCanFocus(accepts);
+        return view;
+    };
+    auto a = make("a", true);
+    auto b = make("b", false);
+    auto c = make("c", true);
+    a->setNextFocusView(b);
+    b->setNextFocusView(c);
+    c->setNextFocusView(a);
+    a->setPreviousFocusView(c);
+    c->setPreviousFocusView(b);
+    b->setPreviousFocusView(a);
+    const int requests = headless->focusRequests();
+
+    box->VL2Surface_ChangeFocus(a, VL2Surface::TakeFocus);  // a container hands it to the window
+    EXPECT_EQ(window->currentFocusView(), a);
+    EXPECT_EQ(headless->focusRequests(), requests + 1);
+
+    struct Case {
+        std::shared_ptr<FocusView> from;
+        int64_t direction;
+        std::shared_ptr<FocusView> expected;
+    };
+    const Case cases[] = {
+        {a, VL2Surface::NextFocus, c},      // b passed over
+        {c, VL2Surface::NextFocus, a},      // round the loop
+        {a, VL2Surface::PreviousFocus, c},  //
+        {c, VL2Surface::PreviousFocus, a},  // b passed over
+        {b, 9, a},                          // not a direction: nothing
+    };
+    for (const Case& step : cases) {
+        window->VL2Surface_ChangeFocus(step.from, step.direction);
+        EXPECT_EQ(window->currentFocusView(), step.expected) << step.from->Name << " " << step.direction;
+    }
+
+    // A loop without a view that accepts ends where it started.
+    auto d = make("d", false);
+    auto e = make("e", false);
+    d->setNextFocusView(e);
+    e->setNextFocusView(d);
+    window->VL2Surface_ChangeFocus(d, VL2Surface::NextFocus);
+    EXPECT_EQ(window->currentFocusView(), a);
+
+    window->VL2Surface_ChangeFocus(c, VL2Surface::TakeFocus);
+    window->VL2Surface_ChangeFocus(c, VL2Surface::ReleaseFocus);
+    EXPECT_EQ(window->currentFocusView(), a);  // given back to the view below
+    window->VL2Surface_ChangeFocus(c, VL2Surface::TakeFocus);
+    const int aLost = a->lost, cLost = c->lost;
+    window->VL2Surface_ChangeFocus(nullptr, VL2Surface::ReleaseFocus);
+    EXPECT_EQ(window->currentFocusView(), nullptr);
+    EXPECT_GT(a->lost, aLost);
+    EXPECT_GT(c->lost, cLost);
+
+    TestContainer::create("loose", Rect(0, 0, 5, 5))->VL2Surface_ChangeFocus(a, VL2Surface::TakeFocus);
+    EXPECT_EQ(window->currentFocusView(), nullptr);
 }

@@ -10,9 +10,11 @@
 #include "platform/Geometry.h"
 #include "platform/canvas/Color.h"
 #include "platform/canvas/Picture.h"
+#include "platform/headless/Headless.h"
 #include "tests/support/RecordingArchive.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/views/VL2ContainerView.h"
+#include "viewkit/views/VL2HostWindow.h"
 #include "viewkit/views/VL2View.h"
 
 namespace viewstest {
@@ -91,5 +93,60 @@ inline ::testing::AssertionResult FrameIs(const VL2View& view, double left, doub
                                          << f.Height << "), expected (" << left << ", " << top << ", " << width
                                          << ", " << height << ")";
 }
+
+// ---- A hosted view tree ----
+
+// A subclass's record of what its surface was told: VL2Surface_SubviewDidChangeBounds calls.
+struct BoundsChange {
+    std::string view;
+    Rect oldFrame;
+    bool sizeChanged = false;
+    bool originChanged = false;
+};
+
+// A container that also records the frame changes its subviews report.
+class ReportingContainer : public TestContainer {
+public:
+    static std::shared_ptr<ReportingContainer> create(const std::string& name, Rect frame) {
+        auto view = platform::make<ReportingContainer>();
+        view->Name = name;
+        view->setFrame(frame);
+        view->resizes.clear();
+        return view;
+    }
+    void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const Rect& oldFrame, bool sizeChanged,
+                                           bool originChanged) override {
+        changes.push_back({view->Name, oldFrame, sizeChanged, originChanged});
+    }
+
+    std::vector<BoundsChange> changes;
+};
+
+// A headless window, 400 x 300 at (200, 100) on the screen, holding a container "box" at (100, 50), 200 x 150.
+// Repaint requests are read where they end: the platform window's invalidations, in window coordinates.
+class ViewTree : public testing::Test {
+protected:
+    ViewTree() {
+        window = platform::make<VL2HostWindow>();
+        headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+        headless->setBounds({200, 100, 400, 300});
+        box = ReportingContainer::create("box", Rect(100, 50, 200, 150));
+        box->Attach(window);
+        headless->clearInvalidations();
+    }
+    ~ViewTree() override { Vorlen2Engine::VL2SetApplicationObject(nullptr); }
+
+    // The areas marked for repainting since the last call.
+    std::vector<platform::PixelRect> repaints() {
+        std::vector<platform::PixelRect> marked = headless->invalidations();
+        headless->clearInvalidations();
+        return marked;
+    }
+
+    platform::HeadlessApplication desktop;
+    std::shared_ptr<VL2HostWindow> window;
+    std::shared_ptr<platform::HeadlessWindow> headless;
+    std::shared_ptr<ReportingContainer> box;
+};
 
 }  // namespace viewstest
