@@ -60,6 +60,8 @@ public:
     void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Raises ThemeChanged, which passes the theme to the subviews.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override { VL2View::ThemeDidRefresh(theme); }
+    // Passed on to the container's own surface; nothing when it is not attached.
+    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t code) override;
 
     // When the container's own PaintRect runs: BelowViewsLayer, AboveViewsLayer, BothLayers; other values never.
     int64_t PaintLayer = BelowViewsLayer;

@@ -95,6 +95,12 @@ public:
     void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Hands the theme to every root view.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override;
+    // TakeFocus: the window takes the desktop's focus and the view becomes the focus view (beginFocusWithView).
+    // GiveUpFocus: endFocusWithView, for every focused view in turn when the view is null. FocusForward and
+    // FocusBackward walk from the focus view through VL2Surface_FindViewSibling, passing over views that refuse
+    // the focus, to the first that accepts it; the walk ends at a view without a link onwards or at a view it
+    // met before, and then the focus stays where it was.
+    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t code) override;
 
 protected:
     // ---- Events for the window's subclass ----

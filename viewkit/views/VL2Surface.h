@@ -80,6 +80,21 @@ public:
     // The application's theme changed.
     virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) = 0;
 
+    // ---- Focus changes ----
+    // The codes of VL2Surface_ChangeFocus and VL2View::ChangeFocus.
+    // Gives the view the keyboard focus, without asking its DoesAcceptFocus; the window takes the desktop's focus.
+    static constexpr int64_t TakeFocus = 0;
+    // Takes the focus from the view (from every focused view when it is null); the view below it on the window's
+    // focus stack gets the focus back.
+    static constexpr int64_t GiveUpFocus = 1;
+    // Moves the focus from the focus view along its nextFocusView (previousFocusView) links to the first view
+    // that accepts it.
+    static constexpr int64_t FocusForward = 2;
+    static constexpr int64_t FocusBackward = 3;
+    // Moves the keyboard focus relative to the view. The window acts; a container passes the request to its own
+    // surface (nothing without one). Other codes do nothing.
+    virtual void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t code) = 0;
+
     // ---- VL2HostingSurface ----
     std::shared_ptr<VL2Object> focusViewObject() override;
     std::shared_ptr<VL2HostingSurface> rootHostingSurface() override;
