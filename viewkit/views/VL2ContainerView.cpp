@@ -31,6 +31,10 @@ std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t spac
     }
 }
 
+void VL2ContainerView::VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) {
+    if (auto host = mSurface()) host->VL2Surface_ChangeFocus(view, direction);
+}
+
 void VL2ContainerView::VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) {
     if (auto host = mSurface(); host && view && host->VL2Surface_focusView() == view) view->DoLostFocus();
     auto it = std::find(views_.begin(), views_.end(), view);

@@ -37,6 +37,8 @@ public:
     // ParentSpace and WindowSpace: the container's own bounds in that space; ContentSpace: null; ScreenSpace: its
     // place on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    // Handed to the container's own surface; nothing when it is not attached.
+    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) override;
     // A subview that holds the window's focus first gets DoLostFocus (the window's focus record stays as it
     // is); then it leaves the list. A view that is not a subview raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
@@ -60,8 +62,6 @@ public:
     void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Raises ThemeChanged, which passes the theme to the subviews.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override { VL2View::ThemeDidRefresh(theme); }
-    // Passed on to the container's own surface; nothing when it is not attached.
-    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t code) override;
 
     // When the container's own PaintRect runs: BelowViewsLayer, AboveViewsLayer, BothLayers; other values never.
     int64_t PaintLayer = BelowViewsLayer;

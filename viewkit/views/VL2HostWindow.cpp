@@ -188,6 +188,40 @@ std::shared_ptr<Rect> VL2HostWindow::VL2Surface_Bounds(int64_t space) {
     }
 }
 
+void VL2HostWindow::VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) {
+    switch (direction) {
+        case TakeFocus:
+            window_->takeFocus();
+            beginFocusWithView(view);
+            return;
+        case ReleaseFocus:
+            if (view) {
+                endFocusWithView(view);
+            } else {
+                while (auto focus = currentFocusView()) endFocusWithView(focus);
+            }
+            return;
+        case NextFocus:
+        case PreviousFocus: {
+            const bool forward = direction == NextFocus;
+            const auto focus = currentFocusView();
+            std::vector<VL2View*> met{view.get()};
+            for (auto candidate = VL2Surface_FindViewSibling(view, forward, /*flag=*/false);
+                 candidate && candidate != focus; candidate = VL2Surface_FindViewSibling(candidate, forward, /*flag=*/false)) {
+                if (std::find(met.begin(), met.end(), candidate.get()) != met.end()) return;
+                if (candidate->DoesAcceptFocus()) {
+                    beginFocusWithView(candidate);
+                    return;
+                }
+                met.push_back(candidate.get());
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
 void VL2HostWindow::VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) {
     auto it = std::find(mView.begin(), mView.end(), view);
     if (it == mView.end()) throw platform::OutOfBoundsException("The view is not a root view of this window.");

@@ -75,6 +75,12 @@ public:
     void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) override;
     // ParentSpace, ContentSpace and WindowSpace: the content at the origin; ScreenSpace: the content on the screen.
     std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) override;
+    // TakeFocus: the window takes the platform's keyboard focus and the view goes on top of the focus stack
+    // (whether it accepts the focus is not asked). ReleaseFocus: the view leaves the stack, or with no view every
+    // focused view does in turn. NextFocus and PreviousFocus: the focus goes to the first view along the view's
+    // focus links (VL2FindViewSibling) that accepts it; the walk stops when it comes back to the focus view or to
+    // a view it met before. Other directions do nothing.
+    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) override;
     // Removes the first entry of the view; a view that is not a root view raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
@@ -95,12 +101,6 @@ public:
     void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Hands the theme to every root view.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override;
-    // TakeFocus: the window takes the desktop's focus and the view becomes the focus view (beginFocusWithView).
-    // GiveUpFocus: endFocusWithView, for every focused view in turn when the view is null. FocusForward and
-    // FocusBackward walk from the focus view through VL2Surface_FindViewSibling, passing over views that refuse
-    // the focus, to the first that accepts it; the walk ends at a view without a link onwards or at a view it
-    // met before, and then the focus stays where it was.
-    void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t code) override;
 
 protected:
     // ---- Events for the window's subclass ----

@@ -42,12 +42,25 @@ public:
     // A window's content with its origin at (0, 0); a container answers null for it.
     static constexpr int64_t ContentSpace = 1;
 
+    // The directions of VL2Surface_ChangeFocus.
+    // Gives the view the focus (and the window the platform's keyboard focus).
+    static constexpr int64_t TakeFocus = 0;
+    // Takes the focus from the view; from whichever view holds it when the view is null.
+    static constexpr int64_t ReleaseFocus = 1;
+    // Moves the focus to the next view after the view (its nextFocusView chain) that accepts it.
+    static constexpr int64_t NextFocus = 2;
+    // Moves the focus to the previous view (its previousFocusView chain) that accepts it.
+    static constexpr int64_t PreviousFocus = 3;
+
     // Lists the view at the front and opens it; called by VL2View::Attach after the view's link is set.
     virtual void VL2Surface_AttachView(const std::shared_ptr<VL2View>& view) = 0;
     // The surface's rectangle in a space: ParentSpace where it is hosted, ContentSpace its content at the origin
     // (windows only; a container answers null), WindowSpace in window coordinates, ScreenSpace on the screen. Any
     // other space raises TypeMismatchException.
     virtual std::shared_ptr<platform::Rect> VL2Surface_Bounds(int64_t space) = 0;
+    // Moves the keyboard focus relative to the view: TakeFocus, ReleaseFocus, NextFocus, PreviousFocus; other
+    // directions do nothing. A container hands it to its own surface (nothing without one).
+    virtual void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) = 0;
     // Removes the view from the list; called by VL2View::Detach before the view's link is cleared.
     virtual void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) = 0;
     // The frontmost hosted view under the point (the surface's coordinates), or null. space, a coordinate space,
@@ -79,21 +92,6 @@ public:
     virtual void VL2Surface_UpdateRect(const platform::Rect& rect) = 0;
     // The application's theme changed.
     virtual void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) = 0;
-
-    // ---- Focus changes ----
-    // The codes of VL2Surface_ChangeFocus and VL2View::ChangeFocus.
-    // Gives the view the keyboard focus, without asking its DoesAcceptFocus; the window takes the desktop's focus.
-    static constexpr int64_t TakeFocus = 0;
-    // Takes the focus from the view (from every focused view when it is null); the view below it on the window's
-    // focus stack gets the focus back.
-    static constexpr int64_t GiveUpFocus = 1;
-    // Moves the focus from the focus view along its nextFocusView (previousFocusView) links to the first view
-    // that accepts it.
-    static constexpr int64_t FocusForward = 2;
-    static constexpr int64_t FocusBackward = 3;
-    // Moves the keyboard focus relative to the view. The window acts; a container passes the request to its own
-    // surface (nothing without one). Other codes do nothing.
-    virtual void VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t code) = 0;
 
     // ---- VL2HostingSurface ----
     std::shared_ptr<VL2Object> focusViewObject() override;

@@ -176,9 +176,9 @@ public:
     virtual void DoDropObject(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
 
     // ---- Focus and responder chain ----
-    // Asks the surface to move the keyboard focus relative to this view (VL2Surface::TakeFocus, GiveUpFocus,
-    // FocusForward, FocusBackward); nothing without a surface.
-    virtual void ChangeFocus(int64_t code);
+    // Asks the surface to move the keyboard focus relative to this view (VL2Surface::TakeFocus, ReleaseFocus,
+    // NextFocus, PreviousFocus); nothing without a surface.
+    virtual void ChangeFocus(int64_t direction);
     // Enabled and CanFocus; visibility plays no part.
     virtual bool DoesAcceptFocus();
     // The window gave the view the focus: an enabled view fires GotFocusEvent on its event table, then raises
@@ -296,13 +296,16 @@ protected:
 
     // The current press's MouseUp was already raised, by the drag that set CancelDragging.
     bool mMouseUpCalled = false;
-    // A drag the view accepted (DragEnter) is over it.
-    bool mDragOver = false;
 
     bool CanFocus = false;
     std::shared_ptr<VL2EventHandlerTable> EventHandlerTable;
     bool mActive = false;
     platform::Rect mBounds;
+
+    // ---- Drags over the view ----
+    // Enabled and a drag the view accepted is over it; for subclasses that draw a drop highlight.
+    bool isDragWithin() const { return Enabled && mDragOver; }
+    bool mDragOver = false;
 
 private:
     bool highlighted_ = false;

@@ -95,10 +95,10 @@ TEST_F(Focus, ViewsTakeAndGiveUpTheFocusThroughTheirSurfaces) {
     EXPECT_EQ(headless->focusRequests(), 1);   // the window takes the desktop's focus too
     memo->ChangeFocus(VL2Surface::TakeFocus);  // passed up by the container
     EXPECT_TRUE(memo->hasFocus());
-    memo->ChangeFocus(VL2Surface::GiveUpFocus);
+    memo->ChangeFocus(VL2Surface::ReleaseFocus);
     EXPECT_TRUE(amount->hasFocus());
     memo->ChangeFocus(VL2Surface::TakeFocus);
-    window->VL2Surface_ChangeFocus(nullptr, VL2Surface::GiveUpFocus);
+    window->VL2Surface_ChangeFocus(nullptr, VL2Surface::ReleaseFocus);
     EXPECT_EQ(window->currentFocusView(), nullptr);
     EXPECT_EQ(log,
               (Events{"amount GotFocus", "amount LostFocus", "memo GotFocus", "memo LostFocus", "amount GotFocus",
@@ -128,15 +128,22 @@ TEST_F(Focus, ForwardAndBackwardFollowTheLinksPastViewsThatRefuse) {
     link(amount, hidden);
 
     date->ChangeFocus(VL2Surface::TakeFocus);
-    date->ChangeFocus(VL2Surface::FocusForward);
+    date->ChangeFocus(VL2Surface::NextFocus);
     EXPECT_TRUE(amount->hasFocus());
-    amount->ChangeFocus(VL2Surface::FocusForward);
+    amount->ChangeFocus(VL2Surface::NextFocus);
     EXPECT_TRUE(hidden->hasFocus());
-    hidden->ChangeFocus(VL2Surface::FocusForward);  // no link onwards: the focus stays
+    hidden->ChangeFocus(VL2Surface::NextFocus);  // no link onwards: the focus stays
     EXPECT_TRUE(hidden->hasFocus());
-    hidden->ChangeFocus(VL2Surface::FocusBackward);
-    hidden->ChangeFocus(VL2Surface::FocusBackward);
+    hidden->ChangeFocus(VL2Surface::PreviousFocus);
+    EXPECT_TRUE(amount->hasFocus());
+    amount->ChangeFocus(VL2Surface::PreviousFocus);
     EXPECT_TRUE(date->hasFocus());
+    // The walk starts at the view that asks and ends when it comes back to the focus view, which is not focused
+    // again.
+    log.clear();
+    type->ChangeFocus(VL2Surface::PreviousFocus);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(log, Events{});
 }
 
 TEST_F(Focus, AWalkThatComesBackWithoutFindingAViewEndsWhereItStarted) {
@@ -151,11 +158,11 @@ TEST_F(Focus, AWalkThatComesBackWithoutFindingAViewEndsWhereItStarted) {
 
     date->ChangeFocus(VL2Surface::TakeFocus);
     log.clear();
-    date->ChangeFocus(VL2Surface::FocusForward);
+    date->ChangeFocus(VL2Surface::NextFocus);
     EXPECT_TRUE(date->hasFocus());
 
     link(memo, date);  // the loop closes at the start
-    date->ChangeFocus(VL2Surface::FocusForward);
+    date->ChangeFocus(VL2Surface::NextFocus);
     EXPECT_TRUE(date->hasFocus());
     EXPECT_EQ(log, Events{});
 }
