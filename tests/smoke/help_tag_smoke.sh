@@ -22,15 +22,6 @@ view_bottom=65
 # The help-tag delay, less a little for the clocks' granularity.
 earliest_ms=1500
 
-wait_for_line() {
-    for _ in $(seq 1 200); do
-        grep -qE "$1" "$work/stdout" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-        sleep 0.1
-    done
-    fail "no line matching '$1'"
-}
-
 # The program's visible windows other than its main window, one id a line.
 other_windows() {
     xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true

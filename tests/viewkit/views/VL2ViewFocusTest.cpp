@@ -35,6 +35,11 @@ protected:
         };
         return view;
     }
+    std::shared_ptr<TestContainer> container() {
+        auto box = TestContainer::create("box", Rect(0, 0, 200, 100));
+        box->Attach(window);
+        return box;
+    }
     static void link(const std::shared_ptr<VL2View>& from, const std::shared_ptr<VL2View>& to) {
         from->setNextFocusView(to);
         to->setPreviousFocusView(from);
@@ -87,8 +92,7 @@ TEST(FocusEvents, TheBoundCodesRunBeforeTheViewsOwnEventsAndADisabledViewGetsNoF
 
 TEST_F(Focus, ViewsTakeAndGiveUpTheFocusThroughTheirSurfaces) {
     auto amount = field("amount", window);
-    auto box = TestContainer::create("box", Rect(0, 0, 200, 100));
-    box->Attach(window);
+    auto box = container();
     auto memo = field("memo", box);
 
     amount->ChangeFocus(VL2Surface::TakeFocus);
@@ -117,8 +121,7 @@ TEST_F(Focus, ForwardAndBackwardFollowTheLinksPastViewsThatRefuse) {
     auto date = field("date", window);
     auto type = field("type", window);
     type->Enabled = false;
-    auto box = TestContainer::create("box", Rect(0, 0, 200, 100));
-    box->Attach(window);
+    auto box = container();
     auto amount = field("amount", box);
     auto hidden = field("hidden", window);
     hidden->setVisible(false);  // visibility plays no part
@@ -169,8 +172,7 @@ TEST_F(Focus, AWalkThatComesBackWithoutFindingAViewEndsWhereItStarted) {
 
 TEST_F(Focus, LinksAreWeakAndTheResponderChainFallsBackToTheSurface) {
     auto view = field("view", window);
-    auto box = TestContainer::create("box", Rect(0, 0, 200, 100));
-    box->Attach(window);
+    auto box = container();
     auto inner = field("inner", box);
     {
         auto neighbour = EventLogView::create("neighbour");
