@@ -74,6 +74,15 @@ std::optional<PixelPoint> Services::pointerScreenPosition() {
     return PixelPoint{x, y};
 }
 
+void Services::showTooltip(const std::string& text, int x, int y, bool) {
+    if (!helpTag_) helpTag_ = std::make_unique<HelpTagWindow>();
+    helpTag_->show(text, x, y);
+}
+
+void Services::hideTooltip() {
+    if (helpTag_) helpTag_->hide();
+}
+
 int64_t Services::microseconds() {
     return g_get_monotonic_time();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/gtk/HelpTag.h"
 #include "platform/ui/PlatformServices.h"
 
 namespace platform::gtk {
@@ -19,6 +22,9 @@ public:
     Modifiers modifiers() override;
     bool isMouseButtonDown() override;
     std::optional<PixelPoint> pointerScreenPosition() override;
+    // The help tag, one window for the application. The flag asks nothing of GTK and is not used.
+    void showTooltip(const std::string& text, int x, int y, bool flag) override;
+    void hideTooltip() override;
     int64_t microseconds() override;
 
 protected:
@@ -26,6 +32,7 @@ protected:
 
 private:
     Backend& backend_;
+    std::unique_ptr<HelpTagWindow> helpTag_;
 };
 
 }  // namespace platform::gtk

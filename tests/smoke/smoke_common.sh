@@ -40,6 +40,16 @@ unknown_mode() {
     exit 2
 }
 
+# Waits up to 20 seconds for a line matching the pattern in the program's output, $work/stdout.
+wait_for_line() {
+    for _ in $(seq 1 200); do
+        grep -qE "$1" "$work/stdout" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+        sleep 0.1
+    done
+    fail "no line matching '$1'"
+}
+
 # Waits up to 30 seconds for the program $pid to end and sets $status.
 wait_for_exit() {
     for _ in $(seq 1 300); do

@@ -22,16 +22,6 @@ unset WAYLAND_DISPLAY
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 export GTK_IM_MODULE=gtk-im-context-simple
 
-# Waits up to 20 seconds for a line matching the pattern in the program's output.
-wait_for_line() {
-    for _ in $(seq 1 200); do
-        grep -qE "$1" "$work/stdout" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-        sleep 0.1
-    done
-    fail "no line matching '$1'"
-}
-
 # Sends one key combination and then a marker key, and waits for the marker: everything the first key caused
 # has been handled by then.
 key_then_marker() {

@@ -155,6 +155,8 @@ void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
 
 void VL2View::Detach(bool refresh, bool quiet) {
     Event_Close();
+    // A help tag still waiting for its delay has no place to show any more.
+    platform::MainLoop::cancelFor(this, kShowHelpMessage);
     auto surface = mSurface();
     if (!surface) return;
     if (!quiet) surface->VL2Surface_DetachView(selfAs<VL2View>());
@@ -224,11 +226,10 @@ void VL2View::DoMouseEnter() {
 }
 
 void VL2View::DoMouseExit() {
-    if (!Enabled) return;
-    Event_MouseExit();
-    if (HelpMessage.empty()) return;
+    if (Enabled) Event_MouseExit();
+    // The tag goes even when the view was disabled while the pointer rested on it.
     platform::MainLoop::cancelFor(this, kShowHelpMessage);
-    HideHelpMessage();
+    if (!HelpMessage.empty()) HideHelpMessage();
 }
 
 void VL2View::ShowHelpMessage() {

@@ -17,8 +17,13 @@
 #include "viewkit/views/VL2Pinning.h"
 #include "viewkit/views/VL2Surface.h"
 
+class VL2DragObject;
 class VL2Graphics;
 class VL2Theme;
+
+namespace platform {
+class MenuItem;
+}
 
 namespace Vorlen2Engine {
 
@@ -131,9 +136,52 @@ public:
     // Enabled views only: the pointer entered or left the view. A view with a help message shows it as the
     // application's help tag when the pointer has rested on it for VL2HelpTagDelay milliseconds.
     virtual void DoMouseEnter();
+    // Cancels a pending help tag and hides a shown one even when the view was disabled meanwhile; only the
+    // MouseExit event waits for an enabled view.
     virtual void DoMouseExit();
 
+    // ---- Event dispatch: window state, menus, keys, mouse, drag and drop ----
+    // x and y are in the view's own coordinates. While Enabled is false the menu, key, mouse and drag entry
+    // points raise nothing and a Boolean one answers false (DoKeyDown with Ctrl held answers true). An
+    // exception from an event ends the entry point and reaches the caller; flags already changed stay changed.
+    virtual void DoMaximize();
+    virtual void DoMinimize();
+    virtual void DoRestore();
+    // CancelClose's answer to the window's close request: true keeps the window open.
+    virtual bool DoCancelClose(bool appQuitting);
+    virtual void DoEnableMenuItems();
+    // ConstructContextualMenu's answer: true when the view filled the base menu.
+    virtual bool DoConstructContextualMenu(platform::MenuItem& base, int64_t x, int64_t y);
+    virtual bool DoContextualMenuAction(platform::MenuItem& item);
+    // Whether a contextual (secondary-button) press reaches MouseDown as an ordinary press; the base view
+    // answers false, so the press builds the contextual menu instead.
+    virtual bool doesHandleContextualClick() { return false; }
+    // A key held with Ctrl is swallowed: true at once, no event (menu shortcuts are the desktop's). Otherwise
+    // KeyDown; unhandled, Escape and Return or Enter push the cancel or default button near the view
+    // (VL2PushButtonKeys) and answer whether one was pushed.
+    virtual bool DoKeyDown(const std::string& key);
+    // Clears CancelDragging and mMouseUpCalled, then answers MouseDown: only a view that takes the press gets its
+    // drags and release. A contextual press the view does not handle answers false and changes nothing.
+    virtual bool DoMouseDown(int64_t x, int64_t y);
+    // Raises MouseDrag. A handler that sets CancelDragging gets MouseUp at once at this position, and the real
+    // release raises nothing. Once CancelDragging is set, further drags raise nothing and write true into
+    // cancelled; otherwise cancelled keeps what the caller put in.
+    virtual void DoMouseDrag(int64_t x, int64_t y, bool& cancelled);
+    virtual void DoMouseUp(int64_t x, int64_t y);
+    virtual void DoMouseMove(int64_t x, int64_t y);
+    virtual bool DoMouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    // DragEnter's answer; true also marks the drag as over the view (mDragOver), which the other drag entry
+    // points need. A refused drag leaves the mark as it was.
+    virtual bool DoDragEnter(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    virtual bool DoDragOver(int64_t x, int64_t y, const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    // Clear the mark, then raise DragExit or DropObject.
+    virtual void DoDragExit(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    virtual void DoDropObject(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+
     // ---- Focus and responder chain ----
+    // Asks the surface to move the keyboard focus relative to this view (VL2Surface::TakeFocus, ReleaseFocus,
+    // NextFocus, PreviousFocus); nothing without a surface.
+    virtual void ChangeFocus(int64_t direction);
     // Enabled and CanFocus; visibility plays no part.
     virtual bool DoesAcceptFocus();
     // The window gave the view the focus: an enabled view fires GotFocusEvent on its event table, then raises
@@ -260,6 +308,37 @@ protected:
     }
     virtual void Event_Resized(const platform::Rect& oldFrame) {}
     virtual void Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {}
+
+    // ---- Events of the event dispatch ----
+    virtual VL2EventAnswer<bool> Event_CancelClose(bool appQuitting) { return std::nullopt; }
+    virtual VL2EventAnswer<bool> Event_ConstructContextualMenu(platform::MenuItem& base, int64_t x, int64_t y) {
+        return std::nullopt;
+    }
+    virtual VL2EventAnswer<bool> Event_ContextualMenuAction(platform::MenuItem& item) { return std::nullopt; }
+    virtual VL2EventAnswer<bool> Event_DragEnter(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {
+        return std::nullopt;
+    }
+    virtual void Event_DragExit(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {}
+    virtual VL2EventAnswer<bool> Event_DragOver(int64_t x, int64_t y, const std::shared_ptr<VL2DragObject>& drag,
+                                                int64_t action) {
+        return std::nullopt;
+    }
+    virtual void Event_DropObject(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {}
+    virtual void Event_EnableMenuItems() {}
+    virtual VL2EventAnswer<bool> Event_KeyDown(const std::string& key) { return std::nullopt; }
+    virtual void Event_Maximize() {}
+    virtual void Event_Minimize() {}
+    virtual VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) { return std::nullopt; }
+    virtual void Event_MouseDrag(int64_t x, int64_t y) {}
+    virtual void Event_MouseMove(int64_t x, int64_t y) {}
+    virtual void Event_MouseUp(int64_t x, int64_t y) {}
+    virtual VL2EventAnswer<bool> Event_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) {
+        return std::nullopt;
+    }
+    virtual void Event_Restore() {}
+
+    // The current press's MouseUp was already raised, by the drag that set CancelDragging.
+    bool mMouseUpCalled = false;
 
     bool CanFocus = false;
     std::shared_ptr<VL2EventHandlerTable> EventHandlerTable;

@@ -80,12 +80,37 @@ TEST_F(HelpTag, NothingShowsWithoutAMessageOrForADisabledView) {
     EXPECT_EQ(shown(), 0);
 }
 
-TEST_F(HelpTag, ADisabledViewLeavesAShowingTagAlone) {
-    view->DoMouseEnter();
+TEST_F(HelpTag, LeavingAViewDisabledMeanwhileStillHidesOrCancelsItsTag) {
+    auto memo = EventLogView::create("memo", Rect(10, 60, 40, 20));
+    memo->HelpMessage = "Memo";
+    memo->Attach(window);
+    memo->events.clear();
+
+    memo->DoMouseEnter();
     desktop.advance(1600);
-    view->Enabled = false;
-    view->DoMouseExit();
-    EXPECT_TRUE(tag());
+    ASSERT_TRUE(tag());
+    memo->Enabled = false;
+    memo->DoMouseExit();
+    EXPECT_FALSE(tag());
+
+    memo->Enabled = true;
+    memo->DoMouseEnter();
+    desktop.advance(1000);
+    memo->Enabled = false;
+    memo->DoMouseExit();
+    desktop.advance(1000);
+    EXPECT_EQ(shown(), 1);
+    // Only the event waits for an enabled view.
+    EXPECT_EQ(memo->events, (std::vector<std::string>{"MouseEnter", "MouseEnter"}));
+}
+
+TEST_F(HelpTag, DetachingCancelsAPendingTagEvenWhenTheViewComesBack) {
+    view->DoMouseEnter();
+    desktop.advance(1000);
+    view->Detach();
+    view->Attach(window);
+    desktop.advance(1000);
+    EXPECT_EQ(shown(), 0);
 }
 
 TEST_F(HelpTag, NeverShowsForAViewThatLeftItsWindowOrWasFreed) {

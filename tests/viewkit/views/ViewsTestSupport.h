@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,82 @@ public:
 
     std::shared_ptr<std::vector<Painted>> paints;
     std::vector<Rect> resizes;
+};
+
+// A view that logs every event it raises, with its arguments ("MouseDown 3 4"); its Boolean events answer
+// `answer` (nullopt: as a view without the handler). Hooks let a test act inside an event.
+class EventLogView : public VL2View {
+public:
+    static std::shared_ptr<EventLogView> create(const std::string& name = "logged", Rect frame = Rect(0, 0, 40, 30)) {
+        auto view = platform::make<EventLogView>();
+        view->Name = name;
+        view->setFrame(frame);
+        return view;
+    }
+
+    bool doesHandleContextualClick() override { return handlesContextualClick; }
+    void setCanFocus(bool value) { CanFocus = value; }
+    VL2EventHandlerTable& eventTable() { return *EventHandlerTable; }
+    bool dragOver() const { return mDragOver; }
+    bool mouseUpCalled() const { return mMouseUpCalled; }
+
+    std::vector<std::string> events;
+    std::optional<bool> answer = true;
+    bool handlesContextualClick = false;
+    // Runs after the event is logged.
+    std::function<void(EventLogView&, const std::string& event)> onEvent;
+
+protected:
+    void Event_Activate() override { log("Activate"); }
+    void Event_Close() override { log("Close"); }
+    void Event_Deactivate() override { log("Deactivate"); }
+    void Event_GotFocus() override { log("GotFocus"); }
+    void Event_LostFocus() override { log("LostFocus"); }
+    void Event_MouseEnter() override { log("MouseEnter"); }
+    void Event_MouseExit() override { log("MouseExit"); }
+    void Event_Open() override { log("Open"); }
+    void Event_PaintRect(VL2Graphics&, const Rect&) override { log("PaintRect"); }
+    void Event_ThemeChanged(const std::shared_ptr<VL2Theme>&) override { log("ThemeChanged"); }
+    VL2EventAnswer<bool> Event_CancelClose(bool appQuitting) override {
+        return logged("CancelClose " + std::to_string(appQuitting));
+    }
+    VL2EventAnswer<bool> Event_ConstructContextualMenu(platform::MenuItem&, int64_t x, int64_t y) override {
+        return logged("ConstructContextualMenu" + at(x, y));
+    }
+    VL2EventAnswer<bool> Event_ContextualMenuAction(platform::MenuItem&) override {
+        return logged("ContextualMenuAction");
+    }
+    VL2EventAnswer<bool> Event_DragEnter(const std::shared_ptr<VL2DragObject>&, int64_t action) override {
+        return logged("DragEnter " + std::to_string(action));
+    }
+    void Event_DragExit(const std::shared_ptr<VL2DragObject>&, int64_t) override { log("DragExit"); }
+    VL2EventAnswer<bool> Event_DragOver(int64_t x, int64_t y, const std::shared_ptr<VL2DragObject>&, int64_t) override {
+        return logged("DragOver" + at(x, y));
+    }
+    void Event_DropObject(const std::shared_ptr<VL2DragObject>&, int64_t) override { log("DropObject"); }
+    void Event_EnableMenuItems() override { log("EnableMenuItems"); }
+    VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override { return logged("KeyDown " + key); }
+    void Event_Maximize() override { log("Maximize"); }
+    void Event_Minimize() override { log("Minimize"); }
+    VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) override { return logged("MouseDown" + at(x, y)); }
+    void Event_MouseDrag(int64_t x, int64_t y) override { log("MouseDrag" + at(x, y)); }
+    void Event_MouseMove(int64_t x, int64_t y) override { log("MouseMove" + at(x, y)); }
+    void Event_MouseUp(int64_t x, int64_t y) override { log("MouseUp" + at(x, y)); }
+    VL2EventAnswer<bool> Event_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) override {
+        return logged("MouseWheel" + at(x, y) + at(deltaX, deltaY));
+    }
+    void Event_Restore() override { log("Restore"); }
+
+private:
+    static std::string at(int64_t x, int64_t y) { return " " + std::to_string(x) + " " + std::to_string(y); }
+    void log(const std::string& event) {
+        events.push_back(event);
+        if (onEvent) onEvent(*this, event);
+    }
+    VL2EventAnswer<bool> logged(const std::string& event) {
+        log(event);
+        return answer;
+    }
 };
 
 inline ::testing::AssertionResult FrameIs(const VL2View& view, double left, double top, double width, double height) {
