@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "persistence/SaveJournal.h"
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
@@ -259,7 +260,7 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
         bool own = object.changedValues && object.changedValues != StorageObject::noChanges();
         object.committedValues = own ? object.changedValues : std::make_shared<ValueMap>();
     } else if (object.changedValues) {
-        keepStateBeforeChange(object, kCommittedMap);
+        keepStateBeforeChange(object, StorageObject::kCommittedMap);
         for (const auto& [key, value] : *object.changedValues) object.committedValues->set(key, value);
     }
     object.changedValues = StorageObject::noChanges();
@@ -299,7 +300,7 @@ void ObjectContext::save() {
 
         auto insert = [&](StorageObject* raw) {
             // Kept first: the journal then holds the object while the sets let it go.
-            keepStateBeforeChange(*raw, 0);
+            keepStateBeforeChange(*raw, StorageObject::kNoMap);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
             if (!object->entity) throw platform::NilObjectException();
             // What removeObject does in each set, with the name and the temporary ID read once.
@@ -321,7 +322,7 @@ void ObjectContext::save() {
         if (observed) {
             for (const auto& object : insertedObjects_->allObjects()) insert(object.get());
         } else {
-            for (const auto& [name, ids] : journal_->inserted) {
+            for (const auto& [name, ids] : journal_->inserted.entities) {
                 for (const auto& entry : ids) insert(entry.second);
             }
         }
@@ -406,20 +407,20 @@ void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
         object.keptIndex_ = int32_t(journal_->kept.size());
         journal_->kept.push_back(std::move(kept));
     }
-    if (maps == 0) return;
+    if (maps == StorageObject::kNoMap) return;
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     auto isKept = [&](const ValueMapPtr& map) { return map && (map == kept.changed || map == kept.committed); };
-    if ((maps & kChangedMap) && isKept(object.changedValues)) {
+    if ((maps & StorageObject::kChangedMap) && isKept(object.changedValues)) {
         object.changedValues = std::make_shared<ValueMap>(*object.changedValues);
     }
-    if ((maps & kCommittedMap) && isKept(object.committedValues)) {
+    if ((maps & StorageObject::kCommittedMap) && isKept(object.committedValues)) {
         object.committedValues = std::make_shared<ValueMap>(*object.committedValues);
     }
 }
 
 void ObjectContext::keepValueBeforeChange(StorageObject& object, const std::string& key) {
     if (!journal_) return;
-    keepStateBeforeChange(object, 0);
+    keepStateBeforeChange(object, StorageObject::kNoMap);
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     ValueMap* map = object.changedValues.get();
     // The shared empty map is never changed: the object takes a map of its own before setting the value.
@@ -431,7 +432,7 @@ void ObjectContext::keepValueBeforeChange(StorageObject& object, const std::stri
 
 void ObjectContext::keepIDBeforeInsert(StorageObject& object) {
     if (!journal_) return;
-    keepStateBeforeChange(object, 0);
+    keepStateBeforeChange(object, StorageObject::kNoMap);
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     bool workingOnKept = object.changedValues && object.changedValues == kept.changed;
     if (!workingOnKept || kept.idWritten || !object.entity || !object.entity->objectIDAttribute) return;
@@ -528,20 +529,20 @@ void ObjectContext::endJournal() {
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);
 }
 
-ObjectContext::SaveJournal::Entries ObjectContext::snapshot(const ObjectRegistry& registry) {
-    SaveJournal::Entries entries;
+RegistrySnapshot ObjectContext::snapshot(const ObjectRegistry& registry) {
+    RegistrySnapshot snapshot;
     for (const auto& [name, ids] : registry.registeredObjects_) {
-        auto& entry = entries.emplace_back(name, SaveJournal::IDEntries());
+        auto& entry = snapshot.entities.emplace_back(name, RegistrySnapshot::IDEntries());
         ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
             entry.second.emplace_back(id, object.get());
         });
     }
-    return entries;
+    return snapshot;
 }
 
-void ObjectContext::restore(ObjectRegistry& registry, const SaveJournal::Entries& entries) {
+void ObjectContext::restore(ObjectRegistry& registry, const RegistrySnapshot& snapshot) {
     registry.reset();
-    for (const auto& [name, ids] : entries) {
+    for (const auto& [name, ids] : snapshot.entities) {
         for (const auto& [id, object] : ids) {
             registry.insertEntry(name, id, std::static_pointer_cast<StorageObject>(object->shared_from_this()));
         }

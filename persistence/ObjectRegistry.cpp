@@ -1,5 +1,6 @@
 #include "persistence/ObjectRegistry.h"
 
+#include "persistence/SaveJournal.h"
 #include "persistence/StorageObject.h"
 #include "persistence/ValueMap.h"
 #include "platform/Exceptions.h"
@@ -238,7 +239,7 @@ void ObjectRegistry::reset() {
         for (const auto& [name, ids] : registeredObjects_) {
             const std::string* interned = ValueMap::intern(name);
             ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
-                undoLog_->push_back({interned, id, object});
+                undoLog_->entries.push_back({interned, id, object});
             });
         }
     }
@@ -256,7 +257,7 @@ void ObjectRegistry::removeEntry(const std::string& entityName, int64_t objectID
         if (!sameText(it->first, entityName)) continue;
         std::shared_ptr<StorageObject> taken = it->second.take(objectID);
         if (!taken) return;
-        if (undoLog_) undoLog_->push_back({ValueMap::intern(entityName), objectID, taken});
+        if (undoLog_) undoLog_->entries.push_back({ValueMap::intern(entityName), objectID, taken});
         leaving(std::move(taken));
         if (it->second.empty()) registeredObjects_.erase(it);
         --registeredCount_;
@@ -271,7 +272,8 @@ void ObjectRegistry::insertEntry(const std::string& entityName, int64_t objectID
     std::shared_ptr<StorageObject> replaced;
     bool added = ids->set(objectID, object, replaced);
     if (added) ++registeredCount_;
-    if (undoLog_ && (added || replaced)) undoLog_->push_back({ValueMap::intern(entityName), objectID, replaced});
+    if (undoLog_ && (added || replaced))
+        undoLog_->entries.push_back({ValueMap::intern(entityName), objectID, replaced});
     leaving(std::move(replaced));
 }
 
@@ -291,10 +293,10 @@ void ObjectRegistry::moveBack(const std::shared_ptr<StorageObject>& object, int6
     if (stored && *stored == object) ids->rekey(fromID, toID);
 }
 
-void ObjectRegistry::undo(UndoLog& log) {
-    UndoLog* recording = undoLog_;
+void ObjectRegistry::undo(RegistryUndoLog& log) {
+    RegistryUndoLog* recording = undoLog_;
     undoLog_ = nullptr;
-    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+    for (auto it = log.entries.rbegin(); it != log.entries.rend(); ++it) {
         if (it->previous) {
             insertEntry(*it->entityName, it->objectID, it->previous);
         } else {

@@ -52,6 +52,7 @@ public:
     static bool verifyValue(const platform::Variant& value, AttributeType type);
 
 private:
+    // Stored objects file the attribute's values under its interned name.
     friend class StorageObject;
 
     // The interned text of the name (see ValueMap::intern), by which stored objects file the value.
@@ -138,7 +139,9 @@ public:
         const std::string& name) const;
 
 private:
+    // The direct row writes of a save look the keys of a value map up by their interned text.
     friend class SQLiteObjectStoreCoordinator;
+    // The context sizes the changes of new objects by valuesOfNewObjects_ and raises it as it saves them.
     friend class ObjectContext;
 
     // The most values a new object of the entity held when it was first saved; the changes of a new

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "persistence/ObjectContext.h"
+#include "persistence/SaveJournal.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
 
@@ -163,7 +164,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
     if (!verifyValue(value, key)) {
         throw platform::TypeMismatchException("Invalid type " + std::to_string(value.kindCode()) + " for key " + key);
     }
-    willChange(ObjectContext::kChangedMap);
+    willChange(kChangedMap);
     int64_t previousCount = int64_t(changes().size());
     willAccessValue(key);
     processSetValueForKey(value, key);
@@ -541,12 +542,12 @@ bool StorageObject::hasChanges() const { return changedValues && !changedValues-
 bool StorageObject::hasTemporaryID() { return requireContext()->isTemporaryID(objectID()); }
 
 void StorageObject::setDeleted() {
-    willChange(0);
+    willChange(kNoMap);
     deleted_ = true;
 }
 
 void StorageObject::undelete() {
-    willChange(0);
+    willChange(kNoMap);
     deleted_ = false;
 }
 

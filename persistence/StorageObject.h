@@ -88,8 +88,11 @@ protected:
     virtual void processSetValueForKey(const platform::Variant& value, const std::string& key);
 
 private:
+    // The context keeps and puts back this private state for its save journal, and sets the marks below.
     friend class ObjectContext;
+    // A set clears the changed-set mark and sees whether the journal keeps the object when it lets it go.
     friend class ObjectRegistry;
+    // A fetch lets a running save keep the object (willChange) before it replaces the committed values.
     friend class StoreCoordinator;
 
     // The changed values, to be changed: a private map in place of the shared empty one (noChanges).
@@ -125,9 +128,15 @@ private:
     void assignToMany(const platform::Variant& value, const std::string& key,
                       const std::shared_ptr<RelationshipDescription>& relationship);
     void changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add);
-    // Lets a save in progress keep this object's state before it changes (see ObjectContext).
-    // `maps` names the maps about to be changed in place (ObjectContext::kChangedMap, kCommittedMap).
-    void willChange(int maps = 3);
+    // Which of the object's value maps a change is about to change in place: a mask of kChangedMap
+    // and kCommittedMap, or kNoMap when only the object's flags change or a map is replaced whole.
+    static constexpr int kNoMap = 0;
+    static constexpr int kChangedMap = 1;
+    static constexpr int kCommittedMap = 2;
+    static constexpr int kBothMaps = kChangedMap | kCommittedMap;
+    // Lets a save in progress keep this object's state before it changes (see ObjectContext), and gives
+    // the object copies of the kept maps named by `maps` before it changes them in place.
+    void willChange(int maps = kBothMaps);
     std::shared_ptr<ObjectContext> requireContext() const;
 
     std::weak_ptr<ObjectContext> mContext;

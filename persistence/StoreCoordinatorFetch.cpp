@@ -163,7 +163,7 @@ VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest
             committed->append(target.key, target.attribute ? valueFromNativeValue(stored, target.attribute) : stored);
         }
         for (const auto& key : toManyKeys) committed->append(key, Variant(platform::make<FetchFault>()));
-        object->willChange(0);
+        object->willChange(StorageObject::kNoMap);
         object->committedValues = std::move(committed);
         result.emplace_back(object);
     }
@@ -224,7 +224,7 @@ void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescr
     VariantArray ids;
     for (; !rows->eof(); rows->moveNext()) ids.emplace_back(rows->field(idColumn).int64Value());
     if (!object->committedValues) throw platform::NilObjectException();
-    object->willChange(ObjectContext::kCommittedMap);
+    object->willChange(StorageObject::kCommittedMap);
     object->committedValues->set(relationship->name, Variant::array(std::move(ids)));
 }
 
