@@ -1,7 +1,5 @@
 #include "persistence/SQLiteObjectStoreCoordinator.h"
 
-#include <typeinfo>
-
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -167,6 +165,23 @@ Variant SQLiteObjectStoreCoordinator::nativeValueFromValue(const Variant& value,
     return value;
 }
 
+// The general binding and the general list of changes, final here because the direct writes repeat them.
+void SQLiteObjectStoreCoordinator::bindTypesAndValuesForPreparedStatement(
+    const StatementPtr& statement, const ColumnList& columns, const VariantArray& values,
+    const std::shared_ptr<EntityDescription>& entity) {
+    StoreCoordinator::bindTypesAndValuesForPreparedStatement(statement, columns, values, entity);
+}
+
+void SQLiteObjectStoreCoordinator::bindValueForTypeAtIndex(const StatementPtr& statement, const Variant& value,
+                                                           AttributeType type, int64_t index) {
+    StoreCoordinator::bindValueForTypeAtIndex(statement, value, type, index);
+}
+
+std::vector<StoreCoordinator::ChangePair> SQLiteObjectStoreCoordinator::keysAndValuesForChangesInObject(
+    const std::shared_ptr<StorageObject>& object) {
+    return StoreCoordinator::keysAndValuesForChangesInObject(object);
+}
+
 int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() {
     if (!database) throw platform::NilObjectException();
     return database->lastRowID();
@@ -297,16 +312,11 @@ void SQLiteObjectStoreCoordinator::changedColumns(const std::shared_ptr<StorageO
     }
 }
 
-
 // The insert as StoreCoordinator::insertObject does it through the dialect's hooks, with the hooks of this
 // class taken directly: the changes are read in place instead of copied into column and value lists, each
 // column's attribute is known without looking its column name up, and values are bound in their stored
-// form without a native value in between. A subclass may override any hook, so it goes the general way.
+// form without a native value in between. The hooks are final, so a subclass writes the same rows.
 void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object) {
-    if (typeid(*this) != typeid(SQLiteObjectStoreCoordinator)) {
-        StoreCoordinator::insertObject(object);
-        return;
-    }
     if (!object || !object->entity) throw platform::NilObjectException();
     const std::shared_ptr<EntityDescription> entity = object->entity;
     const ValueMapPtr changes = object->changedValues;
@@ -364,10 +374,6 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
 
 // The update of a save the same way: the changed columns read in place, the statement kept by its columns.
 void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object) {
-    if (typeid(*this) != typeid(SQLiteObjectStoreCoordinator)) {
-        StoreCoordinator::updateObject(object);
-        return;
-    }
     if (!object || !object->entity) throw platform::NilObjectException();
     const std::shared_ptr<EntityDescription> entity = object->entity;
     const ValueMapPtr changes = object->changedValues;

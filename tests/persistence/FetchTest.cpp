@@ -13,6 +13,8 @@ using OskeraStorage::StorageException;
 
 namespace {
 
+// Opens two protected hooks to the tests. It saves as the plain coordinator does: the hooks that the
+// direct row writes repeat are final in the SQLite dialect, so no subclass changes them.
 class OpenCoordinator : public SQLiteObjectStoreCoordinator {
 public:
     using SQLiteObjectStoreCoordinator::preparedStatementForLookup;
