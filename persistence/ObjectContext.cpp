@@ -16,9 +16,8 @@ std::atomic<int> ObjectContext::savesInProgress_{0};
 
 namespace {
 
-void requireObject(const std::shared_ptr<StorageObject>& object) {
-    if (!object) throw platform::NilObjectException();
-}
+constexpr std::string_view kNoObject = "No stored object was given to the object context.";
+constexpr std::string_view kNoModel = "The store coordinator has no model.";
 
 }  // namespace
 
@@ -43,8 +42,7 @@ std::shared_ptr<ObjectContext> ObjectContext::self() {
 }
 
 std::shared_ptr<StoreCoordinator> ObjectContext::requireCoordinator() const {
-    if (!coordinator) throw platform::NilObjectException("The object context has no store coordinator.");
-    return coordinator;
+    return platform::require(coordinator, "The object context has no store coordinator.");
 }
 
 // ----- observers -----
@@ -74,8 +72,7 @@ int64_t ObjectContext::nextTemporaryID() {
 
 std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(const std::string& entityName) {
     auto store = requireCoordinator();
-    if (!store->model) throw platform::NilObjectException("The store coordinator has no model.");
-    auto object = store->model->allocateObjectForEntityName(entityName, nullptr);
+    auto object = platform::require(store->model, kNoModel)->allocateObjectForEntityName(entityName, nullptr);
     // Checked before a temporary ID is used, so a failing insert changes nothing.
     if (!object->changedValues || !object->entity || !object->entity->objectIDAttribute) {
         throw platform::NilObjectException("No entity named " + entityName + " with an object-ID attribute.");
@@ -100,12 +97,13 @@ std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(cons
 std::shared_ptr<StorageObject> ObjectContext::objectWithObjectID(const std::shared_ptr<EntityDescription>& entity,
                                                                  int64_t objectID) {
     if (auto object = registeredObjects_->registeredObject(entity, objectID)) return object;
-    if (!entity->objectIDAttribute) throw platform::NilObjectException();
+    const auto& idAttribute = entity->objectIDAttribute;
+    if (!idAttribute) throw platform::NilObjectException("The entity " + entity->name + " has no object-ID attribute.");
     auto committed = std::make_shared<ValueMap>();
-    committed->append(entity->objectIDAttribute->name, Variant(objectID));
+    committed->append(idAttribute->name, Variant(objectID));
     auto store = requireCoordinator();
-    if (!store->model) throw platform::NilObjectException("The store coordinator has no model.");
-    auto object = store->model->allocateObjectForEntityName(entity->name, std::move(committed));
+    auto object =
+        platform::require(store->model, kNoModel)->allocateObjectForEntityName(entity->name, std::move(committed));
     registerObject(object);
     return object;
 }
@@ -116,21 +114,21 @@ std::shared_ptr<StorageObject> ObjectContext::registeredObject(const std::shared
 }
 
 void ObjectContext::registerObject(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    platform::require(object, kNoObject);
     object->setContext(self());
     registeredObjects_->registerObject(object);
 }
 
 void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    platform::require(object, kNoObject);
     // Marked first, so that the cascades below never come back to this object.
     object->setDeleted();
     deletedObjects_->registerObject(object);
     changedObjects_->removeObject(object);
     insertedObjects_->removeObject(object);
 
-    if (!object->entity) throw platform::NilObjectException();
-    for (const auto& relationship : object->entity->allRelationshipDescriptions()) {
+    for (const auto& relationship :
+         platform::require(object->entity, "The deleted object has no entity.")->allRelationshipDescriptions()) {
         switch (relationship->deleteRule) {
             case DeleteRule::NoAction:
                 break;
@@ -152,8 +150,8 @@ void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
                     for (const Variant& element : *related.toArray()) {
                         auto member = element.toObjectOf<StorageObject>();
                         if (!member) continue;
-                        auto inverse = relationship->inverseRelationship();
-                        if (!inverse) throw platform::NilObjectException();
+                        auto inverse = platform::require(relationship->inverseRelationship(),
+                                                         "A relationship of the deleted object has no inverse.");
                         if (inverse->isToMany) {
                             member->removeValueForKey(object, inverse->name);
                         } else {
@@ -169,11 +167,13 @@ void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
 }
 
 void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<StorageObject>& object, bool merge) {
-    requireObject(object);
+    platform::require(object, kNoObject);
     if (object->hasTemporaryID()) {
-        throw StorageException("Could not load committed values because object is new and not stored.", 0);
+        throw StorageException("Could not load committed values because object is new and not stored.");
     }
-    if (!object->entity || !object->entity->objectIDAttribute) throw platform::NilObjectException();
+    if (!object->entity || !object->entity->objectIDAttribute) {
+        throw platform::NilObjectException("The object to load has no entity with an object-ID attribute.");
+    }
     auto request = platform::make<FetchRequest>();
     request->entity = object->entity;
     request->predicate =
@@ -185,7 +185,7 @@ void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<Stor
     for (const Variant& row : rows) {
         if (row.toObjectOf<StorageObject>() == object) found = true;
     }
-    if (!found) throw StorageException("Could not load committed values because object was not in storage.", 0);
+    if (!found) throw StorageException("Could not load committed values because object was not in storage.");
     if (!merge) {
         object->willChange();
         object->changedValues = std::make_shared<ValueMap>();
@@ -195,7 +195,7 @@ void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<Stor
 // ----- change tracking -----
 
 void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    platform::require(object, kNoObject);
     if (object->isDeleted()) return;
     // An object hears of its changes once per key it sets; after the first it is already in the changed
     // set under its ID, which its mark tells without a lookup. The set clears the mark when it lets the
@@ -206,12 +206,12 @@ void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object
 }
 
 void ObjectContext::objectDidUnchange(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    platform::require(object, kNoObject);
     changedObjects_->removeObject(object);
 }
 
 void ObjectContext::objectDidChangeObjectID(const std::shared_ptr<StorageObject>& object, int64_t oldID) {
-    requireObject(object);
+    platform::require(object, kNoObject);
     for (ObjectRegistry* set :
          {changedObjects_.get(), deletedObjects_.get(), insertedObjects_.get(), registeredObjects_.get()}) {
         if (!set->containsObject(object->entity, oldID)) continue;
@@ -248,7 +248,7 @@ Variant ObjectContext::sumForFetchRequest(const std::shared_ptr<FetchRequest>& r
 ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                   const std::string& keyName) {
     auto store = requireCoordinator();
-    if (!request) throw platform::NilObjectException();
+    platform::require(request, "No fetch request was given to look objects up by.");
     return store->lookupForEntity(request->entity, request->predicate, keyName, self());
 }
 
@@ -268,7 +268,7 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
 
 void ObjectContext::save() {
     auto store = requireCoordinator();
-    if (journal_) throw StorageException("The object context is already saving.", 0);
+    if (journal_) throw StorageException("The object context is already saving.");
 
     // Everything the save changes in memory is kept until the commit, so that a failure can put the
     // context back as it was: the edits then stay pending and nothing half-written reaches the file.
@@ -302,7 +302,7 @@ void ObjectContext::save() {
             // Kept first: the journal then holds the object while the sets let it go.
             keepStateBeforeChange(*raw, StorageObject::kNoMap);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
-            if (!object->entity) throw platform::NilObjectException();
+            platform::require(object->entity, "An inserted object has no entity.");
             // What removeObject does in each set, with the name and the temporary ID read once.
             const std::string& entityName = object->entity->name;
             int64_t temporaryID = object->objectID();

@@ -10,13 +10,11 @@ namespace OskeraStorage {
 namespace {
 
 const std::string& entityNameOf(const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity) throw platform::NilObjectException();
-    return entity->name;
+    return platform::require(entity, "No entity was given to the object registry.")->name;
 }
 
 const std::string& entityNameOf(const std::shared_ptr<StorageObject>& object) {
-    if (!object) throw platform::NilObjectException();
-    return entityNameOf(object->entity);
+    return entityNameOf(platform::require(object, "No stored object was given to the object registry.")->entity);
 }
 
 // IDs are row IDs and temporary IDs, both handed out in sequence (1, 2, 3 ... and -1, -2, -3 ...). The

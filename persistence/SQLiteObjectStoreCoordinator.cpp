@@ -1,6 +1,7 @@
 #include "persistence/SQLiteObjectStoreCoordinator.h"
 
 #include "persistence/StorageException.h"
+#include "persistence/StoreCoordinatorSupport.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "platform/JSONItem.h"
@@ -29,11 +30,6 @@ std::string sqlDateTime(const platform::Date& date) {
     char text[19];
     if (!platform::sqlDateTimeText(date, text)) return date.sqlDateTime();
     return std::string(text, sizeof text);
-}
-
-const std::string& idColumnOf(const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
-    return entity->objectIDAttribute->columnName;
 }
 
 }  // namespace
@@ -152,7 +148,7 @@ Variant SQLiteObjectStoreCoordinator::nativeValueFromValue(const Variant& value,
         case AttributeType::Date:
             return Variant(sqlDateTime(value.toDate()));
         case AttributeType::JSON: {
-            if (value.isNil()) throw platform::NilObjectException();
+            if (value.isNil()) throw platform::NilObjectException("A JSON attribute's value is Nil.");
             auto item = value.toObjectOf<platform::JSONItem>();
             if (!item) throw platform::IllegalCastException("A JSON attribute needs a JSON item.");
             return Variant(item->toString());
@@ -182,10 +178,7 @@ std::vector<StoreCoordinator::ChangePair> SQLiteObjectStoreCoordinator::keysAndV
     return StoreCoordinator::keysAndValuesForChangesInObject(object);
 }
 
-int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() {
-    if (!database) throw platform::NilObjectException();
-    return database->lastRowID();
-}
+int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() { return requireDatabase().lastRowID(); }
 
 // ----- statements -----
 
@@ -278,7 +271,7 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::insertS
 
 SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForInsert(
     const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns, const VariantArray& values) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, "No entity was given to insert into.");
     auto statement =
         insertStatement(entity, columns.size(), [&columns](size_t i) -> const std::string& { return columns[i]; });
     if (!statement) return nullptr;
@@ -308,7 +301,7 @@ void SQLiteObjectStoreCoordinator::changedColumns(const std::shared_ptr<StorageO
             }
             continue;
         }
-        throw StorageException("The changes of a " + entity.name + " name no attribute or relationship: " + key, 0);
+        throw StorageException("The changes of a " + entity.name + " name no attribute or relationship: " + key);
     }
 }
 
@@ -317,10 +310,8 @@ void SQLiteObjectStoreCoordinator::changedColumns(const std::shared_ptr<StorageO
 // column's attribute is known without looking its column name up, and values are bound in their stored
 // form without a native value in between. The hooks are final, so a subclass writes the same rows.
 void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object) {
-    if (!object || !object->entity) throw platform::NilObjectException();
-    const std::shared_ptr<EntityDescription> entity = object->entity;
-    const ValueMapPtr changes = object->changedValues;
-    if (!changes) throw platform::NilObjectException();
+    const std::shared_ptr<EntityDescription> entity = requireEntity(object);
+    const ValueMapPtr changes = platform::require(object->changedValues, kNoChangedValues);
 
     // What keysAndValuesForChangesInObject answers, then the defaults of the columns not set, in the same
     // order; the values stay where they are. The list is the coordinator's, reused from insert to insert.
@@ -374,10 +365,8 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
 
 // The update of a save the same way: the changed columns read in place, the statement kept by its columns.
 void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object) {
-    if (!object || !object->entity) throw platform::NilObjectException();
-    const std::shared_ptr<EntityDescription> entity = object->entity;
-    const ValueMapPtr changes = object->changedValues;
-    if (!changes) throw platform::NilObjectException();
+    const std::shared_ptr<EntityDescription> entity = requireEntity(object);
+    const ValueMapPtr changes = platform::require(object->changedValues, kNoChangedValues);
 
     // The coordinator's list, as for inserts: nothing below makes another insert or update.
     std::vector<InsertColumn>& columns = insertColumns_;
@@ -465,8 +454,7 @@ void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statem
     if (db.error()) {
         throw StorageException(std::string(value.isNil() ? "bindValueForTypeAtIndex Nil Bind Error: ("
                                                          : "bindValueForTypeAtIndex Bind Error: (") +
-                                   std::to_string(db.errorCode()) + ") " + db.errorMessage(),
-                               0);
+                               std::to_string(db.errorCode()) + ") " + db.errorMessage());
     }
 }
 

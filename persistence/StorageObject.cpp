@@ -42,16 +42,37 @@ const Variant& storedIDsMarker() {
 // Below this size a to-many array is searched; from it on its IDs are counted (see ToManyIndex).
 constexpr size_t kCountedSize = 32;
 
+constexpr std::string_view kNoEntity = "The stored object has no entity.";
+constexpr std::string_view kNoIDAttribute = "The stored object's entity has no object-ID attribute.";
+constexpr std::string_view kNoChanges = "The stored object has no map of changed values.";
+constexpr std::string_view kNoInverse = "A relationship of the stored object has no inverse.";
+
 std::shared_ptr<EntityDescription> requireDestination(const RelationshipDescription& relationship) {
-    auto destination = relationship.destinationEntity();
-    if (!destination) throw platform::NilObjectException();
-    return destination;
+    return platform::require(relationship.destinationEntity(),
+                             "A relationship of the stored object has no destination.");
 }
 
 std::shared_ptr<RelationshipDescription> requireInverse(const RelationshipDescription& relationship) {
-    auto inverse = relationship.inverseRelationship();
-    if (!inverse) throw platform::NilObjectException();
-    return inverse;
+    return platform::require(relationship.inverseRelationship(), kNoInverse);
+}
+
+// What an access by a key that names nothing of the entity raises.
+platform::KeyNotFoundException unknownKey(const EntityDescription& entity, const std::string& key) {
+    return platform::KeyNotFoundException("No attribute or relationship " + key + " in " + entity.name + ".");
+}
+
+// What the removal or rewrite of an ID that a to-many relationship does not hold raises.
+platform::OutOfBoundsException notHeld(const std::string& key, int64_t objectID) {
+    return platform::OutOfBoundsException("The relationship " + key + " holds no object ID " +
+                                          std::to_string(objectID) + ".");
+}
+
+// The relationship named by the key, or NilObjectException.
+const std::shared_ptr<RelationshipDescription>& requireRelationship(const EntityDescription& entity,
+                                                                    const std::string& key) {
+    const auto& relationship = entity.relationshipDescriptionWithName(key);
+    if (!relationship) throw platform::NilObjectException("No relationship " + key + " in " + entity.name + ".");
+    return relationship;
 }
 
 // The attribute that verifyValue found for the key of the setValueForKey under way on this thread, so
@@ -75,20 +96,15 @@ const ValueMapPtr& StorageObject::noChanges() {
 }
 
 ValueMap& StorageObject::changedMap() {
-    if (!changedValues) throw platform::NilObjectException();
+    platform::require(changedValues, kNoChanges);
     if (changedValues == noChanges()) changedValues = std::make_shared<ValueMap>();
     return *changedValues;
 }
 
-const ValueMap& StorageObject::changes() const {
-    if (!changedValues) throw platform::NilObjectException();
-    return *changedValues;
-}
+const ValueMap& StorageObject::changes() const { return *platform::require(changedValues, kNoChanges); }
 
 std::shared_ptr<ObjectContext> StorageObject::requireContext() const {
-    auto context = mContext.lock();
-    if (!context) throw platform::NilObjectException();
-    return context;
+    return platform::require(mContext.lock(), "The stored object has no object context, or it is gone.");
 }
 
 void StorageObject::willChange(int maps) {
@@ -99,16 +115,18 @@ void StorageObject::willChange(int maps) {
 // ----- identity -----
 
 int64_t StorageObject::objectID() {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
+    const auto& idAttribute =
+        platform::require(platform::require(entity, kNoEntity)->objectIDAttribute, kNoIDAttribute);
     // The ID key is always held by an object the context hands out, so reading it never loads
     // anything; an object that lost it (never the case in the library) reads as "no object"
     // instead of trying to load itself by that very ID.
-    const Variant* id = currentValue(changedValues, committedValues, entity->objectIDAttribute->name);
+    const Variant* id = currentValue(changedValues, committedValues, idAttribute->name);
     return id ? id->toInt64() : 0;
 }
 
 void StorageObject::setObjectID(int64_t newID) {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
+    const auto& idAttribute =
+        platform::require(platform::require(entity, kNoEntity)->objectIDAttribute, kNoIDAttribute);
     int64_t oldID = objectID();
     {
         // A save in progress lets the insert write the row ID into the changes it keeps, instead of
@@ -121,7 +139,7 @@ void StorageObject::setObjectID(int64_t newID) {
             }
             ~WritingID() { object.writingID_ = false; }
         } writing(*this);
-        setValueForKey(Variant(newID), entity->objectIDAttribute->name);
+        setValueForKey(Variant(newID), idAttribute->name);
     }
     auto context = requireContext();
     auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
@@ -172,7 +190,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
 }
 
 bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, kNoEntity);
     if (const auto& attribute = entity->attributeDescriptionWithName(key)) {
         if (resolvedKey.object == this) resolvedKey = {this, &key, &attribute, resolvedKey.movable};
         return AttributeDescription::verifyValue(value, attribute->type);
@@ -189,7 +207,7 @@ bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
 }
 
 void StorageObject::processSetValueForKey(const Variant& value, const std::string& key) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, kNoEntity);
     bool resolved = resolvedKey.object == this && resolvedKey.key == &key;
     if (const auto& attribute = resolved ? *resolvedKey.attribute : entity->attributeDescriptionWithName(key)) {
         if (attribute == entity->objectIDAttribute) {
@@ -210,7 +228,7 @@ void StorageObject::processSetValueForKey(const Variant& value, const std::strin
         return;
     }
     const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::KeyNotFoundException();
+    if (!relationship) throw unknownKey(*entity, key);
     if (relationship->isToMany) {
         assignToMany(value, key, relationship);
     } else {
@@ -242,7 +260,7 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     if (oldID != 0) oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
     auto inverse = relationship->inverseRelationship();
     if (oldObject) {
-        if (!inverse) throw platform::NilObjectException();
+        platform::require(inverse, kNoInverse);
         if (inverse->isToMany) {
             oldObject->removeValueForKey(self, inverse->name);
         } else {
@@ -258,7 +276,7 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     }
 
     if (newObject) {
-        if (!inverse) throw platform::NilObjectException();
+        platform::require(inverse, kNoInverse);
         if (inverse->isToMany) {
             newObject->addValueForKey(self, inverse->name);
         } else {
@@ -434,11 +452,9 @@ VariantArray& StorageObject::idsToChange(const std::string* key, const Relations
 void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add) {
     willChange();
     int64_t previousCount = int64_t(changes().size());
-    if (!object) throw platform::NilObjectException();
-    if (!entity) throw platform::NilObjectException();
-    const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::NilObjectException();
-    if (!relationship->isToMany) throw platform::TypeMismatchException();
+    platform::require(object, "No stored object was given to add to or remove from a to-many relationship.");
+    const auto& relationship = requireRelationship(*platform::require(entity, kNoEntity), key);
+    if (!relationship->isToMany) throw platform::TypeMismatchException("The relationship " + key + " is not to-many.");
     willAccessValue(key);
 
     // Looked up in the current IDs first: an add of a member and a failed remove record nothing.
@@ -453,7 +469,7 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
         if (containsID(lookup, ids, objectID)) return;
     } else {
         position = positionOfID(lookup, ids, objectID);
-        if (position < 0) throw platform::OutOfBoundsException();
+        if (position < 0) throw notHeld(key, objectID);
     }
 
     ToManyIndex* index = nullptr;
@@ -479,9 +495,7 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
 }
 
 void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key) {
-    if (!entity) throw platform::NilObjectException();
-    const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::NilObjectException();
+    const auto& relationship = requireRelationship(*platform::require(entity, kNoEntity), key);
     // A to-one rewrite sets one value, which a running save records instead of copying the map.
     if (relationship->isToMany) willChange();
     int64_t previousCount = int64_t(changes().size());
@@ -493,7 +507,7 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
         static const Variant kEmpty = Variant::array();
         ToManyIndex& lookup = indexFor(name, current && current->isArray() ? *current : kEmpty);
         ptrdiff_t position = positionOfID(lookup, idArray(current), oldID);
-        if (position < 0) throw platform::OutOfBoundsException();
+        if (position < 0) throw notHeld(key, oldID);
         ToManyIndex* index = nullptr;
         bool journaled = false;
         VariantArray& target = idsToChange(name, *relationship, index, journaled);
@@ -571,7 +585,7 @@ void StorageObject::willAccessValue(const std::string& key) {
         loadCommittedValuesMergingChanges(true);
         committed = committedValues ? committedValues->find(key) : nullptr;
     }
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, kNoEntity);
     // Only a to-many relationship whose IDs were not read yet has anything left to load; the value
     // is looked at first, so that setting and reading attributes costs no lookups in the model.
     // The IDs that went over to the changed values are read again only once no change holds them.
@@ -579,20 +593,20 @@ void StorageObject::willAccessValue(const std::string& key) {
     if (entity->attributeDescriptionWithName(key)) return;
     const auto& relationship = entity->relationshipDescriptionWithName(key);
     if (!relationship) return;
-    auto coordinator = requireContext()->coordinator;
-    if (!coordinator) throw platform::NilObjectException();
+    auto coordinator =
+        platform::require(requireContext()->coordinator, "The stored object's context has no store coordinator.");
     coordinator->fetchRelationship(relationship, std::static_pointer_cast<StorageObject>(shared_from_this()));
 }
 
 Variant StorageObject::valueForKey(const std::string& key) {
     willAccessValue(key);
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, kNoEntity);
     if (entity->attributeDescriptionWithName(key)) {
         const Variant* value = currentValue(changedValues, committedValues, key);
         return value ? *value : Variant();
     }
     const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::KeyNotFoundException();
+    if (!relationship) throw unknownKey(*entity, key);
     const Variant* value = currentValue(changedValues, committedValues, key);
 
     if (relationship->isToMany) {

@@ -43,11 +43,17 @@ bool refusesFile(int errorCode) {
     }
 }
 
+constexpr std::string_view kNoStatement = "No statement was given to bind.";
+
+// What a statement hook of the general coordinator raises: the statements come from a dialect.
+platform::NilObjectException noDialect(const char* hook) {
+    return platform::NilObjectException(std::string("The store coordinator has no SQL dialect for ") + hook + ".");
+}
+
 }  // namespace
 
 platform::Database& StoreCoordinator::requireDatabase() const {
-    if (!database) throw platform::NilObjectException("The store coordinator has no database.");
-    return *database;
+    return *platform::require(database, "The store coordinator has no database.");
 }
 
 void StoreCoordinator::raiseDatabaseError(const std::string& prefix) const {
@@ -65,7 +71,7 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
         return false;
     }
 
-    if (!model) throw platform::NilObjectException("The store coordinator has no model.");
+    platform::require(model, "The store coordinator has no model.");
     if (model->automaticallyDefineTablesAndColumns && !model->defineTablesAndColumns()) return false;
 
     if (result == ConnectOrCreateResult::Connected) {
@@ -75,7 +81,7 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
             result = ConnectOrCreateResult::Created;
         } else if (!validateDatabaseTables()) {
             // Checked before "a_ivalues" is opened, so nothing is written to a refused file.
-            throw StorageException("The store does not match its model: " + validationProblem_, 0);
+            throw StorageException("The store does not match its model: " + validationProblem_);
         }
     }
 
@@ -266,8 +272,7 @@ bool StoreCoordinator::validateDatabaseTables() {
 
 bool StoreCoordinator::isDatabaseEmpty() {
     auto schema = requireDatabase().tableSchema();
-    if (!schema) throw platform::NilObjectException();
-    return schema->eof();
+    return platform::require(schema, "The database cannot list its tables.")->eof();
 }
 
 // ----- confirmation of older stores -----
@@ -321,10 +326,14 @@ int64_t StoreCoordinator::objectIDForLastInsertion() { return 0; }
 void StoreCoordinator::bindTypesAndValuesForPreparedStatement(const StatementPtr& statement, const ColumnList& columns,
                                                               const VariantArray& values,
                                                               const std::shared_ptr<EntityDescription>& entity) {
-    if (!statement || !entity) throw platform::NilObjectException();
+    platform::require(statement, kNoStatement);
+    platform::require(entity, "No entity was given to bind the columns of.");
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string& column = columns[i];
-        if (i >= values.size()) throw platform::OutOfBoundsException();
+        if (i >= values.size()) {
+            throw platform::OutOfBoundsException("No value for the column " + column + " at index " +
+                                                 std::to_string(i) + ".");
+        }
         const Variant& value = values[i];
         if (const auto& attribute = entity->attributeDescriptionWithColumnName(column)) {
             bindValueForTypeAtIndex(statement, value, attribute->type, int64_t(i));
@@ -332,25 +341,24 @@ void StoreCoordinator::bindTypesAndValuesForPreparedStatement(const StatementPtr
         }
         if (const auto& relationship = entity->relationshipDescriptionWithColumnName(column)) {
             if (relationship->isToMany) {
-                throw StorageException("Not implemented when relationship IsToMany is True: " + column, 0);
+                throw StorageException("Not implemented when relationship IsToMany is True: " + column);
             }
             bindValueForTypeAtIndex(statement, value, AttributeType::ObjectID, int64_t(i));
             continue;
         }
         throw StorageException("Key not found when binding types and values for prepared statement: " + column +
-                                   ", at index " + std::to_string(i),
-                               0);
+                               ", at index " + std::to_string(i));
     }
 }
 
 void StoreCoordinator::bindValueForTypeAtIndex(const StatementPtr& statement, const Variant& value,
                                                AttributeType type, int64_t index) {
     platform::Database& db = requireDatabase();
-    if (!statement) throw platform::NilObjectException();
+    platform::require(statement, kNoStatement);
     int position = static_cast<int>(index);
     auto check = [&db](const char* what) {
         if (db.error()) {
-            throw StorageException(std::string(what) + std::to_string(db.errorCode()) + ") " + db.errorMessage(), 0);
+            throw StorageException(std::string(what) + std::to_string(db.errorCode()) + ") " + db.errorMessage());
         }
     };
     if (value.isNil()) {
@@ -368,8 +376,7 @@ void StoreCoordinator::bindValueForTypeAtIndex(const StatementPtr& statement, co
 
 Variant StoreCoordinator::valueFromNativeValue(const Variant& value,
                                                const std::shared_ptr<AttributeDescription>& attribute) {
-    if (!attribute) throw platform::NilObjectException();
-    switch (attribute->type) {
+    switch (platform::require(attribute, "No attribute was given to read a stored value for.")->type) {
         case AttributeType::Text:
             // A text column may hold a number or a blob in a store written elsewhere; the attribute
             // still reads as text.
@@ -395,42 +402,42 @@ StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForAddAssociat
                                                                                      const std::string&,
                                                                                      const std::string&,
                                                                                      const std::string&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForAddAssociation");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForAssociations(int64_t, const std::string&,
                                                                                    const std::string&,
                                                                                    const std::string&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForAssociations");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForDelete(
     int64_t, const std::shared_ptr<EntityDescription>&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForDelete");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForInsert(const std::shared_ptr<EntityDescription>&,
                                                                              const ColumnList&, const VariantArray&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForInsert");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForRemoveAssociation(int64_t, int64_t,
                                                                                         const std::string&,
                                                                                         const std::string&,
                                                                                         const std::string&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForRemoveAssociation");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForReverseAssociations(int64_t, const std::string&,
                                                                                           const std::string&,
                                                                                           const std::string&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForReverseAssociations");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForUpdate(int64_t,
                                                                              const std::shared_ptr<EntityDescription>&,
                                                                              const ColumnList&, const VariantArray&) {
-    throw platform::NilObjectException();
+    throw noDialect("preparedStatementForUpdate");
 }
 
 }  // namespace OskeraStorage

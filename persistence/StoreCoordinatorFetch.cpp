@@ -9,13 +9,20 @@ namespace OskeraStorage {
 using platform::Variant;
 using platform::VariantArray;
 
+namespace {
+
+constexpr std::string_view kNoRequest = "No fetch request was given.";
+constexpr std::string_view kNoRequestEntity = "The fetch request has no entity.";
+
+}  // namespace
+
 // ----- fetch execution -----
 
 std::string StoreCoordinator::countColumnName() { return "COUNT(*)"; }
 
 std::string StoreCoordinator::parsedPredicateFormatString(const std::string& format,
                                                           const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, "No entity was given to name the columns of a predicate.");
     std::string sql;
     sql.reserve(format.size() + 16);
     for (const std::string& token : Predicate::tokensWithFormatString(format)) {
@@ -35,9 +42,7 @@ std::string StoreCoordinator::parsedPredicateFormatString(const std::string& for
 }
 
 std::string StoreCoordinator::sqlForRequest(const std::shared_ptr<FetchRequest>& request, const std::string& columns) {
-    if (!request) throw platform::NilObjectException();
-    const auto& entity = request->entity;
-    if (!entity) throw platform::NilObjectException("The fetch request has no entity.");
+    const auto& entity = platform::require(platform::require(request, kNoRequest)->entity, kNoRequestEntity);
     std::string sql = "SELECT ";
     if (!request->distinctColumnName.empty()) {
         const auto& attribute = entity->attributeDescriptionWithName(request->distinctColumnName);
@@ -55,7 +60,7 @@ std::string StoreCoordinator::sqlForRequest(const std::shared_ptr<FetchRequest>&
         sql += " ORDER BY ";
         for (size_t i = 0; i < request->sortDescriptors.size(); ++i) {
             const auto& descriptor = request->sortDescriptors[i];
-            if (!descriptor) throw platform::NilObjectException();
+            platform::require(descriptor, "The fetch request holds an empty sort descriptor.");
             const auto& attribute = entity->attributeDescriptionWithName(descriptor->name);
             if (!attribute) {
                 throw platform::NilObjectException("The sort key " + descriptor->name + " is no attribute of " +
@@ -78,9 +83,8 @@ bool bindPredicateValues(platform::PreparedStatement& statement, platform::Datab
     if (!predicate) return true;
     if (statement.parameterCount() != int(predicate->values.size())) {
         throw StorageException("The predicate \"" + predicate->formatString + "\" has " +
-                                   std::to_string(predicate->values.size()) + " values for " +
-                                   std::to_string(statement.parameterCount()) + " placeholders.",
-                               0);
+                               std::to_string(predicate->values.size()) + " values for " +
+                               std::to_string(statement.parameterCount()) + " placeholders.");
     }
     for (size_t i = 0; i < predicate->values.size(); ++i) {
         Variant value = predicate->values[i];
@@ -125,7 +129,7 @@ VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest
         if (database->error()) raiseDatabaseError("executeRequest Error: ");
         return result;
     }
-    if (!context) throw platform::NilObjectException();
+    platform::require(context, "No object context was given to register the fetched objects in.");
 
     // Which column feeds which key is worked out once per query, not once per row.
     struct ColumnTarget {
@@ -182,12 +186,11 @@ int64_t StoreCoordinator::countForFetchRequest(const std::shared_ptr<FetchReques
 
 Variant StoreCoordinator::sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                              const std::string& attributeName) {
-    if (!request || !request->entity) throw platform::NilObjectException("The fetch request has no entity.");
+    platform::require(platform::require(request, kNoRequest)->entity, kNoRequestEntity);
     const auto& attribute = request->entity->attributeDescriptionWithName(attributeName);
     if (!attribute) {
         throw StorageException("Cannot calculate sum for column " + attributeName +
-                                   " because the attribute description cannot be found.",
-                               0);
+                               " because the attribute description cannot be found.");
     }
     std::string expression = "SUM( " + attribute->columnName + " )";
     auto statement = preparedStatementForRequest(request, expression);
@@ -202,12 +205,14 @@ Variant StoreCoordinator::sumForFetchRequest(const std::shared_ptr<FetchRequest>
 
 void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescription>& relationship,
                                          const std::shared_ptr<StorageObject>& object) {
-    if (!relationship) throw platform::NilObjectException();
-    if (!relationship->isToMany) return;
-    if (!object) throw platform::NilObjectException();
+    if (!platform::require(relationship, "No relationship was given to fetch.")->isToMany) return;
+    platform::require(object, "No stored object was given to fetch a relationship of.");
     auto inverse = relationship->inverseRelationship();
     auto destination = relationship->destinationEntity();
-    if (!inverse || !destination) throw platform::NilObjectException();
+    if (!inverse || !destination) {
+        throw platform::NilObjectException("The relationship " + relationship->name +
+                                           " has no inverse or destination.");
+    }
     const std::string& idColumn = idColumnOf(destination);
 
     StatementPtr statement;
@@ -218,12 +223,13 @@ void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescr
         statement = preparedStatementForAssociations(object->objectID(), relationship->associationTableName,
                                                      relationship->columnName, idColumn);
     }
-    if (!statement) throw platform::NilObjectException();
-    auto rows = statement->select();
-    if (!rows) throw platform::NilObjectException();
+    std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
+    if (!rows) {
+        throw platform::NilObjectException("The IDs of the relationship " + relationship->name + " cannot be read.");
+    }
     VariantArray ids;
     for (; !rows->eof(); rows->moveNext()) ids.emplace_back(rows->field(idColumn).int64Value());
-    if (!object->committedValues) throw platform::NilObjectException();
+    platform::require(object->committedValues, "The stored object has no committed values to hold a relationship.");
     object->willChange(StorageObject::kCommittedMap);
     object->committedValues->set(relationship->name, Variant::array(std::move(ids)));
 }
@@ -231,7 +237,7 @@ void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescr
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForLookup(
     const std::shared_ptr<EntityDescription>& entity, const std::shared_ptr<Predicate>& predicate,
     const std::string& keyName) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, "No entity was given to look objects up in.");
     const auto& key = entity->attributeDescriptionWithName(keyName);
     if (!key) throw platform::NilObjectException("No attribute " + keyName + " in " + entity->name + ".");
     std::string sql = "SELECT " + key->columnName + ", " + idColumnOf(entity) + " FROM " + entity->tableName;
@@ -252,9 +258,10 @@ ObjectLookup StoreCoordinator::lookupForEntity(const std::shared_ptr<EntityDescr
                                                const std::shared_ptr<ObjectContext>& context) {
     ObjectLookup lookup;
     auto statement = preparedStatementForLookup(entity, predicate, keyName);
-    if (!statement) throw platform::NilObjectException();
+    if (!statement) throw platform::NilObjectException("The lookup by " + keyName + " cannot be prepared.");
     auto rows = statement->select();
-    if (!rows || !context) throw platform::NilObjectException();
+    if (!rows) throw platform::NilObjectException("The lookup by " + keyName + " cannot be run.");
+    platform::require(context, "No object context was given to register the looked-up objects in.");
     const std::string& keyColumn = entity->attributeDescriptionWithName(keyName)->columnName;
     const std::string& idColumn = idColumnOf(entity);
     for (; !rows->eof(); rows->moveNext()) {

@@ -28,6 +28,8 @@ bool containsFrom(const std::vector<std::string>& list, const std::string& item,
     return false;
 }
 
+constexpr std::string_view kNoRelationship = "No relationship was given to write the association rows of.";
+
 }  // namespace
 
 // ----- object writes -----
@@ -35,8 +37,7 @@ bool containsFrom(const std::vector<std::string>& list, const std::string& item,
 std::vector<StoreCoordinator::ChangePair> StoreCoordinator::keysAndValuesForChangesInObject(
     const std::shared_ptr<StorageObject>& object) {
     auto entity = requireEntity(object);
-    ValueMapPtr changes = object->changedValues;
-    if (!changes) throw platform::NilObjectException();
+    ValueMapPtr changes = platform::require(object->changedValues, kNoChangedValues);
     std::vector<ChangePair> pairs;
     pairs.reserve(changes->size());
     for (const auto& [key, value] : *changes) {
@@ -52,7 +53,7 @@ std::vector<StoreCoordinator::ChangePair> StoreCoordinator::keysAndValuesForChan
             }
             continue;
         }
-        throw StorageException("The changes of a " + entity->name + " name no attribute or relationship: " + key, 0);
+        throw StorageException("The changes of a " + entity->name + " name no attribute or relationship: " + key);
     }
     return pairs;
 }
@@ -121,10 +122,11 @@ void StoreCoordinator::deleteObject(const std::shared_ptr<StorageObject>& object
 
 void StoreCoordinator::updateAssociations(const std::shared_ptr<StorageObject>& object,
                                           const std::shared_ptr<RelationshipDescription>& relationship) {
-    if (!relationship) throw platform::NilObjectException();
-    if (!relationship->isToMany) throw platform::TypeMismatchException();
+    if (!platform::require(relationship, kNoRelationship)->isToMany) {
+        throw platform::TypeMismatchException("The relationship " + relationship->name + " is not to-many.");
+    }
     auto inverse = relationship->inverseRelationship();
-    if (!inverse) throw platform::NilObjectException();
+    if (!inverse) throw platform::NilObjectException("The relationship " + relationship->name + " has no inverse.");
     if (!inverse->isToMany) return;
 
     auto ids = [&](const ValueMapPtr& map) {
@@ -151,17 +153,17 @@ void StoreCoordinator::updateAssociations(const std::shared_ptr<StorageObject>& 
 
 void StoreCoordinator::addAssociation(int64_t sourceID, int64_t destinationID,
                                       const std::shared_ptr<RelationshipDescription>& relationship) {
-    if (!relationship) throw platform::NilObjectException();
+    platform::require(relationship, kNoRelationship);
     auto statement =
         preparedStatementForAddAssociation(sourceID, destinationID, relationship->associationTableName,
                                            relationship->columnName, idColumnOf(relationship->destinationEntity()));
-    if (!statement) throw StorageException("statement = Nil", 0);
+    if (!statement) throw StorageException("statement = Nil");
     statement->execute();
 }
 
 void StoreCoordinator::removeAssociation(int64_t sourceID, int64_t destinationID,
                                          const std::shared_ptr<RelationshipDescription>& relationship) {
-    if (!relationship) throw platform::NilObjectException();
+    platform::require(relationship, kNoRelationship);
     auto statement =
         preparedStatementForRemoveAssociation(sourceID, destinationID, relationship->associationTableName,
                                               relationship->columnName, idColumnOf(relationship->destinationEntity()));

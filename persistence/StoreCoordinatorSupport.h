@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "persistence/StorageModel.h"
 #include "persistence/StorageObject.h"
@@ -12,14 +13,20 @@
 
 namespace OskeraStorage {
 
+constexpr std::string_view kNoChangedValues = "The stored object has no map of changed values.";
+
+// The object's entity, or NilObjectException.
 inline std::shared_ptr<EntityDescription> requireEntity(const std::shared_ptr<StorageObject>& object) {
-    if (!object || !object->entity) throw platform::NilObjectException();
-    return object->entity;
+    return platform::require(platform::require(object, "No stored object was given to the store coordinator.")->entity,
+                             "The stored object has no entity.");
 }
 
+// The column of the entity's object IDs, or NilObjectException.
 inline const std::string& idColumnOf(const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
-    return entity->objectIDAttribute->columnName;
+    return platform::require(
+               platform::require(entity, "No entity was given to the store coordinator.")->objectIDAttribute,
+               "The entity has no object-ID attribute.")
+        ->columnName;
 }
 
 }  // namespace OskeraStorage
