@@ -397,7 +397,7 @@ void ObjectContext::rollback() {
 
 void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
     if (!journal_) return;
-    if (object.keptIndex_ < 0) {
+    if (object.keptIndex_ == StorageObject::kNotKept) {
         KeptState kept;
         kept.object = std::static_pointer_cast<StorageObject>(object.shared_from_this());
         kept.changed = object.changedValues;
@@ -524,7 +524,7 @@ void ObjectContext::endJournal() {
         set->released_ = nullptr;
     }
     registeredObjects_->undoLog_ = nullptr;
-    for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
+    for (auto& kept : journal_->kept) kept.object->keptIndex_ = StorageObject::kNotKept;
     journal_.reset();
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);
 }

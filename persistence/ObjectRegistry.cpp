@@ -229,7 +229,7 @@ void ObjectRegistry::removeObject(const std::shared_ptr<StorageObject>& object) 
 void ObjectRegistry::leaving(std::shared_ptr<StorageObject> object) const {
     if (!object) return;
     if (marksChanged_) object->inChangedSet_ = false;
-    if (released_ && object->keptIndex_ < 0) released_->push_back(std::move(object));
+    if (released_ && object->keptIndex_ == StorageObject::kNotKept) released_->push_back(std::move(object));
 }
 
 void ObjectRegistry::reset() {

@@ -315,7 +315,7 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
 
     // What keysAndValuesForChangesInObject answers, then the defaults of the columns not set, in the same
     // order; the values stay where they are. The list is the coordinator's, reused from insert to insert.
-    static const Variant kNoObject{int64_t(0)};
+    static const Variant kNoObject{StorageObject::kNoObjectID};
     const auto& attributes = entity->attributeDescriptions();
     const auto& relationships = entity->allRelationshipDescriptions();
     std::vector<InsertColumn> columns = std::move(insertColumns_);

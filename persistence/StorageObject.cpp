@@ -121,7 +121,7 @@ int64_t StorageObject::objectID() {
     // anything; an object that lost it (never the case in the library) reads as "no object"
     // instead of trying to load itself by that very ID.
     const Variant* id = currentValue(changedValues, committedValues, idAttribute->name);
-    return id ? id->toInt64() : 0;
+    return id ? id->toInt64() : kNoObjectID;
 }
 
 void StorageObject::setObjectID(int64_t newID) {
@@ -154,7 +154,7 @@ void StorageObject::setObjectID(int64_t newID) {
             for (const Variant& id : idArray(value)) destinations.push_back(id.toInt64());
         } else if (value) {
             int64_t id = value->toInt64();
-            if (id != 0) destinations.push_back(id);
+            if (id != kNoObjectID) destinations.push_back(id);
         }
         for (int64_t id : destinations) {
             auto destination = context->objectWithObjectID(requireDestination(*relationship), id);
@@ -239,7 +239,7 @@ void StorageObject::processSetValueForKey(const Variant& value, const std::strin
 void StorageObject::changeToOne(const Variant& value, const std::string& key,
                                 const std::shared_ptr<RelationshipDescription>& relationship) {
     auto newObject = value.isNil() ? nullptr : value.toObjectOf<StorageObject>();
-    int64_t newID = newObject ? newObject->objectID() : 0;
+    int64_t newID = newObject ? newObject->objectID() : kNoObjectID;
 
     if (const Variant* changed = changes().find(key)) {
         if (changed->toInt64() == newID) return;
@@ -249,15 +249,17 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     }
 
     const Variant* current = currentValue(changedValues, committedValues, key);
-    int64_t oldID = current ? current->toInt64() : 0;
+    int64_t oldID = current ? current->toInt64() : kNoObjectID;
 
     // Until the new ID is recorded the key reads as "no destination": the partners' own upkeep sets
     // this key again, finds it already as wanted and stops, which ends the mutual calls.
-    changedMap().set(key, Variant(int64_t(0)));
+    changedMap().set(key, Variant(kNoObjectID));
 
     auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
     std::shared_ptr<StorageObject> oldObject;
-    if (oldID != 0) oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
+    if (oldID != kNoObjectID) {
+        oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
+    }
     auto inverse = relationship->inverseRelationship();
     if (oldObject) {
         platform::require(inverse, kNoInverse);
@@ -384,7 +386,7 @@ long StorageObject::holdersOf(const std::string& key, const VariantArray* array,
     const ValueMap* maps[4] = {changedValues.get(), committedValues.get(), nullptr, nullptr};
     const size_t own = 2;
     size_t count = own;
-    if (keptIndex_ >= 0) {
+    if (keptIndex_ != kNotKept) {
         if (auto context = mContext.lock(); context && context->journal_) {
             const auto& state = context->journal_->kept[size_t(keptIndex_)];
             maps[count++] = state.changed.get();
@@ -621,8 +623,8 @@ Variant StorageObject::valueForKey(const std::string& key) {
         return Variant::array(std::move(objects));
     }
 
-    int64_t id = value ? value->toInt64() : 0;
-    if (id == 0) return Variant();
+    int64_t id = value ? value->toInt64() : kNoObjectID;
+    if (id == kNoObjectID) return Variant();
     return Variant(requireContext()->objectWithObjectID(requireDestination(*relationship), id));
 }
 

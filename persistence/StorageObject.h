@@ -25,8 +25,8 @@ class StoredIDsFault : public platform::Object {};
 
 // The base class of every persistent object. Values are held by key (attribute and relationship
 // names) in two maps: the committed values, as last read from the store, and the changed values,
-// not saved yet. A to-one relationship holds the destination's object ID (0 for none), a to-many
-// relationship an array of IDs; the read side turns them back into objects through the context.
+// not saved yet. A to-one relationship holds the destination's object ID (kNoObjectID for none), a
+// to-many relationship an array of IDs; the read side turns them back into objects through the context.
 class StorageObject : public platform::Object {
 public:
     // Values set since the last save; its size is the object's change count. After a save it is the
@@ -37,6 +37,8 @@ public:
     // Values as last read from the store; null for an object that was never stored.
     ValueMapPtr committedValues;
     std::shared_ptr<EntityDescription> entity;
+    // The object ID a to-one relationship holds when it points at no object.
+    static constexpr int64_t kNoObjectID = 0;
 
     // The owning context, held weakly; null when none was set or it is gone.
     std::shared_ptr<ObjectContext> context() const { return mContext.lock(); }
@@ -141,8 +143,9 @@ private:
 
     std::weak_ptr<ObjectContext> mContext;
     std::unique_ptr<std::vector<ToManyIndex>> toManyIndexes_;
-    // Where a save in progress keeps this object's earlier state (see ObjectContext); -1 for none.
-    int32_t keptIndex_ = -1;
+    // Where a save in progress keeps this object's earlier state (see ObjectContext), or kNotKept.
+    static constexpr int32_t kNotKept = -1;
+    int32_t keptIndex_ = kNotKept;
     bool deleted_ = false;
     // Set while the insert writes the row ID, which a save in progress undoes by itself.
     bool writingID_ = false;

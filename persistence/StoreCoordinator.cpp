@@ -21,6 +21,8 @@ namespace {
 
 const char* const kInternalValuesTable = "a_ivalues";
 const char* const kVersionKey = "version";
+// The "version" of a store whose rows are confirmed (see confirmAllValues).
+constexpr int64_t kStoreVersion = 1;
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -29,14 +31,22 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 // Errors a database reports for a file that can never hold this store as it is: not a database,
 // damaged, locked by another program, or not writable. Attaching such a file raises instead of
 // answering false, so the caller learns the database's own reason.
+// SQLite's result codes, as Database::errorCode reports them.
+constexpr int kSqlitePerm = 3;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
 bool refusesFile(int errorCode) {
     switch (errorCode) {
-        case 3:   // SQLITE_PERM
-        case 5:   // SQLITE_BUSY
-        case 6:   // SQLITE_LOCKED
-        case 8:   // SQLITE_READONLY
-        case 11:  // SQLITE_CORRUPT
-        case 26:  // SQLITE_NOTADB
+        case kSqlitePerm:
+        case kSqliteBusy:
+        case kSqliteLocked:
+        case kSqliteReadOnly:
+        case kSqliteCorrupt:
+        case kSqliteNotADatabase:
             return true;
         default:
             return false;
@@ -97,7 +107,7 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
                 rollbackTransaction();
                 return false;
             }
-            internalValues->setIntegerValue(kVersionKey, 1);
+            internalValues->setIntegerValue(kVersionKey, kStoreVersion);
             commitTransaction();
         } catch (...) {
             database->rollbackTransaction();
@@ -107,7 +117,7 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
     }
 
     internalValues = std::make_shared<PropertyTable>(kInternalValuesTable, database);
-    if (internalValues->integerValue(kVersionKey, 0) >= 1) return true;
+    if (internalValues->integerValue(kVersionKey, /*defaultValue=*/0) >= kStoreVersion) return true;
     beginTransaction();
     try {
         confirmAllValues();
@@ -117,7 +127,7 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
         database->rollbackTransaction();
         throw;
     }
-    internalValues->setIntegerValue(kVersionKey, 1);
+    internalValues->setIntegerValue(kVersionKey, kStoreVersion);
     return true;
 }
 
@@ -305,7 +315,7 @@ void StoreCoordinator::confirmObject(const std::shared_ptr<StorageObject>& objec
         if (!relationship->definesColumn || contains(columns, relationship->columnName)) continue;
         columns.push_back(relationship->columnName);
         auto destination = object->valueForKey(relationship->name).toObjectOf<StorageObject>();
-        values.push_back(Variant(destination ? destination->objectID() : int64_t(0)));
+        values.push_back(Variant(destination ? destination->objectID() : StorageObject::kNoObjectID));
     }
     auto statement = preparedStatementForUpdate(object->objectID(), entity, columns, values);
     if (!statement) raiseDatabaseError("comfirmObject statement Error: ");
@@ -315,9 +325,10 @@ void StoreCoordinator::confirmObject(const std::shared_ptr<StorageObject>& objec
 
 // ----- value binding -----
 
-int64_t StoreCoordinator::bindTypeForAttributeType(AttributeType) { return 0; }
+// Without a dialect every value is bound by its own kind.
+int64_t StoreCoordinator::bindTypeForAttributeType(AttributeType) { return int64_t(platform::BindType::None); }
 
-int64_t StoreCoordinator::guessBindTypeForValue(const Variant&) { return 0; }
+int64_t StoreCoordinator::guessBindTypeForValue(const Variant&) { return int64_t(platform::BindType::None); }
 
 Variant StoreCoordinator::nativeValueFromValue(const Variant& value, AttributeType) { return value; }
 

@@ -79,7 +79,7 @@ void StoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object
     for (const auto& relationship : entity->allRelationshipDescriptions()) {
         if (!relationship->definesColumn || containsFrom(columns, relationship->columnName, hint)) continue;
         columns.push_back(relationship->columnName);
-        values.push_back(Variant(int64_t(0)));
+        values.push_back(Variant(StorageObject::kNoObjectID));
     }
     auto statement = preparedStatementForInsert(entity, columns, values);
     if (!statement) raiseDatabaseError("insertObject statement Error: ");
