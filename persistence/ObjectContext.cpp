@@ -24,7 +24,7 @@ constexpr std::string_view kNoModel = "The store coordinator has no model.";
 ObjectContext::ObjectContext() {
     {
         std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
-        mNextTemporaryID_ = -1;
+        nextTemporaryID_ = -1;
     }
     registeredObjects_ = platform::make<ObjectRegistry>();
     deletedObjects_ = platform::make<ObjectRegistry>();
@@ -67,7 +67,7 @@ void ObjectContext::removeWillSaveObserver(int64_t token) { willSaveObservers_.e
 
 int64_t ObjectContext::nextTemporaryID() {
     std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
-    return mNextTemporaryID_--;
+    return nextTemporaryID_--;
 }
 
 std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(const std::string& entityName) {

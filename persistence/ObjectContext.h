@@ -124,7 +124,7 @@ private:
     std::shared_ptr<ObjectRegistry> deletedObjects_;
     platform::OrderedDict<int64_t, DidSaveNotification> didSaveObservers_;
     std::shared_ptr<ObjectRegistry> insertedObjects_;
-    int64_t mNextTemporaryID_ = -1;
+    int64_t nextTemporaryID_ = -1;
     int64_t nextObserverToken_ = 0;
     std::mutex protectNextTemporaryID_;
     std::shared_ptr<ObjectRegistry> registeredObjects_;

@@ -37,12 +37,12 @@ std::string sqlDateTime(const platform::Date& date) {
 // ----- connection and schema -----
 
 StoreCoordinator::ConnectOrCreateResult SQLiteObjectStoreCoordinator::connectOrCreateDatabase() {
-    if (!database || database->databaseFile().empty()) return ConnectOrCreateResult::Failed;
+    if (!database_ || database_->databaseFile().empty()) return ConnectOrCreateResult::Failed;
     std::error_code ec;
-    if (std::filesystem::exists(database->databaseFile(), ec)) {
-        return database->connect() ? ConnectOrCreateResult::Connected : ConnectOrCreateResult::Failed;
+    if (std::filesystem::exists(database_->databaseFile(), ec)) {
+        return database_->connect() ? ConnectOrCreateResult::Connected : ConnectOrCreateResult::Failed;
     }
-    return database->createDatabaseFile() ? ConnectOrCreateResult::Created : ConnectOrCreateResult::Failed;
+    return database_->createDatabaseFile() ? ConnectOrCreateResult::Created : ConnectOrCreateResult::Failed;
 }
 
 std::string SQLiteObjectStoreCoordinator::typeNameForAttributeType(AttributeType type) {
@@ -359,7 +359,7 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
     }
     insertColumns_ = std::move(columns);
     statement->execute();
-    if (database->error()) raiseDatabaseError("insertObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("insertObject execute Error: ");
     object->setObjectID(SQLiteObjectStoreCoordinator::objectIDForLastInsertion());
 }
 
@@ -392,7 +392,7 @@ void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObj
         raiseDatabaseError("updateObject statement Error: ");
     }
     statement->execute();
-    if (database->error()) raiseDatabaseError("updateObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("updateObject execute Error: ");
 }
 
 void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statement, const Variant& value,

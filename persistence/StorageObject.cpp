@@ -104,12 +104,12 @@ ValueMap& StorageObject::changedMap() {
 const ValueMap& StorageObject::changes() const { return *platform::require(changedValues, kNoChanges); }
 
 std::shared_ptr<ObjectContext> StorageObject::requireContext() const {
-    return platform::require(mContext.lock(), "The stored object has no object context, or it is gone.");
+    return platform::require(context_.lock(), "The stored object has no object context, or it is gone.");
 }
 
 void StorageObject::willChange(int maps) {
     if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) == 0 || writingID_) return;
-    if (auto context = mContext.lock()) context->keepStateBeforeChange(*this, maps);
+    if (auto context = context_.lock()) context->keepStateBeforeChange(*this, maps);
 }
 
 // ----- identity -----
@@ -134,7 +134,7 @@ void StorageObject::setObjectID(int64_t newID) {
         struct WritingID {
             StorageObject& object;
             explicit WritingID(StorageObject& o) : object(o) {
-                if (auto context = object.mContext.lock()) context->keepIDBeforeInsert(object);
+                if (auto context = object.context_.lock()) context->keepIDBeforeInsert(object);
                 object.writingID_ = true;
             }
             ~WritingID() { object.writingID_ = false; }
@@ -387,7 +387,7 @@ long StorageObject::holdersOf(const std::string& key, const VariantArray* array,
     const size_t own = 2;
     size_t count = own;
     if (keptIndex_ != kNotKept) {
-        if (auto context = mContext.lock(); context && context->journal_) {
+        if (auto context = context_.lock(); context && context->journal_) {
             const auto& state = context->journal_->kept[size_t(keptIndex_)];
             maps[count++] = state.changed.get();
             maps[count++] = state.committed.get();
@@ -477,7 +477,7 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
     ToManyIndex* index = nullptr;
     bool journaled = false;
     VariantArray& target = idsToChange(name, *relationship, index, journaled);
-    auto context = journaled ? mContext.lock() : nullptr;
+    auto context = journaled ? context_.lock() : nullptr;
     if (add) {
         target.emplace_back(objectID);
         if (context) context->keepArrayChange(target, ArrayChange::Appended, target.size() - 1, Variant());
@@ -516,7 +516,7 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
         Variant previous = std::move(target[size_t(position)]);
         target[size_t(position)] = Variant(newID);
         if (journaled) {
-            if (auto context = mContext.lock()) {
+            if (auto context = context_.lock()) {
                 context->keepArrayChange(target, ArrayChange::Replaced, size_t(position), previous);
             }
         }
@@ -528,7 +528,7 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
     } else {
         if (current && current->toInt64() == newID) return;
         if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) != 0) {
-            if (auto context = mContext.lock()) context->keepValueBeforeChange(*this, key);
+            if (auto context = context_.lock()) context->keepValueBeforeChange(*this, key);
         }
         changedMap().set(key, Variant(newID));
     }

@@ -41,9 +41,9 @@ public:
     static constexpr int64_t kNoObjectID = 0;
 
     // The owning context, held weakly; null when none was set or it is gone.
-    std::shared_ptr<ObjectContext> context() const { return mContext.lock(); }
+    std::shared_ptr<ObjectContext> context() const { return context_.lock(); }
     void setContext(const std::shared_ptr<ObjectContext>& context) {
-        mContext = context;
+        context_ = context;
         inChangedSet_ = false;
     }
 
@@ -141,7 +141,7 @@ private:
     void willChange(int maps = kBothMaps);
     std::shared_ptr<ObjectContext> requireContext() const;
 
-    std::weak_ptr<ObjectContext> mContext;
+    std::weak_ptr<ObjectContext> context_;
     std::unique_ptr<std::vector<ToManyIndex>> toManyIndexes_;
     // Where a save in progress keeps this object's earlier state (see ObjectContext), or kNotKept.
     static constexpr int32_t kNotKept = -1;

@@ -63,7 +63,7 @@ platform::NilObjectException noDialect(const char* hook) {
 }  // namespace
 
 platform::Database& StoreCoordinator::requireDatabase() const {
-    return *platform::require(database, "The store coordinator has no database.");
+    return *platform::require(database_, "The store coordinator has no database.");
 }
 
 void StoreCoordinator::raiseDatabaseError(const std::string& prefix) const {
@@ -74,10 +74,10 @@ void StoreCoordinator::raiseDatabaseError(const std::string& prefix) const {
 // ----- attaching a store -----
 
 bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
-    database = newDatabase;
+    database_ = newDatabase;
     ConnectOrCreateResult result = connectOrCreateDatabase();
     if (result == ConnectOrCreateResult::Failed) {
-        if (database && database->error() && refusesFile(database->errorCode())) raiseDatabaseError("");
+        if (database_ && database_->error() && refusesFile(database_->errorCode())) raiseDatabaseError("");
         return false;
     }
 
@@ -102,32 +102,32 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
         // the setter dropped its write, and then leaves a store that is confirmed once at the next start.
         beginTransaction();
         try {
-            internalValues = std::make_shared<PropertyTable>(kInternalValuesTable, database);
+            internalValues_ = std::make_shared<PropertyTable>(kInternalValuesTable, database_);
             if (!createDatabaseTables()) {
                 rollbackTransaction();
                 return false;
             }
-            internalValues->setIntegerValue(kVersionKey, kStoreVersion);
+            internalValues_->setIntegerValue(kVersionKey, kStoreVersion);
             commitTransaction();
         } catch (...) {
-            database->rollbackTransaction();
+            database_->rollbackTransaction();
             throw;
         }
         return true;
     }
 
-    internalValues = std::make_shared<PropertyTable>(kInternalValuesTable, database);
-    if (internalValues->integerValue(kVersionKey, /*defaultValue=*/0) >= kStoreVersion) return true;
+    internalValues_ = std::make_shared<PropertyTable>(kInternalValuesTable, database_);
+    if (internalValues_->integerValue(kVersionKey, /*defaultValue=*/0) >= kStoreVersion) return true;
     beginTransaction();
     try {
         confirmAllValues();
         commitTransaction();
     } catch (...) {
         // Rows rewritten before the failure must not stay behind in an open transaction.
-        database->rollbackTransaction();
+        database_->rollbackTransaction();
         throw;
     }
-    internalValues->setIntegerValue(kVersionKey, kStoreVersion);
+    internalValues_->setIntegerValue(kVersionKey, kStoreVersion);
     return true;
 }
 
@@ -230,8 +230,8 @@ std::string StoreCoordinator::typeNameForAttributeType(AttributeType) { return {
 
 bool StoreCoordinator::validateDatabaseTables() {
     validationProblem_.clear();
-    if (!database) return false;
-    auto schema = database->tableSchema();
+    if (!database_) return false;
+    auto schema = database_->tableSchema();
     if (!schema || schema->eof()) {
         validationProblem_ = "the database has no tables.";
         return false;
@@ -248,7 +248,7 @@ bool StoreCoordinator::validateDatabaseTables() {
             validationProblem_ = "the table " + name + " belongs to no entity.";
             return false;
         }
-        auto fields = database->fieldSchema(name);
+        auto fields = database_->fieldSchema(name);
         if (!fields || fields->eof()) {
             validationProblem_ = "the columns of the table " + name + " cannot be read.";
             return false;
@@ -320,7 +320,7 @@ void StoreCoordinator::confirmObject(const std::shared_ptr<StorageObject>& objec
     auto statement = preparedStatementForUpdate(object->objectID(), entity, columns, values);
     if (!statement) raiseDatabaseError("comfirmObject statement Error: ");
     statement->execute();
-    if (database->error()) raiseDatabaseError("comfirmObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("comfirmObject execute Error: ");
 }
 
 // ----- value binding -----

@@ -119,14 +119,14 @@ VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest
                                               const std::shared_ptr<ObjectContext>& context) {
     auto statement = preparedStatementForRequest(request, "*");
     std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
-    if (!rows || database->error()) raiseDatabaseError("executeRequest Error: ");
+    if (!rows || database_->error()) raiseDatabaseError("executeRequest Error: ");
 
     const auto& entity = request->entity;
     VariantArray result;
     if (!request->distinctColumnName.empty()) {
         const auto& attribute = entity->attributeDescriptionWithName(request->distinctColumnName);
         for (; !rows->eof(); rows->moveNext()) result.emplace_back(rows->field(attribute->columnName).textValue());
-        if (database->error()) raiseDatabaseError("executeRequest Error: ");
+        if (database_->error()) raiseDatabaseError("executeRequest Error: ");
         return result;
     }
     platform::require(context, "No object context was given to register the fetched objects in.");
@@ -171,7 +171,7 @@ VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest
         object->committedValues = std::move(committed);
         result.emplace_back(object);
     }
-    if (database->error()) raiseDatabaseError("executeRequest Error: ");
+    if (database_->error()) raiseDatabaseError("executeRequest Error: ");
     return result;
 }
 
@@ -179,7 +179,7 @@ int64_t StoreCoordinator::countForFetchRequest(const std::shared_ptr<FetchReques
     std::string column = countColumnName();
     auto statement = preparedStatementForRequest(request, column);
     std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
-    if (!rows || database->error()) raiseDatabaseError("countForFetchRequest Error: ");
+    if (!rows || database_->error()) raiseDatabaseError("countForFetchRequest Error: ");
     if (rows->eof()) return 0;
     return rows->field(column).int64Value();
 }
@@ -195,7 +195,7 @@ Variant StoreCoordinator::sumForFetchRequest(const std::shared_ptr<FetchRequest>
     std::string expression = "SUM( " + attribute->columnName + " )";
     auto statement = preparedStatementForRequest(request, expression);
     std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
-    if (!rows || database->error()) raiseDatabaseError("sumForFetchRequest Error: ");
+    if (!rows || database_->error()) raiseDatabaseError("sumForFetchRequest Error: ");
     // SUM over no rows is NULL, which reads as a zero amount.
     if (rows->eof()) return Variant(platform::Currency());
     return Variant(rows->field(expression).currencyValue());

@@ -84,7 +84,7 @@ void StoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object
     auto statement = preparedStatementForInsert(entity, columns, values);
     if (!statement) raiseDatabaseError("insertObject statement Error: ");
     statement->execute();
-    if (database->error()) raiseDatabaseError("insertObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("insertObject execute Error: ");
     object->setObjectID(objectIDForLastInsertion());
 }
 
@@ -100,7 +100,7 @@ void StoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object
     auto statement = preparedStatementForUpdate(object->objectID(), entity, columns, values);
     if (!statement) raiseDatabaseError("updateObject statement Error: ");
     statement->execute();
-    if (database->error()) raiseDatabaseError("updateObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("updateObject execute Error: ");
 }
 
 void StoreCoordinator::deleteObject(const std::shared_ptr<StorageObject>& object) {
@@ -115,7 +115,7 @@ void StoreCoordinator::deleteObject(const std::shared_ptr<StorageObject>& object
     auto statement = preparedStatementForDelete(object->objectID(), entity);
     if (!statement) raiseDatabaseError("deleteObject statement Error: ");
     statement->execute();
-    if (database->error()) raiseDatabaseError("deleteObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("deleteObject execute Error: ");
 }
 
 // ----- association tables -----
@@ -169,7 +169,7 @@ void StoreCoordinator::removeAssociation(int64_t sourceID, int64_t destinationID
                                               relationship->columnName, idColumnOf(relationship->destinationEntity()));
     if (!statement) raiseDatabaseError("removeAssociation statement Error: ");
     statement->execute();
-    if (database->error()) raiseDatabaseError("removeAssociation execute Error: ");
+    if (database_->error()) raiseDatabaseError("removeAssociation execute Error: ");
 }
 
 bool StoreCoordinator::createAssociationTableForRelationship(const std::shared_ptr<RelationshipDescription>&) {

@@ -246,7 +246,7 @@ TEST_F(SQLiteDialectTest, BindingFailuresCarryTheDatabaseMessage) {
     // SQLite dialect are final, so it is made on the general coordinator, working on the fixture's store.
     class OddCodes : public StoreCoordinator {
     public:
-        explicit OddCodes(std::shared_ptr<platform::Database> connection) { database = std::move(connection); }
+        explicit OddCodes(std::shared_ptr<platform::Database> connection) { database_ = std::move(connection); }
         int64_t bindTypeForAttributeType(AttributeType type) override {
             return type == AttributeType::Text ? 77 : StoreCoordinator::bindTypeForAttributeType(type);
         }
