@@ -45,7 +45,7 @@ std::shared_ptr<StoreCoordinator> ObjectContext::requireCoordinator() const {
     return platform::require(coordinator, "The object context has no store coordinator.");
 }
 
-// ----- observers -----
+// ---- observers ----
 
 int64_t ObjectContext::addDidSaveObserver(DidSaveNotification observer) {
     int64_t token = nextObserverToken_++;
@@ -63,7 +63,7 @@ void ObjectContext::removeDidSaveObserver(int64_t token) { didSaveObservers_.era
 
 void ObjectContext::removeWillSaveObserver(int64_t token) { willSaveObservers_.erase(token); }
 
-// ----- objects and IDs -----
+// ---- objects and IDs ----
 
 int64_t ObjectContext::nextTemporaryID() {
     std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
@@ -192,7 +192,7 @@ void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<Stor
     }
 }
 
-// ----- change tracking -----
+// ---- change tracking ----
 
 void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object) {
     platform::require(object, kNoObject);
@@ -230,7 +230,7 @@ void ObjectContext::reset() {
     registeredObjects_->reset();
 }
 
-// ----- store queries -----
+// ---- store queries ----
 
 platform::VariantArray ObjectContext::executeFetchRequest(const std::shared_ptr<FetchRequest>& request) {
     return requireCoordinator()->executeRequest(request, self());
@@ -252,7 +252,7 @@ ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchReq
     return store->lookupForEntity(request->entity, request->predicate, keyName, self());
 }
 
-// ----- saving and rolling back -----
+// ---- saving and rolling back ----
 
 void ObjectContext::moveChangesToCommitted(StorageObject& object) {
     if (!object.committedValues) {
@@ -393,7 +393,7 @@ void ObjectContext::rollback() {
     deletedObjects_->reset();
 }
 
-// ----- the save journal -----
+// ---- the save journal ----
 
 void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
     if (!journal_) return;

@@ -32,7 +32,7 @@ size_t hashOf(int64_t id) {
 
 }  // namespace
 
-// ----- IDMap -----
+// ---- IDMap ----
 
 ptrdiff_t ObjectRegistry::IDMap::denseSlot(int64_t id) const {
     if (slots_.empty()) return -1;
@@ -181,7 +181,7 @@ void ObjectRegistry::IDMap::rebuild(size_t wanted) {
     usedCells_ = slots_.size();
 }
 
-// ----- ObjectRegistry -----
+// ---- ObjectRegistry ----
 
 const ObjectRegistry::IDMap* ObjectRegistry::mapOf(const std::string& entityName) const {
     for (const auto& [name, ids] : registeredObjects_) {

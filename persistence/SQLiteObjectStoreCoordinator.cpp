@@ -34,7 +34,7 @@ std::string sqlDateTime(const platform::Date& date) {
 
 }  // namespace
 
-// ----- connection and schema -----
+// ---- connection and schema ----
 
 StoreCoordinator::ConnectOrCreateResult SQLiteObjectStoreCoordinator::connectOrCreateDatabase() {
     if (!database_ || database_->databaseFile().empty()) return ConnectOrCreateResult::Failed;
@@ -78,7 +78,7 @@ bool SQLiteObjectStoreCoordinator::shouldIgnoreTableName(const std::string& tabl
     return platform::text::startsWithIgnoringAsciiCase(tableName, "sqlite_") || StoreCoordinator::shouldIgnoreTableName(tableName);
 }
 
-// ----- values -----
+// ---- values ----
 
 int64_t SQLiteObjectStoreCoordinator::bindTypeForAttributeType(AttributeType type) {
     switch (type) {
@@ -180,7 +180,7 @@ std::vector<StoreCoordinator::ChangePair> SQLiteObjectStoreCoordinator::keysAndV
 
 int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() { return requireDatabase().lastRowID(); }
 
-// ----- statements -----
+// ---- statements ----
 
 bool SQLiteObjectStoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
     // Kept statements belong to the connection they were prepared on.
@@ -279,7 +279,7 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::prepare
     return statement;
 }
 
-// ----- the insert of a save -----
+// ---- the insert of a save ----
 
 // What keysAndValuesForChangesInObject answers, read in place: a column for each changed attribute other
 // than the object ID and for each changed to-one relationship; the association rows of each changed

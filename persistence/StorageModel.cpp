@@ -31,7 +31,7 @@ const typename Map::mapped_type& lookup(const Map& map, const std::string& key) 
 
 }  // namespace
 
-// ----- AttributeDescription -----
+// ---- AttributeDescription ----
 
 Variant AttributeDescription::defaultValueForType(AttributeType type) {
     if (type == AttributeType::Boolean || type == AttributeType::Currency) return Variant(int32_t(0));
@@ -74,7 +74,7 @@ const std::string* AttributeDescription::internedName() const {
     return interned;
 }
 
-// ----- RelationshipDescription -----
+// ---- RelationshipDescription ----
 
 std::vector<std::shared_ptr<RelationshipDescription>> RelationshipDescription::createRelationship(
     const std::string& name, bool isToMany, const std::shared_ptr<EntityDescription>& destination, DeleteRule rule,
@@ -116,7 +116,7 @@ bool RelationshipDescription::verifyValues(const platform::VariantArray& values,
     return true;
 }
 
-// ----- EntityDescription -----
+// ---- EntityDescription ----
 
 void EntityDescription::addRelationship(const std::shared_ptr<RelationshipDescription>& relationship) {
     platform::require(relationship, "No relationship was given to add to the entity.");
@@ -189,7 +189,7 @@ const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipD
     return relationshipNameLookup_.findInterned(&key);
 }
 
-// ----- StorageModel -----
+// ---- StorageModel ----
 
 void StorageModel::addEntity(const std::shared_ptr<EntityDescription>& entity) {
     platform::require(entity, "No entity was given to add to the model.");

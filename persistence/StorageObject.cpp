@@ -112,7 +112,7 @@ void StorageObject::willChange(int maps) {
     if (auto context = context_.lock()) context->keepStateBeforeChange(*this, maps);
 }
 
-// ----- identity -----
+// ---- identity ----
 
 int64_t StorageObject::objectID() {
     const auto& idAttribute =
@@ -163,7 +163,7 @@ void StorageObject::setObjectID(int64_t newID) {
     }
 }
 
-// ----- write side -----
+// ---- write side ----
 
 void StorageObject::setValueForKey(Variant&& value, const std::string& key) {
     handedOver = &value;
@@ -319,14 +319,14 @@ void StorageObject::assignToMany(const Variant& value, const std::string& key,
 }
 
 void StorageObject::addValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key) {
-    changeToMany(object, key, true);
+    changeToMany(object, key, /*add=*/true);
 }
 
 void StorageObject::removeValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key) {
-    changeToMany(object, key, false);
+    changeToMany(object, key, /*add=*/false);
 }
 
-// ----- to-many arrays -----
+// ---- to-many arrays ----
 
 StorageObject::ToManyIndex& StorageObject::indexFor(const std::string* key, const Variant& value) {
     const VariantArray* array = value.arrayStorage();
@@ -573,7 +573,7 @@ void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
                                                         merge);
 }
 
-// ----- read side -----
+// ---- read side ----
 
 void StorageObject::willAccessValue(const std::string& key) {
     // A new object has nothing stored to load: no committed values, and a temporary ID to load them by.
@@ -584,7 +584,7 @@ void StorageObject::willAccessValue(const std::string& key) {
     const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
     bool changed = changes().contains(key);
     if (!changed && !committed) {
-        loadCommittedValuesMergingChanges(true);
+        loadCommittedValuesMergingChanges(/*merge=*/true);
         committed = committedValues ? committedValues->find(key) : nullptr;
     }
     platform::require(entity, kNoEntity);

@@ -71,7 +71,7 @@ void StoreCoordinator::raiseDatabaseError(const std::string& prefix) const {
     throw StorageException(prefix + db.errorMessage(), db.errorCode());
 }
 
-// ----- attaching a store -----
+// ---- attaching a store ----
 
 bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
     database_ = newDatabase;
@@ -285,7 +285,7 @@ bool StoreCoordinator::isDatabaseEmpty() {
     return platform::require(schema, "The database cannot list its tables.")->eof();
 }
 
-// ----- confirmation of older stores -----
+// ---- confirmation of older stores ----
 
 void StoreCoordinator::confirmAllValues() {
     auto context = platform::make<ObjectContext>();
@@ -323,7 +323,7 @@ void StoreCoordinator::confirmObject(const std::shared_ptr<StorageObject>& objec
     if (database_->error()) raiseDatabaseError("comfirmObject execute Error: ");
 }
 
-// ----- value binding -----
+// ---- value binding ----
 
 // Without a dialect every value is bound by its own kind.
 int64_t StoreCoordinator::bindTypeForAttributeType(AttributeType) { return int64_t(platform::BindType::None); }
@@ -407,7 +407,7 @@ Variant StoreCoordinator::valueFromNativeValue(const Variant& value,
     }
 }
 
-// ----- statement hooks of the dialect -----
+// ---- statement hooks of the dialect ----
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForAddAssociation(int64_t, int64_t,
                                                                                      const std::string&,

@@ -16,7 +16,7 @@ constexpr std::string_view kNoRequestEntity = "The fetch request has no entity."
 
 }  // namespace
 
-// ----- fetch execution -----
+// ---- fetch execution ----
 
 std::string StoreCoordinator::countColumnName() { return "COUNT(*)"; }
 
@@ -201,7 +201,7 @@ Variant StoreCoordinator::sumForFetchRequest(const std::shared_ptr<FetchRequest>
     return Variant(rows->field(expression).currencyValue());
 }
 
-// ----- relationships and lookups -----
+// ---- relationships and lookups ----
 
 void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescription>& relationship,
                                          const std::shared_ptr<StorageObject>& object) {

@@ -32,7 +32,7 @@ constexpr std::string_view kNoRelationship = "No relationship was given to write
 
 }  // namespace
 
-// ----- object writes -----
+// ---- object writes ----
 
 std::vector<StoreCoordinator::ChangePair> StoreCoordinator::keysAndValuesForChangesInObject(
     const std::shared_ptr<StorageObject>& object) {
@@ -118,7 +118,7 @@ void StoreCoordinator::deleteObject(const std::shared_ptr<StorageObject>& object
     if (database_->error()) raiseDatabaseError("deleteObject execute Error: ");
 }
 
-// ----- association tables -----
+// ---- association tables ----
 
 void StoreCoordinator::updateAssociations(const std::shared_ptr<StorageObject>& object,
                                           const std::shared_ptr<RelationshipDescription>& relationship) {

@@ -123,8 +123,8 @@ TEST_F(ObjectContextTest, CascadesInBothDirectionsStop) {
     left->name = "Left";
     auto right = platform::make<EntityDescription>();
     right->name = "Right";
-    RelationshipDescription::createRelationship("right", false, right, Rule::Cascade, "left", false, left,
-                                                Rule::Cascade);
+    RelationshipDescription::createRelationship("right", /*isToMany=*/false, right, Rule::Cascade, "left",
+                                                /*inverseIsToMany=*/false, left, Rule::Cascade);
     model->addEntity(left);
     model->addEntity(right);
     auto store = platform::make<SQLiteObjectStoreCoordinator>();
@@ -183,7 +183,7 @@ TEST_F(ObjectContextTest, LoadingCommittedValuesReportsNewAndVanishedObjects) {
     auto account = insert("Account");
     auto expectMessage = [&](const std::string& message) {
         try {
-            context->loadCommittedValuesMergingChanges(account, true);
+            context->loadCommittedValuesMergingChanges(account, /*merge=*/true);
             ADD_FAILURE() << "no exception";
         } catch (const StorageException& e) {
             EXPECT_EQ(e.message(), message);
@@ -196,10 +196,10 @@ TEST_F(ObjectContextTest, LoadingCommittedValuesReportsNewAndVanishedObjects) {
     context->save();
     account->setValueForKey(Variant("Pending"), "title");
     rawConnection()->executeSQL("UPDATE z_account SET z_sortorder = 3");
-    context->loadCommittedValuesMergingChanges(account, true);
+    context->loadCommittedValuesMergingChanges(account, /*merge=*/true);
     EXPECT_EQ(account->valueForKey("title").toText(), "Pending");  // the unsaved change still wins
     EXPECT_EQ(account->valueForKey("sortOrder").toInt64(), 3);
-    context->loadCommittedValuesMergingChanges(account, false);
+    context->loadCommittedValuesMergingChanges(account, /*merge=*/false);
     EXPECT_EQ(account->valueForKey("title").toText(), "Stored");
 
     rawConnection()->executeSQL("DELETE FROM z_account");
