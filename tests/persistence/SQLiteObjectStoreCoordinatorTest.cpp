@@ -10,7 +10,7 @@
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 using OskeraStorage::StorageException;

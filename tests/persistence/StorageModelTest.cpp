@@ -2,7 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 
