@@ -36,7 +36,7 @@ public:
     virtual void reset();
 
 private:
-    // The context's save moves entries without lookups and opens the journal hooks (released_, undoLog_).
+    // The context files entries by name and ID directly and sets the save journal's hooks and the changed-set mark.
     friend class ObjectContext;
 
     // The objects of one entity by ID, in insertion order. The context keeps a few hundred thousand

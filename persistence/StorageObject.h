@@ -94,7 +94,7 @@ private:
     friend class ObjectContext;
     // A set clears the changed-set mark and sees whether the journal keeps the object when it lets it go.
     friend class ObjectRegistry;
-    // A fetch lets a running save keep the object (willChange) before it replaces the committed values.
+    // A fetch lets a running save keep the object (willChange) before it writes the committed values.
     friend class StoreCoordinator;
 
     // The changed values, to be changed: a private map in place of the shared empty one (noChanges).
