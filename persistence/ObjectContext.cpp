@@ -16,8 +16,10 @@ std::atomic<int> ObjectContext::savesInProgress_{0};
 
 namespace {
 
-constexpr std::string_view kNoObject = "No stored object was given to the object context.";
-constexpr std::string_view kNoModel = "The store coordinator has no model.";
+// The checks on the paths that run for every object are written out (if ... throw) instead of going
+// through platform::require, which the compiler does not inline there.
+constexpr const char* kNoObject = "No stored object was given to the object context.";
+constexpr const char* kNoModel = "The store coordinator has no model.";
 
 }  // namespace
 
@@ -72,7 +74,8 @@ int64_t ObjectContext::nextTemporaryID() {
 
 std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(const std::string& entityName) {
     auto store = requireCoordinator();
-    auto object = platform::require(store->model, kNoModel)->allocateObjectForEntityName(entityName, nullptr);
+    if (!store->model) throw platform::NilObjectException(kNoModel);
+    auto object = store->model->allocateObjectForEntityName(entityName, nullptr);
     // Checked before a temporary ID is used, so a failing insert changes nothing.
     if (!object->changedValues || !object->entity || !object->entity->objectIDAttribute) {
         throw platform::NilObjectException("No entity named " + entityName + " with an object-ID attribute.");
@@ -102,8 +105,8 @@ std::shared_ptr<StorageObject> ObjectContext::objectWithObjectID(const std::shar
     auto committed = std::make_shared<ValueMap>();
     committed->append(idAttribute->name, Variant(objectID));
     auto store = requireCoordinator();
-    auto object =
-        platform::require(store->model, kNoModel)->allocateObjectForEntityName(entity->name, std::move(committed));
+    if (!store->model) throw platform::NilObjectException(kNoModel);
+    auto object = store->model->allocateObjectForEntityName(entity->name, std::move(committed));
     registerObject(object);
     return object;
 }
@@ -114,13 +117,13 @@ std::shared_ptr<StorageObject> ObjectContext::registeredObject(const std::shared
 }
 
 void ObjectContext::registerObject(const std::shared_ptr<StorageObject>& object) {
-    platform::require(object, kNoObject);
+    if (!object) throw platform::NilObjectException(kNoObject);
     object->setContext(self());
     registeredObjects_->registerObject(object);
 }
 
 void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
-    platform::require(object, kNoObject);
+    if (!object) throw platform::NilObjectException(kNoObject);
     // Marked first, so that the cascades below never come back to this object.
     object->setDeleted();
     deletedObjects_->registerObject(object);
@@ -167,7 +170,7 @@ void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
 }
 
 void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<StorageObject>& object, bool merge) {
-    platform::require(object, kNoObject);
+    if (!object) throw platform::NilObjectException(kNoObject);
     if (object->hasTemporaryID()) {
         throw StorageException("Could not load committed values because object is new and not stored.");
     }
@@ -195,7 +198,7 @@ void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<Stor
 // ---- change tracking ----
 
 void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object) {
-    platform::require(object, kNoObject);
+    if (!object) throw platform::NilObjectException(kNoObject);
     if (object->isDeleted()) return;
     // An object hears of its changes once per key it sets; after the first it is already in the changed
     // set under its ID, which its mark tells without a lookup. The set clears the mark when it lets the
@@ -206,12 +209,12 @@ void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object
 }
 
 void ObjectContext::objectDidUnchange(const std::shared_ptr<StorageObject>& object) {
-    platform::require(object, kNoObject);
+    if (!object) throw platform::NilObjectException(kNoObject);
     changedObjects_->removeObject(object);
 }
 
 void ObjectContext::objectDidChangeObjectID(const std::shared_ptr<StorageObject>& object, int64_t oldID) {
-    platform::require(object, kNoObject);
+    if (!object) throw platform::NilObjectException(kNoObject);
     for (ObjectRegistry* set :
          {changedObjects_.get(), deletedObjects_.get(), insertedObjects_.get(), registeredObjects_.get()}) {
         if (!set->containsObject(object->entity, oldID)) continue;
@@ -302,7 +305,7 @@ void ObjectContext::save() {
             // Kept first: the journal then holds the object while the sets let it go.
             keepStateBeforeChange(*raw, StorageObject::kNoMap);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
-            platform::require(object->entity, "An inserted object has no entity.");
+            if (!object->entity) throw platform::NilObjectException("An inserted object has no entity.");
             // What removeObject does in each set, with the name and the temporary ID read once.
             const std::string& entityName = object->entity->name;
             int64_t temporaryID = object->objectID();

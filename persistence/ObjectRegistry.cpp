@@ -9,12 +9,16 @@ namespace OskeraStorage {
 
 namespace {
 
+// Written out (if ... throw) instead of through platform::require, which the compiler does not inline
+// here: the registry is asked for every object a unit of work touches.
 const std::string& entityNameOf(const std::shared_ptr<EntityDescription>& entity) {
-    return platform::require(entity, "No entity was given to the object registry.")->name;
+    if (!entity) throw platform::NilObjectException("No entity was given to the object registry.");
+    return entity->name;
 }
 
 const std::string& entityNameOf(const std::shared_ptr<StorageObject>& object) {
-    return entityNameOf(platform::require(object, "No stored object was given to the object registry.")->entity);
+    if (!object) throw platform::NilObjectException("No stored object was given to the object registry.");
+    return entityNameOf(object->entity);
 }
 
 // IDs are row IDs and temporary IDs, both handed out in sequence (1, 2, 3 ... and -1, -2, -3 ...). The

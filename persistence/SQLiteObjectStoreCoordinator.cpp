@@ -311,7 +311,8 @@ void SQLiteObjectStoreCoordinator::changedColumns(const std::shared_ptr<StorageO
 // form without a native value in between. The hooks are final, so a subclass writes the same rows.
 void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object) {
     const std::shared_ptr<EntityDescription> entity = requireEntity(object);
-    const ValueMapPtr changes = platform::require(object->changedValues, kNoChangedValues);
+    const ValueMapPtr changes = object->changedValues;
+    if (!changes) throw platform::NilObjectException(kNoChangedValues);
 
     // What keysAndValuesForChangesInObject answers, then the defaults of the columns not set, in the same
     // order; the values stay where they are. The list is the coordinator's, reused from insert to insert.
@@ -366,7 +367,8 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
 // The update of a save the same way: the changed columns read in place, the statement kept by its columns.
 void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object) {
     const std::shared_ptr<EntityDescription> entity = requireEntity(object);
-    const ValueMapPtr changes = platform::require(object->changedValues, kNoChangedValues);
+    const ValueMapPtr changes = object->changedValues;
+    if (!changes) throw platform::NilObjectException(kNoChangedValues);
 
     // The coordinator's list, as for inserts: nothing below makes another insert or update.
     std::vector<InsertColumn>& columns = insertColumns_;

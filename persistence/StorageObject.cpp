@@ -42,18 +42,28 @@ const Variant& storedIDsMarker() {
 // Below this size a to-many array is searched; from it on its IDs are counted (see ToManyIndex).
 constexpr size_t kCountedSize = 32;
 
-constexpr std::string_view kNoEntity = "The stored object has no entity.";
-constexpr std::string_view kNoIDAttribute = "The stored object's entity has no object-ID attribute.";
-constexpr std::string_view kNoChanges = "The stored object has no map of changed values.";
-constexpr std::string_view kNoInverse = "A relationship of the stored object has no inverse.";
+// The checks on the paths that run for every value set or read raise through raiseMissing instead of
+// platform::require, which the compiler does not inline there: out of line and cold, the raise leaves the
+// checks small enough to be inlined themselves.
+[[noreturn, gnu::cold, gnu::noinline]] void raiseMissing(const char* whatWasMissing) {
+    throw platform::NilObjectException(whatWasMissing);
+}
+
+constexpr const char* kNoEntity = "The stored object has no entity.";
+constexpr const char* kNoIDAttribute = "The stored object has no entity with an object-ID attribute.";
+constexpr const char* kNoChanges = "The stored object has no map of changed values.";
+constexpr const char* kNoInverse = "A relationship of the stored object has no inverse.";
 
 std::shared_ptr<EntityDescription> requireDestination(const RelationshipDescription& relationship) {
-    return platform::require(relationship.destinationEntity(),
-                             "A relationship of the stored object has no destination.");
+    auto destination = relationship.destinationEntity();
+    if (!destination) raiseMissing("A relationship of the stored object has no destination.");
+    return destination;
 }
 
 std::shared_ptr<RelationshipDescription> requireInverse(const RelationshipDescription& relationship) {
-    return platform::require(relationship.inverseRelationship(), kNoInverse);
+    auto inverse = relationship.inverseRelationship();
+    if (!inverse) raiseMissing(kNoInverse);
+    return inverse;
 }
 
 // What an access by a key that names nothing of the entity raises.
@@ -96,15 +106,20 @@ const ValueMapPtr& StorageObject::noChanges() {
 }
 
 ValueMap& StorageObject::changedMap() {
-    platform::require(changedValues, kNoChanges);
+    if (!changedValues) raiseMissing(kNoChanges);
     if (changedValues == noChanges()) changedValues = std::make_shared<ValueMap>();
     return *changedValues;
 }
 
-const ValueMap& StorageObject::changes() const { return *platform::require(changedValues, kNoChanges); }
+const ValueMap& StorageObject::changes() const {
+    if (!changedValues) raiseMissing(kNoChanges);
+    return *changedValues;
+}
 
 std::shared_ptr<ObjectContext> StorageObject::requireContext() const {
-    return platform::require(context_.lock(), "The stored object has no object context, or it is gone.");
+    auto context = context_.lock();
+    if (!context) raiseMissing("The stored object has no object context, or it is gone.");
+    return context;
 }
 
 void StorageObject::willChange(int maps) {
@@ -115,18 +130,16 @@ void StorageObject::willChange(int maps) {
 // ---- identity ----
 
 int64_t StorageObject::objectID() {
-    const auto& idAttribute =
-        platform::require(platform::require(entity, kNoEntity)->objectIDAttribute, kNoIDAttribute);
+    if (!entity || !entity->objectIDAttribute) raiseMissing(kNoIDAttribute);
     // The ID key is always held by an object the context hands out, so reading it never loads
     // anything; an object that lost it (never the case in the library) reads as "no object"
     // instead of trying to load itself by that very ID.
-    const Variant* id = currentValue(changedValues, committedValues, idAttribute->name);
+    const Variant* id = currentValue(changedValues, committedValues, entity->objectIDAttribute->name);
     return id ? id->toInt64() : kNoObjectID;
 }
 
 void StorageObject::setObjectID(int64_t newID) {
-    const auto& idAttribute =
-        platform::require(platform::require(entity, kNoEntity)->objectIDAttribute, kNoIDAttribute);
+    if (!entity || !entity->objectIDAttribute) raiseMissing(kNoIDAttribute);
     int64_t oldID = objectID();
     {
         // A save in progress lets the insert write the row ID into the changes it keeps, instead of
@@ -139,7 +152,7 @@ void StorageObject::setObjectID(int64_t newID) {
             }
             ~WritingID() { object.writingID_ = false; }
         } writing(*this);
-        setValueForKey(Variant(newID), idAttribute->name);
+        setValueForKey(Variant(newID), entity->objectIDAttribute->name);
     }
     auto context = requireContext();
     auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
@@ -190,7 +203,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
 }
 
 bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
-    platform::require(entity, kNoEntity);
+    if (!entity) raiseMissing(kNoEntity);
     if (const auto& attribute = entity->attributeDescriptionWithName(key)) {
         if (resolvedKey.object == this) resolvedKey = {this, &key, &attribute, resolvedKey.movable};
         return AttributeDescription::verifyValue(value, attribute->type);
@@ -207,7 +220,7 @@ bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
 }
 
 void StorageObject::processSetValueForKey(const Variant& value, const std::string& key) {
-    platform::require(entity, kNoEntity);
+    if (!entity) raiseMissing(kNoEntity);
     bool resolved = resolvedKey.object == this && resolvedKey.key == &key;
     if (const auto& attribute = resolved ? *resolvedKey.attribute : entity->attributeDescriptionWithName(key)) {
         if (attribute == entity->objectIDAttribute) {
@@ -262,7 +275,7 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     }
     auto inverse = relationship->inverseRelationship();
     if (oldObject) {
-        platform::require(inverse, kNoInverse);
+        if (!inverse) raiseMissing(kNoInverse);
         if (inverse->isToMany) {
             oldObject->removeValueForKey(self, inverse->name);
         } else {
@@ -278,7 +291,7 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     }
 
     if (newObject) {
-        platform::require(inverse, kNoInverse);
+        if (!inverse) raiseMissing(kNoInverse);
         if (inverse->isToMany) {
             newObject->addValueForKey(self, inverse->name);
         } else {
@@ -454,8 +467,9 @@ VariantArray& StorageObject::idsToChange(const std::string* key, const Relations
 void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add) {
     willChange();
     int64_t previousCount = int64_t(changes().size());
-    platform::require(object, "No stored object was given to add to or remove from a to-many relationship.");
-    const auto& relationship = requireRelationship(*platform::require(entity, kNoEntity), key);
+    if (!object) raiseMissing("No stored object was given to add to or remove from a to-many relationship.");
+    if (!entity) raiseMissing(kNoEntity);
+    const auto& relationship = requireRelationship(*entity, key);
     if (!relationship->isToMany) throw platform::TypeMismatchException("The relationship " + key + " is not to-many.");
     willAccessValue(key);
 
@@ -497,7 +511,8 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
 }
 
 void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key) {
-    const auto& relationship = requireRelationship(*platform::require(entity, kNoEntity), key);
+    if (!entity) raiseMissing(kNoEntity);
+    const auto& relationship = requireRelationship(*entity, key);
     // A to-one rewrite sets one value, which a running save records instead of copying the map.
     if (relationship->isToMany) willChange();
     int64_t previousCount = int64_t(changes().size());
@@ -587,7 +602,7 @@ void StorageObject::willAccessValue(const std::string& key) {
         loadCommittedValuesMergingChanges(/*merge=*/true);
         committed = committedValues ? committedValues->find(key) : nullptr;
     }
-    platform::require(entity, kNoEntity);
+    if (!entity) raiseMissing(kNoEntity);
     // Only a to-many relationship whose IDs were not read yet has anything left to load; the value
     // is looked at first, so that setting and reading attributes costs no lookups in the model.
     // The IDs that went over to the changed values are read again only once no change holds them.
@@ -602,7 +617,7 @@ void StorageObject::willAccessValue(const std::string& key) {
 
 Variant StorageObject::valueForKey(const std::string& key) {
     willAccessValue(key);
-    platform::require(entity, kNoEntity);
+    if (!entity) raiseMissing(kNoEntity);
     if (entity->attributeDescriptionWithName(key)) {
         const Variant* value = currentValue(changedValues, committedValues, key);
         return value ? *value : Variant();

@@ -37,7 +37,8 @@ constexpr std::string_view kNoRelationship = "No relationship was given to write
 std::vector<StoreCoordinator::ChangePair> StoreCoordinator::keysAndValuesForChangesInObject(
     const std::shared_ptr<StorageObject>& object) {
     auto entity = requireEntity(object);
-    ValueMapPtr changes = platform::require(object->changedValues, kNoChangedValues);
+    ValueMapPtr changes = object->changedValues;
+    if (!changes) throw platform::NilObjectException(kNoChangedValues);
     std::vector<ChangePair> pairs;
     pairs.reserve(changes->size());
     for (const auto& [key, value] : *changes) {

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "persistence/StorageModel.h"
 #include "persistence/StorageObject.h"
@@ -13,12 +12,14 @@
 
 namespace OskeraStorage {
 
-constexpr std::string_view kNoChangedValues = "The stored object has no map of changed values.";
+// The checks that a save makes for every object are written out (if ... throw) instead of going through
+// platform::require, which the compiler does not inline there.
+constexpr const char* kNoChangedValues = "The stored object has no map of changed values.";
 
 // The object's entity, or NilObjectException.
 inline std::shared_ptr<EntityDescription> requireEntity(const std::shared_ptr<StorageObject>& object) {
-    return platform::require(platform::require(object, "No stored object was given to the store coordinator.")->entity,
-                             "The stored object has no entity.");
+    if (!object || !object->entity) throw platform::NilObjectException("No stored object with an entity was given.");
+    return object->entity;
 }
 
 // The column of the entity's object IDs, or NilObjectException.
