@@ -192,7 +192,7 @@ void BM_LibraryFetch(benchmark::State& state) {
         Store store = openStore(path);
         auto request = platform::make<FetchRequest>();
         request->entity = store.model->entityDescriptionWithName("Entry");
-        request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("sortOrder", true)};
+        request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("sortOrder", /*ascending=*/true)};
         size_t before = heapInUse();
         state.ResumeTiming();
         platform::VariantArray objects = store.context->executeFetchRequest(request);

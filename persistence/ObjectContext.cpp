@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "persistence/SaveJournal.h"
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
@@ -15,16 +16,17 @@ std::atomic<int> ObjectContext::savesInProgress_{0};
 
 namespace {
 
-void requireObject(const std::shared_ptr<StorageObject>& object) {
-    if (!object) throw platform::NilObjectException();
-}
+// The checks on the paths that run for every object are written out (if ... throw) instead of going
+// through platform::require, which the compiler does not inline there.
+constexpr const char* kNoObject = "No stored object was given to the object context.";
+constexpr const char* kNoModel = "The store coordinator has no model.";
 
 }  // namespace
 
 ObjectContext::ObjectContext() {
     {
         std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
-        mNextTemporaryID_ = -1;
+        nextTemporaryID_ = -1;
     }
     registeredObjects_ = platform::make<ObjectRegistry>();
     deletedObjects_ = platform::make<ObjectRegistry>();
@@ -42,11 +44,10 @@ std::shared_ptr<ObjectContext> ObjectContext::self() {
 }
 
 std::shared_ptr<StoreCoordinator> ObjectContext::requireCoordinator() const {
-    if (!coordinator) throw platform::NilObjectException("The object context has no store coordinator.");
-    return coordinator;
+    return platform::require(coordinator, "The object context has no store coordinator.");
 }
 
-// ----- observers -----
+// ---- observers ----
 
 int64_t ObjectContext::addDidSaveObserver(DidSaveNotification observer) {
     int64_t token = nextObserverToken_++;
@@ -64,16 +65,16 @@ void ObjectContext::removeDidSaveObserver(int64_t token) { didSaveObservers_.era
 
 void ObjectContext::removeWillSaveObserver(int64_t token) { willSaveObservers_.erase(token); }
 
-// ----- objects and IDs -----
+// ---- objects and IDs ----
 
 int64_t ObjectContext::nextTemporaryID() {
     std::lock_guard<std::mutex> lock(protectNextTemporaryID_);
-    return mNextTemporaryID_--;
+    return nextTemporaryID_--;
 }
 
 std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(const std::string& entityName) {
     auto store = requireCoordinator();
-    if (!store->model) throw platform::NilObjectException("The store coordinator has no model.");
+    if (!store->model) throw platform::NilObjectException(kNoModel);
     auto object = store->model->allocateObjectForEntityName(entityName, nullptr);
     // Checked before a temporary ID is used, so a failing insert changes nothing.
     if (!object->changedValues || !object->entity || !object->entity->objectIDAttribute) {
@@ -99,11 +100,12 @@ std::shared_ptr<StorageObject> ObjectContext::insertNewObjectWithEntityName(cons
 std::shared_ptr<StorageObject> ObjectContext::objectWithObjectID(const std::shared_ptr<EntityDescription>& entity,
                                                                  int64_t objectID) {
     if (auto object = registeredObjects_->registeredObject(entity, objectID)) return object;
-    if (!entity->objectIDAttribute) throw platform::NilObjectException();
+    const auto& idAttribute = entity->objectIDAttribute;
+    if (!idAttribute) throw platform::NilObjectException("The entity " + entity->name + " has no object-ID attribute.");
     auto committed = std::make_shared<ValueMap>();
-    committed->append(entity->objectIDAttribute->name, Variant(objectID));
+    committed->append(idAttribute->name, Variant(objectID));
     auto store = requireCoordinator();
-    if (!store->model) throw platform::NilObjectException("The store coordinator has no model.");
+    if (!store->model) throw platform::NilObjectException(kNoModel);
     auto object = store->model->allocateObjectForEntityName(entity->name, std::move(committed));
     registerObject(object);
     return object;
@@ -115,21 +117,21 @@ std::shared_ptr<StorageObject> ObjectContext::registeredObject(const std::shared
 }
 
 void ObjectContext::registerObject(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    if (!object) throw platform::NilObjectException(kNoObject);
     object->setContext(self());
     registeredObjects_->registerObject(object);
 }
 
 void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    if (!object) throw platform::NilObjectException(kNoObject);
     // Marked first, so that the cascades below never come back to this object.
     object->setDeleted();
     deletedObjects_->registerObject(object);
     changedObjects_->removeObject(object);
     insertedObjects_->removeObject(object);
 
-    if (!object->entity) throw platform::NilObjectException();
-    for (const auto& relationship : object->entity->allRelationshipDescriptions()) {
+    for (const auto& relationship :
+         platform::require(object->entity, "The deleted object has no entity.")->allRelationshipDescriptions()) {
         switch (relationship->deleteRule) {
             case DeleteRule::NoAction:
                 break;
@@ -151,8 +153,8 @@ void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
                     for (const Variant& element : *related.toArray()) {
                         auto member = element.toObjectOf<StorageObject>();
                         if (!member) continue;
-                        auto inverse = relationship->inverseRelationship();
-                        if (!inverse) throw platform::NilObjectException();
+                        auto inverse = platform::require(relationship->inverseRelationship(),
+                                                         "A relationship of the deleted object has no inverse.");
                         if (inverse->isToMany) {
                             member->removeValueForKey(object, inverse->name);
                         } else {
@@ -168,11 +170,13 @@ void ObjectContext::deleteObject(const std::shared_ptr<StorageObject>& object) {
 }
 
 void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<StorageObject>& object, bool merge) {
-    requireObject(object);
+    if (!object) throw platform::NilObjectException(kNoObject);
     if (object->hasTemporaryID()) {
-        throw StorageException("Could not load committed values because object is new and not stored.", 0);
+        throw StorageException("Could not load committed values because object is new and not stored.");
     }
-    if (!object->entity || !object->entity->objectIDAttribute) throw platform::NilObjectException();
+    if (!object->entity || !object->entity->objectIDAttribute) {
+        throw platform::NilObjectException("The object to load has no entity with an object-ID attribute.");
+    }
     auto request = platform::make<FetchRequest>();
     request->entity = object->entity;
     request->predicate =
@@ -184,17 +188,17 @@ void ObjectContext::loadCommittedValuesMergingChanges(const std::shared_ptr<Stor
     for (const Variant& row : rows) {
         if (row.toObjectOf<StorageObject>() == object) found = true;
     }
-    if (!found) throw StorageException("Could not load committed values because object was not in storage.", 0);
+    if (!found) throw StorageException("Could not load committed values because object was not in storage.");
     if (!merge) {
         object->willChange();
         object->changedValues = std::make_shared<ValueMap>();
     }
 }
 
-// ----- change tracking -----
+// ---- change tracking ----
 
 void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    if (!object) throw platform::NilObjectException(kNoObject);
     if (object->isDeleted()) return;
     // An object hears of its changes once per key it sets; after the first it is already in the changed
     // set under its ID, which its mark tells without a lookup. The set clears the mark when it lets the
@@ -205,12 +209,12 @@ void ObjectContext::objectDidChange(const std::shared_ptr<StorageObject>& object
 }
 
 void ObjectContext::objectDidUnchange(const std::shared_ptr<StorageObject>& object) {
-    requireObject(object);
+    if (!object) throw platform::NilObjectException(kNoObject);
     changedObjects_->removeObject(object);
 }
 
 void ObjectContext::objectDidChangeObjectID(const std::shared_ptr<StorageObject>& object, int64_t oldID) {
-    requireObject(object);
+    if (!object) throw platform::NilObjectException(kNoObject);
     for (ObjectRegistry* set :
          {changedObjects_.get(), deletedObjects_.get(), insertedObjects_.get(), registeredObjects_.get()}) {
         if (!set->containsObject(object->entity, oldID)) continue;
@@ -229,7 +233,7 @@ void ObjectContext::reset() {
     registeredObjects_->reset();
 }
 
-// ----- store queries -----
+// ---- store queries ----
 
 platform::VariantArray ObjectContext::executeFetchRequest(const std::shared_ptr<FetchRequest>& request) {
     return requireCoordinator()->executeRequest(request, self());
@@ -247,11 +251,11 @@ Variant ObjectContext::sumForFetchRequest(const std::shared_ptr<FetchRequest>& r
 ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                   const std::string& keyName) {
     auto store = requireCoordinator();
-    if (!request) throw platform::NilObjectException();
+    platform::require(request, "No fetch request was given to look objects up by.");
     return store->lookupForEntity(request->entity, request->predicate, keyName, self());
 }
 
-// ----- saving and rolling back -----
+// ---- saving and rolling back ----
 
 void ObjectContext::moveChangesToCommitted(StorageObject& object) {
     if (!object.committedValues) {
@@ -259,7 +263,7 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
         bool own = object.changedValues && object.changedValues != StorageObject::noChanges();
         object.committedValues = own ? object.changedValues : std::make_shared<ValueMap>();
     } else if (object.changedValues) {
-        keepStateBeforeChange(object, kCommittedMap);
+        keepStateBeforeChange(object, StorageObject::kCommittedMap);
         for (const auto& [key, value] : *object.changedValues) object.committedValues->set(key, value);
     }
     object.changedValues = StorageObject::noChanges();
@@ -267,7 +271,7 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
 
 void ObjectContext::save() {
     auto store = requireCoordinator();
-    if (journal_) throw StorageException("The object context is already saving.", 0);
+    if (journal_) throw StorageException("The object context is already saving.");
 
     // Everything the save changes in memory is kept until the commit, so that a failure can put the
     // context back as it was: the edits then stay pending and nothing half-written reaches the file.
@@ -299,9 +303,9 @@ void ObjectContext::save() {
 
         auto insert = [&](StorageObject* raw) {
             // Kept first: the journal then holds the object while the sets let it go.
-            keepStateBeforeChange(*raw, 0);
+            keepStateBeforeChange(*raw, StorageObject::kNoMap);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
-            if (!object->entity) throw platform::NilObjectException();
+            if (!object->entity) throw platform::NilObjectException("An inserted object has no entity.");
             // What removeObject does in each set, with the name and the temporary ID read once.
             const std::string& entityName = object->entity->name;
             int64_t temporaryID = object->objectID();
@@ -321,7 +325,7 @@ void ObjectContext::save() {
         if (observed) {
             for (const auto& object : insertedObjects_->allObjects()) insert(object.get());
         } else {
-            for (const auto& [name, ids] : journal_->inserted) {
+            for (const auto& [name, ids] : journal_->inserted.entities) {
                 for (const auto& entry : ids) insert(entry.second);
             }
         }
@@ -392,11 +396,11 @@ void ObjectContext::rollback() {
     deletedObjects_->reset();
 }
 
-// ----- the save journal -----
+// ---- the save journal ----
 
 void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
     if (!journal_) return;
-    if (object.keptIndex_ < 0) {
+    if (object.keptIndex_ == StorageObject::kNotKept) {
         KeptState kept;
         kept.object = std::static_pointer_cast<StorageObject>(object.shared_from_this());
         kept.changed = object.changedValues;
@@ -406,20 +410,20 @@ void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
         object.keptIndex_ = int32_t(journal_->kept.size());
         journal_->kept.push_back(std::move(kept));
     }
-    if (maps == 0) return;
+    if (maps == StorageObject::kNoMap) return;
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     auto isKept = [&](const ValueMapPtr& map) { return map && (map == kept.changed || map == kept.committed); };
-    if ((maps & kChangedMap) && isKept(object.changedValues)) {
+    if ((maps & StorageObject::kChangedMap) && isKept(object.changedValues)) {
         object.changedValues = std::make_shared<ValueMap>(*object.changedValues);
     }
-    if ((maps & kCommittedMap) && isKept(object.committedValues)) {
+    if ((maps & StorageObject::kCommittedMap) && isKept(object.committedValues)) {
         object.committedValues = std::make_shared<ValueMap>(*object.committedValues);
     }
 }
 
 void ObjectContext::keepValueBeforeChange(StorageObject& object, const std::string& key) {
     if (!journal_) return;
-    keepStateBeforeChange(object, 0);
+    keepStateBeforeChange(object, StorageObject::kNoMap);
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     ValueMap* map = object.changedValues.get();
     // The shared empty map is never changed: the object takes a map of its own before setting the value.
@@ -431,7 +435,7 @@ void ObjectContext::keepValueBeforeChange(StorageObject& object, const std::stri
 
 void ObjectContext::keepIDBeforeInsert(StorageObject& object) {
     if (!journal_) return;
-    keepStateBeforeChange(object, 0);
+    keepStateBeforeChange(object, StorageObject::kNoMap);
     KeptState& kept = journal_->kept[size_t(object.keptIndex_)];
     bool workingOnKept = object.changedValues && object.changedValues == kept.changed;
     if (!workingOnKept || kept.idWritten || !object.entity || !object.entity->objectIDAttribute) return;
@@ -523,25 +527,25 @@ void ObjectContext::endJournal() {
         set->released_ = nullptr;
     }
     registeredObjects_->undoLog_ = nullptr;
-    for (auto& kept : journal_->kept) kept.object->keptIndex_ = -1;
+    for (auto& kept : journal_->kept) kept.object->keptIndex_ = StorageObject::kNotKept;
     journal_.reset();
     savesInProgress_.fetch_sub(1, std::memory_order_relaxed);
 }
 
-ObjectContext::SaveJournal::Entries ObjectContext::snapshot(const ObjectRegistry& registry) {
-    SaveJournal::Entries entries;
+RegistrySnapshot ObjectContext::snapshot(const ObjectRegistry& registry) {
+    RegistrySnapshot snapshot;
     for (const auto& [name, ids] : registry.registeredObjects_) {
-        auto& entry = entries.emplace_back(name, SaveJournal::IDEntries());
+        auto& entry = snapshot.entities.emplace_back(name, RegistrySnapshot::IDEntries());
         ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
             entry.second.emplace_back(id, object.get());
         });
     }
-    return entries;
+    return snapshot;
 }
 
-void ObjectContext::restore(ObjectRegistry& registry, const SaveJournal::Entries& entries) {
+void ObjectContext::restore(ObjectRegistry& registry, const RegistrySnapshot& snapshot) {
     registry.reset();
-    for (const auto& [name, ids] : entries) {
+    for (const auto& [name, ids] : snapshot.entities) {
         for (const auto& [id, object] : ids) {
             registry.insertEntry(name, id, std::static_pointer_cast<StorageObject>(object->shared_from_this()));
         }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,9 +19,10 @@
 namespace OskeraStorage {
 
 class StoreCoordinator;
-
-// How a to-many array was changed in place while a save kept it (see ObjectContext::keepArrayChange).
-enum class ArrayChange { Appended, Erased, Replaced };
+// The save journal's types (persistence/SaveJournal.h, module-private).
+struct SaveJournal;
+struct RegistrySnapshot;
+enum class ArrayChange;
 
 // A keyed lookup's answer: key text to registered object.
 using ObjectLookup = platform::OrderedDict<std::string, std::shared_ptr<StorageObject>>;
@@ -94,70 +94,15 @@ public:
     const ObjectRegistry& deletedObjects() const { return *deletedObjects_; }
 
 private:
+    // A stored object calls the save journal's hooks below before it changes its state in place.
     friend class StorageObject;
-    friend class StoreCoordinator;
-
-    // The state of one object before the running save first changed it. The object goes on working
-    // on the kept maps until it changes one of them in place; only then does it take a copy of that
-    // map, so a save copies nothing for the many objects it merely inserts. A single value set in a
-    // kept map (an ID rewrite) is recorded and undone instead of copying the map.
-    struct KeptState {
-        std::shared_ptr<StorageObject> object;
-        ValueMapPtr changed;
-        ValueMapPtr committed;
-        // The insert wrote the row ID into the kept changes: the ID to put back, if there was one. An
-        // ID that is not a 64-bit integer (never one the context hands out) is kept in the journal.
-        int64_t id = 0;
-        bool idWritten = false;
-        bool idWasHeld = false;
-        bool idIsOther = false;
-        bool deleted = false;
-        bool newWithTemporaryID = false;
-    };
-
-    // What a save changes, kept so that a failed save can be undone in memory: the contents of the
-    // four sets and the earlier state of each object it changed. The contents of the sets are kept
-    // as plain pointers; every object that a set lets go while the journal is open and that has no
-    // kept state of its own is held in `released`, so all of them are alive to be put back.
-    //
-    // The long lists are deques: kept in blocks from the heap, which a save after the first finds
-    // free, instead of in one large fresh allocation each that costs a page fault every few entries.
-    struct SaveJournal {
-        using IDEntries = std::deque<std::pair<int64_t, StorageObject*>>;
-        using Entries = std::vector<std::pair<std::string, IDEntries>>;
-        Entries inserted, changed, deleted;
-        std::deque<KeptState> kept;
-        std::vector<std::pair<size_t, platform::Variant>> otherIDs;
-        std::vector<std::shared_ptr<StorageObject>> released;
-        // The changes made in place to arrays the kept maps hold, undone newest first.
-        struct ArrayUndo {
-            platform::VariantArray* array;
-            ArrayChange change;
-            size_t position;
-            platform::Variant previous;
-        };
-        std::vector<ArrayUndo> arrays;
-        // Values set in place in kept maps, undone newest first: the value before, or none.
-        struct ValueUndo {
-            ValueMap* map;
-            const std::string* key;
-            bool existed;
-            platform::Variant previous;
-        };
-        std::vector<ValueUndo> values;
-        // What the save did to the registered set, undone newest first; the registered set is not copied,
-        // as it holds every object the context knows.
-        ObjectRegistry::UndoLog registeredUndo;
-    };
 
     std::shared_ptr<ObjectContext> self();
     std::shared_ptr<StoreCoordinator> requireCoordinator() const;
-    // Which of an object's maps are about to be changed in place.
-    static constexpr int kChangedMap = 1;
-    static constexpr int kCommittedMap = 2;
     // Keeps the object's state the first time the running save is about to change it, and gives
-    // the object copies of the kept maps named by `maps` before it changes them in place.
-    void keepStateBeforeChange(StorageObject& object, int maps = kChangedMap | kCommittedMap);
+    // the object copies of the kept maps named by `maps` before it changes them in place (a mask
+    // of StorageObject::kChangedMap and kCommittedMap, or StorageObject::kNoMap).
+    void keepStateBeforeChange(StorageObject& object, int maps);
     // Before one value of the object's changed values is set in place: recorded when the map is kept.
     void keepValueBeforeChange(StorageObject& object, const std::string& key);
     // Before the insert writes the row ID into the object's changes.
@@ -168,8 +113,8 @@ private:
                          platform::Variant previous);
     void restoreFromJournal();
     void endJournal();
-    static SaveJournal::Entries snapshot(const ObjectRegistry& registry);
-    static void restore(ObjectRegistry& registry, const SaveJournal::Entries& entries);
+    static RegistrySnapshot snapshot(const ObjectRegistry& registry);
+    static void restore(ObjectRegistry& registry, const RegistrySnapshot& snapshot);
     void moveChangesToCommitted(StorageObject& object);
 
     // Number of saves running in any context; stored objects skip the journal lookup while it is 0.
@@ -179,7 +124,7 @@ private:
     std::shared_ptr<ObjectRegistry> deletedObjects_;
     platform::OrderedDict<int64_t, DidSaveNotification> didSaveObservers_;
     std::shared_ptr<ObjectRegistry> insertedObjects_;
-    int64_t mNextTemporaryID_ = -1;
+    int64_t nextTemporaryID_ = -1;
     int64_t nextObserverToken_ = 0;
     std::mutex protectNextTemporaryID_;
     std::shared_ptr<ObjectRegistry> registeredObjects_;

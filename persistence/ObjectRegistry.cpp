@@ -1,5 +1,6 @@
 #include "persistence/ObjectRegistry.h"
 
+#include "persistence/SaveJournal.h"
 #include "persistence/StorageObject.h"
 #include "persistence/ValueMap.h"
 #include "platform/Exceptions.h"
@@ -8,13 +9,15 @@ namespace OskeraStorage {
 
 namespace {
 
+// Written out (if ... throw) instead of through platform::require, which the compiler does not inline
+// here: the registry is asked for every object a unit of work touches.
 const std::string& entityNameOf(const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity) throw platform::NilObjectException();
+    if (!entity) throw platform::NilObjectException("No entity was given to the object registry.");
     return entity->name;
 }
 
 const std::string& entityNameOf(const std::shared_ptr<StorageObject>& object) {
-    if (!object) throw platform::NilObjectException();
+    if (!object) throw platform::NilObjectException("No stored object was given to the object registry.");
     return entityNameOf(object->entity);
 }
 
@@ -33,7 +36,7 @@ size_t hashOf(int64_t id) {
 
 }  // namespace
 
-// ----- IDMap -----
+// ---- IDMap ----
 
 ptrdiff_t ObjectRegistry::IDMap::denseSlot(int64_t id) const {
     if (slots_.empty()) return -1;
@@ -182,7 +185,7 @@ void ObjectRegistry::IDMap::rebuild(size_t wanted) {
     usedCells_ = slots_.size();
 }
 
-// ----- ObjectRegistry -----
+// ---- ObjectRegistry ----
 
 const ObjectRegistry::IDMap* ObjectRegistry::mapOf(const std::string& entityName) const {
     for (const auto& [name, ids] : registeredObjects_) {
@@ -230,7 +233,7 @@ void ObjectRegistry::removeObject(const std::shared_ptr<StorageObject>& object) 
 void ObjectRegistry::leaving(std::shared_ptr<StorageObject> object) const {
     if (!object) return;
     if (marksChanged_) object->inChangedSet_ = false;
-    if (released_ && object->keptIndex_ < 0) released_->push_back(std::move(object));
+    if (released_ && object->keptIndex_ == StorageObject::kNotKept) released_->push_back(std::move(object));
 }
 
 void ObjectRegistry::reset() {
@@ -238,7 +241,7 @@ void ObjectRegistry::reset() {
         for (const auto& [name, ids] : registeredObjects_) {
             const std::string* interned = ValueMap::intern(name);
             ids.forEach([&](int64_t id, const std::shared_ptr<StorageObject>& object) {
-                undoLog_->push_back({interned, id, object});
+                undoLog_->entries.push_back({interned, id, object});
             });
         }
     }
@@ -256,7 +259,7 @@ void ObjectRegistry::removeEntry(const std::string& entityName, int64_t objectID
         if (!sameText(it->first, entityName)) continue;
         std::shared_ptr<StorageObject> taken = it->second.take(objectID);
         if (!taken) return;
-        if (undoLog_) undoLog_->push_back({ValueMap::intern(entityName), objectID, taken});
+        if (undoLog_) undoLog_->entries.push_back({ValueMap::intern(entityName), objectID, taken});
         leaving(std::move(taken));
         if (it->second.empty()) registeredObjects_.erase(it);
         --registeredCount_;
@@ -271,7 +274,8 @@ void ObjectRegistry::insertEntry(const std::string& entityName, int64_t objectID
     std::shared_ptr<StorageObject> replaced;
     bool added = ids->set(objectID, object, replaced);
     if (added) ++registeredCount_;
-    if (undoLog_ && (added || replaced)) undoLog_->push_back({ValueMap::intern(entityName), objectID, replaced});
+    if (undoLog_ && (added || replaced))
+        undoLog_->entries.push_back({ValueMap::intern(entityName), objectID, replaced});
     leaving(std::move(replaced));
 }
 
@@ -291,10 +295,10 @@ void ObjectRegistry::moveBack(const std::shared_ptr<StorageObject>& object, int6
     if (stored && *stored == object) ids->rekey(fromID, toID);
 }
 
-void ObjectRegistry::undo(UndoLog& log) {
-    UndoLog* recording = undoLog_;
+void ObjectRegistry::undo(RegistryUndoLog& log) {
+    RegistryUndoLog* recording = undoLog_;
     undoLog_ = nullptr;
-    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+    for (auto it = log.entries.rbegin(); it != log.entries.rend(); ++it) {
         if (it->previous) {
             insertEntry(*it->entityName, it->objectID, it->previous);
         } else {

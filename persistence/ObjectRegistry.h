@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <new>
 #include <memory>
 #include <string>
@@ -14,6 +13,8 @@ namespace OskeraStorage {
 
 class EntityDescription;
 class StorageObject;
+// The log of a registry's changes during a save (persistence/SaveJournal.h, module-private).
+struct RegistryUndoLog;
 
 // An identity map from (entity name, object ID) to object. It owns its objects, holds at most one
 // per key and keys each by the ID the object carries when it is registered or removed. Entities
@@ -34,17 +35,8 @@ public:
     virtual void removeObject(const std::shared_ptr<StorageObject>& object);
     virtual void reset();
 
-    // One change of the set, recorded while an undo log is set: the object that the entity name and ID
-    // stood for before (null for none). Entries moved to an object's new ID are not recorded: whoever
-    // keeps the log knows the IDs and moves them back (see ObjectContext::restoreFromJournal).
-    struct Undo {
-        const std::string* entityName;  // interned
-        int64_t objectID;
-        std::shared_ptr<StorageObject> previous;
-    };
-    using UndoLog = std::deque<Undo>;
-
 private:
+    // The context files entries by name and ID directly and sets the save journal's hooks and the changed-set mark.
     friend class ObjectContext;
 
     // The objects of one entity by ID, in insertion order. The context keeps a few hundred thousand
@@ -167,12 +159,12 @@ private:
     // can skip the lookup for the many changes of an object that is already there.
     bool marksChanged_ = false;
     // While a save journal is open: where objects that leave the set go unless the journal keeps their
-    // state anyway, so that a failed save can put them back (see ObjectContext::SaveJournal).
+    // state anyway, so that a failed save can put them back (see SaveJournal).
     std::vector<std::shared_ptr<StorageObject>>* released_ = nullptr;
     // While set, every change of the set is recorded here, so that undo() can take it back.
-    UndoLog* undoLog_ = nullptr;
+    RegistryUndoLog* undoLog_ = nullptr;
     // Takes back the recorded changes, newest first, without recording anything.
-    void undo(UndoLog& log);
+    void undo(RegistryUndoLog& log);
     // Few entities: a list searched by name beats hashing the name on every access.
     std::vector<std::pair<std::string, IDMap>> registeredObjects_;
 };

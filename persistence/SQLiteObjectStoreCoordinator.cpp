@@ -1,8 +1,7 @@
 #include "persistence/SQLiteObjectStoreCoordinator.h"
 
-#include <typeinfo>
-
 #include "persistence/StorageException.h"
+#include "persistence/StoreCoordinatorSupport.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "platform/JSONItem.h"
@@ -33,22 +32,17 @@ std::string sqlDateTime(const platform::Date& date) {
     return std::string(text, sizeof text);
 }
 
-const std::string& idColumnOf(const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
-    return entity->objectIDAttribute->columnName;
-}
-
 }  // namespace
 
-// ----- connection and schema -----
+// ---- connection and schema ----
 
 StoreCoordinator::ConnectOrCreateResult SQLiteObjectStoreCoordinator::connectOrCreateDatabase() {
-    if (!database || database->databaseFile().empty()) return ConnectOrCreateResult::Failed;
+    if (!database_ || database_->databaseFile().empty()) return ConnectOrCreateResult::Failed;
     std::error_code ec;
-    if (std::filesystem::exists(database->databaseFile(), ec)) {
-        return database->connect() ? ConnectOrCreateResult::Connected : ConnectOrCreateResult::Failed;
+    if (std::filesystem::exists(database_->databaseFile(), ec)) {
+        return database_->connect() ? ConnectOrCreateResult::Connected : ConnectOrCreateResult::Failed;
     }
-    return database->createDatabaseFile() ? ConnectOrCreateResult::Created : ConnectOrCreateResult::Failed;
+    return database_->createDatabaseFile() ? ConnectOrCreateResult::Created : ConnectOrCreateResult::Failed;
 }
 
 std::string SQLiteObjectStoreCoordinator::typeNameForAttributeType(AttributeType type) {
@@ -84,7 +78,7 @@ bool SQLiteObjectStoreCoordinator::shouldIgnoreTableName(const std::string& tabl
     return platform::text::startsWithIgnoringAsciiCase(tableName, "sqlite_") || StoreCoordinator::shouldIgnoreTableName(tableName);
 }
 
-// ----- values -----
+// ---- values ----
 
 int64_t SQLiteObjectStoreCoordinator::bindTypeForAttributeType(AttributeType type) {
     switch (type) {
@@ -154,7 +148,7 @@ Variant SQLiteObjectStoreCoordinator::nativeValueFromValue(const Variant& value,
         case AttributeType::Date:
             return Variant(sqlDateTime(value.toDate()));
         case AttributeType::JSON: {
-            if (value.isNil()) throw platform::NilObjectException();
+            if (value.isNil()) throw platform::NilObjectException("A JSON attribute's value is Nil.");
             auto item = value.toObjectOf<platform::JSONItem>();
             if (!item) throw platform::IllegalCastException("A JSON attribute needs a JSON item.");
             return Variant(item->toString());
@@ -167,12 +161,26 @@ Variant SQLiteObjectStoreCoordinator::nativeValueFromValue(const Variant& value,
     return value;
 }
 
-int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() {
-    if (!database) throw platform::NilObjectException();
-    return database->lastRowID();
+// The general binding and the general list of changes, final here because the direct writes repeat them.
+void SQLiteObjectStoreCoordinator::bindTypesAndValuesForPreparedStatement(
+    const StatementPtr& statement, const ColumnList& columns, const VariantArray& values,
+    const std::shared_ptr<EntityDescription>& entity) {
+    StoreCoordinator::bindTypesAndValuesForPreparedStatement(statement, columns, values, entity);
 }
 
-// ----- statements -----
+void SQLiteObjectStoreCoordinator::bindValueForTypeAtIndex(const StatementPtr& statement, const Variant& value,
+                                                           AttributeType type, int64_t index) {
+    StoreCoordinator::bindValueForTypeAtIndex(statement, value, type, index);
+}
+
+std::vector<StoreCoordinator::ChangePair> SQLiteObjectStoreCoordinator::keysAndValuesForChangesInObject(
+    const std::shared_ptr<StorageObject>& object) {
+    return StoreCoordinator::keysAndValuesForChangesInObject(object);
+}
+
+int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() { return requireDatabase().lastRowID(); }
+
+// ---- statements ----
 
 bool SQLiteObjectStoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
     // Kept statements belong to the connection they were prepared on.
@@ -263,7 +271,7 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::insertS
 
 SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForInsert(
     const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns, const VariantArray& values) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, "No entity was given to insert into.");
     auto statement =
         insertStatement(entity, columns.size(), [&columns](size_t i) -> const std::string& { return columns[i]; });
     if (!statement) return nullptr;
@@ -271,7 +279,7 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::prepare
     return statement;
 }
 
-// ----- the insert of a save -----
+// ---- the insert of a save ----
 
 // What keysAndValuesForChangesInObject answers, read in place: a column for each changed attribute other
 // than the object ID and for each changed to-one relationship; the association rows of each changed
@@ -293,28 +301,22 @@ void SQLiteObjectStoreCoordinator::changedColumns(const std::shared_ptr<StorageO
             }
             continue;
         }
-        throw StorageException("The changes of a " + entity.name + " name no attribute or relationship: " + key, 0);
+        throw StorageException("The changes of a " + entity.name + " name no attribute or relationship: " + key);
     }
 }
-
 
 // The insert as StoreCoordinator::insertObject does it through the dialect's hooks, with the hooks of this
 // class taken directly: the changes are read in place instead of copied into column and value lists, each
 // column's attribute is known without looking its column name up, and values are bound in their stored
-// form without a native value in between. A subclass may override any hook, so it goes the general way.
+// form without a native value in between. The hooks are final, so a subclass writes the same rows.
 void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object) {
-    if (typeid(*this) != typeid(SQLiteObjectStoreCoordinator)) {
-        StoreCoordinator::insertObject(object);
-        return;
-    }
-    if (!object || !object->entity) throw platform::NilObjectException();
-    const std::shared_ptr<EntityDescription> entity = object->entity;
+    const std::shared_ptr<EntityDescription> entity = requireEntity(object);
     const ValueMapPtr changes = object->changedValues;
-    if (!changes) throw platform::NilObjectException();
+    if (!changes) throw platform::NilObjectException(kNoChangedValues);
 
     // What keysAndValuesForChangesInObject answers, then the defaults of the columns not set, in the same
     // order; the values stay where they are. The list is the coordinator's, reused from insert to insert.
-    static const Variant kNoObject{int64_t(0)};
+    static const Variant kNoObject{StorageObject::kNoObjectID};
     const auto& attributes = entity->attributeDescriptions();
     const auto& relationships = entity->allRelationshipDescriptions();
     std::vector<InsertColumn> columns = std::move(insertColumns_);
@@ -358,20 +360,15 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
     }
     insertColumns_ = std::move(columns);
     statement->execute();
-    if (database->error()) raiseDatabaseError("insertObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("insertObject execute Error: ");
     object->setObjectID(SQLiteObjectStoreCoordinator::objectIDForLastInsertion());
 }
 
 // The update of a save the same way: the changed columns read in place, the statement kept by its columns.
 void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object) {
-    if (typeid(*this) != typeid(SQLiteObjectStoreCoordinator)) {
-        StoreCoordinator::updateObject(object);
-        return;
-    }
-    if (!object || !object->entity) throw platform::NilObjectException();
-    const std::shared_ptr<EntityDescription> entity = object->entity;
+    const std::shared_ptr<EntityDescription> entity = requireEntity(object);
     const ValueMapPtr changes = object->changedValues;
-    if (!changes) throw platform::NilObjectException();
+    if (!changes) throw platform::NilObjectException(kNoChangedValues);
 
     // The coordinator's list, as for inserts: nothing below makes another insert or update.
     std::vector<InsertColumn>& columns = insertColumns_;
@@ -397,7 +394,7 @@ void SQLiteObjectStoreCoordinator::updateObject(const std::shared_ptr<StorageObj
         raiseDatabaseError("updateObject statement Error: ");
     }
     statement->execute();
-    if (database->error()) raiseDatabaseError("updateObject execute Error: ");
+    if (database_->error()) raiseDatabaseError("updateObject execute Error: ");
 }
 
 void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statement, const Variant& value,
@@ -459,8 +456,7 @@ void SQLiteObjectStoreCoordinator::bindAttributeValue(const StatementPtr& statem
     if (db.error()) {
         throw StorageException(std::string(value.isNil() ? "bindValueForTypeAtIndex Nil Bind Error: ("
                                                          : "bindValueForTypeAtIndex Bind Error: (") +
-                                   std::to_string(db.errorCode()) + ") " + db.errorMessage(),
-                               0);
+                               std::to_string(db.errorCode()) + ") " + db.errorMessage());
     }
 }
 

@@ -12,6 +12,14 @@ namespace OskeraStorage {
 // The SQLite dialect of the store coordinator: column types, bind codes, the stored form of each
 // attribute type and the INSERT, UPDATE, DELETE and relationship statements. Create it, set
 // `model`, then call addDatabase with a platform::Database whose file is set.
+//
+// A save writes its rows directly (insertObject, updateObject): it reads an object's changes in place
+// and binds each value in its stored form, where StoreCoordinator's insert and update copy the changes
+// into column and value lists and bind them through the hooks. The direct writes repeat what those
+// hooks do here, so the hooks are final: every coordinator of this dialect, a subclass as well, writes
+// the rows the general way would, and the choice needs no check at run time. A dialect that needs other
+// row writes derives from StoreCoordinator. SQLiteDialectTest.DirectWritesStoreWhatTheGeneralWritesStore
+// pins the direct writes to the general ones by comparing the rows both write.
 class SQLiteObjectStoreCoordinator : public StoreCoordinator {
 public:
     // Bind codes (the statement layer's platform::BindType values).
@@ -24,15 +32,30 @@ public:
     static constexpr int64_t kBindBoolean = 100;
     static constexpr int64_t kBindInt64 = 101;
 
-    int64_t bindTypeForAttributeType(AttributeType type) override;
+    // The hooks the direct writes repeat (see above).
+    int64_t bindTypeForAttributeType(AttributeType type) final;
+    void bindTypesAndValuesForPreparedStatement(const StatementPtr& statement, const ColumnList& columns,
+                                                const platform::VariantArray& values,
+                                                const std::shared_ptr<EntityDescription>& entity) final;
+    void bindValueForTypeAtIndex(const StatementPtr& statement, const platform::Variant& value, AttributeType type,
+                                 int64_t index) final;
+    platform::Variant nativeValueFromValue(const platform::Variant& value, AttributeType type) final;
+    int64_t objectIDForLastInsertion() final;
+
     int64_t guessBindTypeForValue(const platform::Variant& value) override;
-    platform::Variant nativeValueFromValue(const platform::Variant& value, AttributeType type) override;
-    int64_t objectIDForLastInsertion() override;
     bool addDatabase(const std::shared_ptr<platform::Database>& database) override;
+    // The direct writes of a save.
     void insertObject(const std::shared_ptr<StorageObject>& object) override;
     void updateObject(const std::shared_ptr<StorageObject>& object) override;
 
 protected:
+    // The hooks the direct writes repeat (see above).
+    std::vector<ChangePair> keysAndValuesForChangesInObject(const std::shared_ptr<StorageObject>& object) final;
+    StatementPtr preparedStatementForInsert(const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns,
+                                            const platform::VariantArray& values) final;
+    StatementPtr preparedStatementForUpdate(int64_t objectID, const std::shared_ptr<EntityDescription>& entity,
+                                            const ColumnList& columns, const platform::VariantArray& values) final;
+
     ConnectOrCreateResult connectOrCreateDatabase() override;
     StatementPtr preparedStatementForAddAssociation(int64_t id1, int64_t id2, const std::string& table,
                                                     const std::string& column1, const std::string& column2) override;
@@ -40,16 +63,12 @@ protected:
                                                   const std::string& column1, const std::string& column2) override;
     StatementPtr preparedStatementForDelete(int64_t objectID,
                                             const std::shared_ptr<EntityDescription>& entity) override;
-    StatementPtr preparedStatementForInsert(const std::shared_ptr<EntityDescription>& entity, const ColumnList& columns,
-                                            const platform::VariantArray& values) override;
     StatementPtr preparedStatementForRemoveAssociation(int64_t id1, int64_t id2, const std::string& table,
                                                        const std::string& column1,
                                                        const std::string& column2) override;
     StatementPtr preparedStatementForReverseAssociations(int64_t objectID, const std::string& table,
                                                          const std::string& column1,
                                                          const std::string& column2) override;
-    StatementPtr preparedStatementForUpdate(int64_t objectID, const std::shared_ptr<EntityDescription>& entity,
-                                            const ColumnList& columns, const platform::VariantArray& values) override;
     std::string primaryKeySQLDefinitionFragment(const std::string& columnName) override;
     bool shouldIgnoreTableName(const std::string& tableName) override;
     std::string typeNameForAttributeType(AttributeType type) override;

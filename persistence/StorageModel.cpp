@@ -31,7 +31,7 @@ const typename Map::mapped_type& lookup(const Map& map, const std::string& key) 
 
 }  // namespace
 
-// ----- AttributeDescription -----
+// ---- AttributeDescription ----
 
 Variant AttributeDescription::defaultValueForType(AttributeType type) {
     if (type == AttributeType::Boolean || type == AttributeType::Currency) return Variant(int32_t(0));
@@ -74,7 +74,7 @@ const std::string* AttributeDescription::internedName() const {
     return interned;
 }
 
-// ----- RelationshipDescription -----
+// ---- RelationshipDescription ----
 
 std::vector<std::shared_ptr<RelationshipDescription>> RelationshipDescription::createRelationship(
     const std::string& name, bool isToMany, const std::shared_ptr<EntityDescription>& destination, DeleteRule rule,
@@ -93,9 +93,11 @@ std::vector<std::shared_ptr<RelationshipDescription>> RelationshipDescription::c
     b->deleteRule = inverseRule;
     b->setInverseRelationship(a);
     // Each side belongs to the entity its inverse points at.
-    if (!inverseDestination) throw platform::NilObjectException();
+    if (!inverseDestination) {
+        throw platform::NilObjectException("The relationship " + name + " has no entity to belong to.");
+    }
     inverseDestination->addRelationship(a);
-    if (!destination) throw platform::NilObjectException();
+    if (!destination) throw platform::NilObjectException("The relationship " + name + " has no destination.");
     destination->addRelationship(b);
     return {a, b};
 }
@@ -104,8 +106,7 @@ bool RelationshipDescription::verifyValue(const Variant& value, const std::strin
     if (!value.isObject()) return false;
     auto object = value.toObjectOf<StorageObject>();
     if (!object) return false;
-    if (!object->entity) throw platform::NilObjectException();
-    return object->entity->name == entityName;
+    return platform::require(object->entity, "A related object has no entity.")->name == entityName;
 }
 
 bool RelationshipDescription::verifyValues(const platform::VariantArray& values, const std::string& entityName) {
@@ -115,10 +116,10 @@ bool RelationshipDescription::verifyValues(const platform::VariantArray& values,
     return true;
 }
 
-// ----- EntityDescription -----
+// ---- EntityDescription ----
 
 void EntityDescription::addRelationship(const std::shared_ptr<RelationshipDescription>& relationship) {
-    if (!relationship) throw platform::NilObjectException();
+    platform::require(relationship, "No relationship was given to add to the entity.");
     relationshipDescriptions_.push_back(relationship);
     relationshipNameLookup_.set(relationship->name, relationship);
     relationshipColumnLookup_.set(relationship->columnName, relationship);
@@ -188,10 +189,10 @@ const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipD
     return relationshipNameLookup_.findInterned(&key);
 }
 
-// ----- StorageModel -----
+// ---- StorageModel ----
 
 void StorageModel::addEntity(const std::shared_ptr<EntityDescription>& entity) {
-    if (!entity) throw platform::NilObjectException();
+    platform::require(entity, "No entity was given to add to the model.");
     entityDescriptions_.push_back(entity);
     entityNameLookup_[entity->name] = entity;
 }
@@ -242,9 +243,14 @@ bool StorageModel::defineTablesAndColumns() {
                 continue;
             }
             auto inverse = relationship->inverseRelationship();
-            if (!inverse) throw platform::NilObjectException();
+            if (!inverse) {
+                throw platform::NilObjectException("The relationship " + relationship->name + " has no inverse.");
+            }
             // Many-to-many relationships would need association tables, which are not derived.
-            if (inverse->isToMany) throw platform::TypeMismatchException("");
+            if (inverse->isToMany) {
+                throw platform::TypeMismatchException("The many-to-many relationship " + relationship->name +
+                                                      " has no columns; association tables are not derived.");
+            }
             relationship->columnName.clear();
             relationship->definesColumn = false;
         }

@@ -52,6 +52,7 @@ public:
     static bool verifyValue(const platform::Variant& value, AttributeType type);
 
 private:
+    // Stored objects file the attribute's values under its interned name.
     friend class StorageObject;
 
     // The interned text of the name (see ValueMap::intern), by which stored objects file the value.
@@ -82,11 +83,11 @@ public:
 
     // Destination and inverse are held weakly, so the model has no reference cycle; both read
     // null once their target is gone.
-    std::shared_ptr<EntityDescription> destinationEntity() const { return mDestinationEntity.lock(); }
-    void setDestinationEntity(const std::shared_ptr<EntityDescription>& entity) { mDestinationEntity = entity; }
-    std::shared_ptr<RelationshipDescription> inverseRelationship() const { return mInverseRelationship.lock(); }
+    std::shared_ptr<EntityDescription> destinationEntity() const { return destinationEntity_.lock(); }
+    void setDestinationEntity(const std::shared_ptr<EntityDescription>& entity) { destinationEntity_ = entity; }
+    std::shared_ptr<RelationshipDescription> inverseRelationship() const { return inverseRelationship_.lock(); }
     void setInverseRelationship(const std::shared_ptr<RelationshipDescription>& inverse) {
-        mInverseRelationship = inverse;
+        inverseRelationship_ = inverse;
     }
 
     // Makes a relationship (the first four arguments) and its inverse (the last four), links them,
@@ -103,8 +104,8 @@ public:
     static bool verifyValues(const platform::VariantArray& values, const std::string& entityName);
 
 private:
-    std::weak_ptr<EntityDescription> mDestinationEntity;
-    std::weak_ptr<RelationshipDescription> mInverseRelationship;
+    std::weak_ptr<EntityDescription> destinationEntity_;
+    std::weak_ptr<RelationshipDescription> inverseRelationship_;
 };
 
 // An entity: a kind of stored object, with its attributes and relationships.
@@ -138,7 +139,9 @@ public:
         const std::string& name) const;
 
 private:
+    // The direct row writes of a save look the keys of a value map up by their interned text.
     friend class SQLiteObjectStoreCoordinator;
+    // The context sizes the changes of new objects by valuesOfNewObjects_ and raises it as it saves them.
     friend class ObjectContext;
 
     // The most values a new object of the entity held when it was first saved; the changes of a new

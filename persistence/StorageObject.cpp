@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "persistence/ObjectContext.h"
+#include "persistence/SaveJournal.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
 
@@ -41,16 +42,47 @@ const Variant& storedIDsMarker() {
 // Below this size a to-many array is searched; from it on its IDs are counted (see ToManyIndex).
 constexpr size_t kCountedSize = 32;
 
+// The checks on the paths that run for every value set or read raise through raiseMissing instead of
+// platform::require, which the compiler does not inline there: out of line and cold, the raise leaves the
+// checks small enough to be inlined themselves.
+[[noreturn, gnu::cold, gnu::noinline]] void raiseMissing(const char* whatWasMissing) {
+    throw platform::NilObjectException(whatWasMissing);
+}
+
+constexpr const char* kNoEntity = "The stored object has no entity.";
+constexpr const char* kNoIDAttribute = "The stored object has no entity with an object-ID attribute.";
+constexpr const char* kNoChanges = "The stored object has no map of changed values.";
+constexpr const char* kNoInverse = "A relationship of the stored object has no inverse.";
+
 std::shared_ptr<EntityDescription> requireDestination(const RelationshipDescription& relationship) {
     auto destination = relationship.destinationEntity();
-    if (!destination) throw platform::NilObjectException();
+    if (!destination) raiseMissing("A relationship of the stored object has no destination.");
     return destination;
 }
 
 std::shared_ptr<RelationshipDescription> requireInverse(const RelationshipDescription& relationship) {
     auto inverse = relationship.inverseRelationship();
-    if (!inverse) throw platform::NilObjectException();
+    if (!inverse) raiseMissing(kNoInverse);
     return inverse;
+}
+
+// What an access by a key that names nothing of the entity raises.
+platform::KeyNotFoundException unknownKey(const EntityDescription& entity, const std::string& key) {
+    return platform::KeyNotFoundException("No attribute or relationship " + key + " in " + entity.name + ".");
+}
+
+// What the removal or rewrite of an ID that a to-many relationship does not hold raises.
+platform::OutOfBoundsException notHeld(const std::string& key, int64_t objectID) {
+    return platform::OutOfBoundsException("The relationship " + key + " holds no object ID " +
+                                          std::to_string(objectID) + ".");
+}
+
+// The relationship named by the key, or NilObjectException.
+const std::shared_ptr<RelationshipDescription>& requireRelationship(const EntityDescription& entity,
+                                                                    const std::string& key) {
+    const auto& relationship = entity.relationshipDescriptionWithName(key);
+    if (!relationship) throw platform::NilObjectException("No relationship " + key + " in " + entity.name + ".");
+    return relationship;
 }
 
 // The attribute that verifyValue found for the key of the setValueForKey under way on this thread, so
@@ -74,40 +106,40 @@ const ValueMapPtr& StorageObject::noChanges() {
 }
 
 ValueMap& StorageObject::changedMap() {
-    if (!changedValues) throw platform::NilObjectException();
+    if (!changedValues) raiseMissing(kNoChanges);
     if (changedValues == noChanges()) changedValues = std::make_shared<ValueMap>();
     return *changedValues;
 }
 
 const ValueMap& StorageObject::changes() const {
-    if (!changedValues) throw platform::NilObjectException();
+    if (!changedValues) raiseMissing(kNoChanges);
     return *changedValues;
 }
 
 std::shared_ptr<ObjectContext> StorageObject::requireContext() const {
-    auto context = mContext.lock();
-    if (!context) throw platform::NilObjectException();
+    auto context = context_.lock();
+    if (!context) raiseMissing("The stored object has no object context, or it is gone.");
     return context;
 }
 
 void StorageObject::willChange(int maps) {
     if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) == 0 || writingID_) return;
-    if (auto context = mContext.lock()) context->keepStateBeforeChange(*this, maps);
+    if (auto context = context_.lock()) context->keepStateBeforeChange(*this, maps);
 }
 
-// ----- identity -----
+// ---- identity ----
 
 int64_t StorageObject::objectID() {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
+    if (!entity || !entity->objectIDAttribute) raiseMissing(kNoIDAttribute);
     // The ID key is always held by an object the context hands out, so reading it never loads
     // anything; an object that lost it (never the case in the library) reads as "no object"
     // instead of trying to load itself by that very ID.
     const Variant* id = currentValue(changedValues, committedValues, entity->objectIDAttribute->name);
-    return id ? id->toInt64() : 0;
+    return id ? id->toInt64() : kNoObjectID;
 }
 
 void StorageObject::setObjectID(int64_t newID) {
-    if (!entity || !entity->objectIDAttribute) throw platform::NilObjectException();
+    if (!entity || !entity->objectIDAttribute) raiseMissing(kNoIDAttribute);
     int64_t oldID = objectID();
     {
         // A save in progress lets the insert write the row ID into the changes it keeps, instead of
@@ -115,7 +147,7 @@ void StorageObject::setObjectID(int64_t newID) {
         struct WritingID {
             StorageObject& object;
             explicit WritingID(StorageObject& o) : object(o) {
-                if (auto context = object.mContext.lock()) context->keepIDBeforeInsert(object);
+                if (auto context = object.context_.lock()) context->keepIDBeforeInsert(object);
                 object.writingID_ = true;
             }
             ~WritingID() { object.writingID_ = false; }
@@ -135,7 +167,7 @@ void StorageObject::setObjectID(int64_t newID) {
             for (const Variant& id : idArray(value)) destinations.push_back(id.toInt64());
         } else if (value) {
             int64_t id = value->toInt64();
-            if (id != 0) destinations.push_back(id);
+            if (id != kNoObjectID) destinations.push_back(id);
         }
         for (int64_t id : destinations) {
             auto destination = context->objectWithObjectID(requireDestination(*relationship), id);
@@ -144,7 +176,7 @@ void StorageObject::setObjectID(int64_t newID) {
     }
 }
 
-// ----- write side -----
+// ---- write side ----
 
 void StorageObject::setValueForKey(Variant&& value, const std::string& key) {
     handedOver = &value;
@@ -163,7 +195,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
     if (!verifyValue(value, key)) {
         throw platform::TypeMismatchException("Invalid type " + std::to_string(value.kindCode()) + " for key " + key);
     }
-    willChange(ObjectContext::kChangedMap);
+    willChange(kChangedMap);
     int64_t previousCount = int64_t(changes().size());
     willAccessValue(key);
     processSetValueForKey(value, key);
@@ -171,7 +203,7 @@ void StorageObject::setValueForKey(const Variant& value, const std::string& key)
 }
 
 bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
-    if (!entity) throw platform::NilObjectException();
+    if (!entity) raiseMissing(kNoEntity);
     if (const auto& attribute = entity->attributeDescriptionWithName(key)) {
         if (resolvedKey.object == this) resolvedKey = {this, &key, &attribute, resolvedKey.movable};
         return AttributeDescription::verifyValue(value, attribute->type);
@@ -188,7 +220,7 @@ bool StorageObject::verifyValue(const Variant& value, const std::string& key) {
 }
 
 void StorageObject::processSetValueForKey(const Variant& value, const std::string& key) {
-    if (!entity) throw platform::NilObjectException();
+    if (!entity) raiseMissing(kNoEntity);
     bool resolved = resolvedKey.object == this && resolvedKey.key == &key;
     if (const auto& attribute = resolved ? *resolvedKey.attribute : entity->attributeDescriptionWithName(key)) {
         if (attribute == entity->objectIDAttribute) {
@@ -209,7 +241,7 @@ void StorageObject::processSetValueForKey(const Variant& value, const std::strin
         return;
     }
     const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::KeyNotFoundException();
+    if (!relationship) throw unknownKey(*entity, key);
     if (relationship->isToMany) {
         assignToMany(value, key, relationship);
     } else {
@@ -220,7 +252,7 @@ void StorageObject::processSetValueForKey(const Variant& value, const std::strin
 void StorageObject::changeToOne(const Variant& value, const std::string& key,
                                 const std::shared_ptr<RelationshipDescription>& relationship) {
     auto newObject = value.isNil() ? nullptr : value.toObjectOf<StorageObject>();
-    int64_t newID = newObject ? newObject->objectID() : 0;
+    int64_t newID = newObject ? newObject->objectID() : kNoObjectID;
 
     if (const Variant* changed = changes().find(key)) {
         if (changed->toInt64() == newID) return;
@@ -230,18 +262,20 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     }
 
     const Variant* current = currentValue(changedValues, committedValues, key);
-    int64_t oldID = current ? current->toInt64() : 0;
+    int64_t oldID = current ? current->toInt64() : kNoObjectID;
 
     // Until the new ID is recorded the key reads as "no destination": the partners' own upkeep sets
     // this key again, finds it already as wanted and stops, which ends the mutual calls.
-    changedMap().set(key, Variant(int64_t(0)));
+    changedMap().set(key, Variant(kNoObjectID));
 
     auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
     std::shared_ptr<StorageObject> oldObject;
-    if (oldID != 0) oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
+    if (oldID != kNoObjectID) {
+        oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
+    }
     auto inverse = relationship->inverseRelationship();
     if (oldObject) {
-        if (!inverse) throw platform::NilObjectException();
+        if (!inverse) raiseMissing(kNoInverse);
         if (inverse->isToMany) {
             oldObject->removeValueForKey(self, inverse->name);
         } else {
@@ -257,7 +291,7 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     }
 
     if (newObject) {
-        if (!inverse) throw platform::NilObjectException();
+        if (!inverse) raiseMissing(kNoInverse);
         if (inverse->isToMany) {
             newObject->addValueForKey(self, inverse->name);
         } else {
@@ -298,14 +332,14 @@ void StorageObject::assignToMany(const Variant& value, const std::string& key,
 }
 
 void StorageObject::addValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key) {
-    changeToMany(object, key, true);
+    changeToMany(object, key, /*add=*/true);
 }
 
 void StorageObject::removeValueForKey(const std::shared_ptr<StorageObject>& object, const std::string& key) {
-    changeToMany(object, key, false);
+    changeToMany(object, key, /*add=*/false);
 }
 
-// ----- to-many arrays -----
+// ---- to-many arrays ----
 
 StorageObject::ToManyIndex& StorageObject::indexFor(const std::string* key, const Variant& value) {
     const VariantArray* array = value.arrayStorage();
@@ -365,8 +399,8 @@ long StorageObject::holdersOf(const std::string& key, const VariantArray* array,
     const ValueMap* maps[4] = {changedValues.get(), committedValues.get(), nullptr, nullptr};
     const size_t own = 2;
     size_t count = own;
-    if (keptIndex_ >= 0) {
-        if (auto context = mContext.lock(); context && context->journal_) {
+    if (keptIndex_ != kNotKept) {
+        if (auto context = context_.lock(); context && context->journal_) {
             const auto& state = context->journal_->kept[size_t(keptIndex_)];
             maps[count++] = state.changed.get();
             maps[count++] = state.committed.get();
@@ -433,11 +467,10 @@ VariantArray& StorageObject::idsToChange(const std::string* key, const Relations
 void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add) {
     willChange();
     int64_t previousCount = int64_t(changes().size());
-    if (!object) throw platform::NilObjectException();
-    if (!entity) throw platform::NilObjectException();
-    const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::NilObjectException();
-    if (!relationship->isToMany) throw platform::TypeMismatchException();
+    if (!object) raiseMissing("No stored object was given to add to or remove from a to-many relationship.");
+    if (!entity) raiseMissing(kNoEntity);
+    const auto& relationship = requireRelationship(*entity, key);
+    if (!relationship->isToMany) throw platform::TypeMismatchException("The relationship " + key + " is not to-many.");
     willAccessValue(key);
 
     // Looked up in the current IDs first: an add of a member and a failed remove record nothing.
@@ -452,13 +485,13 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
         if (containsID(lookup, ids, objectID)) return;
     } else {
         position = positionOfID(lookup, ids, objectID);
-        if (position < 0) throw platform::OutOfBoundsException();
+        if (position < 0) throw notHeld(key, objectID);
     }
 
     ToManyIndex* index = nullptr;
     bool journaled = false;
     VariantArray& target = idsToChange(name, *relationship, index, journaled);
-    auto context = journaled ? mContext.lock() : nullptr;
+    auto context = journaled ? context_.lock() : nullptr;
     if (add) {
         target.emplace_back(objectID);
         if (context) context->keepArrayChange(target, ArrayChange::Appended, target.size() - 1, Variant());
@@ -478,9 +511,8 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
 }
 
 void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key) {
-    if (!entity) throw platform::NilObjectException();
-    const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::NilObjectException();
+    if (!entity) raiseMissing(kNoEntity);
+    const auto& relationship = requireRelationship(*entity, key);
     // A to-one rewrite sets one value, which a running save records instead of copying the map.
     if (relationship->isToMany) willChange();
     int64_t previousCount = int64_t(changes().size());
@@ -492,14 +524,14 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
         static const Variant kEmpty = Variant::array();
         ToManyIndex& lookup = indexFor(name, current && current->isArray() ? *current : kEmpty);
         ptrdiff_t position = positionOfID(lookup, idArray(current), oldID);
-        if (position < 0) throw platform::OutOfBoundsException();
+        if (position < 0) throw notHeld(key, oldID);
         ToManyIndex* index = nullptr;
         bool journaled = false;
         VariantArray& target = idsToChange(name, *relationship, index, journaled);
         Variant previous = std::move(target[size_t(position)]);
         target[size_t(position)] = Variant(newID);
         if (journaled) {
-            if (auto context = mContext.lock()) {
+            if (auto context = context_.lock()) {
                 context->keepArrayChange(target, ArrayChange::Replaced, size_t(position), previous);
             }
         }
@@ -511,7 +543,7 @@ void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t new
     } else {
         if (current && current->toInt64() == newID) return;
         if (ObjectContext::savesInProgress_.load(std::memory_order_relaxed) != 0) {
-            if (auto context = mContext.lock()) context->keepValueBeforeChange(*this, key);
+            if (auto context = context_.lock()) context->keepValueBeforeChange(*this, key);
         }
         changedMap().set(key, Variant(newID));
     }
@@ -541,12 +573,12 @@ bool StorageObject::hasChanges() const { return changedValues && !changedValues-
 bool StorageObject::hasTemporaryID() { return requireContext()->isTemporaryID(objectID()); }
 
 void StorageObject::setDeleted() {
-    willChange(0);
+    willChange(kNoMap);
     deleted_ = true;
 }
 
 void StorageObject::undelete() {
-    willChange(0);
+    willChange(kNoMap);
     deleted_ = false;
 }
 
@@ -556,7 +588,7 @@ void StorageObject::loadCommittedValuesMergingChanges(bool merge) {
                                                         merge);
 }
 
-// ----- read side -----
+// ---- read side ----
 
 void StorageObject::willAccessValue(const std::string& key) {
     // A new object has nothing stored to load: no committed values, and a temporary ID to load them by.
@@ -567,10 +599,10 @@ void StorageObject::willAccessValue(const std::string& key) {
     const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
     bool changed = changes().contains(key);
     if (!changed && !committed) {
-        loadCommittedValuesMergingChanges(true);
+        loadCommittedValuesMergingChanges(/*merge=*/true);
         committed = committedValues ? committedValues->find(key) : nullptr;
     }
-    if (!entity) throw platform::NilObjectException();
+    if (!entity) raiseMissing(kNoEntity);
     // Only a to-many relationship whose IDs were not read yet has anything left to load; the value
     // is looked at first, so that setting and reading attributes costs no lookups in the model.
     // The IDs that went over to the changed values are read again only once no change holds them.
@@ -578,20 +610,20 @@ void StorageObject::willAccessValue(const std::string& key) {
     if (entity->attributeDescriptionWithName(key)) return;
     const auto& relationship = entity->relationshipDescriptionWithName(key);
     if (!relationship) return;
-    auto coordinator = requireContext()->coordinator;
-    if (!coordinator) throw platform::NilObjectException();
+    auto coordinator =
+        platform::require(requireContext()->coordinator, "The stored object's context has no store coordinator.");
     coordinator->fetchRelationship(relationship, std::static_pointer_cast<StorageObject>(shared_from_this()));
 }
 
 Variant StorageObject::valueForKey(const std::string& key) {
     willAccessValue(key);
-    if (!entity) throw platform::NilObjectException();
+    if (!entity) raiseMissing(kNoEntity);
     if (entity->attributeDescriptionWithName(key)) {
         const Variant* value = currentValue(changedValues, committedValues, key);
         return value ? *value : Variant();
     }
     const auto& relationship = entity->relationshipDescriptionWithName(key);
-    if (!relationship) throw platform::KeyNotFoundException();
+    if (!relationship) throw unknownKey(*entity, key);
     const Variant* value = currentValue(changedValues, committedValues, key);
 
     if (relationship->isToMany) {
@@ -606,8 +638,8 @@ Variant StorageObject::valueForKey(const std::string& key) {
         return Variant::array(std::move(objects));
     }
 
-    int64_t id = value ? value->toInt64() : 0;
-    if (id == 0) return Variant();
+    int64_t id = value ? value->toInt64() : kNoObjectID;
+    if (id == kNoObjectID) return Variant();
     return Variant(requireContext()->objectWithObjectID(requireDestination(*relationship), id));
 }
 

@@ -25,8 +25,8 @@ class StoredIDsFault : public platform::Object {};
 
 // The base class of every persistent object. Values are held by key (attribute and relationship
 // names) in two maps: the committed values, as last read from the store, and the changed values,
-// not saved yet. A to-one relationship holds the destination's object ID (0 for none), a to-many
-// relationship an array of IDs; the read side turns them back into objects through the context.
+// not saved yet. A to-one relationship holds the destination's object ID (kNoObjectID for none), a
+// to-many relationship an array of IDs; the read side turns them back into objects through the context.
 class StorageObject : public platform::Object {
 public:
     // Values set since the last save; its size is the object's change count. After a save it is the
@@ -37,11 +37,13 @@ public:
     // Values as last read from the store; null for an object that was never stored.
     ValueMapPtr committedValues;
     std::shared_ptr<EntityDescription> entity;
+    // The object ID a to-one relationship holds when it points at no object.
+    static constexpr int64_t kNoObjectID = 0;
 
     // The owning context, held weakly; null when none was set or it is gone.
-    std::shared_ptr<ObjectContext> context() const { return mContext.lock(); }
+    std::shared_ptr<ObjectContext> context() const { return context_.lock(); }
     void setContext(const std::shared_ptr<ObjectContext>& context) {
-        mContext = context;
+        context_ = context;
         inChangedSet_ = false;
     }
 
@@ -88,8 +90,11 @@ protected:
     virtual void processSetValueForKey(const platform::Variant& value, const std::string& key);
 
 private:
+    // The context keeps and puts back this private state for its save journal, and sets the marks below.
     friend class ObjectContext;
+    // A set clears the changed-set mark and sees whether the journal keeps the object when it lets it go.
     friend class ObjectRegistry;
+    // A fetch lets a running save keep the object (willChange) before it writes the committed values.
     friend class StoreCoordinator;
 
     // The changed values, to be changed: a private map in place of the shared empty one (noChanges).
@@ -125,15 +130,22 @@ private:
     void assignToMany(const platform::Variant& value, const std::string& key,
                       const std::shared_ptr<RelationshipDescription>& relationship);
     void changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add);
-    // Lets a save in progress keep this object's state before it changes (see ObjectContext).
-    // `maps` names the maps about to be changed in place (ObjectContext::kChangedMap, kCommittedMap).
-    void willChange(int maps = 3);
+    // Which of the object's value maps a change is about to change in place: a mask of kChangedMap
+    // and kCommittedMap, or kNoMap when only the object's flags change or a map is replaced whole.
+    static constexpr int kNoMap = 0;
+    static constexpr int kChangedMap = 1;
+    static constexpr int kCommittedMap = 2;
+    static constexpr int kBothMaps = kChangedMap | kCommittedMap;
+    // Lets a save in progress keep this object's state before it changes (see ObjectContext), and gives
+    // the object copies of the kept maps named by `maps` before it changes them in place.
+    void willChange(int maps = kBothMaps);
     std::shared_ptr<ObjectContext> requireContext() const;
 
-    std::weak_ptr<ObjectContext> mContext;
+    std::weak_ptr<ObjectContext> context_;
     std::unique_ptr<std::vector<ToManyIndex>> toManyIndexes_;
-    // Where a save in progress keeps this object's earlier state (see ObjectContext); -1 for none.
-    int32_t keptIndex_ = -1;
+    // Where a save in progress keeps this object's earlier state (see ObjectContext), or kNotKept.
+    static constexpr int32_t kNotKept = -1;
+    int32_t keptIndex_ = kNotKept;
     bool deleted_ = false;
     // Set while the insert writes the row ID, which a save in progress undoes by itself.
     bool writingID_ = false;

@@ -40,7 +40,7 @@ public:
     std::shared_ptr<StorageModel> model;
 
     // The connection given to addDatabase.
-    const std::shared_ptr<platform::Database>& attachedDatabase() const { return database; }
+    const std::shared_ptr<platform::Database>& attachedDatabase() const { return database_; }
 
     virtual void addAssociation(int64_t sourceID, int64_t destinationID,
                                 const std::shared_ptr<RelationshipDescription>& relationship);
@@ -134,7 +134,7 @@ protected:
     // The SQL text of a fetch request: everything up to the statement's preparation.
     std::string sqlForRequest(const std::shared_ptr<FetchRequest>& request, const std::string& columns);
 
-    std::shared_ptr<platform::Database> database;
+    std::shared_ptr<platform::Database> database_;
 
 private:
     void confirmAllValues();
@@ -144,7 +144,7 @@ private:
     void probeWritable();
     bool onlyInternalTables();
 
-    std::shared_ptr<PropertyTable> internalValues;
+    std::shared_ptr<PropertyTable> internalValues_;
     // Why validateDatabaseTables refused the store, for addDatabase's message.
     std::string validationProblem_;
 };

@@ -65,6 +65,7 @@ public:
         bool operator!=(const const_iterator& other) const { return entry_ != other.entry_; }
 
     private:
+        // Only the map makes iterators over its entries.
         friend class ValueMap;
         explicit const_iterator(const Entry* entry) : entry_(entry) {}
         const Entry* entry_;

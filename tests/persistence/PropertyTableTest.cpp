@@ -1,3 +1,4 @@
+// Covers: persistence/PropertyTable.cpp, persistence/VL2PropertyTable.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdint>

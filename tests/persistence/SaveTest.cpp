@@ -1,8 +1,10 @@
+// Covers: persistence/ObjectContext.cpp (the save and its journal), persistence/StoreCoordinatorSave.cpp,
+// persistence/SQLiteObjectStoreCoordinator.cpp (the row writes of a save).
 #include <gtest/gtest.h>
 
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 using OskeraStorage::StorageException;

@@ -2,7 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 
@@ -82,8 +82,8 @@ TEST(StorageModel, RefusesManyToManyPairsWithoutColumns) {
         a->name = "A";
         auto b = platform::make<EntityDescription>();
         b->name = "B";
-        auto pair = RelationshipDescription::createRelationship("bs", true, b, Rule::NoAction, "as", true, a,
-                                                                Rule::NoAction);
+        auto pair = RelationshipDescription::createRelationship("bs", /*isToMany=*/true, b, Rule::NoAction, "as",
+                                                                /*inverseIsToMany=*/true, a, Rule::NoAction);
         if (withColumns) {
             pair[0]->columnName = "z_bs";
             pair[1]->columnName = "z_as";
@@ -92,8 +92,8 @@ TEST(StorageModel, RefusesManyToManyPairsWithoutColumns) {
         model->addEntity(b);
         return std::make_pair(model, pair);
     };
-    EXPECT_THROW(make(false).first->defineTablesAndColumns(), platform::TypeMismatchException);
-    auto [model, pair] = make(true);
+    EXPECT_THROW(make(/*withColumns=*/false).first->defineTablesAndColumns(), platform::TypeMismatchException);
+    auto [model, pair] = make(/*withColumns=*/true);
     EXPECT_TRUE(model->defineTablesAndColumns());
     EXPECT_FALSE(pair[0]->definesColumn);
     EXPECT_FALSE(pair[1]->definesColumn);
@@ -106,8 +106,9 @@ TEST(StorageModel, CreatesRelationshipPairsWithWeakLinks) {
     {
         auto transaction = platform::make<EntityDescription>();
         transaction->name = "Transaction";
-        pair = RelationshipDescription::createRelationship("transactions", true, transaction, Rule::Cascade,
-                                                           "account", false, account, Rule::Nullify);
+        pair =
+            RelationshipDescription::createRelationship("transactions", /*isToMany=*/true, transaction, Rule::Cascade,
+                                                        "account", /*inverseIsToMany=*/false, account, Rule::Nullify);
         EXPECT_EQ(account->relationshipDescriptionWithName("transactions"), pair[0]);
         EXPECT_EQ(transaction->relationshipDescriptionWithName("account"), pair[1]);
         EXPECT_EQ(pair[0]->destinationEntity(), transaction);

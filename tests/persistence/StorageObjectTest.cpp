@@ -2,7 +2,7 @@
 
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 using OskeraStorage::FetchFault;

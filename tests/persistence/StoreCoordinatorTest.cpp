@@ -8,7 +8,7 @@
 
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 using OskeraStorage::StorageException;
@@ -94,8 +94,8 @@ TEST_F(CoordinatorTest, WorkedExampleOfTheCreateText) {
     note->createAttributeDescription("pinned", Type::Boolean, "");
     note->createAttributeDescription("amount", Type::Currency, "");
     note->createAttributeDescription("created", Type::Date, "");
-    RelationshipDescription::createRelationship("notes", true, note, Rule::Cascade, "account", false, account,
-                                                Rule::Nullify);
+    RelationshipDescription::createRelationship("notes", /*isToMany=*/true, note, Rule::Cascade, "account",
+                                                /*inverseIsToMany=*/false, account, Rule::Nullify);
     auto bare = platform::make<EntityDescription>();
     bare->name = "Bare";
     model->addEntity(account);

@@ -3,7 +3,7 @@
 #include "persistence/Predicate.h"
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 using OskeraStorage::FetchFault;
@@ -13,6 +13,8 @@ using OskeraStorage::StorageException;
 
 namespace {
 
+// Opens two protected hooks to the tests. It saves as the plain coordinator does: the hooks that the
+// direct row writes repeat are final in the SQLite dialect, so no subclass changes them.
 class OpenCoordinator : public SQLiteObjectStoreCoordinator {
 public:
     using SQLiteObjectStoreCoordinator::preparedStatementForLookup;
@@ -62,8 +64,8 @@ TEST_F(FetchTest, BuildsOneSelectPerRequest) {
     EXPECT_EQ(open->preparedStatementForRequest(request, "*")->sql(), "SELECT * FROM z_transaction");
 
     request->predicate = Predicate::predicateWithFormat("account = ? AND description LIKE ?", int64_t(1), "R%");
-    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("eventDate", false),
-                                SortDescriptor::sortDescriptorWithName("amount", true)};
+    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("eventDate", /*ascending=*/false),
+                                SortDescriptor::sortDescriptorWithName("amount", /*ascending=*/true)};
     request->fetchLimit = 1;
     EXPECT_EQ(open->preparedStatementForRequest(request, "*")->sql(),
               "SELECT * FROM z_transaction WHERE z_account_id = ? AND z_description LIKE ? ORDER BY z_eventdate DESC, "
@@ -142,9 +144,9 @@ TEST_F(FetchTest, SortsLimitsFiltersAndCollectsDistinctValues) {
     context->save();
 
     auto request = requestFor(model, "Account");
-    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("sortOrder", true)};
+    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("sortOrder", /*ascending=*/true)};
     EXPECT_EQ(titles(context->executeFetchRequest(request)), (std::vector<std::string>{"beta", "Gamma", "Alpha"}));
-    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("title", false)};
+    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("title", /*ascending=*/false)};
     request->fetchLimit = 2;
     // Binary order: lower case after upper case.
     EXPECT_EQ(titles(context->executeFetchRequest(request)), (std::vector<std::string>{"beta", "Gamma"}));
@@ -159,7 +161,7 @@ TEST_F(FetchTest, SortsLimitsFiltersAndCollectsDistinctValues) {
 
     auto amounts = requestFor(model, "Transaction");
     amounts->distinctColumnName = "amount";
-    amounts->sortDescriptors = {SortDescriptor::sortDescriptorWithName("amount", true)};
+    amounts->sortDescriptors = {SortDescriptor::sortDescriptorWithName("amount", /*ascending=*/true)};
     auto values = context->executeFetchRequest(amounts);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0], Variant("0.75"));  // distinct values come back as text
@@ -223,7 +225,7 @@ TEST_F(FetchTest, DatabaseErrorsRaise) {
 
 TEST_F(FetchTest, NamesThatAreNoAttributesAreRefused) {
     auto request = requestFor(model, "Transaction");
-    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("account", true)};
+    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("account", /*ascending=*/true)};
     EXPECT_THROW(context->executeFetchRequest(request), platform::NilObjectException);
     request->sortDescriptors.clear();
     request->distinctColumnName = "nothing";
@@ -264,7 +266,7 @@ TEST_F(FetchTest, TextsThatLookLikeNumbersSurvive) {
     context->save();
     openStore();
     auto request = requestFor(model, "Transaction");
-    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("transaction_id", true)};
+    request->sortDescriptors = {SortDescriptor::sortDescriptorWithName("transaction_id", /*ascending=*/true)};
     EXPECT_EQ(titles(context->executeFetchRequest(request), "description"), texts);
     request->predicate = Predicate::predicateWithFormat("description = ?", "0420");
     EXPECT_EQ(context->countForFetchRequest(request), 1);

@@ -55,10 +55,11 @@ inline std::shared_ptr<StorageModel> makeModel() {
     transaction->createAttributeDescription("amount", Type::Currency, "");
     transaction->createAttributeDescription("eventDate", Type::Date, "");
     transaction->createAttributeDescription("checkNumber", Type::Text, "");
-    RelationshipDescription::createRelationship("transactions", true, transaction, Rule::Cascade, "account", false,
-                                                account, Rule::Nullify);
-    RelationshipDescription::createRelationship("nextTransaction", false, transaction, Rule::Nullify,
-                                                "previousTransaction", false, transaction, Rule::Nullify);
+    RelationshipDescription::createRelationship("transactions", /*isToMany=*/true, transaction, Rule::Cascade,
+                                                "account", /*inverseIsToMany=*/false, account, Rule::Nullify);
+    RelationshipDescription::createRelationship("nextTransaction", /*isToMany=*/false, transaction, Rule::Nullify,
+                                                "previousTransaction", /*inverseIsToMany=*/false, transaction,
+                                                Rule::Nullify);
     model->addEntity(account);
     model->addEntity(transaction);
     return model;

@@ -1,9 +1,16 @@
+// Covers: persistence/SQLiteObjectStoreCoordinator.cpp, and the general binding and row writes of
+// persistence/StoreCoordinator.cpp and StoreCoordinatorSave.cpp that the dialect builds on.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <map>
 
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
-#include "tests/persistence/StoreTestSupport.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 using namespace storetest;
 using OskeraStorage::StorageException;
@@ -235,24 +242,230 @@ TEST_F(SQLiteDialectTest, IgnoresInternalTablesWhateverTheirCase) {
 }
 
 TEST_F(SQLiteDialectTest, BindingFailuresCarryTheDatabaseMessage) {
-    // A dialect that hands the statement layer a bind code it does not know.
-    class OddCodes : public OpenDialect {
+    // A dialect that hands the statement layer a bind code it does not know. The binding hooks of the
+    // SQLite dialect are final, so it is made on the general coordinator, working on the fixture's store.
+    class OddCodes : public StoreCoordinator {
     public:
+        explicit OddCodes(std::shared_ptr<platform::Database> connection) { database_ = std::move(connection); }
         int64_t bindTypeForAttributeType(AttributeType type) override {
-            return type == AttributeType::Text ? 77 : OpenDialect::bindTypeForAttributeType(type);
+            return type == AttributeType::Text ? 77 : StoreCoordinator::bindTypeForAttributeType(type);
         }
     };
-    auto odd = platform::make<OddCodes>();
-    odd->model = makeModel();
-    ASSERT_TRUE(odd->addDatabase(platform::make<platform::Database>(dir.path() / "odd.sqlite")));
-    auto entity = odd->model->entityDescriptionWithName("Transaction");
+    auto odd = platform::make<OddCodes>(database);
+    // The value bound as the description, read back as its storage class.
+    auto boundDescription = [&](const Variant& value) {
+        auto statement = database->prepare("SELECT typeof(?)");
+        odd->bindTypesAndValuesForPreparedStatement(statement, {"z_description"}, {value}, transaction);
+        return statement->select()->idxField(1).textValue();
+    };
     try {
-        odd->preparedStatementForInsert(entity, {"z_description"}, {Variant("x")});
+        boundDescription(Variant("x"));
         ADD_FAILURE() << "bound with an unknown code";
     } catch (const StorageException& e) {
         EXPECT_EQ(e.message().rfind("bindValueForTypeAtIndex BindType Error: (", 0), 0u) << e.message();
         EXPECT_EQ(e.errorNumber(), 0);
     }
     // Nil is bound as NULL whatever the type, without asking for the type's code.
-    EXPECT_TRUE(odd->preparedStatementForInsert(entity, {"z_description"}, {Variant()}));
+    EXPECT_EQ(boundDescription(Variant()), "null");
+}
+
+// ---- direct row writes against the general ones ----
+
+namespace {
+
+// Writes the rows of a save the general way: StoreCoordinator's insert and update, through the hooks of
+// the SQLite dialect.
+class GeneralWrites : public SQLiteObjectStoreCoordinator {
+public:
+    void insertObject(const std::shared_ptr<StorageObject>& object) override { StoreCoordinator::insertObject(object); }
+    void updateObject(const std::shared_ptr<StorageObject>& object) override { StoreCoordinator::updateObject(object); }
+};
+
+// The test model and an entity "Sample" with an attribute of every type.
+std::shared_ptr<StorageModel> modelWithEveryType() {
+    auto model = makeModel();
+    auto sample = platform::make<EntityDescription>();
+    sample->name = "Sample";
+    const std::pair<const char*, Type> attributes[] = {
+        {"text", Type::Text},          {"small", Type::IntegerKind1}, {"medium", Type::IntegerKind2},
+        {"large", Type::IntegerKind3}, {"wide", Type::Integer64},     {"ratio", Type::RealKind1},
+        {"rate", Type::RealKind2},     {"flag", Type::Boolean},       {"nothing", Type::Null},
+        {"bytes", Type::Blob},         {"link", Type::ObjectID},      {"when", Type::Date},
+        {"data", Type::JSON},          {"money", Type::Currency},
+    };
+    for (const auto& [name, type] : attributes) sample->createAttributeDescription(name, type, "");
+    model->addEntity(sample);
+    return model;
+}
+
+// One store, saved through one kind of coordinator; the steps below name the objects they make.
+struct Side {
+    std::shared_ptr<platform::Database> database;
+    std::shared_ptr<ObjectContext> context;
+    std::map<std::string, std::shared_ptr<StorageObject>> named;
+
+    StorageObject& make(const std::string& entityName, const std::string& name) {
+        return *(named[name] = context->insertNewObjectWithEntityName(entityName));
+    }
+    StorageObject& operator[](const std::string& name) { return *named.at(name); }
+    Variant object(const std::string& name) { return Variant(named.at(name)); }
+};
+
+Side openSide(const std::shared_ptr<SQLiteObjectStoreCoordinator>& coordinator, const std::filesystem::path& path) {
+    Side side;
+    coordinator->model = modelWithEveryType();
+    side.database = platform::make<platform::Database>(path);
+    EXPECT_TRUE(coordinator->addDatabase(side.database));
+    side.context = platform::make<ObjectContext>();
+    side.context->coordinator = coordinator;
+    return side;
+}
+
+// A stored value exactly: its storage class and its bytes, or its number in full.
+std::string describe(const platform::SqlValue& value) {
+    switch (value.type()) {
+        case platform::StorageType::Integer:
+            return "integer " + std::to_string(value.toInt64());
+        case platform::StorageType::Real: {
+            char text[40];
+            std::snprintf(text, sizeof text, "real %a", value.toDouble());
+            return text;
+        }
+        case platform::StorageType::Text:
+            return "text '" + value.bytes() + "'";
+        case platform::StorageType::Blob:
+            return "blob '" + value.bytes() + "'";
+        case platform::StorageType::Null:
+            return "null";
+    }
+    return "?";
+}
+
+// Every row of every table of the store, in row order, each value described exactly.
+std::vector<std::string> storedRows(platform::Database& db) {
+    std::vector<std::string> rows;
+    std::vector<std::string> tables;
+    for (auto names = db.selectSQL("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+         names && !names->eof(); names->moveNext()) {
+        tables.push_back(names->idxField(1).textValue());
+    }
+    for (const auto& table : tables) {
+        auto all = db.selectSQL("SELECT * FROM " + table + " ORDER BY rowid");
+        EXPECT_TRUE(all) << table;
+        for (; all && !all->eof(); all->moveNext()) {
+            std::string row = table;
+            for (int i = 1; i <= all->columnCount(); ++i) {
+                row += (i == 1 ? " " : ", ") + all->columnName(i) + ": " + describe(all->idxField(i).storedValue());
+            }
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The direct writes of a save (SQLiteObjectStoreCoordinator::insertObject and updateObject) must write
+// exactly the rows that StoreCoordinator's general insert and update write through the same hooks. The
+// same unit of work is saved into two stores, one through each, and after every save the stored rows
+// of both are compared value by value, storage classes included.
+TEST_F(SQLiteDialectTest, DirectWritesStoreWhatTheGeneralWritesStore) {
+    Side direct = openSide(platform::make<SQLiteObjectStoreCoordinator>(), dir.path() / "direct.sqlite");
+    Side general = openSide(platform::make<GeneralWrites>(), dir.path() / "general.sqlite");
+    auto date = [](int day) { return Variant(platform::Date(2024, 2, day, 23, 59, 58)); };
+    auto money = [](int64_t raw) { return Variant(platform::Currency::fromRaw(raw)); };
+
+    struct Step {
+        const char* what;
+        std::function<void(Side&)> edit;
+    } steps[] = {
+        {"new objects with values of every type, and with none",
+         [&](Side& s) {
+             StorageObject& full = s.make("Sample", "full");
+             full.setValueForKey(Variant("Grüße, \"quoted\""), "text");
+             full.setValueForKey(Variant(int32_t(7)), "small");
+             full.setValueForKey(Variant(int64_t(-3)), "medium");
+             full.setValueForKey(Variant(int64_t(1) << 40), "large");
+             full.setValueForKey(Variant(std::numeric_limits<int64_t>::max()), "wide");
+             full.setValueForKey(Variant(0.1), "ratio");
+             full.setValueForKey(Variant(-2.5e-7), "rate");
+             full.setValueForKey(Variant(true), "flag");
+             full.setValueForKey(Variant(), "nothing");
+             full.setValueForKey(Variant("0420"), "bytes");
+             full.setValueForKey(Variant(int64_t(42)), "link");
+             full.setValueForKey(date(29), "when");
+             full.setValueForKey(Variant(platform::JSONItem::parse("{\"a\":[1,2.5,\"x\"]}")), "data");
+             full.setValueForKey(money(-1234567), "money");
+             // Values of another kind than the type stores.
+             StorageObject& other = s.make("Sample", "other");
+             other.setValueForKey(Variant("0420"), "text");
+             other.setValueForKey(Variant(2.9), "small");
+             other.setValueForKey(Variant(int32_t(3)), "ratio");
+             other.setValueForKey(Variant(false), "flag");
+             other.setValueForKey(Variant(""), "bytes");
+             other.setValueForKey(Variant(7.75), "link");
+             s.make("Sample", "empty");
+             // A transaction inserted before its account is written with the account's temporary ID,
+             // which the update phase of the same save corrects.
+             StorageObject& first = s.make("Transaction", "first");
+             StorageObject& checking = s.make("Account", "checking");
+             checking.setValueForKey(Variant("Checking"), "title");
+             checking.setValueForKey(money(123400), "balance");
+             checking.setValueForKey(date(1), "dateCreated");
+             checking.setValueForKey(Variant(true), "hidden");
+             checking.setValueForKey(Variant(int64_t(2)), "sortOrder");
+             s.make("Account", "savings").setValueForKey(Variant("Savings"), "title");
+             first.setValueForKey(Variant("Rent"), "description");
+             first.setValueForKey(money(-95000), "amount");
+             first.setValueForKey(s.object("checking"), "account");
+             StorageObject& second = s.make("Transaction", "second");
+             second.setValueForKey(Variant("1e3"), "checkNumber");
+             second.setValueForKey(s.object("checking"), "account");
+             first.setValueForKey(s.object("second"), "nextTransaction");
+             s.make("Transaction", "third").setValueForKey(s.object("savings"), "account");
+         }},
+        {"changed attributes and to-one relationships",
+         [&](Side& s) {
+             s["full"].setValueForKey(Variant("changed"), "text");
+             s["full"].setValueForKey(Variant(), "when");
+             s["full"].setValueForKey(Variant(false), "flag");
+             s["full"].setValueForKey(money(1), "money");
+             s["empty"].setValueForKey(Variant(int64_t(5)), "wide");
+             s["checking"].setValueForKey(Variant("Everyday"), "title");
+             s["second"].setValueForKey(s.object("savings"), "account");
+             s["first"].setValueForKey(s.object("third"), "nextTransaction");
+             s["third"].setValueForKey(date(3), "eventDate");
+         }},
+        {"to-many changes",
+         [&](Side& s) {
+             s["checking"].addValueForKey(s.named.at("third"), "transactions");
+             s["savings"].removeValueForKey(s.named.at("second"), "transactions");
+             s["savings"].setValueForKey(Variant::array({s.object("first"), s.object("second")}), "transactions");
+         }},
+        {"deletes with their delete rules",
+         [&](Side& s) {
+             s.context->deleteObject(s.named.at("third"));
+             s.context->deleteObject(s.named.at("savings"));
+             s.context->deleteObject(s.named.at("other"));
+         }},
+        {"inserts, changes and deletes in one save, and a change taken back",
+         [&](Side& s) {
+             StorageObject& cash = s.make("Account", "cash");
+             cash.setValueForKey(Variant("Cash"), "title");
+             s.make("Transaction", "fourth").setValueForKey(s.object("cash"), "account");
+             s["checking"].setValueForKey(Variant(int64_t(9)), "sortOrder");
+             s["full"].setValueForKey(Variant("back"), "text");
+             s["full"].setValueForKey(Variant("changed"), "text");
+             s.context->deleteObject(s.named.at("empty"));
+         }},
+    };
+    for (const auto& step : steps) {
+        for (Side* side : {&direct, &general}) {
+            step.edit(*side);
+            side->context->save();
+        }
+        std::vector<std::string> rows = storedRows(*direct.database);
+        EXPECT_FALSE(rows.empty());
+        EXPECT_EQ(rows, storedRows(*general.database)) << step.what;
+    }
 }
