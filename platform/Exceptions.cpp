@@ -63,6 +63,8 @@ std::string dottedTypeName(const char* mangled) {
 
 std::string RuntimeException::className() const { return dottedTypeName(typeid(*this).name()); }
 
+void raiseNilObject(std::string_view whatWasMissing) { throw NilObjectException(std::string(whatWasMissing)); }
+
 std::string exceptionClassName(const std::exception& e) { return dottedTypeName(typeid(e).name()); }
 
 }  // namespace platform

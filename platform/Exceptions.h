@@ -67,15 +67,18 @@ public:
 // Hands back a pointer that must be set, or raises NilObjectException whose message says what was
 // missing ("The object context has no store coordinator."). Works for raw and smart pointers and for
 // anything else that tests as a pointer; an lvalue comes back by reference, a temporary by value.
+// The raise is out of line and marked cold, so a check on a hot path costs one test and a branch.
+[[noreturn, gnu::cold]] void raiseNilObject(std::string_view whatWasMissing);
+
 template <class Pointer>
 Pointer& require(Pointer& pointer, std::string_view whatWasMissing) {
-    if (!pointer) throw NilObjectException(std::string(whatWasMissing));
+    if (!pointer) [[unlikely]] raiseNilObject(whatWasMissing);
     return pointer;
 }
 template <class Pointer>
     requires(!std::is_lvalue_reference_v<Pointer>)
 Pointer require(Pointer&& pointer, std::string_view whatWasMissing) {
-    if (!pointer) throw NilObjectException(std::string(whatWasMissing));
+    if (!pointer) [[unlikely]] raiseNilObject(whatWasMissing);
     return std::move(pointer);
 }
 
