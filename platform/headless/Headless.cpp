@@ -249,6 +249,13 @@ bool HeadlessServices::isMouseButtonDown() {
     return std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w->input().isButtonDown(); });
 }
 
+double HeadlessServices::randomNumber() {
+    if (randomNumbers_.empty()) return PlatformServices::randomNumber();
+    const double scripted = randomNumbers_.front();
+    randomNumbers_.pop_front();
+    return scripted;
+}
+
 int64_t HeadlessServices::microseconds() {
     return clockOffset_ + application_.virtualNow() * 1000;
 }

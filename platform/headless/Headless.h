@@ -131,6 +131,10 @@ public:
     void beep() override { ++beeps_; }
     int beepCount() const { return beeps_; }
 
+    // Random numbers: the scripted ones first, in order, then the real generator's.
+    double randomNumber() override;
+    void answerRandomNumber(double value) { randomNumbers_.push_back(value); }
+
     bool isNetworkAvailable() override { return networkAvailable_; }
     void setNetworkAvailable(bool available) { networkAvailable_ = available; }
 
@@ -171,6 +175,7 @@ private:
     HeadlessApplication& application_;
     std::optional<std::string> clipboard_;
     int beeps_ = 0;
+    std::deque<double> randomNumbers_;
     bool networkAvailable_ = true;
     Modifiers modifiers_;
     std::optional<PixelPoint> pointer_;

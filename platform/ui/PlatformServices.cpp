@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/WindowInput.h"
@@ -76,6 +77,12 @@ bool PlatformServices::openFolder(const std::string& path) {
 
 bool PlatformServices::isContextualClick() const {
     return WindowInput::currentPressIsContextual();
+}
+
+double PlatformServices::randomNumber() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    // The top 53 bits as a fraction: never 1, which a uniform real distribution may round up to.
+    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
 }
 
 void PlatformServices::hideCursorUntilMouseMoves() {

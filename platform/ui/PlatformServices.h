@@ -27,6 +27,8 @@ public:
     virtual void setClipboardText(std::string_view text) = 0;
 
     virtual void beep() = 0;
+    // A random number in [0, 1) from the program's one generator, seeded from the system when first used.
+    virtual double randomNumber();
 
     // Opens a page (or mail address) with the desktop's handler. Only addresses that isOpenableUrl accepts
     // reach the desktop, and never through a shell; answers whether the desktop took it.

@@ -6,6 +6,7 @@
 #include "viewkit/views/VL2Pinning.h"
 #include "viewkit/views/VL2Region.h"
 #include "viewkit/views/VL2Surface.h"
+#include "viewkit/views/VL2TestView.h"
 
 void VL2Application::Event_Created() {
     Vorlen2Engine::VL2SetApplicationObject(shared_from_this());
@@ -124,6 +125,7 @@ void VL2DeclareViewCodingClasses() {
     VL2CodingFactory::declareDefaultObject("VL2Region", VL2Region::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2View", VL2View::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2ContainerView", VL2ContainerView::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2TestView", VL2TestView::createInstance);
 }
 
 }  // namespace Vorlen2Engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Dictionary.h"
+#include "platform/Exceptions.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
 #include "platform/canvas/Color.h"
@@ -260,6 +261,18 @@ public:
     void initWithCoder(VL2Decoder& decoder) override;
     std::string typeNameForCoder() const override { return "VL2View"; }
 
+protected:
+    // The object an archive answered under a key: null for nothing, else it must be a T (IllegalCastException
+    // with the message wrongClass).
+    template <class T>
+    static std::shared_ptr<T> archivedObject(const platform::Variant& answer, const char* wrongClass) {
+        if (answer.isNil()) return nullptr;
+        auto object = answer.isObject() ? std::dynamic_pointer_cast<T>(answer.toObject()) : nullptr;
+        if (!object) throw platform::IllegalCastException(wrongClass);
+        return object;
+    }
+
+public:
     // ---- Fields ----
     // Filled in before PaintRect unless clear (alpha 255, the default).
     platform::Color BackgroundColor{0xFF000000};

@@ -7,19 +7,6 @@
 
 using platform::Variant;
 
-namespace {
-
-// The object an archive answered under a key: null for nothing, else it must be a T (IllegalCastException).
-template <class T>
-std::shared_ptr<T> archivedObject(const Variant& answer, const char* wrongClass) {
-    if (answer.isNil()) return nullptr;
-    auto object = answer.isObject() ? std::dynamic_pointer_cast<T>(answer.toObject()) : nullptr;
-    if (!object) throw platform::IllegalCastException(wrongClass);
-    return object;
-}
-
-}  // namespace
-
 void VL2View::encodeWithCoder(VL2Encoder& encoder) {
     encoder.encodeBoolean(Enabled, "enabled");
     encoder.encodeObject(Variant(EventHandlerTable), "eventhandlertable", /*byReference=*/false);

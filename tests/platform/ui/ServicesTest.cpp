@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/Exceptions.h"
 #include "platform/headless/Headless.h"
@@ -103,6 +104,24 @@ TEST(ServicesSystem, ClipboardBeepNetworkAndModifiers) {
     EXPECT_TRUE(services.modifiers().option);
     EXPECT_FALSE(services.isMouseButtonDown());
     EXPECT_FALSE(services.isContextualClick());
+}
+
+TEST(ServicesSystem, RandomNumbersLieInTheUnitIntervalAndCanBeScripted) {
+    HeadlessApplication app;
+    PlatformServices& services = app.services();
+    app.headlessServices().answerRandomNumber(0.25);
+    app.headlessServices().answerRandomNumber(0.999);
+    EXPECT_EQ(services.randomNumber(), 0.25);
+    EXPECT_EQ(services.randomNumber(), 0.999);
+    // Then the real generator: within [0, 1) and not one value over and over.
+    std::set<double> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const double value = services.randomNumber();
+        ASSERT_GE(value, 0.0);
+        ASSERT_LT(value, 1.0);
+        seen.insert(value);
+    }
+    EXPECT_GT(seen.size(), 990u);
 }
 
 TEST(ServicesApplication, OnlyOneExistsAtATime) {

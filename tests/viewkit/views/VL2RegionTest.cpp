@@ -203,12 +203,7 @@ TEST(VL2RegionArchive, TheMembersInOrderUnderOneKey) {
     EXPECT_EQ(back->members(), (VL2Region::RectList{first, second}));
 
     // The views library hands the registry its maker.
-    Vorlen2Engine::VL2DeclareViewCodingClasses();
-    VL2CodingFactory::initializeDefaultObjects();
-    const auto* maker =
-        VL2CodingFactory::factoryLibrary()->find(VL2CodingFactory::typeIdentifierForObjectTypeName("VL2Region"));
-    ASSERT_NE(maker, nullptr);
-    auto made = std::dynamic_pointer_cast<VL2Region>((*maker)());
+    auto made = std::dynamic_pointer_cast<VL2Region>(madeByRegistry("VL2Region"));
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->members().empty());
 }

@@ -14,8 +14,7 @@ using platform::Variant;
 namespace {
 
 // The keys a view writes, in order; reading also asks for the background colour at the end.
-const std::vector<std::string> kWritten = {"enabled", "eventhandlertable", "bounds",  "surface", "userdata",
-                                           "name",    "opacity",           "pinning", "visible"};
+const std::vector<std::string>& kWritten = kViewArchiveKeys;
 
 std::vector<std::string> keysRead() {
     std::vector<std::string> keys = kWritten;

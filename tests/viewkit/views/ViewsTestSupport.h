@@ -13,7 +13,9 @@
 #include "platform/canvas/Picture.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/RecordingArchive.h"
+#include "viewkit/core/VL2CodingFactory.h"
 #include "viewkit/theme/VL2Graphics.h"
+#include "viewkit/views/VL2Application.h"
 #include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2HostWindow.h"
 #include "viewkit/views/VL2View.h"
@@ -25,6 +27,20 @@ using platform::Point;
 using platform::Rect;
 // Writes and reads archives for the codable views and values.
 using testsupport::RecordingArchive;
+
+// The keys VL2View::encodeWithCoder writes, in order.
+inline const std::vector<std::string> kViewArchiveKeys = {
+    "enabled", "eventhandlertable", "bounds", "surface", "userdata", "name", "opacity", "pinning", "visible"};
+
+// A new object from the coding registry's maker for the type name, after the views library declared its
+// classes and the set-up filled the registry; null when the name has no maker.
+inline std::shared_ptr<platform::Object> madeByRegistry(const std::string& typeName) {
+    Vorlen2Engine::VL2DeclareViewCodingClasses();
+    VL2CodingFactory::initializeDefaultObjects();
+    const auto* maker =
+        VL2CodingFactory::factoryLibrary()->find(VL2CodingFactory::typeIdentifierForObjectTypeName(typeName));
+    return maker ? (*maker)() : nullptr;
+}
 
 // What one paint of a view saw.
 struct Painted {
