@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   libsqlite3-dev libgtk-3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool poppler-utils fonts-dejavu-core fonts-urw-base35 locales
+  xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core fonts-urw-base35 locales
 )
 
 as_root() {

@@ -16,21 +16,17 @@
 #include <string>
 
 #include "platform/MainLoop.h"
-#include "platform/gtk/Backend.h"
 #include "platform/ui/PlatformWindow.h"
+#include "tests/smoke/SmokeProgram.h"
 #include "viewkit/views/VL2HostWindow.h"
 #include "viewkit/views/VL2View.h"
 
 using namespace platform;
+using smoke::say;
 
 namespace {
 
 constexpr int kCommandPollMs = 50;
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 class SmokeWindow : public VL2HostWindow {
 public:
@@ -64,19 +60,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto application = gtk::Backend::create(&argc, &argv, &error);
-    if (!application) {
-        std::fprintf(stderr, "smoke_help_tag: %s\n", error.c_str());
-        return 1;
-    }
-    MainLoop::setUnhandledExceptionHandler([](std::exception_ptr) { return false; });
+    auto application = smoke::startDesktop(&argc, &argv, "smoke_help_tag");
+    if (!application) return 1;
 
-    WindowOptions options;
-    options.title = "Penwick Help Tag Smoke";
-    options.width = 400;
-    options.height = 300;
-    options.showsMenuBar = false;
+    const WindowOptions options = smoke::viewWindowOptions("Penwick Help Tag Smoke");
     auto window = make<SmokeWindow>(options);
     auto view = make<VL2View>();
     view->setFrame(Rect(30, 40, 120, 25));

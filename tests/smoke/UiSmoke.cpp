@@ -19,17 +19,14 @@
 #include "platform/gtk/Backend.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PlatformServices.h"
+#include "tests/smoke/SmokeProgram.h"
 
 using namespace platform;
+using smoke::say;
 
 namespace {
 
 constexpr int kQuitStatus = 3;
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 // Enabled only while the gate is open: validation decides, as the view framework's items do.
 class GatedItem : public MenuItem {
@@ -98,13 +95,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto application = gtk::Backend::create(&argc, &argv, &error);
-    if (!application) {
-        std::fprintf(stderr, "smoke_ui_window: %s\n", error.c_str());
-        return 1;
-    }
-    MainLoop::setUnhandledExceptionHandler([](std::exception_ptr) { return false; });
+    auto application = smoke::startDesktop(&argc, &argv, "smoke_ui_window");
+    if (!application) return 1;
 
     auto sink = std::make_shared<SmokeSink>(*application);
     auto bar = make<MenuBar>();

@@ -27,11 +27,6 @@ other_windows() {
     xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
 }
 
-# Prints "X Y" for a window's position on the screen.
-position_of() {
-    xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
-}
-
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 mkfifo "$work/commands"

@@ -76,3 +76,8 @@ find_window() {
     done
     fail "no visible window titled '$1' appeared"
 }
+
+# Prints "X Y" for a window's position on the screen.
+position_of() {
+    xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
+}

@@ -1,13 +1,14 @@
 #pragma once
 
-// Helpers for the theme tests: controls of each part that answer the look a test gives them, tagged hot spots,
-// drawing a part into a recording graphics, an application object that holds the current theme, and the flexible
-// theme with the application's colours.
+// Helpers for the theme tests: controls of each part that answer the look a test gives them, drawing a part into a
+// recording graphics, an application object that holds the current theme, and through ThemeFixtures.h tagged hot
+// spots and the flexible theme with the application's colours.
 
 #include <memory>
 #include <string>
 
 #include "platform/Variant.h"
+#include "tests/viewkit/theme/ThemeFixtures.h"
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/VL2TagRect.h"
@@ -33,15 +34,6 @@ struct FakeScrollbar : platform::Object, VL2ScrollbarPart {
     VL2ScrollbarLook look;
     VL2ScrollbarLook scrollbarLook() const override { return look; }
 };
-
-inline std::shared_ptr<VL2TagRect> tagRect(const char* tag, double left, double top, double width, double height) {
-    auto rect = platform::make<VL2TagRect>(platform::Variant(tag));
-    rect->Left = left;
-    rect->Top = top;
-    rect->Width = width;
-    rect->Height = height;
-    return rect;
-}
 
 // The theme draws the part into a new recording graphics of that size, which measures text with its fixed metrics
 // (8 per character, line 16, ascent 12); the graphics is handed back with the calls (also when drawing failed).
@@ -77,18 +69,5 @@ public:
 
     std::shared_ptr<ThemeHolder> holder = platform::make<ThemeHolder>();
 };
-
-// The flexible theme as the application makes it at start: its seven colours set in the application's order.
-inline std::shared_ptr<FlexibleTheme> applicationFlexibleTheme() {
-    auto theme = platform::make<FlexibleTheme>();
-    theme->PrimaryColor = platform::Color(0x1675BD);
-    theme->DisabledPrimaryColor = platform::Color(0xBDBDBD);
-    theme->DisabledSecondaryColor = platform::Color(0xD8D8D8);
-    theme->BackgroundColor = platform::Color(0xFFFFFF);
-    theme->CornerRadius = 9.0;
-    theme->TableRowColor = theme->BackgroundColor;
-    theme->TableRowAlternateColor = platform::Color(0xE9F0F5);
-    return theme;
-}
 
 }  // namespace themetest
