@@ -369,6 +369,8 @@ private:
     bool highlighted_ = false;
     bool visible_ = true;
     std::weak_ptr<VL2Surface> surface_;
+    // The surface whose list the view last joined through Attach; a quiet Detach leaves the view in it.
+    std::weak_ptr<VL2Surface> listedIn_;
     std::weak_ptr<VL2View> nextFocusView_;
     std::weak_ptr<VL2Responder> nextResponder_;
     std::weak_ptr<VL2View> previousFocusView_;
