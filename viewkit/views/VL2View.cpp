@@ -230,9 +230,10 @@ void VL2View::DoMouseEnter() {
 
 void VL2View::DoMouseExit() {
     if (Enabled) Event_MouseExit();
-    // The tag goes even when the view was disabled while the pointer rested on it.
+    // The tag goes even when the view was disabled, or its message cleared, while the pointer rested on it.
     platform::MainLoop::cancelFor(this, kShowHelpMessage);
-    if (!HelpMessage.empty()) HideHelpMessage();
+    if (!HelpMessage.empty() || helpTagShown_) HideHelpMessage();
+    helpTagShown_ = false;
 }
 
 void VL2View::ShowHelpMessage() {
@@ -248,6 +249,7 @@ void VL2View::ShowHelpMessage() {
     if (!platform::PlatformApplication::hasCurrent()) return;
     platform::PlatformApplication::current().services().showTooltip(HelpMessage, static_cast<int>(truncated(x)),
                                                                      static_cast<int>(truncated(y)), true);
+    helpTagShown_ = true;
 }
 
 void VL2View::HideHelpMessage() {
