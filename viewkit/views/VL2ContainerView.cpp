@@ -120,3 +120,25 @@ void VL2ContainerView::Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme
     VL2View::NotifyThemeChanged(views_, theme);
     ThemeChanged(theme);
 }
+
+void VL2ContainerView::Event_Activate() {
+    for (const auto& view : VL2ViewList(views_)) view->DoActivate();
+    Activate();
+}
+
+void VL2ContainerView::Event_Deactivate() {
+    for (const auto& view : VL2ViewList(views_)) view->DoDeactivate();
+    Deactivate();
+}
+
+VL2EventAnswer<bool> VL2ContainerView::Event_CancelClose(bool appQuitting) {
+    for (const auto& view : VL2ViewList(views_)) {
+        if (view->DoCancelClose(appQuitting)) return true;
+    }
+    return CancelClose(appQuitting);
+}
+
+void VL2ContainerView::Event_EnableMenuItems() {
+    for (const auto& view : VL2ViewList(views_)) view->DoEnableMenuItems();
+    EnableMenuItems();
+}

@@ -86,8 +86,18 @@ protected:
     void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) override;
     void Event_Resized(const platform::Rect& oldFrame) override;
     void Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) override;
+    // Activation, deactivation and menu enabling go on to every subview; a close request goes to the subviews
+    // in order until one keeps the window open (true), and only then to the container's own CancelClose.
+    void Event_Activate() override;
+    void Event_Deactivate() override;
+    VL2EventAnswer<bool> Event_CancelClose(bool appQuitting) override;
+    void Event_EnableMenuItems() override;
 
     // The container's own events, raised after its handling.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    virtual VL2EventAnswer<bool> CancelClose(bool appQuitting) { return std::nullopt; }
+    virtual void EnableMenuItems() {}
     virtual void PaintRect(VL2Graphics& g, const platform::Rect& area, int64_t layer) {}
     virtual void Resized(const platform::Rect& oldFrame) {}
     virtual void ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {}

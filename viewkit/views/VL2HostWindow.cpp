@@ -156,9 +156,9 @@ void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
     platform::require(message, "There is no message to receive.");
     HandleMessage(sender, message);
     if (message->result == VL2MessageResult::Handled || message->result == VL2MessageResult::ReturnedToSender) return;
-    if (auto application = std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject())) {
-        Vorlen2Engine::VL2ForwardMessage(this, sender, application, message);
-    }
+    // Without an application object the message ends here, marked as having had no next object.
+    Vorlen2Engine::VL2ForwardMessage(
+        this, sender, std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject()), message);
 }
 
 // ---- VL2Surface ----

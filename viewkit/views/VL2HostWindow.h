@@ -66,7 +66,7 @@ public:
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
     // A null message raises NilObjectException; HandleMessage runs, then an unhandled message goes on to the
-    // application object.
+    // application object (without one its result becomes NoNextResponder).
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override;
 

@@ -139,17 +139,20 @@ std::shared_ptr<VL2Surface> VL2View::parent(bool root) {
 }
 
 void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
-    // A view is listed by one surface at most: one that its present surface lists leaves that list first,
-    // quietly (no Close, no repaint), so no view is owned, painted or hit in two places.
-    if (auto previous = mSurface()) {
-        auto self = selfAs<VL2View>();
+    // A view is listed by one surface at most: one that its present surface, or the surface that last listed
+    // it (a quiet Detach leaves the view in that list), still lists leaves that list first, quietly (no Close,
+    // no repaint), so no view is owned, painted or hit in two places.
+    auto self = selfAs<VL2View>();
+    for (const auto& previous : {mSurface(), listedIn_.lock()}) {
+        if (!previous) continue;
         const VL2ViewList& listed = previous->VL2Surface_getViewList();
         if (std::find(listed.begin(), listed.end(), self) != listed.end()) previous->VL2Surface_DetachView(self);
     }
     surface_ = surface;
     auto attached = mSurface();
     if (!attached || quiet) return;
-    attached->VL2Surface_AttachView(selfAs<VL2View>());
+    attached->VL2Surface_AttachView(self);
+    listedIn_ = attached;
     Refresh();
 }
 
@@ -227,9 +230,10 @@ void VL2View::DoMouseEnter() {
 
 void VL2View::DoMouseExit() {
     if (Enabled) Event_MouseExit();
-    // The tag goes even when the view was disabled while the pointer rested on it.
+    // The tag goes even when the view was disabled, or its message cleared, while the pointer rested on it.
     platform::MainLoop::cancelFor(this, kShowHelpMessage);
-    if (!HelpMessage.empty()) HideHelpMessage();
+    if (!HelpMessage.empty() || helpTagShown_) HideHelpMessage();
+    helpTagShown_ = false;
 }
 
 void VL2View::ShowHelpMessage() {
@@ -245,6 +249,7 @@ void VL2View::ShowHelpMessage() {
     if (!platform::PlatformApplication::hasCurrent()) return;
     platform::PlatformApplication::current().services().showTooltip(HelpMessage, static_cast<int>(truncated(x)),
                                                                      static_cast<int>(truncated(y)), true);
+    helpTagShown_ = true;
 }
 
 void VL2View::HideHelpMessage() {

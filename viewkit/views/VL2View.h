@@ -137,8 +137,8 @@ public:
     // Enabled views only: the pointer entered or left the view. A view with a help message shows it as the
     // application's help tag when the pointer has rested on it for VL2HelpTagDelay milliseconds.
     virtual void DoMouseEnter();
-    // Cancels a pending help tag and hides a shown one even when the view was disabled meanwhile; only the
-    // MouseExit event waits for an enabled view.
+    // Cancels a pending help tag and hides a shown one even when the view was disabled or its message cleared
+    // meanwhile; only the MouseExit event waits for an enabled view.
     virtual void DoMouseExit();
 
     // ---- Event dispatch: window state, menus, keys, mouse, drag and drop ----
@@ -369,6 +369,10 @@ private:
     bool highlighted_ = false;
     bool visible_ = true;
     std::weak_ptr<VL2Surface> surface_;
+    // The surface whose list the view last joined through Attach; a quiet Detach leaves the view in it.
+    std::weak_ptr<VL2Surface> listedIn_;
+    // ShowHelpMessage put this view's text in the application's help tag and the pointer has not left since.
+    bool helpTagShown_ = false;
     std::weak_ptr<VL2View> nextFocusView_;
     std::weak_ptr<VL2Responder> nextResponder_;
     std::weak_ptr<VL2View> previousFocusView_;

@@ -80,7 +80,7 @@ TEST_F(HelpTag, NothingShowsWithoutAMessageOrForADisabledView) {
     EXPECT_EQ(shown(), 0);
 }
 
-TEST_F(HelpTag, LeavingAViewDisabledMeanwhileStillHidesOrCancelsItsTag) {
+TEST_F(HelpTag, LeavingAViewDisabledOrSilencedMeanwhileStillHidesOrCancelsItsTag) {
     auto memo = EventLogView::create("memo", Rect(10, 60, 40, 20));
     memo->HelpMessage = "Memo";
     memo->Attach(window);
@@ -102,6 +102,22 @@ TEST_F(HelpTag, LeavingAViewDisabledMeanwhileStillHidesOrCancelsItsTag) {
     EXPECT_EQ(shown(), 1);
     // Only the event waits for an enabled view.
     EXPECT_EQ(memo->events, (std::vector<std::string>{"MouseEnter", "MouseEnter"}));
+
+    // Its message cleared while its tag shows: leaving still hides the tag it showed.
+    memo->Enabled = true;
+    memo->DoMouseEnter();
+    desktop.advance(1600);
+    ASSERT_TRUE(tag());
+    memo->HelpMessage.clear();
+    memo->DoMouseExit();
+    EXPECT_FALSE(tag());
+
+    // Once it has hidden its own, a view without a message leaves another view's tag alone.
+    view->DoMouseEnter();
+    desktop.advance(1600);
+    memo->DoMouseEnter();
+    memo->DoMouseExit();
+    EXPECT_TRUE(tag());
 }
 
 TEST_F(HelpTag, DetachingCancelsAPendingTagEvenWhenTheViewComesBack) {

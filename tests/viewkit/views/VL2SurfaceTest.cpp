@@ -235,3 +235,43 @@ TEST_F(Surfaces, FocusIsTakenGivenBackAndMovedAlongTheLinksToViewsThatAcceptIt) 
     TestContainer::create("loose", Rect(0, 0, 5, 5))->VL2Surface_ChangeFocus(a, VL2Surface::TakeFocus);
     EXPECT_EQ(window->currentFocusView(), nullptr);
 }
+
+TEST_F(Surfaces, AContainerPassesActivationMenuEnablingAndCloseRequestsToItsSubviews) {
+    auto first = EventLogView::create("first", Rect(0, 0, 10, 10));
+    auto second = EventLogView::create("second", Rect(20, 0, 10, 10));
+    first->Attach(box);
+    second->Attach(box);
+    first->events.clear();
+    second->events.clear();
+
+    window->Event_Activated();
+    EXPECT_TRUE(first->Active() && second->Active());
+    window->Event_Deactivated();
+    EXPECT_FALSE(first->Active() || second->Active());
+    box->DoEnableMenuItems();
+    for (const auto& view : {first, second}) {
+        EXPECT_EQ(view->events, (std::vector<std::string>{"Activate", "Deactivate", "EnableMenuItems"})) << view->Name;
+    }
+
+    // A close request asks the subviews in order until one keeps the window open.
+    struct Case {
+        std::optional<bool> first, second;
+        bool kept;
+        bool secondAsked;
+    };
+    const Case cases[] = {
+        {false, true, true, true},
+        {true, true, true, false},
+        {false, false, false, true},
+        {std::nullopt, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        first->answer = c.first;
+        second->answer = c.second;
+        first->events.clear();
+        second->events.clear();
+        EXPECT_EQ(box->DoCancelClose(/*appQuitting=*/true), c.kept);
+        EXPECT_EQ(first->events, std::vector<std::string>{"CancelClose 1"});
+        EXPECT_EQ(second->events.size(), c.secondAsked ? 1u : 0u);
+    }
+}

@@ -335,6 +335,8 @@ TEST_F(TestViewOnPump, ThePointerAndTheTestMessageGiveARandomBackground) {
     EXPECT_EQ(view->BackgroundColor.value(), 0x003F7FBFu);
     EXPECT_TRUE(repaintedOnce());
 
+    // Another message climbs past the view and the window to the application, which leaves it alone.
+    auto application = platform::make<VL2Application>();  // registers itself
     auto other = testMessage(VL2TestView::RandomBackgroundSelector + 1);
     view->VL2Object_Action(nullptr, other);
     EXPECT_EQ(other->result, Vorlen2Engine::VL2MessageResult::NotHandled);

@@ -265,6 +265,8 @@ TEST_F(Messages, UnansweredMessagesClimbUnlessTheViewSentThemItselfOrHasNoSurfac
     EXPECT_EQ(view->handled.size(), 1u);
     ASSERT_EQ(container->handled.size(), 1u);
     EXPECT_EQ(container->handled[0], climbed);
+    // It climbed to the window, which has no application object to pass it to.
+    EXPECT_EQ(climbed->result, VL2MessageResult::NoNextResponder);
 
     auto own = send("custom", selector, nullptr, view);
     EXPECT_EQ(own->result, VL2MessageResult::ReturnedToSender);

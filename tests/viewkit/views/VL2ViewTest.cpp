@@ -354,4 +354,13 @@ TEST_F(Views, AttachingAListedViewElsewhereTakesItOutOfTheOldListFirst) {
     view->Attach(box, /*quiet=*/true);
     EXPECT_EQ(other->VL2Surface_getViewList(), VL2ViewList{front});
     EXPECT_TRUE(box->VL2Surface_getViewList().empty());
+
+    // Detached quietly, the view stays in the list it was in until it is attached elsewhere.
+    view->Attach(other);
+    view->Detach(/*refresh=*/false, /*quiet=*/true);
+    EXPECT_EQ(other->VL2Surface_getViewList(), (VL2ViewList{front, view}));
+    view->Attach(box);
+    EXPECT_EQ(other->VL2Surface_getViewList(), VL2ViewList{front});
+    EXPECT_EQ(box->VL2Surface_getViewList(), VL2ViewList{view});
+    EXPECT_EQ(view->closes, 1);  // the Detach's own
 }
