@@ -40,4 +40,10 @@ private:
     uint32_t value_ = 0;
 };
 
+// The desktop's selection colour, the fill behind selected text. Headless it is &h3584E4 (the default desktop
+// theme's); the GTK backend sets it from the desktop theme when it starts. Read and set on the user-interface
+// thread.
+Color desktopSelectionColor();
+void setDesktopSelectionColor(Color color);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/MainLoop.h"
+#include "platform/canvas/Color.h"
 #include "platform/gtk/DesktopWindow.h"
 #include "platform/gtk/Dialogs.h"
 #include "platform/gtk/Icons.h"
@@ -10,6 +11,22 @@
 #include "platform/gtk/Services.h"
 
 namespace platform::gtk {
+
+namespace {
+
+// The desktop theme's selection colour, looked up on a label's style; nothing changes when the theme names none.
+void readSelectionColor() {
+    GtkWidget* probe = gtk_label_new(nullptr);
+    g_object_ref_sink(probe);
+    GdkRGBA rgba;
+    if (gtk_style_context_lookup_color(gtk_widget_get_style_context(probe), "theme_selected_bg_color", &rgba)) {
+        auto byte = [](double channel) { return int(channel * 255 + 0.5); };
+        setDesktopSelectionColor(Color::rgb(byte(rgba.red), byte(rgba.green), byte(rgba.blue)));
+    }
+    g_object_unref(probe);
+}
+
+}  // namespace
 
 std::unique_ptr<Backend> Backend::create(int* argc, char*** argv, std::string* error) {
     if (!gtk_init_check(argc, argv)) {
@@ -30,6 +47,7 @@ Backend::Backend()
     // The desktop's printers and icon theme take over from the PDF printer and the built-in icon glyphs.
     PrintService::setCurrent(std::make_shared<DesktopPrintService>());
     installThemeIcons();
+    readSelectionColor();
 }
 
 Backend::~Backend() {

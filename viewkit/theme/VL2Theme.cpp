@@ -10,9 +10,6 @@
 
 namespace {
 
-// The desktop's selection colour (the default desktop theme's selected-background blue).
-constexpr platform::Color kHighlightColor{0x3584E4};
-
 // A parameter that must be an object of class T: Nil gives null (the drawing operation fails at its first read),
 // anything else that is not a T raises IllegalCastException.
 template <class T>
@@ -29,7 +26,7 @@ constexpr const char* kNotARect = "A part's frame parameter is not a rectangle."
 
 }  // namespace
 
-VL2Theme::VL2Theme() : TextSelectionColor(kHighlightColor) {}
+VL2Theme::VL2Theme() : TextSelectionColor(platform::desktopSelectionColor()) {}
 
 // ---- rules ----
 

@@ -90,6 +90,7 @@ public:
     std::shared_ptr<VL2Font> SmallControlFont;
     platform::Color TableRowAlternateColor{0xFF000000};
     platform::Color TableRowColor{0xFF000000};
+    // The desktop's selection colour when the theme was made (platform::desktopSelectionColor).
     platform::Color TextSelectionColor;
 
 protected:

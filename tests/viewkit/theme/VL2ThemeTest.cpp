@@ -130,6 +130,22 @@ TEST(VL2ThemeRules, ColourRules) {
     EXPECT_FALSE(theme->DrawView(platform::make<FakePushButton>()));
 }
 
+TEST(VL2ThemeRules, EveryThemeTakesTheDesktopSelectionColourWhenMade) {
+    const Color before = platform::desktopSelectionColor();
+    platform::setDesktopSelectionColor(Color(0x12AB34));
+    struct Case {
+        const char* theme;
+        std::shared_ptr<VL2Theme> made;
+    } cases[] = {
+        {"base", platform::make<VL2Theme>()},
+        {"default", platform::make<VL2DefaultTheme>()},
+        {"flexible", platform::make<FlexibleTheme>()},
+    };
+    platform::setDesktopSelectionColor(before);
+    for (const Case& c : cases) EXPECT_EQ(c.made->TextSelectionColor, Color(0x12AB34)) << c.theme;
+    EXPECT_EQ(platform::make<VL2DefaultTheme>()->TextSelectionColor, before);
+}
+
 TEST(VL2ThemeRules, StandardTableRowHeightTruncatesTheControlFontsRow) {
     auto theme = platform::make<VL2Theme>();
     EXPECT_THROW(theme->StandardTableRowHeight(), platform::NilObjectException);
