@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "persistence/ObjectContext.h"
+#include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
 
@@ -239,7 +240,16 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     auto self = std::static_pointer_cast<StorageObject>(shared_from_this());
     std::shared_ptr<StorageObject> oldObject;
     if (oldID != 0) oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
+    // A link the store holds to a row that is gone (a damaged or hand-edited file) has no other end to keep in
+    // step: cutting it must not fail on loading that row.
     auto inverse = relationship->inverseRelationship();
+    if (oldObject && inverse) {
+        try {
+            oldObject->willAccessValue(inverse->name);
+        } catch (const StorageException&) {
+            oldObject = nullptr;
+        }
+    }
     if (oldObject) {
         if (!inverse) throw platform::NilObjectException();
         if (inverse->isToMany) {
