@@ -52,6 +52,15 @@ struct BrokenChain {};
 // The account's transaction count, read once per walk: no sound walk takes more steps.
 size_t chainLength(const std::shared_ptr<Account>& account) { return account ? account->transactions().size() : 0; }
 
+// The account of a transaction that a link leads to; null for a missing row, whose object cannot load.
+std::shared_ptr<Account> accountOfLinked(const std::shared_ptr<Transaction>& transaction) {
+    try {
+        return transaction->account();
+    } catch (const OskeraStorage::StorageException&) {
+        return nullptr;
+    }
+}
+
 // Checks each step of one walk along an account's chain: a link must lead to a transaction of the account
 // (not to a missing row, whose object has no account, nor to another account's transaction) that the walk
 // has not met before, and the walk may take no more steps than the account has transactions.
@@ -69,11 +78,7 @@ public:
 
     // True when the transaction is the account's own; false for the object of a missing row too.
     bool belongs(const std::shared_ptr<Transaction>& transaction) const {
-        try {
-            return account_ && transaction->account() == account_;
-        } catch (const OskeraStorage::StorageException&) {
-            return false;
-        }
+        return account_ && accountOfLinked(transaction) == account_;
     }
 
 private:
@@ -118,7 +123,7 @@ std::vector<std::shared_ptr<Account>> linkedAccounts(const std::shared_ptr<Accou
     std::vector<std::shared_ptr<Account>> linked;
     auto note = [&](const std::shared_ptr<Transaction>& transaction) {
         if (!transaction) return;
-        std::shared_ptr<Account> other = transaction->account();
+        std::shared_ptr<Account> other = accountOfLinked(transaction);
         if (other && other != account && std::find(linked.begin(), linked.end(), other) == linked.end()) {
             linked.push_back(std::move(other));
         }
@@ -282,7 +287,9 @@ void placeInChain(const std::shared_ptr<Account>& account, const std::shared_ptr
                     transaction->setNextTransaction(current);
                     transaction->setSortOrder(current->sortOrder());
                 } else {
-                    transaction->setNextTransaction(current->nextTransaction());
+                    std::shared_ptr<Transaction> after = current->nextTransaction();
+                    if (after && !walk.belongs(after)) throw BrokenChain();
+                    transaction->setNextTransaction(after);
                     current->setNextTransaction(transaction);
                 }
                 break;
