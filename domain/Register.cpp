@@ -30,7 +30,6 @@ bool hasChangedKey(const OskeraStorage::StorageObject& object, const std::string
     return object.changedValues && object.changedValues->contains(key);
 }
 
-
 // The transaction's event date; NilObjectException when it has none.
 Date eventDateOf(const std::shared_ptr<Transaction>& transaction) {
     std::optional<Date> date = platform::require(transaction, kNoTransaction)->eventDate();
@@ -49,9 +48,6 @@ int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
 // repair the account and go on from the repaired chain.
 struct BrokenChain {};
 
-// The account's transaction count, read once per walk: no sound walk takes more steps.
-size_t chainLength(const std::shared_ptr<Account>& account) { return account ? account->transactions().size() : 0; }
-
 // The account of a transaction that a link leads to; null for a missing row, whose object cannot load.
 std::shared_ptr<Account> accountOfLinked(const std::shared_ptr<Transaction>& transaction) {
     try {
@@ -63,16 +59,15 @@ std::shared_ptr<Account> accountOfLinked(const std::shared_ptr<Transaction>& tra
 
 // Checks each step of one walk along an account's chain: a link must lead to a transaction of the account
 // (not to a missing row, whose object has no account, nor to another account's transaction) that the walk
-// has not met before, and the walk may take no more steps than the account has transactions.
+// has not met before. So a walk stops after at most as many steps as the account has transactions, without
+// counting them first, which would make every step at the chain's end cost the whole list.
 class ChainWalk {
 public:
-    explicit ChainWalk(std::shared_ptr<Account> account) : account_(std::move(account)), stepsLeft_(chainLength(account_)) {}
+    explicit ChainWalk(std::shared_ptr<Account> account) : account_(std::move(account)) {}
 
     // The transaction a link leads to, or null at an end of the chain; BrokenChain for a broken link.
     const std::shared_ptr<Transaction>& step(const std::shared_ptr<Transaction>& to) {
-        if (!to) return to;
-        if (stepsLeft_ == 0 || !belongs(to) || !met_.insert(to.get()).second) throw BrokenChain();
-        --stepsLeft_;
+        if (to && (!belongs(to) || !met_.insert(to.get()).second)) throw BrokenChain();
         return to;
     }
 
@@ -83,7 +78,6 @@ public:
 
 private:
     std::shared_ptr<Account> account_;
-    size_t stepsLeft_;
     std::unordered_set<const Transaction*> met_;
 };
 
@@ -94,7 +88,9 @@ void withRepairOnBrokenChain(const std::shared_ptr<Account>& account, Operation 
     try {
         operation();
     } catch (const BrokenChain&) {
-        if (!account) throw PWKStorageIntegrityException("A broken register chain leads to a transaction without account.");
+        if (!account) {
+            throw PWKStorageIntegrityException("A broken register chain leads to a transaction without account.");
+        }
         repairAccountSortOrder(account);
     }
 }

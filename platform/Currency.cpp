@@ -57,7 +57,8 @@ std::optional<Currency> Currency::parse(std::string_view text) {
     for (int d = fractionDigits; d < 4; ++d) fraction *= 10;
     // The digit loop keeps whole below ten times the largest whole amount; the rest is checked here.
     int64_t raw = 0;
-    if (__builtin_mul_overflow(whole, kScale, &raw) || __builtin_add_overflow(raw, fraction + (roundUp ? 1 : 0), &raw)) {
+    if (__builtin_mul_overflow(whole, kScale, &raw) ||
+        __builtin_add_overflow(raw, fraction + (roundUp ? 1 : 0), &raw)) {
         return std::nullopt;
     }
     return fromRaw(negative ? -raw : raw);

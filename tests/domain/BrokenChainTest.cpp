@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "domain/PWKStorageController.h"
@@ -57,10 +58,10 @@ protected:
 
         auto database = platform::make<platform::Database>(storePath());
         ASSERT_TRUE(database->connect());
-        ASSERT_TRUE(database->executeSQL("UPDATE " + entity->tableName + " SET " + relationship->columnName +
-                                            " = ? WHERE " + entity->objectIDAttribute->columnName + " = ?",
-                                        {platform::Variant(link.to ? ids.at(link.to) : int64_t(999999)),
-                                         platform::Variant(ids.at(link.from))}));
+        ASSERT_TRUE(database->executeSQL(
+            "UPDATE " + entity->tableName + " SET " + relationship->columnName + " = ? WHERE " +
+                entity->objectIDAttribute->columnName + " = ?",
+            {platform::Variant(link.to ? ids.at(link.to) : int64_t(999999)), platform::Variant(ids.at(link.from))}));
         database->close();
         openStore();
     }
@@ -127,12 +128,11 @@ TEST_P(BrokenChain, OpensWalksPostsAndEditsWithoutLosingATransaction) {
     expectEditedRegisters();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, BrokenChain,
-    ::testing::Values(BrokenLink{"ForwardCycle", "d", "nextTransaction", "b"},
-                      BrokenLink{"BackwardCycle", "e", "previousTransaction", "e"},
-                      BrokenLink{"DanglingNext", "c", "nextTransaction", nullptr},
-                      BrokenLink{"DanglingPrevious", "e", "previousTransaction", nullptr},
-                      BrokenLink{"NextIntoAnotherAccount", "c", "nextTransaction", "B"},
-                      BrokenLink{"PreviousIntoAnotherAccount", "e", "previousTransaction", "A"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, BrokenChain,
+                         ::testing::Values(BrokenLink{"ForwardCycle", "d", "nextTransaction", "b"},
+                                           BrokenLink{"BackwardCycle", "e", "previousTransaction", "e"},
+                                           BrokenLink{"DanglingNext", "c", "nextTransaction", nullptr},
+                                           BrokenLink{"DanglingPrevious", "e", "previousTransaction", nullptr},
+                                           BrokenLink{"NextIntoAnotherAccount", "c", "nextTransaction", "B"},
+                                           BrokenLink{"PreviousIntoAnotherAccount", "e", "previousTransaction", "A"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -95,12 +95,18 @@ TEST(Currency, ArithmeticBeyondTheRangeRaises) {
         Currency left = Currency::fromRaw(c.left), right = Currency::fromRaw(c.right);
         auto run = [&]() -> Currency {
             switch (c.operation) {
-                case Add: return left + right;
-                case Subtract: return left - right;
-                case Multiply: return left * c.right;
-                case Negate: return -left;
-                case AddInPlace: return left += right;
-                case SubtractInPlace: return left -= right;
+                case Add:
+                    return left + right;
+                case Subtract:
+                    return left - right;
+                case Multiply:
+                    return left * c.right;
+                case Negate:
+                    return -left;
+                case AddInPlace:
+                    return left += right;
+                case SubtractInPlace:
+                    return left -= right;
             }
             return {};
         };
