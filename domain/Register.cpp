@@ -373,7 +373,7 @@ void UpdateAccount(const std::shared_ptr<Account>& account) {
     account->setDateModified(now);
     if (!initialBalanceChanged) return;
     if (auto first = account->firstTransaction()) {
-        if (first->account() != account) {
+        if (accountOfLinked(first) != account) {
             repairAccountSortOrder(account);
             return;
         }
