@@ -57,6 +57,22 @@ private:
     platform::VariantArray values_;
 };
 
+// ---- text conditions ----
+
+// SQLite refuses a LIKE pattern of more bytes than this ("LIKE or GLOB pattern too complex").
+constexpr size_t kLongestLikePattern = 50000;
+
+// Conditions on a text column (an attribute name) that take the phrase as one bound value and compare it
+// literally, ASCII letter case ignored as LIKE ignores it, whatever its length and bytes: lower() and instr()
+// work on every byte, a NUL included, where LIKE and the NOCASE collation stop at the first NUL.
+inline std::string equalsIgnoringCase(const std::string& column) { return "lower(" + column + ") = lower(?)"; }
+inline std::string startsWithIgnoringCase(const std::string& column) {
+    return "instr(lower(" + column + "), lower(?)) = 1";
+}
+inline std::string containsIgnoringCase(const std::string& column) {
+    return "instr(lower(" + column + "), lower(?)) > 0";
+}
+
 template <class T>
 std::vector<std::shared_ptr<T>> objectsOf(const platform::VariantArray& rows) {
     std::vector<std::shared_ptr<T>> result;

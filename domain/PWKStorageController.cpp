@@ -9,12 +9,6 @@
 #include "platform/Exceptions.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 
-namespace {
-
-constexpr std::string_view kNoAccount = "No account given.";
-
-}  // namespace
-
 void PWKStorageController::setObjectContext(const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
     if (activeObjectContext_ && context) {
         throw platform::OutOfBoundsException(
@@ -76,20 +70,14 @@ platform::Currency PWKStorageController::accountBalance(const std::shared_ptr<St
                                                         int64_t kind) {
     switch (kind) {
         case Current: {
-            auto transaction = platform::require(account, kNoAccount)->lastTransaction();
-            while (transaction && !Storage::affectsBalance(transaction)) {
-                transaction = transaction->previousTransaction();
-            }
+            auto transaction = Storage::lastInChainWhere(account, Storage::affectsBalance);
             return transaction ? transaction->balance() : account->initialBalance();
         }
         case AsOfToday: {
-            platform::require(account, kNoAccount);
             std::string today = platform::Date::now().sqlDate();
-            for (auto transaction = account->lastTransaction(); transaction;
-                 transaction = transaction->previousTransaction()) {
-                if (today >= Storage::eventDayText(transaction)) return transaction->balance();
-            }
-            return account->initialBalance();
+            auto transaction = Storage::lastInChainWhere(
+                account, [&today](const auto& t) { return today >= Storage::eventDayText(t); });
+            return transaction ? transaction->balance() : account->initialBalance();
         }
         case Outstanding:
             return Storage::outstandingBalanceWithAccount(account);

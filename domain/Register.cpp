@@ -1,11 +1,14 @@
 #include "domain/Register.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <unordered_set>
 #include <vector>
 
 #include "domain/AttributeKeys.h"
 #include "persistence/ObjectContext.h"
+#include "persistence/StorageException.h"
 #include "platform/NumberFormat.h"
 #include "platform/Threads.h"
 
@@ -27,22 +30,6 @@ bool hasChangedKey(const OskeraStorage::StorageObject& object, const std::string
     return object.changedValues && object.changedValues->contains(key);
 }
 
-// "Recalculate from X inclusive": X and everything after it get fresh values.
-void recalculateFrom(const std::shared_ptr<Transaction>& transaction) {
-    if (auto previous = transaction->previousTransaction()) {
-        recalculateBalanceAndSortFromTransaction(previous);
-    } else {
-        recalculateBalanceAndSortFromTransaction(transaction);
-    }
-}
-
-// The only member of an empty chain.
-void startChain(const std::shared_ptr<Account>& account, const std::shared_ptr<Transaction>& transaction) {
-    account->setLastTransaction(transaction);
-    account->setFirstTransaction(transaction);
-    recalculateBalanceAndSortFromTransaction(transaction);
-}
-
 // The transaction's event date; NilObjectException when it has none.
 Date eventDateOf(const std::shared_ptr<Transaction>& transaction) {
     std::optional<Date> date = platform::require(transaction, kNoTransaction)->eventDate();
@@ -54,6 +41,103 @@ int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
     int64_t seconds = eventDateOf(transaction).totalSeconds();
     return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
 }
+
+// ---- checked walks ----
+
+// Raised inside this file when a walk along a chain meets a broken link; the public operations catch it,
+// repair the account and go on from the repaired chain.
+struct BrokenChain {};
+
+// The account of a transaction that a link leads to; null for a missing row, whose object cannot load.
+std::shared_ptr<Account> accountOfLinked(const std::shared_ptr<Transaction>& transaction) {
+    try {
+        return transaction->account();
+    } catch (const OskeraStorage::StorageException&) {
+        return nullptr;
+    }
+}
+
+// Checks each step of one walk along an account's chain: a link must lead to a transaction of the account
+// (not to a missing row, whose object has no account, nor to another account's transaction) that the walk
+// has not met before. So a walk stops after at most as many steps as the account has transactions, without
+// counting them first, which would make every step at the chain's end cost the whole list.
+class ChainWalk {
+public:
+    explicit ChainWalk(std::shared_ptr<Account> account) : account_(std::move(account)) {}
+
+    // The transaction a link leads to, or null at an end of the chain; BrokenChain for a broken link.
+    const std::shared_ptr<Transaction>& step(const std::shared_ptr<Transaction>& to) {
+        if (to && (!belongs(to) || !met_.insert(to.get()).second)) throw BrokenChain();
+        return to;
+    }
+
+    // True when the transaction is the account's own; false for the object of a missing row too.
+    bool belongs(const std::shared_ptr<Transaction>& transaction) const {
+        return account_ && accountOfLinked(transaction) == account_;
+    }
+
+private:
+    std::shared_ptr<Account> account_;
+    std::unordered_set<const Transaction*> met_;
+};
+
+// Runs an operation that walks the account's chain; when the walk meets a broken link, the account is repaired
+// (which places, numbers and balances every transaction of it) instead.
+template <class Operation>
+void withRepairOnBrokenChain(const std::shared_ptr<Account>& account, Operation operation) {
+    try {
+        operation();
+    } catch (const BrokenChain&) {
+        if (!account) {
+            throw PWKStorageIntegrityException("A broken register chain leads to a transaction without account.");
+        }
+        repairAccountSortOrder(account);
+    }
+}
+
+// The forward walk of recalculateBalanceAndSortFromTransaction, unguarded: the caller repairs.
+void recalculateChainFrom(const std::shared_ptr<Transaction>& transaction);
+
+// "Recalculate from X inclusive": X and everything after it get fresh values.
+void recalculateUnguardedFrom(const std::shared_ptr<Transaction>& transaction) {
+    if (auto previous = transaction->previousTransaction()) {
+        recalculateChainFrom(previous);
+    } else {
+        recalculateChainFrom(transaction);
+    }
+}
+
+// The only member of an empty chain.
+void startChain(const std::shared_ptr<Account>& account, const std::shared_ptr<Transaction>& transaction) {
+    account->setLastTransaction(transaction);
+    account->setFirstTransaction(transaction);
+    recalculateChainFrom(transaction);
+}
+
+// The other accounts whose transactions the account's ends or its transactions' links lead to.
+std::vector<std::shared_ptr<Account>> linkedAccounts(const std::shared_ptr<Account>& account) {
+    std::vector<std::shared_ptr<Account>> linked;
+    auto note = [&](const std::shared_ptr<Transaction>& transaction) {
+        if (!transaction) return;
+        std::shared_ptr<Account> other = accountOfLinked(transaction);
+        if (other && other != account && std::find(linked.begin(), linked.end(), other) == linked.end()) {
+            linked.push_back(std::move(other));
+        }
+    };
+    note(account->firstTransaction());
+    note(account->lastTransaction());
+    for (const auto& transaction : account->transactions()) {
+        note(transaction->nextTransaction());
+        note(transaction->previousTransaction());
+    }
+    return linked;
+}
+
+// repairAccountSortOrder for the account alone.
+void repairOneAccount(const std::shared_ptr<Account>& account);
+
+// The chain work of UpdateTransaction, unguarded.
+void placeInChain(const std::shared_ptr<Account>& account, const std::shared_ptr<Transaction>& transaction);
 
 }  // namespace
 
@@ -94,23 +178,38 @@ std::string FormattedString(Currency value) { return platform::formatCurrency(va
 
 // ---- the chain ----
 
-void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& transaction) {
-    std::shared_ptr<Transaction> next = platform::require(transaction, kNoTransaction)->nextTransaction();
-    if (!transaction->previousTransaction()) {
-        auto account = platform::require(transaction->account(), "The head of the chain has no account.");
+namespace {
+
+void recalculateChainFrom(const std::shared_ptr<Transaction>& transaction) {
+    std::shared_ptr<Account> account = transaction->account();
+    ChainWalk walk(account);
+    walk.step(transaction);
+    std::shared_ptr<Transaction> previous = transaction->previousTransaction();
+    if (!previous) {
+        platform::require(account, "The head of the chain has no account.");
         Currency balance = account->initialBalance();
         if (affectsBalance(transaction)) balance += transaction->amount();
         transaction->setSortOrder(0);
         transaction->setBalance(balance);
+    } else if (!walk.belongs(previous)) {
+        throw BrokenChain();
     }
     Currency balance = transaction->balance();
     int64_t sortOrder = transaction->sortOrder();
-    for (auto current = next; current; current = current->nextTransaction()) {
+    for (auto current = walk.step(transaction->nextTransaction()); current;
+         current = walk.step(current->nextTransaction())) {
         if (affectsBalance(current)) balance += current->amount();
         current->setBalance(balance);
         current->setSortOrder(++sortOrder);
         platform::yieldToOthers();
     }
+}
+
+}  // namespace
+
+void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& transaction) {
+    platform::require(transaction, kNoTransaction);
+    withRepairOnBrokenChain(transaction->account(), [&] { recalculateChainFrom(transaction); });
 }
 
 void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
@@ -124,9 +223,28 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
     if (!transaction->hasTemporaryID()) {
         if (!balanceKeysChanged && !orderKeysChanged) return;
         if (!orderKeysChanged) {
-            recalculateFrom(transaction);
+            withRepairOnBrokenChain(account, [&] { recalculateUnguardedFrom(transaction); });
             return;
         }
+    }
+
+    withRepairOnBrokenChain(account, [&] { placeInChain(account, transaction); });
+}
+
+namespace {
+
+void placeInChain(const std::shared_ptr<Account>& account, const std::shared_ptr<Transaction>& transaction) {
+    ChainWalk links(account);
+    std::shared_ptr<Transaction> formerPrevious = transaction->previousTransaction();
+    std::shared_ptr<Transaction> formerNext = transaction->nextTransaction();
+    // Neighbours, ends and the links between them are checked before anything changes: relinking a foreign or
+    // missing neighbour would break another chain.
+    for (const auto& linked : {formerPrevious, formerNext, account->firstTransaction(), account->lastTransaction()}) {
+        if (linked && !links.belongs(linked)) throw BrokenChain();
+    }
+    if ((formerPrevious && formerPrevious->nextTransaction() != transaction) ||
+        (formerNext && formerNext->previousTransaction() != transaction)) {
+        throw BrokenChain();
     }
 
     if (!account->lastTransaction()) {
@@ -135,8 +253,6 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
     }
 
     // Take the transaction out of its place; the inverse upkeep leaves it without neighbours.
-    std::shared_ptr<Transaction> formerPrevious = transaction->previousTransaction();
-    std::shared_ptr<Transaction> formerNext = transaction->nextTransaction();
     if (formerPrevious) formerPrevious->setNextTransaction(formerNext);
     if (formerNext) formerNext->setPreviousTransaction(formerPrevious);
     if (account->lastTransaction() == transaction) account->setLastTransaction(formerPrevious);
@@ -155,9 +271,10 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
         last->setNextTransaction(transaction);
         account->setLastTransaction(transaction);
     } else {
-        std::shared_ptr<Transaction> current = last;
+        ChainWalk walk(account);
+        std::shared_ptr<Transaction> current = walk.step(last);
         for (;;) {
-            std::shared_ptr<Transaction> previous = current->previousTransaction();
+            std::shared_ptr<Transaction> previous = walk.step(current->previousTransaction());
             int64_t currentDay = eventDay(current);
             if (!previous || currentDay <= day) {
                 if (currentDay > day) {
@@ -166,7 +283,9 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
                     transaction->setNextTransaction(current);
                     transaction->setSortOrder(current->sortOrder());
                 } else {
-                    transaction->setNextTransaction(current->nextTransaction());
+                    std::shared_ptr<Transaction> after = current->nextTransaction();
+                    if (after && !walk.belongs(after)) throw BrokenChain();
+                    transaction->setNextTransaction(after);
                     current->setNextTransaction(transaction);
                 }
                 break;
@@ -177,30 +296,34 @@ void UpdateTransaction(const std::shared_ptr<Transaction>& transaction) {
     }
 
     if (formerPrevious && eventDay(formerPrevious) <= day) {
-        recalculateFrom(formerPrevious);
+        recalculateUnguardedFrom(formerPrevious);
     } else if (formerNext && eventDay(formerNext) <= day) {
-        recalculateFrom(formerNext);
+        recalculateUnguardedFrom(formerNext);
     } else if (auto previous = transaction->previousTransaction()) {
-        recalculateFrom(previous);
+        recalculateUnguardedFrom(previous);
     } else {
-        recalculateBalanceAndSortFromTransaction(transaction);
+        recalculateChainFrom(transaction);
     }
 
-    for (auto first = account->firstTransaction(); first;) {
-        auto before = first->previousTransaction();
+    ChainWalk backwards(account);
+    for (auto first = backwards.step(account->firstTransaction()); first;) {
+        auto before = backwards.step(first->previousTransaction());
         if (!before) break;
         account->setFirstTransaction(before);
         first = before;
         platform::yieldToOthers();
     }
-    for (auto tail = account->lastTransaction(); tail;) {
-        auto after = tail->nextTransaction();
+    ChainWalk forwards(account);
+    for (auto tail = forwards.step(account->lastTransaction()); tail;) {
+        auto after = forwards.step(tail->nextTransaction());
         if (!after) break;
         account->setLastTransaction(after);
         tail = after;
         platform::yieldToOthers();
     }
 }
+
+}  // namespace
 
 void DeleteTransaction(const std::shared_ptr<Transaction>& transaction) {
     // Checked before any link changes, so that a refused delete leaves the chain as it was.
@@ -211,6 +334,17 @@ void DeleteTransaction(const std::shared_ptr<Transaction>& transaction) {
 
     std::shared_ptr<Transaction> previous = transaction->previousTransaction();
     std::shared_ptr<Transaction> next = transaction->nextTransaction();
+    ChainWalk links(account);
+    if ((previous && (!links.belongs(previous) || previous->nextTransaction() != transaction)) ||
+        (next && (!links.belongs(next) || next->previousTransaction() != transaction))) {
+        // A broken link: relinking around it could break another chain, so the account, and any account the
+        // links lead into, is rebuilt without the transaction.
+        std::vector<std::shared_ptr<Account>> linked = linkedAccounts(account);
+        context->deleteObject(transaction);
+        repairAccountSortOrder(account);
+        for (const auto& other : linked) repairAccountSortOrder(other);
+        return;
+    }
     transaction->setNextTransaction(nullptr);
     transaction->setPreviousTransaction(nullptr);
     if (previous) previous->setNextTransaction(next);
@@ -239,6 +373,10 @@ void UpdateAccount(const std::shared_ptr<Account>& account) {
     account->setDateModified(now);
     if (!initialBalanceChanged) return;
     if (auto first = account->firstTransaction()) {
+        if (accountOfLinked(first) != account) {
+            repairAccountSortOrder(account);
+            return;
+        }
         Currency balance = account->initialBalance();
         if (affectsBalance(first)) balance += first->amount();
         first->setBalance(balance);
@@ -252,10 +390,37 @@ void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& sch
     schedule->setDateModified(now);
 }
 
+std::shared_ptr<Transaction> lastInChainWhere(const std::shared_ptr<Account>& account,
+                                              const std::function<bool(const std::shared_ptr<Transaction>&)>& matches) {
+    platform::require(account, kNoAccount);
+    for (bool repaired = false;; repaired = true) {
+        try {
+            ChainWalk walk(account);
+            for (auto t = walk.step(account->lastTransaction()); t; t = walk.step(t->previousTransaction())) {
+                if (matches(t)) return t;
+            }
+            return nullptr;
+        } catch (const BrokenChain&) {
+            if (repaired) throw PWKStorageIntegrityException("The register chain is broken even after its repair.");
+            repairAccountSortOrder(account);
+        }
+    }
+}
+
 // ---- whole accounts ----
 
 void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
-    for (const auto& schedule : platform::require(account, kNoAccount)->scheduledTransactions()) {
+    std::vector<std::shared_ptr<Account>> linked = linkedAccounts(platform::require(account, kNoAccount));
+    repairOneAccount(account);
+    // Cutting a link into another account's chain cut that chain too (the inverse upkeep clears the other
+    // end), so those accounts are rebuilt as well; by then no link joins them to this one.
+    for (const auto& other : linked) repairAccountSortOrder(other);
+}
+
+namespace {
+
+void repairOneAccount(const std::shared_ptr<Account>& account) {
+    for (const auto& schedule : account->scheduledTransactions()) {
         // Gives a schedule without a stored event type an explicit 0.
         if (schedule->eventType() == ScheduledTransaction::Dated) schedule->setEventType(ScheduledTransaction::Dated);
         platform::yieldToOthers();
@@ -280,12 +445,16 @@ void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&days](size_t a, size_t b) { return days[a] < days[b]; });
 
+    // Every link is cut before any is made: cutting a link clears its other end, which may be one made already.
+    for (const auto& transaction : transactions) {
+        transaction->setNextTransaction(nullptr);
+        transaction->setPreviousTransaction(nullptr);
+    }
     Currency balance = account->initialBalance();
     std::shared_ptr<Transaction> previous;
     for (size_t i = 0; i < order.size(); ++i) {
         const auto& transaction = transactions[order[i]];
         transaction->setSortOrder(int64_t(i));
-        transaction->setNextTransaction(nullptr);
         if (affectsBalance(transaction)) balance += transaction->amount();
         transaction->setBalance(balance);
         transaction->setPreviousTransaction(previous);
@@ -295,6 +464,8 @@ void repairAccountSortOrder(const std::shared_ptr<Account>& account) {
     account->setFirstTransaction(transactions[order.front()]);
     account->setLastTransaction(transactions[order.back()]);
 }
+
+}  // namespace
 
 void removeSyncEntryIdFromTransactionsForAccount(const std::shared_ptr<Account>& account) {
     for (const auto& transaction : platform::require(account, kNoAccount)->transactions()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ public:
 // 0) and the running balance after it (the initial balance plus the amounts of the transactions up to it that
 // are confirmed and not void). Dates are compared by their SQL date text, so only the day counts, and a
 // transaction placed on a day goes after those already there.
+//
+// Every walk along the links is checked: it takes no more steps than the account has transactions, and a
+// link must lead to a transaction of the account that the walk has not met. A link to a missing row, to another
+// account's transaction or back into the walk, or a walk too long, is a broken chain: the account is rebuilt
+// by repairAccountSortOrder and the operation ends on the repaired chain, which keeps every transaction.
 //
 // None of these operations saves: the caller changes fields, calls the update, and saves the object context
 // (or rolls it back). The walks yield to the cooperative scheduler at every step and take no lock; a caller
@@ -44,8 +50,13 @@ void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& sch
 
 // Rebuilds the account's chain from its transactions alone, whatever links they had: sorted by day (a stable
 // sort, so transactions of one day keep the order of the account's list), linked, numbered and balanced.
-// Gives undated transactions today's date and writes eventType 0 where a schedule's reads 0.
+// Gives undated transactions today's date and writes eventType 0 where a schedule's reads 0. Every other
+// account that a link of the account led into is rebuilt as well, since cutting the link cuts its chain.
 void repairAccountSortOrder(const std::shared_ptr<Account>& account);
+// The transaction nearest the end of the account's chain, walking back from the last one, for which matches
+// answers true; null when none does. A broken chain is repaired and walked again.
+std::shared_ptr<Transaction> lastInChainWhere(const std::shared_ptr<Account>& account,
+                                              const std::function<bool(const std::shared_ptr<Transaction>&)>& matches);
 // Clears remoteID and localID of every transaction of the account.
 void removeSyncEntryIdFromTransactionsForAccount(const std::shared_ptr<Account>& account);
 

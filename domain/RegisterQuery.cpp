@@ -47,19 +47,21 @@ std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
     }
 
     if (!request->searchPhrase.empty()) {
-        // The phrase is only ever a bound value; "%" and "_" typed in it work as LIKE wildcards.
+        // The phrase is only ever a bound value; "%" and "_" typed in it work as LIKE wildcards. A phrase whose
+        // pattern SQLite would refuse as too long, or would cut at a NUL byte, is found literally instead.
         const std::string& phrase = request->searchPhrase;
-        Variant pattern("%" + phrase + "%");
-        std::string clause = "( description LIKE ?";
-        conditions.addValue(pattern);
+        std::string pattern = "%" + phrase + "%";
+        bool asPattern = pattern.size() <= detail::kLongestLikePattern && phrase.find('\0') == std::string::npos;
+        auto contains = [&](const std::string& column) {
+            conditions.addValue(Variant(asPattern ? pattern : phrase));
+            return asPattern ? column + " LIKE ?" : detail::containsIgnoringCase(column);
+        };
+        std::string clause = "( " + contains(keys::kDescription);
         if (platform::parseNumberStrict(phrase)) {
-            clause += " OR printf('%.2f', amount) LIKE ? OR amount = CAST(? as real)";
-            conditions.addValue(pattern);
+            clause += " OR " + contains("printf('%.2f', amount)") + " OR amount = CAST(? as real)";
             conditions.addValue(Variant(phrase));
         }
-        clause += " OR memo LIKE ? OR type LIKE ? )";
-        conditions.addValue(pattern);
-        conditions.addValue(pattern);
+        clause += " OR " + contains(keys::kMemo) + " OR " + contains(keys::kType) + " )";
         conditions.add(std::move(clause));
     }
 

@@ -24,17 +24,42 @@ Date dayOf(const Date& date) {
     return day;
 }
 
+// The farthest a schedule's due date may move in one step: about 10,000 years of days, more than the
+// four-digit years of the SQL date text span.
+constexpr int64_t kLongestReach = 3660000;
+// The last year a due date may reach: beyond it the SQL date text that orders the dates gets a fifth digit.
+constexpr int kLastYear = 9999;
+
+// The longest advance, in days, either way: ten years. A longer one would enter a backlog of every occurrence
+// up to the year 9999 of a daily schedule at once.
+constexpr int64_t kLongestAdvance = 3660;
+
+// True when the advance is within the longest; a schedule with any other advance is never due.
+bool hasSoundAdvance(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    return schedule->advanceRun() >= -kLongestAdvance && schedule->advanceRun() <= kLongestAdvance;
+}
+
 // The day on which the occurrence is entered: the due date less advanceRun days, carried across months.
 Date entryDate(const std::shared_ptr<ScheduledTransaction>& schedule) {
     Date entry = dayOf(*schedule->eventDate());
-    entry.setDay(int(entry.day() - schedule->advanceRun()));
+    entry.setDay(int(entry.day() - std::clamp<int64_t>(schedule->advanceRun(), -kLongestAdvance, kLongestAdvance)));
     return entry;
+}
+
+// A date field moved by steps times unit, or none when that goes beyond the reach (a stored interval can be
+// any number; its product must never wrap).
+std::optional<int> steppedField(int field, int64_t steps, int64_t unit) {
+    int64_t offset = 0;
+    if (__builtin_mul_overflow(steps, unit, &offset) || offset > kLongestReach || offset < -kLongestReach) {
+        return std::nullopt;
+    }
+    return int(field + offset);
 }
 
 bool isDue(const std::shared_ptr<ScheduledTransaction>& schedule, const std::string& today) {
     if (!schedule->enabled()) return false;
     if (schedule->eventType() != ScheduledTransaction::Dated) return false;
-    if (!schedule->eventDate()) return false;
+    if (!schedule->eventDate() || !hasSoundAdvance(schedule)) return false;
     if (entryDate(schedule).sqlDate() > today) return false;
     // The counterpart of a transfer needs its account; a schedule whose transfer account was deleted stays
     // as it is until the user gives it another one.
@@ -42,29 +67,31 @@ bool isDue(const std::shared_ptr<ScheduledTransaction>& schedule, const std::str
     return true;
 }
 
-// The due date after this one, or none when the schedule's step is not one of the four units or does not
-// move the date forward (an interval of 0 or below would post the same occurrence in every pass).
+// The due date after this one, or none when the schedule's step is not one of the four units, does not move
+// the date forward (an interval of 0 or below would post the same occurrence in every pass), or moves it
+// beyond the reach or past the last year.
 std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& schedule) {
     Date current = dayOf(*schedule->eventDate());
     Date next = current;
     int64_t interval = schedule->repeatInterval();
+    std::optional<int> field;
     switch (schedule->repeatType()) {
         case ScheduledTransaction::Days:
-            next.setDay(int(next.day() + interval));
+            if ((field = steppedField(next.day(), interval, 1))) next.setDay(*field);
             break;
         case ScheduledTransaction::Weeks:
-            next.setDay(int(next.day() + 7 * interval));
+            if ((field = steppedField(next.day(), interval, 7))) next.setDay(*field);
             break;
         case ScheduledTransaction::Months:
-            next.setMonth(int(next.month() + interval));
+            if ((field = steppedField(next.month(), interval, 1))) next.setMonth(*field);
             break;
         case ScheduledTransaction::Years:
-            next.setYear(int(next.year() + interval));
+            if ((field = steppedField(next.year(), interval, 1))) next.setYear(*field);
             break;
         default:
             return std::nullopt;
     }
-    if (next.sqlDate() <= current.sqlDate()) return std::nullopt;
+    if (!field || next.year() > kLastYear || next.sqlDate() <= current.sqlDate()) return std::nullopt;
     return next;
 }
 

@@ -14,8 +14,10 @@ namespace Storage {
 // nothing, so backlogs are entered interleaved. Dates step by carrying, never clamping (31 January plus a
 // month is 3 March, or 2 March in a leap year).
 //
-// Two cases are bounded: a schedule whose step does not move its due date forward is posted once and ended,
-// and a transfer schedule whose transfer account is gone is left alone. Nothing is saved.
+// Two cases are bounded: a schedule whose step does not move its due date forward, or would move it by more
+// than about 10,000 years or past the year 9999, is posted once and ended, and a transfer schedule whose
+// transfer account is gone is left alone. A schedule whose advanceRun is longer than ten years either way is never due.
+// Nothing is saved.
 void processScheduledTransactions(const std::shared_ptr<Account>& account);
 
 // The account's saved schedules in display order: event type, due date (finished ones first), title,

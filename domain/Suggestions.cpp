@@ -54,17 +54,6 @@ std::shared_ptr<PWKDescriptionRequest> widened(const PWKDescriptionRequest& requ
     return wider;
 }
 
-// A LIKE pattern that matches the text itself: the escape character, "%" and "_" are escaped.
-std::string literalLikePattern(const std::string& text) {
-    std::string pattern;
-    pattern.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\' || c == '%' || c == '_') pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
 std::vector<std::string> texts(const platform::VariantArray& values) {
     std::vector<std::string> result;
     result.reserve(values.size());
@@ -94,7 +83,7 @@ std::vector<std::string> descriptionsWithRequest(const std::shared_ptr<Account>&
     if (!request->typeCodes.empty()) {
         std::string clause = "(";
         for (size_t i = 0; i < request->typeCodes.size(); ++i) {
-            clause += i ? " OR type LIKE ?" : "type LIKE ?";
+            clause += (i ? " OR " : "") + detail::equalsIgnoringCase(kType);
             conditions.addValue(Variant(request->typeCodes[i]));
         }
         conditions.add(clause + ")");
@@ -105,7 +94,7 @@ std::vector<std::string> descriptionsWithRequest(const std::shared_ptr<Account>&
     }
     if (request->checkNumberFlag) conditions.add("CAST( type AS Integer) <> 0");
     if (!platform::text::trim(request->prefix).empty()) {
-        conditions.add("description LIKE ?", Variant(request->prefix + "%"));
+        conditions.add(detail::startsWithIgnoringCase(kDescription), Variant(request->prefix));
     }
     fetch->predicate = conditions.predicate();
     fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
@@ -126,10 +115,10 @@ std::vector<std::string> transactionDescriptions(const std::shared_ptr<Account>&
 platform::Currency lastAmountUsingDescription(const std::shared_ptr<Account>& account, const std::string& description) {
     auto context = detail::contextOf(account);
     auto fetch = detail::requestFor(context, Transaction::kEntityName);
-    // Equality with ASCII letter case ignored; a "%" or "_" in a description is an ordinary character, so
-    // "50% off" never picks up the amount of "50 % offer" or "5000 off".
-    fetch->predicate = OskeraStorage::Predicate::predicateWithFormat("account = ? AND description LIKE ? ESCAPE '\\'",
-                                                                     account, literalLikePattern(description));
+    // Equality of the whole text with ASCII letter case ignored; "%" or "_" in a description are ordinary
+    // characters, so "50% off" never picks up the amount of "50 % offer" or "5000 off".
+    fetch->predicate = OskeraStorage::Predicate::predicateWithFormat(
+        "account = ? AND " + detail::equalsIgnoringCase(kDescription), account, description);
     fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
                               SortDescriptor::sortDescriptorWithName(kSortOrder, /*ascending=*/true)};
     fetch->fetchLimit = 1;

@@ -19,7 +19,8 @@ public:
     bool depositFlag = false;
     // Most descriptions returned; 0 or less for no limit.
     int64_t limit = 0;
-    // Only descriptions that begin with it (ASCII letter case ignored); blank means no restriction.
+    // Only descriptions that begin with it, every byte literally (ASCII letter case ignored); blank means no
+    // restriction.
     std::string prefix;
     // Only transactions dated within this many days before now; 0 or less for no date restriction.
     int64_t recentDays = 90;

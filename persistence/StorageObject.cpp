@@ -4,6 +4,7 @@
 
 #include "persistence/ObjectContext.h"
 #include "persistence/SaveJournal.h"
+#include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
 
@@ -273,7 +274,16 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     if (oldID != kNoObjectID) {
         oldObject = requireContext()->objectWithObjectID(requireDestination(*relationship), oldID);
     }
+    // A link the store holds to a row that is gone (a damaged or hand-edited file) has no other end to keep in
+    // step: cutting it must not fail on loading that row.
     auto inverse = relationship->inverseRelationship();
+    if (oldObject && inverse) {
+        try {
+            oldObject->willAccessValue(inverse->name);
+        } catch (const StorageException&) {
+            oldObject = nullptr;
+        }
+    }
     if (oldObject) {
         if (!inverse) raiseMissing(kNoInverse);
         if (inverse->isToMany) {

@@ -14,6 +14,11 @@ Currency Currency::fromDouble(double value) {
     return fromRaw(static_cast<int64_t>(scaled));
 }
 
+void Currency::overflow(const char* operatorText, const std::string& operand) const {
+    throw OutOfBoundsException("The amount " + toString() + " " + operatorText + " " + operand +
+                               " is beyond the range of amounts.");
+}
+
 std::optional<Currency> Currency::parse(std::string_view text) {
     size_t i = 0, n = text.size();
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -50,7 +55,12 @@ std::optional<Currency> Currency::parse(std::string_view text) {
     }
     if (i != n || (wholeDigits == 0 && fractionDigits == 0)) return std::nullopt;
     for (int d = fractionDigits; d < 4; ++d) fraction *= 10;
-    int64_t raw = whole * kScale + fraction + (roundUp ? 1 : 0);
+    // The digit loop keeps whole below ten times the largest whole amount; the rest is checked here.
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(whole, kScale, &raw) ||
+        __builtin_add_overflow(raw, fraction + (roundUp ? 1 : 0), &raw)) {
+        return std::nullopt;
+    }
     return fromRaw(negative ? -raw : raw);
 }
 

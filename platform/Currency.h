@@ -2,13 +2,23 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/Exceptions.h"
+
 namespace platform {
 
 // Fixed-point money: a signed 64-bit count of ten-thousandths. Sums are exact.
+//
+// Arithmetic never wraps: a sum, difference, product or negation beyond the range raises
+// OutOfBoundsException, which names the operation. It raises rather than saturates because a balance held at
+// the range's edge would be a wrong figure that looks like a real one, and every later sum through it would be
+// wrong too, to be saved and shown without a word; the exception instead stops the recalculation, so the caller
+// rolls back and the store keeps its last right balances. Conversions into the type (fromInteger, fromDouble)
+// saturate instead, so an absurd stored amount can still be read, shown and corrected.
 class Currency {
 public:
     static constexpr int64_t kScale = 10000;
@@ -20,7 +30,14 @@ public:
         c.raw_ = tenThousandths;
         return c;
     }
-    static constexpr Currency fromInteger(int64_t units) { return fromRaw(units * kScale); }
+    // Whole units; beyond the range, the nearest end of it.
+    static constexpr Currency fromInteger(int64_t units) {
+        int64_t raw = 0;
+        if (__builtin_mul_overflow(units, kScale, &raw)) {
+            raw = units < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        }
+        return fromRaw(raw);
+    }
     // Rounds to the nearest ten-thousandth (halves away from zero); never truncates,
     // so the SQLite REAL 0.1 + 0.2 reads back as exactly 0.3.
     static Currency fromDouble(double value);
@@ -37,12 +54,24 @@ public:
     // C-locale text with as few decimals as needed: "12", "12.5", "-0.25".
     std::string toString() const;
 
-    constexpr Currency operator-() const { return fromRaw(-raw_); }
-    constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }
-    constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
-    constexpr Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    constexpr Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
-    constexpr Currency operator*(int64_t n) const { return fromRaw(raw_ * n); }
+    constexpr Currency operator-() const { return *this * -1; }
+    constexpr Currency operator+(Currency o) const {
+        int64_t raw = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &raw)) overflow("+", o.toString());
+        return fromRaw(raw);
+    }
+    constexpr Currency operator-(Currency o) const {
+        int64_t raw = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &raw)) overflow("-", o.toString());
+        return fromRaw(raw);
+    }
+    constexpr Currency& operator+=(Currency o) { return *this = *this + o; }
+    constexpr Currency& operator-=(Currency o) { return *this = *this - o; }
+    constexpr Currency operator*(int64_t n) const {
+        int64_t raw = 0;
+        if (__builtin_mul_overflow(raw_, n, &raw)) overflow("*", std::to_string(n));
+        return fromRaw(raw);
+    }
 
     constexpr bool isZero() const { return raw_ == 0; }
     constexpr bool isNegative() const { return raw_ < 0; }
@@ -50,6 +79,9 @@ public:
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
+    // Raises OutOfBoundsException for "this operator operand" beyond the range.
+    [[noreturn]] void overflow(const char* operatorText, const std::string& operand) const;
+
     int64_t raw_ = 0;
 };
 

@@ -117,6 +117,36 @@ TEST_F(RegisterQuery, SearchPhrase) {
     EXPECT_EQ(query(request()).size(), 4u);
 }
 
+// A phrase is never refused and never matches more than it says: beyond SQLite's LIKE limit of 50,000 bytes,
+// and with a NUL byte (which ends a LIKE pattern early), it is found literally, ASCII letter case ignored.
+TEST_F(RegisterQuery, LongPhrasesAndNulBytes) {
+    const std::string longText = std::string(60000, 'a') + "%end";
+    auto imported = enter(account, day(2023, 4, 5), "-1", longText);
+    auto withNul = enter(account, day(2023, 4, 6), "-2", std::string("Nul\0byte", 8));
+    withNul->setMemo(std::string("memo\0", 5));
+    context->save();
+    struct Case {
+        std::string phrase;
+        std::vector<TransactionPtr> expected;
+    };
+    for (const auto& [phrase, expected] : std::vector<Case>{
+             {longText, {imported}},
+             {std::string(49998, 'a'), {imported}},  // the pattern is exactly at the limit
+             {std::string(49999, 'a'), {imported}},  // one byte beyond it
+             {std::string(60000, 'A') + "%END", {imported}},
+             {std::string(60000, 'a') + "_end", {}},  // "_" is no wildcard in a literal phrase
+             {std::string(60000, 'a') + "%", {imported}},
+             {std::string(60001, 'a'), {}},
+             {std::string("\0", 1), {withNul}},
+             {std::string("l\0B", 3), {withNul}},
+             {std::string("\0zzz", 4), {}},
+             {std::string("\0%", 2), {}},
+             {std::string("o\0", 2), {withNul}},  // in the memo
+         }) {
+        EXPECT_EQ(query(request(phrase)), expected) << phrase.size() << " bytes: " << phrase.substr(0, 12);
+    }
+}
+
 TEST_F(RegisterQuery, SortKeysAndSavedValues) {
     auto byAmount = request();
     byAmount->sortBy = {"amount"};

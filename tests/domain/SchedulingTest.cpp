@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/domain/DomainTestSupport.h"
 
 using namespace domaintest;
@@ -202,6 +204,43 @@ TEST_F(Posting, AStepThatDoesNotMoveForwardPostsOnceAndEnds) {
         EXPECT_EQ(dueDay(schedule), "finished");
         context->deleteObject(schedule);
     }
+}
+
+// Stored intervals and advances can be any number: a step whose arithmetic would overflow, or that goes
+// beyond the dates the register orders, ends the schedule as a step that does not move forward does.
+TEST_F(Posting, AbsurdStepsAndAdvancesNeverWrap) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        int64_t repeatType, interval, advanceRun;
+        size_t postings;
+        const char* dueAfter;
+    } cases[] = {
+        {ScheduledTransaction::Days, kMax, 0, 1, "finished"},
+        {ScheduledTransaction::Days, kMin, 0, 1, "finished"},
+        {ScheduledTransaction::Weeks, kMax / 7 + 1, 0, 1, "finished"},
+        {ScheduledTransaction::Weeks, kMin / 2, 0, 1, "finished"},
+        {ScheduledTransaction::Months, kMax, 0, 1, "finished"},
+        {ScheduledTransaction::Months, int64_t(1) << 40, 0, 1, "finished"},
+        {ScheduledTransaction::Years, kMax, 0, 1, "finished"},
+        {ScheduledTransaction::Years, 7977, 0, 1, "finished"},
+        {ScheduledTransaction::Years, 7976, 0, 1, "9999-01-01"},
+        {ScheduledTransaction::Days, 1, kMax, 0, "2023-01-01"},  // never due, rather than every day till 9999
+        {ScheduledTransaction::Days, 1, kMin, 0, "2023-01-01"},
+        {ScheduledTransaction::Days, 1, 3661, 0, "2023-01-01"},
+        {ScheduledTransaction::Years, 1, 3660, 11, "2034-01-01"},  // ten years ahead
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.repeatType << " " << c.interval << " " << c.advanceRun);
+        auto schedule = makeSchedule(account, day(2023, 1, 1), "1", c.repeatType, c.interval, -1);
+        schedule->setAdvanceRun(c.advanceRun);
+        runOn(Date(2023, 1, 1));
+        EXPECT_EQ(schedule->transactions().size(), c.postings);
+        EXPECT_EQ(dueDay(schedule), c.dueAfter);
+        for (const auto& t : schedule->transactions()) Storage::DeleteTransaction(t);
+        context->deleteObject(schedule);
+    }
+    expectConsistentChain(account);
 }
 
 // The transfer account of a schedule can be deleted; the schedule waits instead of failing every start.

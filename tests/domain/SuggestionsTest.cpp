@@ -162,6 +162,51 @@ TEST_F(Suggestions, LastAmountMatchesWildcardCharactersLiterally) {
     EXPECT_EQ(Storage::lastAmountUsingDescription(account, "%"), Currency());
 }
 
+// Exact and prefix look-ups compare the whole text, every byte: a NUL is a character like any other and a
+// description beyond SQLite's LIKE limit of 50,000 bytes is found like a short one.
+TEST_F(Suggestions, LongAndNulDescriptions) {
+    const std::string longText = std::string(60000, 'b') + "tail";
+    const std::string nulOne("Nul\0one", 7), nulTwo("Nul\0two", 7);
+    past(1, longText, "-3");
+    past(2, nulOne, "-4");
+    past(3, "Nul", "-5");
+    past(4, nulTwo, "-6");
+    context->save();
+    struct Amount {
+        std::string description;
+        const char* amount;
+    };
+    for (const auto& [description, amount] : std::vector<Amount>{
+             {longText, "-3"},
+             {std::string(60000, 'B') + "TAIL", "-3"},
+             {std::string(60000, 'b'), "0"},
+             {nulOne, "-4"},
+             {"Nul", "-5"},
+             {"nul", "-5"},
+             {std::string("Nul\0", 4), "0"},
+             {std::string("\0", 1), "0"},
+         }) {
+        EXPECT_EQ(Storage::lastAmountUsingDescription(account, description), money(amount))
+            << description.size() << " bytes: " << description.substr(0, 12);
+    }
+    struct Prefix {
+        std::string prefix;
+        Strings expected;
+    };
+    for (const auto& [prefix, expected] : std::vector<Prefix>{
+             {std::string("nul\0", 4), {nulOne, nulTwo}},
+             {"NUL", {nulOne, "Nul", nulTwo}},
+             {std::string(60000, 'B'), {longText}},
+             {longText + "x", {}},
+             {"%", {}},
+             {"_ul", {}},
+         }) {
+        auto prefixed = request();
+        prefixed->prefix = prefix;
+        EXPECT_EQ(descriptionsFor(prefixed), expected) << prefix.size() << " bytes: " << prefix.substr(0, 12);
+    }
+}
+
 TEST_F(Suggestions, NextCheckNumberIsTheLargestPlusOne) {
     struct Case {
         Strings types;

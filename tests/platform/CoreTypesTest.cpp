@@ -48,6 +48,10 @@ TEST(Currency, ParseAndText) {
         {"1.2.3", std::nullopt, nullptr},
         {"", std::nullopt, nullptr},
         {"-", std::nullopt, nullptr},
+        {"922337203685477.5807", std::numeric_limits<int64_t>::max(), "922337203685477.5807"},
+        {"922337203685477.5808", std::nullopt, nullptr},
+        {"922337203685479", std::nullopt, nullptr},
+        {"922337203685477.58075", std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         auto parsed = Currency::parse(c.text);
@@ -58,6 +62,74 @@ TEST(Currency, ParseAndText) {
         }
     }
     EXPECT_EQ(Currency::fromRaw(std::numeric_limits<int64_t>::min()).toString(), "-922337203685477.5808");
+}
+
+// Arithmetic beyond the range raises and leaves the operand as it was; conversions saturate.
+TEST(Currency, ArithmeticBeyondTheRangeRaises) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    enum Operation { Add, Subtract, Multiply, Negate, AddInPlace, SubtractInPlace };
+    struct Case {
+        Operation operation;
+        int64_t left, right;
+        std::optional<int64_t> raw;  // none: raises
+    } cases[] = {
+        {Add, kMax, 1, std::nullopt},
+        {Add, kMin, -1, std::nullopt},
+        {Add, kMax, kMin, -1},
+        {Add, kMax - 1, 1, kMax},
+        {Subtract, kMin, 1, std::nullopt},
+        {Subtract, 0, kMin, std::nullopt},
+        {Subtract, -1, kMin, kMax},
+        {Multiply, kMin, -1, std::nullopt},
+        {Multiply, kMax / 2 + 1, 2, std::nullopt},
+        {Multiply, kMax, -1, kMin + 1},
+        {Negate, kMin, 0, std::nullopt},
+        {Negate, kMax, 0, kMin + 1},
+        {AddInPlace, kMax, kMax, std::nullopt},
+        {AddInPlace, 5, 7, 12},
+        {SubtractInPlace, kMin, kMax, std::nullopt},
+        {SubtractInPlace, 5, 7, -2},
+    };
+    for (const auto& c : cases) {
+        Currency left = Currency::fromRaw(c.left), right = Currency::fromRaw(c.right);
+        auto run = [&]() -> Currency {
+            switch (c.operation) {
+                case Add:
+                    return left + right;
+                case Subtract:
+                    return left - right;
+                case Multiply:
+                    return left * c.right;
+                case Negate:
+                    return -left;
+                case AddInPlace:
+                    return left += right;
+                case SubtractInPlace:
+                    return left -= right;
+            }
+            return {};
+        };
+        SCOPED_TRACE(testing::Message() << "operation " << c.operation << ": " << c.left << ", " << c.right);
+        if (c.raw) {
+            EXPECT_EQ(run().raw(), *c.raw);
+        } else {
+            EXPECT_THROW(run(), platform::OutOfBoundsException);
+            EXPECT_EQ(left.raw(), c.left);
+        }
+    }
+    EXPECT_EQ(Currency::fromInteger(kMax / Currency::kScale + 1).raw(), kMax);
+    EXPECT_EQ(Currency::fromInteger(kMin).raw(), kMin);
+    EXPECT_EQ(Currency::fromInteger(-3).raw(), -30000);
+}
+
+TEST(Currency, OverflowMessageNamesTheOperation) {
+    try {
+        (void)(Currency::fromRaw(std::numeric_limits<int64_t>::max()) + Currency::fromInteger(1));
+        FAIL() << "no exception";
+    } catch (const platform::OutOfBoundsException& e) {
+        EXPECT_EQ(e.message(), "The amount 922337203685477.5807 + 1 is beyond the range of amounts.");
+    }
 }
 
 TEST(NumberParse, StrictAndLeading) {
