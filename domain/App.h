@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "persistence/ObjectContext.h"
 #include "persistence/VL2PropertyTable.h"
 
 // The part of the application object that the domain uses, reached through the global accessor App():
@@ -24,6 +25,18 @@ public:
     // checked: a failure leaves the table unbound for the run. The file is made readable by its owner only,
     // since it holds the remote-entry service's security PIN.
     void openSettingsInFolder(const std::filesystem::path& dataFolder);
+
+    // What the start-up says, before it ends with exit status 1, when openStoreInFolder finds the store in use.
+    static constexpr const char* kAlreadyRunningMessage = "Penwick is already running.";
+    static constexpr const char* kStoreFileName = "Accounts.sqlite";
+
+    // The start-up step that opens the checkbook: the data folder is created private (0700) when missing and
+    // "Accounts.sqlite" in it attached with the storage model (see StoreCoordinator::addDatabase); the answer
+    // is a new object context over it, and the store stays attached for as long as the context lives. A store
+    // that another running copy of the program has attached raises OskeraStorage::StoreInUseException before
+    // anything is written (the start-up says kAlreadyRunningMessage); a store that cannot be opened or used
+    // raises OskeraStorage::StorageException and a folder that cannot be made platform::IOException.
+    std::shared_ptr<OskeraStorage::ObjectContext> openStoreInFolder(const std::filesystem::path& dataFolder);
 
 private:
     std::shared_ptr<VL2PropertyTable> settings_;

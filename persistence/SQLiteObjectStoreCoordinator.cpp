@@ -182,12 +182,12 @@ int64_t SQLiteObjectStoreCoordinator::objectIDForLastInsertion() { return requir
 
 // ---- statements ----
 
-bool SQLiteObjectStoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
+void SQLiteObjectStoreCoordinator::removeDatabase() {
     // Kept statements belong to the connection they were prepared on.
     writeStatements_.clear();
     recentInserts_.clear();
     recentUpdates_.clear();
-    return StoreCoordinator::addDatabase(newDatabase);
+    StoreCoordinator::removeDatabase();
 }
 
 SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::prepare(const std::string& sql) {

@@ -43,7 +43,8 @@ public:
     int64_t objectIDForLastInsertion() final;
 
     int64_t guessBindTypeForValue(const platform::Variant& value) override;
-    bool addDatabase(const std::shared_ptr<platform::Database>& database) override;
+    // Also drops the statements kept for the connection (addDatabase detaches the earlier store through it).
+    void removeDatabase() override;
     // The direct writes of a save.
     void insertObject(const std::shared_ptr<StorageObject>& object) override;
     void updateObject(const std::shared_ptr<StorageObject>& object) override;

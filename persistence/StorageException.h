@@ -11,4 +11,10 @@ public:
     using RuntimeException::RuntimeException;
 };
 
+// Attaching a store that another store coordinator, of this program or another, has attached.
+class StoreInUseException : public StorageException {
+public:
+    using StorageException::StorageException;
+};
+
 }  // namespace OskeraStorage

@@ -53,6 +53,9 @@ bool refusesFile(int errorCode) {
     }
 }
 
+// The prefix of the failure of a schema read.
+const char* const kTablesUnreadable = "The tables of the store cannot be read: ";
+
 constexpr std::string_view kNoStatement = "No statement was given to bind.";
 
 // What a statement hook of the general coordinator raises: the statements come from a dialect.
@@ -73,8 +76,45 @@ void StoreCoordinator::raiseDatabaseError(const std::string& prefix) const {
 
 // ---- attaching a store ----
 
+std::filesystem::path StoreCoordinator::lockFileFor(const std::filesystem::path& store) {
+    std::filesystem::path lockFile = store;
+    lockFile += ".lock";
+    return lockFile;
+}
+
 bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& newDatabase) {
+    removeDatabase();
     database_ = newDatabase;
+    if (database_ && !database_->databaseFile().empty()) {
+        const std::filesystem::path& store = database_->databaseFile();
+        try {
+            if (!storeLock_.tryAcquire(lockFileFor(store))) {
+                throw StoreInUseException("The store " + store.string() + " is in use by another program.");
+            }
+        } catch (const platform::IOException&) {
+            // No lock file can be made where the store would be: the store cannot be opened either.
+            return false;
+        }
+    }
+    bool attached = false;
+    try {
+        attached = attachLockedStore();
+    } catch (...) {
+        storeLock_.release();
+        throw;
+    }
+    if (!attached) storeLock_.release();
+    return attached;
+}
+
+void StoreCoordinator::removeDatabase() {
+    if (database_ && storeLock_.isHeld()) database_->close();
+    database_.reset();
+    internalValues_.reset();
+    storeLock_.release();
+}
+
+bool StoreCoordinator::attachLockedStore() {
     ConnectOrCreateResult result = connectOrCreateDatabase();
     if (result == ConnectOrCreateResult::Failed) {
         if (database_ && database_->error() && refusesFile(database_->errorCode())) raiseDatabaseError("");
@@ -145,11 +185,19 @@ void StoreCoordinator::probeWritable() {
     if (!db.rollbackTransaction()) raiseDatabaseError("");
 }
 
+std::vector<std::string> StoreCoordinator::readTableNames() {
+    platform::Database& db = requireDatabase();
+    auto schema = db.tableSchema();
+    if (!schema) raiseDatabaseError(kTablesUnreadable);
+    std::vector<std::string> names;
+    for (; !schema->eof(); schema->moveNext()) names.push_back(schema->field("TableName").textValue());
+    if (db.error()) raiseDatabaseError(kTablesUnreadable);
+    return names;
+}
+
 bool StoreCoordinator::onlyInternalTables() {
-    auto schema = requireDatabase().tableSchema();
-    if (!schema) raiseDatabaseError("");
-    for (; !schema->eof(); schema->moveNext()) {
-        if (!shouldIgnoreTableName(schema->field("TableName").textValue())) return false;
+    for (const std::string& name : readTableNames()) {
+        if (!shouldIgnoreTableName(name)) return false;
     }
     return true;
 }
@@ -231,8 +279,8 @@ std::string StoreCoordinator::typeNameForAttributeType(AttributeType) { return {
 bool StoreCoordinator::validateDatabaseTables() {
     validationProblem_.clear();
     if (!database_) return false;
-    auto schema = database_->tableSchema();
-    if (!schema || schema->eof()) {
+    std::vector<std::string> tableNames = readTableNames();
+    if (tableNames.empty()) {
         validationProblem_ = "the database has no tables.";
         return false;
     }
@@ -240,8 +288,7 @@ bool StoreCoordinator::validateDatabaseTables() {
     for (const auto& entity : model->allEntityDescriptions()) expected[entity->tableName] = entity;
 
     std::unordered_set<std::string> validated;
-    for (; !schema->eof(); schema->moveNext()) {
-        std::string name = schema->field("TableName").textValue();
+    for (const std::string& name : tableNames) {
         if (shouldIgnoreTableName(name)) continue;
         auto entity = expected.find(name);
         if (entity == expected.end()) {
@@ -249,7 +296,8 @@ bool StoreCoordinator::validateDatabaseTables() {
             return false;
         }
         auto fields = database_->fieldSchema(name);
-        if (!fields || fields->eof()) {
+        if (!fields) raiseDatabaseError(kTablesUnreadable);
+        if (fields->eof()) {
             validationProblem_ = "the columns of the table " + name + " cannot be read.";
             return false;
         }
@@ -267,6 +315,7 @@ bool StoreCoordinator::validateDatabaseTables() {
             }
             seen.insert(column);
         }
+        if (database_->error()) raiseDatabaseError(kTablesUnreadable);
         if (seen.size() != wanted.size()) {
             validationProblem_ = "the table " + name + " lacks columns of its entity.";
             return false;
@@ -280,10 +329,7 @@ bool StoreCoordinator::validateDatabaseTables() {
     return true;
 }
 
-bool StoreCoordinator::isDatabaseEmpty() {
-    auto schema = requireDatabase().tableSchema();
-    return platform::require(schema, "The database cannot list its tables.")->eof();
-}
+bool StoreCoordinator::isDatabaseEmpty() { return readTableNames().empty(); }
 
 // ---- confirmation of older stores ----
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "persistence/Predicate.h"
 #include "persistence/StorageModel.h"
 #include "persistence/StorageObject.h"
+#include "platform/Files.h"
 #include "platform/Object.h"
 #include "platform/Sqlite.h"
 #include "platform/Variant.h"
@@ -48,8 +50,18 @@ public:
     // model's names, creates the tables of a new store in one transaction with its "version", or
     // validates an existing store and confirms an older one's rows once. False when the file cannot
     // be opened or the model cannot be named; StorageException with the database's message for a
-    // file that is not a store, that is locked or read-only, or whose tables do not match the model.
+    // file that is not a store, that is locked or read-only, whose tables cannot be read or do not
+    // match the model. A store stays attached until removeDatabase, the next addDatabase or the
+    // coordinator's end; a store attached elsewhere raises StoreInUseException (see lockFileFor).
     virtual bool addDatabase(const std::shared_ptr<platform::Database>& database);
+    // Detaches the store: closes its connection and releases its lock, so that another coordinator can
+    // attach it. Nothing happens without a store.
+    virtual void removeDatabase();
+    // The lock file beside a store ("Accounts.sqlite.lock"). While a coordinator has the store attached it
+    // holds an exclusive lock on this file, and every other attach of the store, in this program or another,
+    // raises StoreInUseException before it opens or writes anything. The lock ends with the process that
+    // holds it, so a program that was killed never blocks the next start.
+    static std::filesystem::path lockFileFor(const std::filesystem::path& store);
     // Begin and commit raise StorageException when the database refuses them, so that a save never
     // takes a failed BEGIN or COMMIT for success.
     virtual void beginTransaction();
@@ -139,12 +151,18 @@ protected:
 private:
     void confirmAllValues();
     void confirmObject(const std::shared_ptr<StorageObject>& object);
+    // addDatabase once the store's lock is held.
+    bool attachLockedStore();
+    // The names of the store's tables. A read that fails (a busy or damaged store) raises StorageException,
+    // so that it is never taken for a store without tables.
+    std::vector<std::string> readTableNames();
     // Opens a write transaction and rolls it back, so that a locked or read-only file is refused
     // before anything is written to it.
     void probeWritable();
     bool onlyInternalTables();
 
     std::shared_ptr<PropertyTable> internalValues_;
+    platform::files::ExclusiveFileLock storeLock_;
     // Why validateDatabaseTables refused the store, for addDatabase's message.
     std::string validationProblem_;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,12 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and reports the result, since a failed close can mean lost data.
     int close() {
         int rc = ::close(fd_);
@@ -189,19 +196,34 @@ std::string displayName(const fs::path& path) {
 }
 
 bool createFolder(const fs::path& path) {
-    std::error_code ec;
-    bool created = fs::create_directory(path, ec);
-    if (ec) fail("Cannot create the folder", path, ec);
-    if (!created && !isFolder(path)) fail("Cannot create the folder", path, EEXIST);
-    return created;
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        int error = errno;
+        if (error == EEXIST && isFolder(path)) return false;
+        fail("Cannot create the folder", path, error);
+    }
+    // mkdir leaves out the bits the umask names; the owner's are set whatever it is.
+    if (::chmod(path.c_str(), 0700) != 0) fail("Cannot set the permissions of", path, errno);
+    return true;
 }
 
 bool createFolders(const fs::path& path) {
-    std::error_code ec;
-    bool created = fs::create_directories(path, ec);
-    if (ec) fail("Cannot create the folder", path, ec);
-    if (!created && !isFolder(path)) fail("Cannot create the folder", path, EEXIST);
-    return created;
+    fs::path folder = path;
+    if (!folder.empty() && !folder.has_filename()) folder = folder.parent_path();  // "a/b/" is "a/b"
+    if (folder.empty() || isFolder(folder)) return false;
+    fs::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder) createFolders(parent);
+    return createFolder(folder);
+}
+
+bool createPrivateFile(const fs::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        if (errno == EEXIST) return false;
+        fail("Cannot create", path, errno);
+    }
+    if (fchmod(fd.get(), 0600) != 0) fail("Cannot set the permissions of", path, errno);
+    if (fd.close() != 0) fail("Cannot write", path, errno);
+    return true;
 }
 
 std::string readBytes(const fs::path& path) {
@@ -342,6 +364,28 @@ void move(const fs::path& from, const fs::path& to) {
     }
     fs::remove_all(from, ec);
     if (ec) fail("Cannot delete the moved original", from, ec);
+}
+
+// ---- ExclusiveFileLock ----
+
+bool ExclusiveFileLock::tryAcquire(const fs::path& lockFile) {
+    release();
+    createPrivateFile(lockFile);
+    FileDescriptor fd(::open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0) fail("Cannot open the lock file", lockFile, errno);
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return false;
+        if (errno != EINTR) fail("Cannot lock", lockFile, errno);
+    }
+    fd_ = fd.release();
+    return true;
+}
+
+void ExclusiveFileLock::release() {
+    if (fd_ < 0) return;
+    // Closing the only descriptor of the open file drops its lock.
+    ::close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace platform::files

@@ -51,9 +51,13 @@ std::string extension(const fs::path& path);
 std::string displayName(const fs::path& path);
 
 // Creates one folder (its parent must exist) or a folder with all missing parents. True when created,
-// false when the folder already existed; anything else raises.
+// false when the folder already existed; anything else raises. Every folder created is private, open to its
+// owner only (0700) whatever the umask; a folder that already existed keeps its permissions.
 bool createFolder(const fs::path& path);
 bool createFolders(const fs::path& path);
+// Creates an empty file readable and writable by its owner only (0600) whatever the umask. True when created,
+// false when something already stood at the path (left as it was); anything else raises.
+bool createPrivateFile(const fs::path& path);
 
 // The whole file.
 std::string readBytes(const fs::path& path);
@@ -84,6 +88,27 @@ bool removeAll(const fs::path& path);
 void copyFile(const fs::path& from, const fs::path& to, bool overwrite = false);
 // Moves a file or folder to a new path, also across file systems. An existing destination raises.
 void move(const fs::path& from, const fs::path& to);
+
+// An exclusive advisory lock (flock) on a lock file, held from tryAcquire until release or destruction. The
+// kernel drops the lock when the process ends, however it ends, so the lock of a dead process never blocks.
+// Two objects exclude each other also inside one process. The lock file is created private when missing and
+// stays in place afterwards (removing it would let a later holder lock a file that another already opened).
+class ExclusiveFileLock {
+public:
+    ExclusiveFileLock() = default;
+    ~ExclusiveFileLock() { release(); }
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+    // Takes the lock without waiting; a lock this object held is released first. False when another holder
+    // has it; IOException when the lock file cannot be created or opened.
+    bool tryAcquire(const fs::path& lockFile);
+    void release();
+    bool isHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace files
 }  // namespace platform

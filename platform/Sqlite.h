@@ -321,11 +321,17 @@ public:
     // Takes effect at the next connect; an open connection stays as it is.
     void setDatabaseFile(std::filesystem::path file) { file_ = std::move(file); }
 
+    // How long a call waits for a lock that another connection holds before it fails with SQLITE_BUSY. Every
+    // connection waits this long.
+    static constexpr int kBusyTimeoutMilliseconds = 3000;
+
     // Opens the existing file for reading and writing; a missing file or one that is not a database fails.
     bool connect();
     // Opens the existing file read-only (sources that are only read, never written).
     bool connectReadOnly();
-    // Creates the file when it is missing (its folder must exist) and opens it.
+    // Creates the file when it is missing (its folder must exist) and opens it. A new file is readable and
+    // writable by its owner only (0600) whatever the umask, and so are the journals SQLite makes beside it,
+    // which take the database file's permissions.
     bool createDatabaseFile();
     // connect when the file exists, createDatabaseFile otherwise; reports which, or Failed.
     OpenResult connectOrCreate();

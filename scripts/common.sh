@@ -5,6 +5,12 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# ccache hashes the compiler's working folder and absolute paths unless told otherwise, so a fresh clone would
+# miss everything an earlier clone cached. Paths below the checkout are hashed relative to it, so that clones
+# in different folders share the cache.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
+
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   libsqlite3-dev libgtk-3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "platform/Files.h"
+
 namespace platform {
 
 // ---- DatabaseException ----
@@ -50,9 +52,17 @@ bool Database::open(int flags, bool mustExist) {
         setError(SQLITE_CANTOPEN, "The database file does not exist: " + file_.string());
         return false;
     }
+    if (flags & SQLITE_OPEN_CREATE) {
+        // SQLite would create the file readable by everyone; one made here first is private. When it cannot be
+        // made, SQLite's own attempt reports why.
+        try {
+            files::createPrivateFile(file_);
+        } catch (const IOException&) {}
+    }
     sqlite3* handle = nullptr;
     // Multi-thread mode: the application lock already lets only one thread at a time use a connection.
     int rc = sqlite3_open_v2(file_.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
     // SQLite opens lazily; reading the schema makes a file that is not a database fail here.
     if (rc == SQLITE_OK) rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

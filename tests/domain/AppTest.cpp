@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "domain/App.h"
+#include "persistence/StorageException.h"
 #include "tests/support/TempDir.h"
 
 TEST(ApplicationSettings, OpenedInTheDataFolderOwnerOnly) {
@@ -25,4 +28,27 @@ TEST(ApplicationSettings, OpenedInTheDataFolderOwnerOnly) {
     App().settings()->setIntegerValue("fontSizeAdjustment", 2);
     EXPECT_EQ(App().settings()->integerValue("fontSizeAdjustment", 0), 0);
     App().setSettings(nullptr);
+}
+
+TEST(ApplicationStore, OpenedInAPrivateDataFolderByOneCopyOfTheProgramAtATime) {
+    testsupport::TempDir folder;
+    auto dataFolder = folder / "share" / "Penwick";
+    auto context = App().openStoreInFolder(dataFolder);
+    ASSERT_TRUE(context);
+    auto mode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(dataFolder), 0700u);
+    EXPECT_EQ(mode(dataFolder / "Accounts.sqlite"), 0600u);
+
+    // A second copy is told the store is in use; the first keeps it.
+    EXPECT_THROW(App().openStoreInFolder(dataFolder), OskeraStorage::StoreInUseException);
+    context->insertNewObjectWithEntityName("Account");
+    context->save();
+
+    // Once the first has ended, the next start opens the store.
+    context.reset();
+    EXPECT_TRUE(App().openStoreInFolder(dataFolder));
 }

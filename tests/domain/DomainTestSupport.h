@@ -61,6 +61,8 @@ protected:
 
     // Opens (or creates) the store file with a fresh model, coordinator and context, as a new start would.
     void openStore() {
+        // A new start follows the end of the earlier one, which releases the store.
+        if (coordinator) coordinator->removeDatabase();
         coordinator = platform::make<OskeraStorage::SQLiteObjectStoreCoordinator>();
         coordinator->model = Storage::model();
         ASSERT_TRUE(coordinator->addDatabase(platform::make<platform::Database>(storePath())));

@@ -82,6 +82,8 @@ protected:
     std::filesystem::path storePath() const { return dir.path() / "Accounts.sqlite"; }
 
     bool attach() {
+        // A new start follows the end of the earlier one, which releases the store.
+        if (coordinator) coordinator->removeDatabase();
         model = makeModel();
         coordinator = platform::make<SQLiteObjectStoreCoordinator>();
         coordinator->model = model;

@@ -23,7 +23,11 @@ public:
 
 class FetchTest : public StoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { openWithOpenCoordinator(); }
+
+    // openStore with a coordinator whose statement hooks the tests can call.
+    void openWithOpenCoordinator() {
+        if (coordinator) coordinator->removeDatabase();
         model = makeModel();
         open = platform::make<OpenCoordinator>();
         open->model = model;
@@ -238,7 +242,7 @@ TEST_F(FetchTest, LooksObjectsUpByKey) {
     auto b = account("Beta", 2);
     auto twin = account("Alpha", 3);
     context->save();
-    openStore();
+    openWithOpenCoordinator();
 
     auto lookup = context->lookupForFetchRequest(requestFor(model, "Account"), "title");
     EXPECT_EQ(lookup.keys(), (std::vector<std::string>{"Alpha", "Beta"}));

@@ -187,6 +187,37 @@ TEST(Files, FilesQuestionsNeverRaise) {
     EXPECT_TRUE(g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr)) << shown;
 }
 
+TEST(Files, FilesNewFoldersAndPrivateFilesAreOwnerOnlyWhateverTheUmask) {
+    testsupport::TempDir dir;
+    auto mode = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+    for (mode_t mask : {mode_t(022), mode_t(000), mode_t(0277)}) {
+        SCOPED_TRACE(mask);
+        mode_t previous = umask(mask);
+        fs::path top = dir / ("umask-" + std::to_string(mask));
+        bool created = files::createFolders(top / "share" / "Penwick") && files::createFolder(top / "single") &&
+                       files::createPrivateFile(top / "share" / "Penwick" / "Accounts.sqlite");
+        umask(previous);
+        ASSERT_TRUE(created);
+        for (const fs::path& folder : {top, top / "share", top / "share" / "Penwick", top / "single"})
+            EXPECT_EQ(mode(folder), 0700u) << folder;
+        EXPECT_EQ(mode(top / "share" / "Penwick" / "Accounts.sqlite"), 0600u);
+    }
+
+    // What already stands at the path is left as it was.
+    fs::path existing = dir / "existing.txt";
+    files::writeText(existing, "kept");
+    ASSERT_EQ(chmod(existing.c_str(), 0644), 0);
+    EXPECT_FALSE(files::createPrivateFile(existing));
+    EXPECT_EQ(mode(existing), 0644u);
+    EXPECT_EQ(files::readText(existing), "kept");
+    EXPECT_FALSE(files::createPrivateFile(dir.path()));
+    EXPECT_THROW(files::createPrivateFile(dir / "missing" / "x"), IOException);
+}
+
 TEST(Files, FilesFolderActions) {
     testsupport::TempDir dir;
     fs::path folder = dir / "Penwick";

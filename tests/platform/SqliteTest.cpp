@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Files.h"
 #include "platform/Sqlite.h"
 #include "tests/support/TempDir.h"
@@ -124,6 +127,23 @@ TEST_F(SqliteTest, SqliteErrorsAreReportedByEveryCallAndClearedBySuccess) {
     EXPECT_FALSE(db->executeSQL("SELECT 1"));
     EXPECT_EQ(db->errorCode(), SQLITE_MISUSE);
     EXPECT_FALSE(db->commitTransaction());
+}
+
+// A write lock that another connection holds for a moment is waited for instead of failing the write at once.
+TEST_F(SqliteTest, SqliteWaitsForALockHeldBrieflyByAnotherConnection) {
+    makeKeyValueTable();
+    auto other = make<Database>(dir / "test.sqlite");
+    ASSERT_TRUE(other->connect());
+    ASSERT_TRUE(other->executeSQL("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other->executeSQL("INSERT INTO kv (key, value) VALUES ('other', '1')"));
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->commitTransaction();
+    });
+    bool written = db->executeSQL("INSERT INTO kv (key, value) VALUES ('this', '2')");
+    holder.join();
+    EXPECT_TRUE(written) << db->errorMessage();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kv").toInt64(), 2);
 }
 
 TEST_F(SqliteTest, SqliteReadOnlyConnectionRefusesWrites) {
