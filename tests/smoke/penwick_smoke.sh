@@ -3,6 +3,9 @@
 #
 #   penwick_smoke.sh window PENWICK CLOSER   opens the main window on $DISPLAY, checks its title and size,
 #                                            closes it and expects exit status 0
+#   penwick_smoke.sh second-copy PENWICK CLOSER
+#                                            while one copy runs, a second one says "Penwick is already running."
+#                                            and ends with status 1; the first goes on and closes with status 0
 #   penwick_smoke.sh no-display PENWICK      without any display expects a non-zero status and the message
 #
 # Status 77 means skipped (no display, or xdotool missing). The window is closed with a WM_DELETE_WINDOW
@@ -33,6 +36,29 @@ window)
     "$closer" "$window" || fail "could not send the close request"
     wait_for_exit
     [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+    ;;
+second-copy)
+    if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
+    if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
+    unset WAYLAND_DISPLAY
+
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    first="$pid"
+    [ -f "$XDG_DATA_HOME/Penwick/Accounts.sqlite" ] || fail "the first copy made no Accounts.sqlite"
+
+    "$penwick" >"$work/stdout2" 2>"$work/stderr2" &
+    pid=$!
+    wait_for_exit
+    [ "$status" -eq 1 ] || fail "the second copy ended with status $status, expected 1"
+    grep -qx "penwick: Penwick is already running." "$work/stderr2" || fail "the second copy said: $(cat "$work/stderr2")"
+
+    pid="$first"
+    kill -0 "$pid" 2>/dev/null || fail "the first copy did not survive the second"
+    "$closer" "$window" || fail "could not send the close request"
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after closing the first copy"
     ;;
 no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY "$penwick" >"$work/stdout" 2>"$work/stderr" </dev/null &
