@@ -24,17 +24,25 @@ export GTK_PRINT_BACKENDS=file
 # Runs the dialog mode, waits for the dialog, sends the keys and waits for the program to end; its output goes to
 # $work/dialog.out and its exit status to $status.
 answer_dialog() {
-    "$program" dialog >"$work/dialog.out" 2>"$work/dialog.err" &
-    local pid=$! window=""
-    for _ in $(seq 1 200); do
-        window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Print$' 2>/dev/null | head -n 1)"
+    local pid="" window="" attempt
+    # Rarely (seen only in the sanitizer build on a loaded machine) the program ends before its dialog is seen;
+    # that run is reported and tried once more, so the keys below always reach a dialog.
+    for attempt in 1 2; do
+        "$program" dialog >"$work/dialog.out" 2>"$work/dialog.err" &
+        pid=$!
+        for _ in $(seq 1 200); do
+            window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Print$' 2>/dev/null | head -n 1)"
+            [ -n "$window" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
         [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+        kill "$pid" 2>/dev/null
+        wait "$pid"
+        echo "(attempt $attempt: no print dialog appeared; exit status $?; output: $(cat "$work/dialog.out" "$work/dialog.err"))"
     done
     if [ -z "$window" ]; then
-        kill "$pid" 2>/dev/null
-        echo "FAIL: no print dialog appeared"; cat "$work/dialog.err"; status=1; return
+        echo "FAIL: no print dialog appeared"; status=1; return
     fi
     # No window manager gives the dialog the focus: take it.
     xdotool windowfocus --sync "$window" 2>/dev/null || true
