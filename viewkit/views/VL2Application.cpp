@@ -2,8 +2,10 @@
 
 #include "platform/Exceptions.h"
 #include "viewkit/core/VL2CodingFactory.h"
+#include "viewkit/views/VL2ButtonView.h"
 #include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2Pinning.h"
+#include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2Region.h"
 #include "viewkit/views/VL2Surface.h"
 #include "viewkit/views/VL2TestView.h"
@@ -126,6 +128,8 @@ void VL2DeclareViewCodingClasses() {
     VL2CodingFactory::declareDefaultObject("VL2View", VL2View::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2ContainerView", VL2ContainerView::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2TestView", VL2TestView::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2ButtonView", VL2ButtonView::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2PushButtonView", VL2PushButtonView::createInstance);
 }
 
 }  // namespace Vorlen2Engine

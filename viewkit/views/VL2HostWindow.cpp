@@ -9,6 +9,7 @@
 #include "viewkit/core/Vorlen2Extends.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 #include "viewkit/views/Vorlen2Layout.h"
 #include "viewkit/views/Vorlen2ViewSearch.h"
@@ -159,6 +160,12 @@ void VL2HostWindow::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
     // Without an application object the message ends here, marked as having had no next object.
     Vorlen2Engine::VL2ForwardMessage(
         this, sender, std::dynamic_pointer_cast<VL2Object>(Vorlen2Engine::VL2ApplicationObject()), message);
+}
+
+// ---- VL2DefaultButtonContainer ----
+
+std::vector<std::shared_ptr<VL2PushButtonView>> VL2HostWindow::FindDefaultButtons() {
+    return VL2PushButtonView::FindDefaultButtons(mView);
 }
 
 // ---- VL2Surface ----

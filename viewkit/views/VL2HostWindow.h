@@ -11,6 +11,7 @@
 #include "platform/ui/PlatformWindow.h"
 #include "viewkit/core/VL2Object.h"
 #include "viewkit/core/VL2Proxy.h"
+#include "viewkit/views/VL2DefaultButtonContainer.h"
 #include "viewkit/views/VL2Surface.h"
 #include "viewkit/views/VL2View.h"
 
@@ -23,7 +24,8 @@ class VL2HostWindow : public platform::Object,
                       public platform::WindowEventSink,
                       public VL2NamedActions,
                       public VL2Responder,
-                      public VL2Surface {
+                      public VL2Surface,
+                      public VL2DefaultButtonContainer {
 public:
     explicit VL2HostWindow(platform::WindowOptions options = {});
     // Makes the platform window (the desktop application must exist) and becomes its event sink.
@@ -69,6 +71,10 @@ public:
     // application object (without one its result becomes NoNextResponder).
     void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                           const std::shared_ptr<VL2Message>& message) override;
+
+    // ---- VL2DefaultButtonContainer ----
+    // The marked push buttons among the root views and inside them.
+    std::vector<std::shared_ptr<VL2PushButtonView>> FindDefaultButtons() override;
 
     // ---- VL2Surface ----
     // An off-screen picture of that size at the window's resolution.
