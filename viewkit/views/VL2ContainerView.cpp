@@ -118,6 +118,7 @@ void VL2ContainerView::Event_Resized(const platform::Rect& oldFrame) {
 
 void VL2ContainerView::Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) {
     VL2View::NotifyThemeChanged(views_, theme);
+    LayoutSubviews();
     ThemeChanged(theme);
 }
 

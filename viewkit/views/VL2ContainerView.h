@@ -75,6 +75,12 @@ public:
     // Raises ThemeChanged, which passes the theme to the subviews.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override { VL2View::ThemeDidRefresh(theme); }
 
+    // ---- Layout ----
+    // A copy of the subview list, in attach order.
+    VL2ViewList Subviews() const { return views_; }
+    // Places the subviews; the container itself does nothing (a stack flows them). Runs after a theme change.
+    virtual void LayoutSubviews() {}
+
     // When the container's own PaintRect runs: BelowViewsLayer, AboveViewsLayer, BothLayers; other values never.
     int64_t PaintLayer = BelowViewsLayer;
     // Re-place pinned subviews when the container is resized.
