@@ -12,12 +12,6 @@ using platform::Date;
 
 namespace {
 
-constexpr int64_t kMonthsPerYear = 12;
-
-bool sameCell(const VL2CalendarView::CellAddress& a, const VL2CalendarView::CellAddress& b) {
-    return a && b && a->X == b->X && a->Y == b->Y;
-}
-
 bool sameDay(const Date& a, const Date& b) {
     return a.year() == b.year() && a.month() == b.month() && a.day() == b.day();
 }
@@ -37,9 +31,9 @@ void VL2CalendarView::Event_Created() {
 
 void VL2CalendarView::ShowMonth(int64_t month, int64_t year) {
     // A month outside 1..12 carries into the year, as the platform's dates do.
-    const int64_t monthIndex = year * kMonthsPerYear + (month - 1);
-    mYear = monthIndex / kMonthsPerYear - (monthIndex % kMonthsPerYear < 0 ? 1 : 0);
-    mMonth = monthIndex - mYear * kMonthsPerYear + 1;
+    const int64_t monthIndex = year * MonthsPerYear + (month - 1);
+    mYear = monthIndex / MonthsPerYear - (monthIndex % MonthsPerYear < 0 ? 1 : 0);
+    mMonth = monthIndex - mYear * MonthsPerYear + 1;
     createCellArray();
     Refresh();
 }
@@ -197,6 +191,10 @@ bool VL2CalendarView::isCellHighlighted(int64_t row, int64_t column) const {
     return cell && cell->highlighted;
 }
 
+bool VL2CalendarView::sameCell(const CellAddress& a, const CellAddress& b) {
+    return a && b && a->X == b->X && a->Y == b->Y;
+}
+
 VL2CalendarView::DayCell* VL2CalendarView::cellAt(const CellAddress& cell) {
     return cell ? cellAt(GetRow(cell), GetColumn(cell)) : nullptr;
 }
@@ -274,10 +272,10 @@ std::string VL2CalendarView::getLabelForDayOfWeek(int64_t day) {
 }
 
 std::string VL2CalendarView::getLabelForMonth(int64_t month) {
-    static const std::array<const char*, kMonthsPerYear> names = {"January",   "February", "March",    "April",
-                                                                  "May",       "June",     "July",     "August",
-                                                                  "September", "October",  "November", "December"};
-    return month >= 1 && month <= kMonthsPerYear ? names[month - 1] : "";
+    static const std::array<const char*, MonthsPerYear> names = {"January",   "February", "March",    "April",
+                                                                 "May",       "June",     "July",     "August",
+                                                                 "September", "October",  "November", "December"};
+    return month >= 1 && month <= MonthsPerYear ? names[month - 1] : "";
 }
 
 // ---- Keyboard state ----

@@ -18,6 +18,10 @@
 //   in ArbitrarySelectionMode; either raises Changed. A click or drag on the days commits and then fires the
 //   action code ActionEvent on the view's event table; a click on a navigation square shows the previous or next
 //   month and raises MonthChanged. Setting a month, a date or the selection from code raises nothing.
+// - The hover (in an active window only) highlights the day, or in SingleSelection the run, under the pointer; a
+//   press on a day the hover has not highlighted highlights it the same way, so a click always commits the
+//   clicked day; a drag highlights the span from the pressed day (in SingleSelection the run from the day under
+//   the pointer).
 // - The metrics (bar heights, cell size and margin) are 0 until the first paint and recomputed by every paint
 //   from the current theme's fonts and the view's size; the hit tests use the last paint's values. Every change
 //   repaints the whole view.
@@ -58,6 +62,7 @@ public:
     static constexpr int64_t PressedDayBar = 3;
 
     static constexpr int64_t DaysPerWeek = 7;
+    static constexpr int64_t MonthsPerYear = 12;
 
     // The key of a day in the selection set: its "YYYY-MM-DD" text.
     static std::string DayKey(const platform::Date& date) { return date.sqlDate(); }
@@ -153,10 +158,33 @@ public:
     virtual std::string getLabelForDayOfWeek(int64_t day);
     virtual std::string getLabelForMonth(int64_t month);
 
+    // ---- Painting and clicks, for subclasses to replace ----
+    virtual void DrawThemeTitleBar(VL2Graphics& g);
+    virtual void DrawThemeNavigationButtons(VL2Graphics& g);
+    virtual void DrawThemeDayBar(VL2Graphics& g);
+    virtual void DrawCell(VL2Graphics& g, int64_t row, int64_t column);
+    // The next month for x beyond the width less the title height, the previous one for x below the title height
+    // (December and January carry into the neighbouring years); rebuilds the grid and raises MonthChanged when
+    // the month changed.
+    virtual void DoNavigationClick(int64_t x, int64_t y);
+    // Hooks for a click on the title bar beside the squares and on the day-of-week bar; they do nothing.
+    virtual void DoClickTitleBar(int64_t x, int64_t y) {}
+    virtual void DoClickDayBar(int64_t x, int64_t y) {}
+
 protected:
     // ---- Events ----
     // Highlighted cells were committed to the selection.
     virtual void Event_Changed() {}
+    // A navigation click changed the shown month.
+    virtual void Event_MonthChanged() {}
+
+    // ---- Handlers of the view's events ----
+    void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) override;
+    VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) override;
+    void Event_MouseDrag(int64_t x, int64_t y) override;
+    void Event_MouseUp(int64_t x, int64_t y) override;
+    void Event_MouseMove(int64_t x, int64_t y) override;
+    void Event_MouseExit() override;
 
     // Whether the Command key (Ctrl) is held now; false without a desktop application.
     virtual bool commandKeyDown();
@@ -187,8 +215,14 @@ protected:
     CellAddress mLastOverCell;
 
 private:
+    // Both are cells and the same one (row and column).
+    static bool sameCell(const CellAddress& a, const CellAddress& b);
     // The grid's cell at the address; null outside the grid (or for none).
     DayCell* cellAt(const CellAddress& cell);
     DayCell* cellAt(int64_t row, int64_t column);
     const DayCell* cellAt(int64_t row, int64_t column) const;
+    // Clears the cell's highlight; true when it was set.
+    bool clearHighlight(const CellAddress& cell);
+    // The commit, the action code after it: what a release of a day press does.
+    void commitClick();
 };

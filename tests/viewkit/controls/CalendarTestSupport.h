@@ -56,6 +56,7 @@ public:
 
 protected:
     void Event_Changed() override { events.push_back("Changed"); }
+    void Event_MonthChanged() override { events.push_back("MonthChanged"); }
 
 private:
     std::vector<Cell> cells(bool (VL2CalendarView::*marked)(int64_t, int64_t) const) const {
