@@ -117,12 +117,9 @@ platform::Size VL2ScrollingView::documentSize() const {
     return {frame.Width, frame.Height};
 }
 
-double VL2ScrollingView::verticalReach() const {
-    return !overlayScrollbars() && ContentView->Width() > Width() ? ScrollbarThickness : 0;
-}
-
-double VL2ScrollingView::horizontalReach() const {
-    return !overlayScrollbars() && ContentView->Height() > Height() ? ScrollbarThickness : 0;
+double VL2ScrollingView::farEdgeReach() const {
+    const bool bothNeeded = ContentView->Width() > Width() && ContentView->Height() > Height();
+    return bothNeeded && !overlayScrollbars() ? ScrollbarThickness : 0;
 }
 
 void VL2ScrollingView::setDocumentSize(const platform::Size& size) {
@@ -135,7 +132,7 @@ void VL2ScrollingView::setDocumentSize(const platform::Size& size) {
     if (height > viewHeight) {
         top = std::min(static_cast<double>(ContentView->Top()), 0.0);
         // The document's bottom goes no higher than the bottom of the area it may be scrolled to.
-        const double bottomLimit = viewHeight - verticalReach();
+        const double bottomLimit = viewHeight - farEdgeReach();
         if (top + height < bottomLimit) top = bottomLimit - height;
     }
     if (truncated(top) != ContentView->Top()) ContentView->Move(ContentView->Left(), truncated(top), /*refresh=*/false);
@@ -146,8 +143,8 @@ void VL2ScrollingView::setDocumentSize(const platform::Size& size) {
 void VL2ScrollingView::AdjustDocumentLocationToFit() {
     const double left = static_cast<double>(ContentView->Left());
     const double top = static_cast<double>(ContentView->Top());
-    const double rightLimit = static_cast<double>(Width()) - horizontalReach();
-    const double bottomLimit = static_cast<double>(Height()) - verticalReach();
+    const double rightLimit = static_cast<double>(Width()) - farEdgeReach();
+    const double bottomLimit = static_cast<double>(Height()) - farEdgeReach();
     double y = top;
     if (top + static_cast<double>(ContentView->Height()) < bottomLimit && top < 0) {
         y = bottomLimit - static_cast<double>(ContentView->Height());
@@ -291,11 +288,11 @@ void VL2ScrollingView::SetupScrollbars() {
     const int64_t ch = ContentView->Height();
     auto& horizontal = *mHorizontalScrollbar_;
     auto& vertical = *mVerticalScrollbar_;
-    horizontal.setMaximum(cw - W + truncated(horizontalReach()), /*rearrange=*/false);
+    horizontal.setMaximum(cw - W + truncated(farEdgeReach()), /*rearrange=*/false);
     horizontal.setMinimum(0, /*rearrange=*/false);
     horizontal.setPageStep(W, /*rearrange=*/false);
     horizontal.setVisible(cw > W);
-    vertical.setMaximum(ch - H + truncated(verticalReach()), /*rearrange=*/false);
+    vertical.setMaximum(ch - H + truncated(farEdgeReach()), /*rearrange=*/false);
     vertical.setMinimum(0, /*rearrange=*/false);
     vertical.setPageStep(H, /*rearrange=*/false);
     vertical.setVisible(ch > H);

@@ -36,8 +36,8 @@ public:
 // - the document is always moved and resized without telling its surface; the operations that scroll for the
 //   user (the wheel, the bars, scrollRectToVisible) repaint the whole view themselves, the others leave it to
 //   their callers;
-// - with opaque bars, a bar's range reaches 16 pixels further while the other bar shows, so the document's far
-//   edge can be brought out from under the other bar (a 1000-high document in a 200-high view scrolls to 816
+// - with opaque bars, a needed bar's range reaches 16 pixels further while the other bar shows, so the document's
+//   far edge can be brought out from under the other bar (a 1000-high document in a 200-high view scrolls to 816
 //   when the horizontal bar shows); the fits of setDocumentSize and AdjustDocumentLocationToFit allow the same;
 // - scrollRectToVisible and the scrollOffset setter apply any position unchecked.
 // Failures: none of its own; a decoded document size bound that is not a VL2SizeObject raises IllegalCastException.
@@ -173,10 +173,10 @@ private:
     void ScrollbarTimerDidFire() { HideScrollbars(); }
     // A new bar of that orientation, attached and listened to.
     std::shared_ptr<VL2ScrollbarView> makeScrollbar(int64_t orientation);
-    // How much further than the view's own far edge the document may be scrolled on each axis: a bar's
-    // thickness with opaque bars while the other bar shows, else 0.
-    double verticalReach() const;
-    double horizontalReach() const;
+    // How much further than the view's own far edges the document may be scrolled, on both axes: a bar's
+    // thickness with opaque bars while both bars are needed (a bar that is not needed keeps a range of 0 or
+    // less), else 0.
+    double farEdgeReach() const;
 
     std::shared_ptr<VL2ScrollbarView> mHorizontalScrollbar_;
     std::shared_ptr<VL2ScrollbarView> mVerticalScrollbar_;
