@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/Headless.h"
+#include "tests/viewkit/views/ViewsTestSupport.h"
+#include "viewkit/controls/VL2ListView.h"
+#include "viewkit/theme/VL2Theme.h"
+
+using viewstest::FrameIs;
+using viewstest::Rect;
+using viewstest::TestView;
+
+namespace {
+
+using Paths = std::vector<std::vector<int64_t>>;
+
+std::shared_ptr<VL2IndexPath> at(int64_t section, int64_t row) {
+    return VL2IndexPath::indexPathWithValues({section, row});
+}
+
+Paths elements(const VL2IndexPathList& paths) {
+    Paths found;
+    for (const auto& path : paths) found.push_back(path->index);
+    return found;
+}
+
+// A cell that counts its preparations for reuse.
+class CountedCell : public VL2ListViewCell {
+public:
+    explicit CountedCell(const std::string& identifier)
+        : VL2ListViewCell(TestView::create("content", Rect(0, 0, 10, 10)), identifier) {}
+    void prepareForReuse() override {
+        ++prepared;
+        VL2ListViewCell::prepareForReuse();
+    }
+    int prepared = 0;
+};
+
+// A data source and delegate over a list of row counts, logging what the list asks and tells.
+class Rows : public VL2ListViewDataSource, public VL2ListViewDelegate {
+public:
+    explicit Rows(std::vector<int64_t> counts) : counts(std::move(counts)) {}
+
+    std::shared_ptr<VL2ListViewCell> listViewCellForRowAtIndexPath(VL2ListView& list,
+                                                                   const std::shared_ptr<VL2IndexPath>& path) override {
+        if (path->index == missing) return nullptr;
+        if (dequeues) {
+            if (auto cell = list.dequeueCellWithReuseIdentifier("row")) return cell;
+        }
+        ++made;
+        return platform::make<CountedCell>("row");
+    }
+    bool listViewHeightForRowAtIndexPath(VL2ListView&, const std::shared_ptr<VL2IndexPath>& path,
+                                         int64_t& height) override {
+        ++heightsAsked;
+        height = heights.empty() ? 20 : heights[size_t(path->index[1]) % heights.size()];
+        return false;
+    }
+    int64_t listViewNumberOfRowsInSection(VL2ListView&, int64_t section) override { return counts[size_t(section)]; }
+    int64_t listViewNumberOfSections(VL2ListView&) override {
+        log.push_back("sections");
+        return int64_t(counts.size());
+    }
+    void listViewDidDeselectRowAtIndexPath(VL2ListView&, const std::shared_ptr<VL2IndexPath>&) override {
+        log.push_back("deselect");
+    }
+    void listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>&) override {
+        log.push_back("themeChanged");
+    }
+
+    std::vector<int64_t> counts;
+    // Per-row heights (by row, repeating) while the list asks for them.
+    std::vector<int64_t> heights;
+    bool dequeues = true;
+    std::vector<int64_t> missing;
+    int made = 0;
+    int heightsAsked = 0;
+    std::vector<std::string> log;
+};
+
+// A 300 x 200 list at (10, 10) with rows 20 high in a headless window, overlay bars.
+class Lists : public testing::Test {
+protected:
+    Lists() {
+        application = platform::make<VL2Application>();
+        theme = platform::make<VL2DefaultTheme>();
+        theme->TableRowColor = platform::Color(0xEEEEEE);
+        theme->TableRowAlternateColor = platform::Color(0xDDDDDD);
+        application->Theme = theme;
+        window = platform::make<VL2HostWindow>();
+        std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow())->setBounds({0, 0, 400, 300});
+    }
+    ~Lists() override { Vorlen2Engine::VL2SetApplicationObject(nullptr); }
+
+    // A list over the counts, attached (so loaded) unless told otherwise.
+    std::shared_ptr<VL2ListView> list(std::vector<int64_t> counts, int64_t height = 20, bool attach = true) {
+        rows = std::make_shared<Rows>(std::move(counts));
+        auto made = platform::make<VL2ListView>();
+        made->rowHeight = height;
+        made->setDataSource(rows);
+        made->setListDelegate(rows);
+        made->setFrame(Rect(10, 10, 300, 200));
+        if (attach) made->Attach(window);
+        return made;
+    }
+
+    platform::HeadlessApplication desktop;
+    std::shared_ptr<VL2Application> application;
+    std::shared_ptr<VL2Theme> theme;
+    std::shared_ptr<VL2HostWindow> window;
+    std::shared_ptr<Rows> rows;
+};
+
+}  // namespace
+
+TEST_F(Lists, RowsAreStackedSectionAfterSectionFromTheTop) {
+    auto sections = list({2, 0, 5});
+    EXPECT_EQ(sections->documentSize().Height, 140);
+    EXPECT_EQ(sections->cachedRowCounts, (std::vector<int64_t>{2, 0, 5}));
+
+    auto two = list({3, 4});
+    EXPECT_TRUE(FrameIs(*two, 10, 10, 300, 200));
+    const Rect section = two->rectForSection(1);
+    EXPECT_EQ(std::vector<double>({section.Left, section.Top, section.Width, section.Height}),
+              std::vector<double>({0, 0, 300, 80}));
+    const Rect row = two->rectForCellAtIndexPath(at(1, 2));
+    EXPECT_EQ(std::vector<double>({row.Left, row.Top, row.Width, row.Height}), std::vector<double>({0, 100, 300, 20}));
+}
+
+TEST_F(Lists, TheRowsMeetingARectangleAreTheSameInClosedFormAndByTheWalk) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> counts;
+        Rect rect;
+        Paths expected;
+    };
+    const Case cases[] = {
+        {"touching both edges", {50}, {0, 20, 300, 100}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}}},
+        {"no height", {50}, {0, 40, 300, 0}, {{0, 1}, {0, 2}}},
+        {"across two sections", {3, 4}, {0, 50, 300, 20}, {{0, 2}, {1, 0}}},
+        {"past an empty section", {1, 0, 2}, {0, 25, 300, 5}, {{2, 0}}},
+        {"below the last row", {3}, {0, 61, 300, 40}, {}},
+        {"no sections", {}, {0, 0, 300, 200}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int64_t height : {int64_t(20), VL2ListView::PerRowHeight}) {
+            auto made = list(c.counts, height);
+            EXPECT_EQ(elements(made->indexPathsForRowsInRect(c.rect)), c.expected)
+                << c.name << (height == 20 ? ", uniform" : ", per row");
+        }
+    }
+
+    // Rows of their own heights: 10, 30, 20.
+    auto mixed = list({3}, VL2ListView::PerRowHeight, /*attach=*/false);
+    rows->heights = {10, 30, 20};
+    mixed->Attach(window);
+    EXPECT_EQ(mixed->documentSize().Height, 60);
+    EXPECT_EQ(elements(mixed->indexPathsForRowsInRect(Rect(0, 15, 300, 10))), (Paths{{0, 1}}));
+    EXPECT_EQ(mixed->rectForCellAtIndexPath(at(0, 1)).Top, 10);
+    EXPECT_EQ(mixed->rectForCellAtIndexPath(at(0, 1)).Height, 30);
+    EXPECT_TRUE(FrameIs(*mixed->rowCell[2], 0, 40, 300, 20));
+}
+
+TEST_F(Lists, VisibleRowsGetCellsAsWideAsTheVisibleAreaAndSelectedOnesAreMarked) {
+    auto made = list({50}, 20, /*attach=*/false);
+    made->selection = {at(0, 3)};
+    made->Attach(window);
+    // 200 visible plus 16 below: rows 0 to 10.
+    ASSERT_EQ(made->rowCell.size(), 11u);
+    EXPECT_EQ(elements(made->visibleIndexPaths).back(), (std::vector<int64_t>{0, 10}));
+    for (size_t i = 0; i < made->rowCell.size(); ++i) {
+        const auto& cell = made->rowCell[i];
+        EXPECT_TRUE(FrameIs(*cell, 0, 20.0 * double(i), 300, 20));
+        EXPECT_EQ(cell->Selected, i == 3);
+        EXPECT_EQ(cell->highlighted(), i == 3);
+        EXPECT_TRUE(cell->Pinning->Width);
+        EXPECT_EQ(cell->listView(), made);
+        EXPECT_EQ(cell->mSurface(), made->ContentView);
+    }
+    EXPECT_EQ(made->cellForRowAtIndexPath(at(0, 3)), made->rowCell[3]);
+    EXPECT_EQ(made->cellForRowAtIndexPath(at(0, 30)), nullptr);
+    EXPECT_TRUE(made->isRowSelectedAtIndexPath(at(0, 3)));
+    EXPECT_FALSE(made->isRowSelectedAtIndexPath(at(0, 4)));
+}
+
+TEST_F(Lists, AScrollStepHandsTheSameCellsBackOldestFirstAfterPreparingThem) {
+    auto made = list({50});
+    const auto before = made->rowCell;
+    ASSERT_TRUE(made->DoMouseWheel(100, 100, 0, 1));  // one pixel down
+    EXPECT_EQ(made->rowCell, before);
+    EXPECT_TRUE(made->reuseQueue.empty());
+    EXPECT_EQ(std::static_pointer_cast<CountedCell>(before.front())->prepared, 1);
+    EXPECT_TRUE(FrameIs(*made->rowCell.front(), 0, 0, 300, 20));  // in the document, which moved up by one
+    EXPECT_EQ(made->ContentView->Top(), -1);
+
+    // Queued cells: an unknown identifier gets nothing; a known one gets the oldest.
+    made->setDataSource(nullptr);
+    made->reload();
+    ASSERT_EQ(made->reuseQueue.size(), 11u);
+    EXPECT_EQ(made->dequeueCellWithReuseIdentifier("other"), nullptr);
+    EXPECT_EQ(made->reuseQueue.size(), 11u);
+    EXPECT_EQ(made->dequeueCellWithReuseIdentifier("row"), before.front());
+    EXPECT_EQ(made->reuseQueue.size(), 10u);
+}
+
+TEST_F(Lists, AQueueThatIsNeverDrawnFromStaysAboutAScreenful) {
+    auto made = list({500});
+    rows->dequeues = false;
+    for (int step = 0; step < 50; ++step) made->DoMouseWheel(100, 100, 0, 7);
+    EXPECT_GT(rows->made, 50 * 11);
+    EXPECT_LE(made->reuseQueue.size(), made->rowCell.size() + VL2ListView::SpareCells);
+}
+
+TEST_F(Lists, ARowWithoutACellStaysEmpty) {
+    auto made = list({5}, 20, /*attach=*/false);
+    rows->missing = {0, 2};
+    made->Attach(window);
+    EXPECT_EQ(elements(made->visibleIndexPaths), (Paths{{0, 0}, {0, 1}, {0, 3}, {0, 4}}));
+    EXPECT_EQ(made->cellForRowAtIndexPath(at(0, 2)), nullptr);
+    EXPECT_TRUE(FrameIs(*made->cellForRowAtIndexPath(at(0, 3)), 0, 60, 300, 20));
+}
+
+TEST_F(Lists, AReloadKeepsOnlySelectedRowsThatStillExistAndTellsNobody) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> countsAfter;
+        Paths kept;
+        double height;
+    };
+    const Case cases[] = {
+        {"rows removed", {3, 1}, {{0, 2}, {1, 0}}, 80},
+        {"a section removed", {5}, {{0, 4}, {0, 2}}, 100},
+        {"no sections", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        auto made = list({5, 5});
+        made->selection = {at(0, 4), at(1, 3), at(0, 2), at(1, 0)};
+        rows->counts = c.countsAfter;
+        made->reload();
+        EXPECT_EQ(elements(made->selection), c.kept) << c.name;
+        EXPECT_EQ(made->documentSize().Height, c.height) << c.name;
+        EXPECT_EQ(std::count(rows->log.begin(), rows->log.end(), "deselect"), 0) << c.name;
+    }
+
+    // Without a data source only the cells go: the document and the selection stay.
+    auto made = list({50});
+    made->selection = {at(0, 1)};
+    made->setDataSource(nullptr);
+    made->reload();
+    EXPECT_TRUE(made->rowCell.empty());
+    EXPECT_EQ(made->documentSize().Height, 1000);
+    EXPECT_EQ(made->selection.size(), 1u);
+}
+
+TEST_F(Lists, PerRowHeightsAreAskedOnlyWithoutAUniformHeightAndOncePerRowByAReload) {
+    auto fixed = list({2, 0, 5});
+    EXPECT_EQ(rows->heightsAsked, 0);
+    auto perRow = list({2, 0, 5}, VL2ListView::PerRowHeight);
+    EXPECT_EQ(perRow->documentSize().Height, 140);
+    rows->heightsAsked = 0;
+    perRow->refill();
+    const int refillAsks = rows->heightsAsked;
+    rows->heightsAsked = 0;
+    perRow->reload();
+    // The reload asks each of the 7 rows once, then refills.
+    EXPECT_EQ(rows->heightsAsked - refillAsks, 7);
+}
+
+TEST_F(Lists, TheDocumentIsAsWideAsTheVisibleAreaAfterAReloadAndAsTheListAfterAResize) {
+    theme->OverlayScrollbars = false;
+    auto made = list({50});
+    EXPECT_EQ(made->documentSize().Width, 284);
+    made->Resize(320, 200, /*refresh=*/false);
+    EXPECT_EQ(made->documentSize().Width, 320);
+    EXPECT_EQ(made->documentSize().Height, 1000);
+    EXPECT_EQ(made->rowCell.front()->Width(), 304);
+}
+
+TEST_F(Lists, AThemeChangeTellsTheDelegateThenReloadsAndShowsTheBars) {
+    auto made = list({50});
+    EXPECT_TRUE(made->DoesAcceptFocus());
+    EXPECT_EQ(made->BackgroundColor.value(), 0xFFFFFFu);
+    EXPECT_EQ(made->RowColor.value(), 0xEEEEEEu);
+    EXPECT_EQ(made->AlternateRowColor.value(), 0xDDDDDDu);
+    EXPECT_TRUE(made->customBackground);
+
+    rows->log.clear();
+    made->verticalScrollbar()->Opacity = 0;
+    made->DoThemeChanged(theme);
+    EXPECT_EQ(rows->log, (std::vector<std::string>{"themeChanged", "sections"}));
+    EXPECT_EQ(made->verticalScrollbar()->Opacity, 1);
+
+    // A new data source shows nothing until the next reload; setContentOffsetY does nothing.
+    auto other = std::make_shared<Rows>(std::vector<int64_t>{3});
+    made->setDataSource(other);
+    made->setContentOffsetY(500, /*animated=*/false);
+    EXPECT_EQ(made->cachedRowCounts, (std::vector<int64_t>{50}));
+    EXPECT_EQ(made->ContentView->Top(), 0);
+    made->reload();
+    EXPECT_EQ(made->cachedRowCounts, (std::vector<int64_t>{3}));
+}
