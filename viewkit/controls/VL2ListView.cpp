@@ -4,7 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/VL2Theme.h"
+#include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 
 namespace {
@@ -222,4 +224,58 @@ std::shared_ptr<VL2ListViewCell> VL2ListView::cellForRowAtIndexPath(const std::s
 
 bool VL2ListView::isRowSelectedAtIndexPath(const std::shared_ptr<VL2IndexPath>& path) {
     return std::any_of(selection.begin(), selection.end(), [&path](const auto& entry) { return sameRow(entry, path); });
+}
+
+// ---- Rows on screen ----
+
+std::shared_ptr<VL2IndexPath> VL2ListView::indexPathForRowAtPoint(const platform::Point& point) {
+    const platform::Point inDocument{point.X, point.Y - static_cast<double>(truncated(scrollOffset().Y))};
+    for (const auto& cell : rowCell) {
+        if (cell->Frame().Contains(inDocument)) return indexPathForCell(cell);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<VL2IndexPath> VL2ListView::indexPathForCell(const std::shared_ptr<VL2ListViewCell>& cell) {
+    const auto found = std::find(rowCell.begin(), rowCell.end(), cell);
+    if (found == rowCell.end()) return nullptr;
+    return visibleIndexPaths[static_cast<size_t>(found - rowCell.begin())];
+}
+
+bool VL2ListView::isRowVisibleAtIndexPath(const std::shared_ptr<VL2IndexPath>& path) {
+    return std::any_of(visibleIndexPaths.begin(), visibleIndexPaths.end(),
+                       [&path](const auto& entry) { return sameRow(entry, path); });
+}
+
+void VL2ListView::scrollToRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path, int64_t position, bool animated) {
+    const auto cell = cellForRowAtIndexPath(path);
+    const platform::Rect rect = cell ? cell->Frame() : rectForCellAtIndexPath(path);
+    scrollRectToVisible(rect, position, animated);
+}
+
+// ---- Painting ----
+
+VL2EventAnswer<bool> VL2ListView::PaintBackground(VL2Graphics& g, const platform::Rect& area) {
+    // Bands need a positive height; a smaller one would never leave the loop.
+    const bool banded = !Vorlen2Extends::IsClear(RowColor) || !Vorlen2Extends::IsClear(AlternateRowColor);
+    if (banded && rowHeight >= 1) {
+        const int64_t h = rowHeight;
+        const int64_t y0 = truncated(scrollOffset().Y);
+        const int64_t k = y0 / h;
+        bool alternate = k % 2 == 0;
+        for (int64_t d = y0 - k * h; d < Height(); d += h, alternate = !alternate) {
+            const platform::Color colour = alternate ? AlternateRowColor : RowColor;
+            if (Vorlen2Extends::IsClear(colour)) continue;
+            g.setForeColor(colour);
+            g.FillRect(0, d, Width(), Height());
+        }
+    }
+    auto theme = Vorlen2Theme::CurrentTheme();
+    if (!theme->OverlayScrollbars && !verticalScrollbar()->Visible()) {
+        g.setForeColor(Vorlen2Extends::IsDark(theme->ContentBackgroundColor)
+                           ? Vorlen2Extends::WithAlphaPercent(platform::Color(0xFFFFFF), 0.25)
+                           : Vorlen2Extends::WithAlphaPercent(platform::Color(0x000000), 0.1));
+        g.FillRect(Width() - ScrollbarThickness, 0, ScrollbarThickness, Height());
+    }
+    return true;
 }

@@ -113,6 +113,18 @@ public:
     virtual VL2IndexPathList indexPathsForRowsInRect(const platform::Rect& rect);
     // Does nothing.
     virtual void setContentOffsetY(int64_t offset, bool animated) {}
+
+    // ---- Rows on screen ----
+    // The displayed row under the point (list coordinates); null below the last row or on a row without a cell.
+    virtual std::shared_ptr<VL2IndexPath> indexPathForRowAtPoint(const platform::Point& point);
+    // The row a displayed cell shows; null for a cell that is not displayed.
+    virtual std::shared_ptr<VL2IndexPath> indexPathForCell(const std::shared_ptr<VL2ListViewCell>& cell);
+    // A new list of the displayed rows, top to bottom.
+    virtual VL2IndexPathList indexPathsForVisibleRows() { return visibleIndexPaths; }
+    virtual bool isRowVisibleAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+    // Scrolls the row into view (scrollRectToVisible) by its cell's frame when it is displayed, else by its
+    // computed rectangle.
+    virtual void scrollToRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path, int64_t position, bool animated);
     // Unlike other containers the list takes the keyboard focus itself (while Enabled and CanFocus).
     bool DoesAcceptFocus() override { return VL2View::DoesAcceptFocus(); }
 
@@ -144,6 +156,10 @@ protected:
     // The document becomes as wide as the list, keeping its height; then refill.
     void Resized(const platform::Rect& oldFrame) override;
     void viewDidScroll() override { refill(); }
+    // Alternating row bands over the whole list, the first row's in AlternateRowColor (none while rowHeight is
+    // below 1 or both colours are clear), then, with opaque bars and no vertical bar, a translucent gutter where
+    // the bar would stand.
+    VL2EventAnswer<bool> PaintBackground(VL2Graphics& g, const platform::Rect& area) override;
 
 private:
     // The row's height: rowHeight, or the data source's answer with PerRowHeight.

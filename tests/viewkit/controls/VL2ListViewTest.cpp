@@ -303,3 +303,93 @@ TEST_F(Lists, AThemeChangeTellsTheDelegateThenReloadsAndShowsTheBars) {
     made->reload();
     EXPECT_EQ(made->cachedRowCounts, (std::vector<int64_t>{3}));
 }
+
+TEST_F(Lists, RowBandsAlternateFromTheFirstRowsAlternateColourDownToTheBottom) {
+    auto headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+    constexpr uint32_t kRow = 0xEEEEEE, kAlternate = 0xDDDDDD, kWhite = 0xFFFFFF;
+    struct Probe {
+        int y;
+        uint32_t colour;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int64_t> counts;
+        int64_t rowHeight;
+        double offset;
+        bool clear;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"unscrolled", {50}, 20, 0, false, {{5, kAlternate}, {25, kRow}, {165, kAlternate}, {185, kRow}}},
+        {"scrolled 25", {50}, 20, -25, false, {{0, kRow}, {14, kRow}, {15, kAlternate}}},
+        {"scrolled 20", {50}, 20, -20, false, {{0, kRow}, {20, kAlternate}}},
+        {"an empty list", {}, 20, 0, false, {{5, kAlternate}, {195, kRow}}},
+        {"both colours clear", {50}, 20, 0, true, {{5, kWhite}, {25, kWhite}}},
+        // A height below 1 has no bands, and the painting ends.
+        {"row height 0", {50}, 0, 0, false, {{5, kWhite}, {25, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        auto made = list(c.counts, c.rowHeight);
+        if (c.clear) made->RowColor = made->AlternateRowColor = platform::Color(0xFF000000);
+        made->setScrollOffset({0, c.offset});
+        headless->paint();
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(headless->pixel(10 + 100, 10 + p.y) & 0xFFFFFF, p.colour) << c.name << " at " << p.y;
+        }
+        made->Detach(/*refresh=*/false);
+    }
+}
+
+TEST_F(Lists, WithOpaqueBarsAndNoVerticalBarAGutterShadesTheRightEdge) {
+    auto headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+    enum class Shade { None, Darker, Lighter };
+    struct Case {
+        const char* name;
+        bool overlayBars;
+        uint32_t contentBackground;
+        Shade shade;
+    };
+    const Case cases[] = {
+        {"overlay bars", true, 0xFFFFFF, Shade::None},
+        {"opaque on a light content background", false, 0xFFFFFF, Shade::Darker},
+        {"opaque on a dark content background", false, 0x202020, Shade::Lighter},
+    };
+    for (const Case& c : cases) {
+        theme->OverlayScrollbars = c.overlayBars;
+        theme->ContentBackgroundColor = platform::Color(c.contentBackground);
+        auto made = list({3});  // all rows fit: no vertical bar
+        headless->paint();
+        const uint32_t band = headless->pixel(10 + 100, 10 + 5) & 0xFF;
+        const uint32_t gutter = headless->pixel(10 + 292, 10 + 5) & 0xFF;
+        const Shade seen = gutter == band ? Shade::None : gutter < band ? Shade::Darker : Shade::Lighter;
+        EXPECT_EQ(seen, c.shade) << c.name;
+        made->Detach(/*refresh=*/false);
+    }
+}
+
+TEST_F(Lists, PointsAndCellsLeadToTheDisplayedRows) {
+    auto made = list({50});
+    made->setScrollOffset({0, -45});
+    made->refill();
+    EXPECT_EQ(made->indexPathForRowAtPoint({5, 10})->index, (std::vector<int64_t>{0, 2}));  // document y 55
+    EXPECT_EQ(made->indexPathForCell(made->rowCell[1])->index, (std::vector<int64_t>{0, 3}));
+    EXPECT_EQ(made->indexPathForCell(platform::make<CountedCell>("row")), nullptr);
+    EXPECT_TRUE(made->isRowVisibleAtIndexPath(at(0, 13)));
+    EXPECT_FALSE(made->isRowVisibleAtIndexPath(at(0, 14)));
+    auto copy = made->indexPathsForVisibleRows();
+    copy.clear();
+    EXPECT_EQ(made->indexPathsForVisibleRows().size(), 12u);
+
+    auto few = list({3});
+    EXPECT_EQ(few->indexPathForRowAtPoint({5, 100}), nullptr);
+}
+
+TEST_F(Lists, ScrollingToARowUsesItsCellsFrameWhenDisplayed) {
+    auto made = list({50});
+    // Row 10 is displayed, half below the view; its cell is moved further down to tell the two rectangles apart.
+    made->rowCell[10]->Move(0, 300, /*refresh=*/false);
+    made->scrollToRowAtIndexPath(at(0, 10), 0, /*animated=*/true);
+    EXPECT_EQ(made->ContentView->Top(), -120);
+    made->scrollToRowAtIndexPath(at(0, 40), 0, /*animated=*/true);  // row 40 is not displayed
+    EXPECT_EQ(made->ContentView->Top(), -620);
+}
