@@ -13,16 +13,15 @@ namespace {
 
 int64_t truncated(double value) { return static_cast<int64_t>(std::trunc(value)); }
 
-std::shared_ptr<VL2IndexPath> pathOf(int64_t section, int64_t row) {
+}  // namespace
+
+std::shared_ptr<VL2IndexPath> VL2ListView::pathOf(int64_t section, int64_t row) {
     return VL2IndexPath::indexPathWithValues({section, row});
 }
 
-// The same row: equal elements (a null path is never equal to one).
-bool sameRow(const std::shared_ptr<VL2IndexPath>& entry, const std::shared_ptr<VL2IndexPath>& path) {
+bool VL2ListView::sameRow(const std::shared_ptr<VL2IndexPath>& entry, const std::shared_ptr<VL2IndexPath>& path) {
     return entry && path && entry->Operator_Compare(path) == 0;
 }
-
-}  // namespace
 
 // ---- Creation and events ----
 

@@ -70,6 +70,9 @@ public:
 //   oldest, so a data source that never dequeues does not grow it on every scroll;
 // - a data source that gives no cell for a visible row leaves that row empty (no cell, no visible index path);
 // - reload drops selected rows that no longer exist, telling nobody;
+// - a Shift range walks from the row toward the anchor and stops at the list's end when the anchor names no row;
+// - a focused list answers only the keys it uses (Up, Down and keys its delegate ignores), so Tab, Return and
+//   Escape go on to the window and the default and cancel buttons;
 // - setting dataSource or listDelegate shows nothing new until reload.
 // Failures: painting and creation need the application's current theme (NilObjectException otherwise).
 class VL2ListView : public VL2ScrollingView {
@@ -128,6 +131,32 @@ public:
     // Unlike other containers the list takes the keyboard focus itself (while Enabled and CanFocus).
     bool DoesAcceptFocus() override { return VL2View::DoesAcceptFocus(); }
 
+    // ---- Selection ----
+    // Selects one row under selectionStyle and the modifiers: style 0 nothing; style 1, and style 2 without Ctrl,
+    // deselects the other rows first; style 2 with Shift adds the rows from the anchor to the row; any other style
+    // adds the row. Each row added is marked and reported (DidSelect); a row already selected is not.
+    virtual void selectRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+    // Removes the row from the selection, unmarks its cell and reports DidDeselect, also when it was not selected.
+    virtual void deselectRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+    // Deselects every row, the anchor first, each reported.
+    virtual void deselectAllRows();
+    // Replaces the selection with the paths (null: none) as given, marking displayed cells; reports nothing.
+    virtual void selectRowsAtIndexPaths(const VL2IndexPathList& paths);
+    // Selects every row the data source reports, in order, reporting nothing; nothing without a data source.
+    virtual void SelectAll();
+    // Ctrl (Command) is down; Shift is down. Read at each call.
+    virtual bool isMultipleSelectionButtonPressed();
+    virtual bool isRangeSelectionButtonPressed();
+    // The anchor: the last selected row; null when none is.
+    virtual std::shared_ptr<VL2IndexPath> indexPathForSelectedRow();
+    // A new list of the selected rows, in the order they were selected.
+    virtual VL2IndexPathList indexPathsForSelectedRows() { return selection; }
+    virtual int64_t selectedRowCount() { return static_cast<int64_t>(selection.size()); }
+    // The next (previous) row of the list by the cached counts, across sections and past empty ones; null past the
+    // last (before the first) row.
+    virtual std::shared_ptr<VL2IndexPath> indexPathAfterIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+    virtual std::shared_ptr<VL2IndexPath> indexPathBeforeIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+
     // ---- Fields ----
     bool AllowKeyboardSelection = true;
     // The stripe of the document's even rows (the first row's), and of its odd rows; from the theme at creation.
@@ -146,9 +175,18 @@ public:
     VL2IndexPathList selection;
     int64_t selectionStyle = MultipleSelection;
 
+    // The action the Edit menu's "Select All" sends; answered only in MultipleSelection style.
+    static constexpr const char* SelectAllAction = "selectAll";
+
 protected:
     // Focusable, white, the row colours from the current theme.
     void Created() override;
+    // "selectAll" in MultipleSelection style, then the view's names.
+    VL2Action findAction(const std::string& name) override;
+    // With AllowKeyboardSelection: a key the delegate ignores counts as handled; Up and Down move the selection
+    // from the anchor to the row before or after it (by the data source's counts) and scroll to it, and count as
+    // handled also when nothing moves. Every other key is left to the default and cancel buttons (false).
+    VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override;
     // The list opens: its background is its own to paint, and it loads.
     void Event_Open() override;
     // The delegate hears of the theme, then reload and ShowScrollbars.
@@ -162,6 +200,10 @@ protected:
     VL2EventAnswer<bool> PaintBackground(VL2Graphics& g, const platform::Rect& area) override;
 
 private:
+    // A new path (section, row).
+    static std::shared_ptr<VL2IndexPath> pathOf(int64_t section, int64_t row);
+    // The same row: equal elements (a null path equals no row).
+    static bool sameRow(const std::shared_ptr<VL2IndexPath>& entry, const std::shared_ptr<VL2IndexPath>& path);
     // The row's height: rowHeight, or the data source's answer with PerRowHeight.
     int64_t heightOfRow(int64_t section, int64_t row);
     // Whether rows can be computed in closed form.
@@ -170,6 +212,10 @@ private:
     void returnCellsToQueue();
     // Drops the oldest queued cells of each identifier beyond the visible count plus SpareCells.
     void trimReuseQueue();
+    // Sets the displayed cell's Selected and highlighted and repaints it; nothing for a row without a cell.
+    void markRow(const std::shared_ptr<VL2IndexPath>& path, bool selected);
+    // Appends the row, marks it and reports DidSelect.
+    void addToSelection(const std::shared_ptr<VL2IndexPath>& path);
 
     std::weak_ptr<VL2ListViewDataSource> dataSource_;
     std::weak_ptr<VL2ListViewDelegate> listDelegate_;
