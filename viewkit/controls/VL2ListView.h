@@ -157,6 +157,16 @@ public:
     virtual std::shared_ptr<VL2IndexPath> indexPathAfterIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     virtual std::shared_ptr<VL2IndexPath> indexPathBeforeIndexPath(const std::shared_ptr<VL2IndexPath>& path);
 
+    // ---- Pointer ----
+    // Contextual clicks reach the list's MouseDown, also without a delegate or a menu.
+    bool doesHandleContextualClick() override { return true; }
+    // The delegate's menu for the row under the point (list coordinates), popped up at the pointer: for an
+    // unselected row the menu of that row alone, its cell outlined while the menu is open; for a selected row the
+    // menu of the whole selection in its order. Nothing without a row, a delegate or a menu.
+    virtual void handleContextualClickAtPoint(const platform::Point& point);
+    // Tells the delegate.
+    virtual void notifyDoubleClickForRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+
     // ---- Fields ----
     bool AllowKeyboardSelection = true;
     // The stripe of the document's even rows (the first row's), and of its odd rows; from the theme at creation.
@@ -187,6 +197,11 @@ protected:
     // from the anchor to the row before or after it (by the data source's counts) and scroll to it, and count as
     // handled also when nothing moves. Every other key is left to the default and cancel buttons (false).
     VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override;
+    // A press that no cell took (the container's MouseDown): a contextual one shows the context menu; any other
+    // takes the focus and, below the last row, deselects every row unless requireSelection is set.
+    virtual VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y);
+    // Until the container routes presses to its subviews, the list's presses reach its handler directly.
+    VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) override { return MouseDown(x, y); }
     // The list opens: its background is its own to paint, and it loads.
     void Event_Open() override;
     // The delegate hears of the theme, then reload and ShowScrollbars.

@@ -1,6 +1,8 @@
 #include "viewkit/controls/VL2ListViewCell.h"
 
 #include "platform/Exceptions.h"
+#include "viewkit/controls/VL2ListView.h"
+#include "viewkit/desktop/Vorlen2Input.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 
@@ -33,6 +35,31 @@ void VL2ListViewCell::PaintRect(VL2Graphics& g, const platform::Rect& area, int6
         g.setForeColor(Vorlen2Theme::CurrentTheme()->PrimaryColor);
         g.DrawRect(0, 0, g.Width, g.Height);
         g.PopPenSize();
+    }
+}
+
+// ---- Presses ----
+
+VL2EventAnswer<bool> VL2ListViewCell::MouseDown(int64_t x, int64_t y) {
+    if (auto list = listView(); list && list->DoesAcceptFocus()) list->ChangeFocus(VL2Surface::TakeFocus);
+    return true;
+}
+
+void VL2ListViewCell::MouseUp(int64_t x, int64_t y) {
+    auto list = listView();
+    if (!list) return;
+    auto self = selfAs<VL2ListViewCell>();
+    // Asked before the inside test, so a second click released outside still counts.
+    if (Vorlen2Utilities::VL2CheckDoubleClick(platform::Variant(self))) {
+        if (auto path = list->indexPathForCell(self)) list->notifyDoubleClickForRowAtIndexPath(path);
+    }
+    if (!containsPoint(x + Left(), y + Top())) return;
+    auto path = list->indexPathForCell(self);
+    if (!path) return;
+    if (list->isMultipleSelectionButtonPressed() && Selected) {
+        list->deselectRowAtIndexPath(path);
+    } else {
+        list->selectRowAtIndexPath(path);
     }
 }
 

@@ -1,10 +1,13 @@
-// The list view's selection, its stepping from row to row and its keys.
+// The list view's selection, its stepping from row to row, its keys and its pointer handling.
 
 #include <algorithm>
 
+#include "platform/ui/Menus.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
+#include "platform/ui/PopupMenus.h"
 #include "viewkit/controls/VL2ListView.h"
+#include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/desktop/Vorlen2Input.h"
 
 namespace {
@@ -175,4 +178,64 @@ VL2EventAnswer<bool> VL2ListView::Event_KeyDown(const std::string& key) {
     selectRowAtIndexPath(target);
     scrollToRowAtIndexPath(target, 0, /*animated=*/true);
     return true;
+}
+
+// ---- Pointer ----
+
+VL2EventAnswer<bool> VL2ListView::MouseDown(int64_t x, int64_t y) {
+    const platform::Point point{static_cast<double>(x), static_cast<double>(y)};
+    if (platform::PlatformApplication::hasCurrent() &&
+        platform::PlatformApplication::current().services().isContextualClick()) {
+        handleContextualClickAtPoint(point);
+        return true;
+    }
+    if (DoesAcceptFocus()) ChangeFocus(VL2Surface::TakeFocus);
+    if (!indexPathForRowAtPoint(point) && !requireSelection) {
+        deselectAllRows();
+        return true;
+    }
+    return false;
+}
+
+void VL2ListView::notifyDoubleClickForRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path) {
+    if (auto delegate = listDelegate()) delegate->listViewDidDoubleClickRowAtIndexPath(*this, path);
+}
+
+void VL2ListView::handleContextualClickAtPoint(const platform::Point& point) {
+    const auto row = indexPathForRowAtPoint(point);
+    auto delegate = listDelegate();
+    if (!row || !delegate || !platform::PlatformApplication::hasCurrent()) return;
+    auto& desktop = platform::PlatformApplication::current();
+    // At the pointer on the screen; where the pointer is unknown, at the clicked point.
+    auto popUp = [&](const std::shared_ptr<VL2MenuItem>& menu) {
+        std::optional<platform::PixelPoint> at = desktop.services().pointerScreenPosition();
+        if (!at) {
+            const auto screen = platform::require(bounds(ScreenSpace), "The list has no place on the screen.");
+            at =
+                platform::PixelPoint{static_cast<int>(screen->Left + point.X), static_cast<int>(screen->Top + point.Y)};
+        }
+        desktop.popupMenus().popUp(menu, at->x, at->y);
+    };
+    if (isRowSelectedAtIndexPath(row)) {
+        const VL2IndexPathList rows = selection;
+        if (rows.empty()) return;
+        if (auto menu = delegate->listViewMenuForRowsAtIndexPaths(*this, rows)) popUp(menu);
+        return;
+    }
+    auto menu = delegate->listViewMenuForRowsAtIndexPaths(*this, {row});
+    if (!menu) return;
+    auto cell = cellForRowAtIndexPath(row);
+    auto mark = [&cell](bool open) {
+        if (!cell) return;
+        cell->MenuSelected = open;
+        cell->Refresh();
+    };
+    mark(true);
+    try {
+        popUp(menu);
+    } catch (...) {
+        mark(false);
+        throw;
+    }
+    mark(false);
 }

@@ -14,6 +14,7 @@
 #include "platform/headless/Headless.h"
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/controls/VL2ListView.h"
+#include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Theme.h"
 
 namespace listtest {
@@ -82,6 +83,15 @@ public:
         log.push_back("key?");
         return ignoredKeys.count(key) != 0;
     }
+    void listViewDidDoubleClickRowAtIndexPath(VL2ListView&, const std::shared_ptr<VL2IndexPath>& path) override {
+        log.push_back("double " + text(path));
+    }
+    std::shared_ptr<VL2MenuItem> listViewMenuForRowsAtIndexPaths(VL2ListView&, const VL2IndexPathList& paths) override {
+        std::string asked = "menu";
+        for (const auto& path : paths) asked += " (" + text(path) + ")";
+        log.push_back(asked);
+        return menu;
+    }
     static std::string text(const std::shared_ptr<VL2IndexPath>& path) {
         return std::to_string(path->index[0]) + " " + std::to_string(path->index[1]);
     }
@@ -95,6 +105,8 @@ public:
     bool dequeues = true;
     std::vector<int64_t> missing;
     std::set<std::string> ignoredKeys;
+    // The context menu the delegate gives; none by default.
+    std::shared_ptr<VL2MenuItem> menu;
     int made = 0;
     int heightsAsked = 0;
     std::vector<std::string> log;
