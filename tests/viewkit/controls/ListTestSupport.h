@@ -138,6 +138,14 @@ protected:
         return made;
     }
 
+    // Shift and Ctrl held (or not) from now on.
+    void hold(bool shift, bool ctrl) {
+        platform::Modifiers held;
+        held.shift = shift;
+        held.control = ctrl;
+        desktop.headlessServices().setModifiers(held);
+    }
+
     platform::HeadlessApplication desktop;
     std::shared_ptr<VL2Application> application;
     std::shared_ptr<VL2Theme> theme;

@@ -31,12 +31,6 @@ protected:
         headless->show();
         desktop.headlessServices().setPointerScreenPosition(platform::PixelPoint{50, 60});
     }
-    void hold(bool shift, bool ctrl) {
-        platform::Modifiers held;
-        held.shift = shift;
-        held.control = ctrl;
-        desktop.headlessServices().setModifiers(held);
-    }
     // A click on the row's cell, released at (x, y) in the cell.
     void click(VL2ListView& made, int64_t row, int releaseY = 5, bool shift = false, bool ctrl = false) {
         auto cell = made.cellForRowAtIndexPath(at(0, row));

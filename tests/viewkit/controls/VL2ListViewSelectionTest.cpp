@@ -26,12 +26,6 @@ struct Step {
 
 class Selections : public Lists {
 protected:
-    void hold(bool shift, bool ctrl) {
-        platform::Modifiers held;
-        held.shift = shift;
-        held.control = ctrl;
-        desktop.headlessServices().setModifiers(held);
-    }
     void run(VL2ListView& made, const std::vector<Step>& steps) {
         for (const Step& s : steps) {
             hold(s.shift, s.ctrl);
