@@ -262,11 +262,14 @@ VL2EventAnswer<bool> VL2ListView::PaintBackground(VL2Graphics& g, const platform
         const int64_t y0 = truncated(scrollOffset().Y);
         const int64_t k = y0 / h;
         bool alternate = k % 2 == 0;
+        // Each band is filled for its own height only, and only where it meets the area being repainted: the
+        // pixels are those of fills as tall as the list, each painted over by the next, at a fraction of the cost.
         for (int64_t d = y0 - k * h; d < Height(); d += h, alternate = !alternate) {
             const platform::Color colour = alternate ? AlternateRowColor : RowColor;
             if (Vorlen2Extends::IsClear(colour)) continue;
+            if (static_cast<double>(d + h) <= area.Top || static_cast<double>(d) >= area.Bottom()) continue;
             g.setForeColor(colour);
-            g.FillRect(0, d, Width(), Height());
+            g.FillRect(0, d, Width(), h);
         }
     }
     auto theme = Vorlen2Theme::CurrentTheme();
