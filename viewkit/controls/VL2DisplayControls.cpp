@@ -1,0 +1,12 @@
+#include "viewkit/controls/VL2DisplayControls.h"
+
+#include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/core/VL2CodingFactory.h"
+
+namespace Vorlen2Engine {
+
+void VL2DeclareDisplayControlCodingClasses() {
+    VL2CodingFactory::declareDefaultObject("VL2StaticTextView", VL2StaticTextView::createInstance);
+}
+
+}  // namespace Vorlen2Engine
