@@ -1,5 +1,6 @@
 #include "viewkit/controls/VL2DisplayControls.h"
 
+#include "viewkit/controls/VL2ProgressBarView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/core/VL2CodingFactory.h"
 
@@ -7,6 +8,7 @@ namespace Vorlen2Engine {
 
 void VL2DeclareDisplayControlCodingClasses() {
     VL2CodingFactory::declareDefaultObject("VL2StaticTextView", VL2StaticTextView::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2ProgressBarView", VL2ProgressBarView::createInstance);
 }
 
 }  // namespace Vorlen2Engine
