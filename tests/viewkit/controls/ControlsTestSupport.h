@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,23 @@ public:
     bool focused() const { return mHasFocus; }
     int64_t scroll() const { return mXScroll; }
     bool active() const { return Active(); }
+};
+
+// A key's text from its code.
+inline std::string key(char code) { return std::string(1, code); }
+
+// One row of a key table: the field's text and selection before, the key with the modifiers held, and what
+// follows: text and selection, the events fired, the key's answer and the beeps.
+struct KeyCase {
+    std::string text;
+    int64_t cursor, length;
+    std::string key;
+    platform::Modifiers held;
+    std::string afterText;
+    int64_t afterCursor, afterLength;
+    std::vector<std::string> fired;
+    bool handled;
+    int beeps = 0;
 };
 
 // The width of a text in the fields' font, as the fields measure it.
@@ -58,6 +76,26 @@ protected:
             field->addTarget([this, code] { events.push_back(platform::fourCharCodeText(code)); }, code);
         }
         return field;
+    }
+
+    // Runs each row on the field, which must log into events.
+    void checkKeys(VL2TextField& field, const std::vector<KeyCase>& cases) {
+        for (const KeyCase& c : cases) {
+            SCOPED_TRACE(c.text + " key " + std::to_string(static_cast<unsigned char>(c.key[0])));
+            field.setText(c.text);
+            field.setSelStart(c.cursor);
+            field.setSelLength(c.length);
+            events.clear();
+            const int beepsBefore = services().beepCount();
+            hold(c.held);
+            EXPECT_EQ(field.DoKeyDown(c.key), c.handled);
+            hold({});
+            EXPECT_EQ(field.Text(), c.afterText);
+            EXPECT_EQ(field.selStart(), c.afterCursor);
+            EXPECT_EQ(field.selLength(), c.afterLength);
+            EXPECT_EQ(events, c.fired);
+            EXPECT_EQ(services().beepCount() - beepsBefore, c.beeps);
+        }
     }
 
     platform::HeadlessServices& services() { return desktop.headlessServices(); }

@@ -15,8 +15,6 @@ namespace {
 
 namespace k = platform::keycode;
 
-std::string key(char code) { return std::string(1, code); }
-
 // A completing field that logs its own lost-focus event.
 class CompletingField : public VL2AutoCompleteTextField {
 public:
@@ -51,17 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(AutoCompleteField, KeysCompleteAtTheEndOfTheText) {
-    struct Case {
-        std::string text;
-        int64_t cursor, length;
-        std::string key;
-        Modifiers held;
-        std::string afterText;
-        int64_t afterCursor, afterLength;
-        std::vector<std::string> fired;
-        bool handled;
-    };
-    const Case cases[] = {
+    const std::vector<KeyCase> cases = {
         {"", 0, 0, "g", {}, "gas", 1, 2, {}, true},
         {"gas", 1, 2, "a", {}, "gas", 2, 1, {}, true},
         {"gas", 1, 2, key(k::kTab), {}, "Gas", 3, 0, {}, false},
@@ -78,20 +66,7 @@ TEST_F(AutoCompleteField, KeysCompleteAtTheEndOfTheText) {
         {"gas", 1, 2, key(k::kEscape), {}, "g", 1, 0, {"canc"}, true},
     };
     auto field = completing({"Gas", "ATM"});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " key " + c.key);
-        field->setText(c.text);
-        field->setSelStart(c.cursor);
-        field->setSelLength(c.length);
-        events.clear();
-        hold(c.held);
-        EXPECT_EQ(field->DoKeyDown(c.key), c.handled);
-        hold({});
-        EXPECT_EQ(field->Text(), c.afterText);
-        EXPECT_EQ(field->selStart(), c.afterCursor);
-        EXPECT_EQ(field->selLength(), c.afterLength);
-        EXPECT_EQ(events, c.fired);
-    }
+    checkKeys(*field, cases);
 
     // Without completion every key is the text field's.
     field->DontAutoComplete = true;

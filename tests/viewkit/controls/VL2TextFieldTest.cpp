@@ -7,7 +7,9 @@
 
 #include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
+#include "tests/support/RecordingArchive.h"
 #include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "viewkit/core/VL2CodingFactory.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 
@@ -16,8 +18,6 @@ using platform::Modifiers;
 using platform::Variant;
 
 namespace {
-
-std::string key(char code) { return std::string(1, code); }
 
 const Modifiers kNone{};
 const Modifiers kShift{.shift = true};
@@ -89,18 +89,7 @@ TEST_F(TextField, SelectionReplacementAndClampingKeepPositionsInsideTheText) {
 
 TEST_F(TextField, KeyTable) {
     namespace k = platform::keycode;
-    struct Case {
-        std::string text;
-        int64_t cursor, length;
-        std::string key;
-        Modifiers held;
-        std::string afterText;
-        int64_t afterCursor, afterLength;
-        std::vector<std::string> fired;
-        bool handled;
-        int beeps;
-    };
-    const Case cases[] = {
+    const std::vector<KeyCase> cases = {
         {"abc", 3, 0, key(k::kBackspace), kNone, "ab", 2, 0, {"chgd"}, true, 0},
         {"ab", 2, 0, key(k::kForwardDelete), kNone, "ab", 2, 0, {"chgd"}, true, 0},
         {"abc", 0, 0, key(k::kBackspace), kNone, "abc", 0, 0, {"chgd"}, true, 0},
@@ -128,22 +117,7 @@ TEST_F(TextField, KeyTable) {
         {"abc", 1, 0, key(k::kPageUp), kNone, "abc", 1, 0, {}, false, 0},  // other control keys are not typed
     };
     auto field = loggedField();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " key " + std::to_string(static_cast<unsigned char>(c.key[0])));
-        field->setText(c.text);
-        field->setSelStart(c.cursor);
-        field->setSelLength(c.length);
-        events.clear();
-        const int beepsBefore = services().beepCount();
-        hold(c.held);
-        EXPECT_EQ(field->DoKeyDown(c.key), c.handled);
-        hold(kNone);
-        EXPECT_EQ(field->Text(), c.afterText);
-        EXPECT_EQ(field->selStart(), c.afterCursor);
-        EXPECT_EQ(field->selLength(), c.afterLength);
-        EXPECT_EQ(events, c.fired);
-        EXPECT_EQ(services().beepCount() - beepsBefore, c.beeps);
-    }
+    checkKeys(*field, cases);
 }
 
 TEST_F(TextField, UnboundReturnAndEscapeAndHeldButtonsLeaveKeysUnhandled) {
@@ -527,4 +501,35 @@ TEST_F(TextField, PaintsCaretSelectionHintAndBorderInTheStateColours) {
     field->Border = false;
     headless->paint();
     EXPECT_EQ(rgb(10, 20), opaque(field->BackgroundColor));
+}
+
+// ---- Archiving ----
+
+TEST_F(TextField, ArchivesItsOwnKeysAfterTheViewsAndIsMadeByName) {
+    const auto* maker =
+        VL2CodingFactory::factoryLibrary()->find(VL2CodingFactory::typeIdentifierForObjectTypeName("VL2TextField"));
+    ASSERT_NE(maker, nullptr);
+    auto source = std::dynamic_pointer_cast<VL2TextField>((*maker)());
+    ASSERT_NE(source, nullptr);
+    source->setText("Rent");
+    source->EmptyMessage = "Description";
+    source->AnnounceChanges = true;
+    source->Border = false;
+    source->setTextColor(platform::Color(0x123456));
+
+    testsupport::RecordingArchive archive;
+    source->encodeWithCoder(archive);
+    const std::vector<std::string> own = {"announcechanges", "border", "emptymessage", "mtext", "mtextcolor"};
+    ASSERT_GE(archive.keys.size(), own.size());
+    EXPECT_EQ(std::vector<std::string>(archive.keys.end() - 5, archive.keys.end()), own);
+    EXPECT_EQ(archive.keys.front(), "enabled") << "the view's keys come first";
+
+    auto copy = platform::make<VL2TextField>();
+    copy->initWithCoder(archive);
+    EXPECT_EQ(copy->Text(), "Rent");
+    EXPECT_EQ(copy->EmptyMessage, "Description");
+    EXPECT_TRUE(copy->AnnounceChanges);
+    EXPECT_FALSE(copy->Border);
+    EXPECT_EQ(copy->textColor(), platform::Color(0x123456));
+    EXPECT_EQ(copy->typeNameForCoder(), "VL2TextField");
 }
