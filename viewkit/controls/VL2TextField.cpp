@@ -26,10 +26,14 @@ namespace {
 // The field's class in the framework's coding registry, declared before any set-up fills the registry.
 const bool kDeclared = (VL2CodingFactory::declareDefaultObject("VL2TextField", VL2TextField::createInstance), true);
 
-// The text as the field keeps it: valid UTF-8 (anything else read as Windows-1252) on one line, carriage
-// returns, line feeds and tabs turned into blanks.
+// Text as the field keeps it: valid UTF-8, anything else read as Windows-1252.
+std::string validText(const std::string& value) {
+    return platform::text::isValidUTF8(value) ? value : platform::text::decodeText(value);
+}
+
+// Text the user enters: on one line, carriage returns, line feeds and tabs turned into blanks.
 std::string oneLine(const std::string& value) {
-    std::string text = platform::text::isValidUTF8(value) ? value : platform::text::decodeText(value);
+    std::string text = validText(value);
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
     return text;
@@ -123,7 +127,7 @@ void VL2TextField::clampSelection() {
 // ---- Text and selection ----
 
 void VL2TextField::setText(const std::string& value) {
-    replaceCharacters(0, textLength(), oneLine(value));
+    replaceCharacters(0, textLength(), validText(value));
     clampSelection();
     Refresh();
 }
@@ -134,7 +138,7 @@ std::string VL2TextField::SelText() const {
 }
 
 void VL2TextField::setSelText(const std::string& value) {
-    const std::string inserted = oneLine(value);
+    const std::string inserted = validText(value);
     replaceCharacters(mCursor, mCursor + mSelectionCount, inserted);
     mSelectionCount = 0;
     mCursor = std::min(mCursor + static_cast<int64_t>(platform::text::length(inserted)), textLength());
@@ -315,7 +319,7 @@ VL2Action VL2TextField::findAction(const std::string& name) {
          }},
         {"paste",
          [](VL2TextField& self, const VariantArray&) {
-             self.setSelText(platform::PlatformApplication::current().services().clipboardText());
+             self.setSelText(oneLine(platform::PlatformApplication::current().services().clipboardText()));
              self.Refresh();
              self.fire(ChangedEvent);
              return Variant();
@@ -526,7 +530,7 @@ bool VL2TextField::handleEditingKey(const std::string& key) {
             }
             break;
         default:
-            setSelText(key);
+            setSelText(oneLine(key));
             mCursorShow = true;
             cursorTimer_->reset();
             fire(ChangedEvent);

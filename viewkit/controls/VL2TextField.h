@@ -9,9 +9,9 @@
 // - Only the user's editing raises events: 'chgd' (a typed character, Backspace, Delete, "cut", "paste"), 'actn'
 //   (Return or Enter, after the whole text is selected) and 'canc' (Escape). Setting Text, SelText, selStart or
 //   selLength from code raises nothing.
-// - Text is kept on one line: pasted and typed carriage returns, line feeds and tabs become blanks, and text that
-//   is not valid UTF-8 is read as Windows-1252. Control characters the key table does not name are not typed;
-//   Home (Chr 1) acts as Up and End (Chr 4) as Down.
+// - Text is kept as valid UTF-8 (anything else is read as Windows-1252). What the user enters stays on one line:
+//   pasted and typed carriage returns, line feeds and tabs become blanks. Control characters the key table does
+//   not name are not typed; Home (Chr 1) acts as Up and End (Chr 4) as Down.
 // - Character positions on screen come from one text layout of the whole displayed text (Graphics::caretOffsets),
 //   each rounded up to a whole unit, so a long text costs one shaping per measurement.
 // - Secure mode shows, measures and copies one bullet per character; the property message "text" still answers
