@@ -14,15 +14,6 @@
 
 namespace keycode = platform::keycode;
 
-namespace {
-
-platform::Modifiers heldModifiers() {
-    if (!platform::PlatformApplication::hasCurrent()) return {};
-    return platform::PlatformApplication::current().services().modifiers();
-}
-
-}  // namespace
-
 // ---- Data source ----
 
 void VL2AutoCompleteTextField::setDataSource(const std::shared_ptr<VL2AutoCompleteDataSource>& source) {

@@ -39,11 +39,6 @@ std::string oneLine(const std::string& value) {
     return text;
 }
 
-platform::Modifiers heldModifiers() {
-    if (!platform::PlatformApplication::hasCurrent()) return {};
-    return platform::PlatformApplication::current().services().modifiers();
-}
-
 bool mouseButtonHeld() {
     return platform::PlatformApplication::hasCurrent() &&
            platform::PlatformApplication::current().services().isMouseButtonDown();
@@ -96,6 +91,11 @@ void VL2TextField::Event_Created() {
     auto theme = Vorlen2Theme::CurrentTheme();
     BackgroundColor = theme->ContentBackgroundColor;
     textColor_ = theme->StandardTextColor(BackgroundColor);
+}
+
+platform::Modifiers VL2TextField::heldModifiers() {
+    if (!platform::PlatformApplication::hasCurrent()) return {};
+    return platform::PlatformApplication::current().services().modifiers();
 }
 
 std::shared_ptr<VL2TextField> VL2TextField::attachField(const std::shared_ptr<VL2Surface>& surface, bool quiet) {

@@ -30,6 +30,7 @@
 
 #include "platform/OrderedDict.h"
 #include "platform/canvas/Color.h"
+#include "platform/ui/UiTypes.h"
 #include "viewkit/core/VL2EventHandler.h"
 #include "viewkit/core/VL2Range.h"
 #include "viewkit/core/VL2Timer.h"
@@ -173,6 +174,8 @@ protected:
     // Raised after the field has processed the loss of the focus.
     virtual void LostFocus() {}
 
+    // The modifier keys held now; none without a desktop application.
+    static platform::Modifiers heldModifiers();
     // Fires one of the field's events with the field as sender; true when a bound handler ran.
     bool fire(int64_t eventCode);
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/PlatformApplication.h"
-#include "platform/ui/PlatformServices.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/desktop/Vorlen2Input.h"
@@ -20,11 +18,6 @@ constexpr int64_t kScrollStepTicks = 10;
 // The step while the pointer is inside the text area, and the least step after the first one outside.
 constexpr int64_t kInsideScrollStep = 5;
 constexpr int64_t kLeastOutsideScrollStep = 50;
-
-bool shiftHeld() {
-    return platform::PlatformApplication::hasCurrent() &&
-           platform::PlatformApplication::current().services().modifiers().shift;
-}
 
 }  // namespace
 
@@ -160,7 +153,7 @@ VL2EventAnswer<bool> VL2TextField::Event_MouseDown(int64_t x, int64_t y) {
     if (repeated && count == 4) return false;
 
     selectionMode_ = SelectCharacters;
-    if (!shiftHeld()) {
+    if (!heldModifiers().shift) {
         mouseDownPos_ = position;
         mSelectionCount = 0;
         setSelStart(position);
