@@ -258,12 +258,14 @@ TEST_F(TextField, WordsAroundPositions) {
     struct RangeCase {
         int64_t start, end, position, length;
     };
-    for (const RangeCase& c :
-         {RangeCase{3, 3, 0, 5}, RangeCase{6, 6, 0, 11}, RangeCase{0, 0, 0, 5}, RangeCase{8, 11, 6, 5}}) {
+    for (const RangeCase& c : {RangeCase{3, 3, 0, 5}, RangeCase{6, 6, 0, 11}, RangeCase{0, 0, 0, 5},
+                               RangeCase{8, 11, 6, 5}, RangeCase{-5, 99, 0, 11}}) {
         auto range = field->selectWordRangeFromCharPosition(c.start, c.end, /*apply=*/false);
         EXPECT_EQ(range->position, c.position) << c.start << "-" << c.end;
         EXPECT_EQ(range->length, c.length) << c.start << "-" << c.end;
     }
+    field->selectWordRangeFromCharPosition(8, 8, /*apply=*/true);
+    EXPECT_EQ(field->SelText(), "world");
 }
 
 // ---- Focus and caret ----
