@@ -9,6 +9,7 @@
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 #include "viewkit/views/Vorlen2Layout.h"
+#include "viewkit/views/Vorlen2Routing.h"
 #include "viewkit/views/Vorlen2ViewSearch.h"
 
 std::shared_ptr<platform::Object> VL2ContainerView::createInstance() { return platform::make<VL2ContainerView>(); }
@@ -208,11 +209,7 @@ void VL2ContainerView::Event_MouseDrag(int64_t x, int64_t y) {
         MouseDrag(x, y);
         return;
     }
-    auto view = mMouseDownView;
-    if (view->CancelDragging) return;
-    bool cancel = false;
-    view->DoMouseDrag(x - view->Left(), y - view->Top(), cancel);
-    if (cancel) view->CancelDragging = true;
+    Vorlen2Engine::VL2RouteMouseDrag(*mMouseDownView, x, y);
 }
 
 void VL2ContainerView::Event_MouseUp(int64_t x, int64_t y) {
@@ -233,24 +230,11 @@ void VL2ContainerView::Event_MouseMove(int64_t x, int64_t y) {
 }
 
 void VL2ContainerView::DoTrackMouseMovement(int64_t x, int64_t y) {
-    auto view = subviewAt(x, y);
-    if (!view) {
-        if (auto over = std::exchange(mMouseOverView, nullptr)) over->DoMouseExit();
-        MouseMove(x, y);
-        return;
-    }
-    if (mMouseOverView && mMouseOverView != view) std::exchange(mMouseOverView, nullptr)->DoMouseExit();
-    if (!mMouseOverView) {
-        mMouseOverView = view;
-        view->DoMouseEnter();
-    }
-    view->DoMouseMove(x - view->Left(), y - view->Top());
+    if (!Vorlen2Engine::VL2TrackPointer(mMouseOverView, subviewAt(x, y), x, y)) MouseMove(x, y);
 }
 
 void VL2ContainerView::Event_MouseExit() {
-    if (!OverrideMouseEvents) {
-        if (auto over = std::exchange(mMouseOverView, nullptr)) over->DoMouseExit();
-    }
+    if (!OverrideMouseEvents) Vorlen2Engine::VL2PointerLeft(mMouseOverView);
     MouseExit();
 }
 
@@ -272,10 +256,7 @@ VL2EventAnswer<bool> VL2ContainerView::Event_ConstructContextualMenu(platform::M
 }
 
 VL2EventAnswer<bool> VL2ContainerView::Event_ContextualMenuAction(platform::MenuItem& item) {
-    if (auto view = mContextualMenuView; view && view->DoContextualMenuAction(item)) {
-        mContextualMenuView = nullptr;
-        return true;
-    }
+    if (Vorlen2Engine::VL2RouteContextualMenuAction(mContextualMenuView, item)) return true;
     return ContextualMenuAction(item);
 }
 
@@ -313,7 +294,7 @@ VL2EventAnswer<bool> VL2ContainerView::Event_KeyDown(const std::string& key) {
 
 void VL2ContainerView::Event_Close() {
     mContextualMenuView = nullptr;
-    if (auto over = std::exchange(mMouseOverView, nullptr)) over->DoMouseExit();
+    Vorlen2Engine::VL2PointerLeft(mMouseOverView);
     if (auto host = mSurface()) {
         const auto self = selfAs<VL2Surface>();
         auto focus = host->VL2Surface_focusView();

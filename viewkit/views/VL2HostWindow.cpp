@@ -16,6 +16,7 @@
 #include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 #include "viewkit/views/Vorlen2Layout.h"
+#include "viewkit/views/Vorlen2Routing.h"
 #include "viewkit/views/Vorlen2ViewSearch.h"
 
 using platform::Rect;
@@ -98,7 +99,7 @@ void VL2HostWindow::Event_Resized() {
 
 void VL2HostWindow::Event_Closing() {
     mContextualMenuView = nullptr;
-    if (auto over = std::exchange(mMouseOverView, nullptr)) over->DoMouseExit();
+    Vorlen2Engine::VL2PointerLeft(mMouseOverView);
     while (auto focus = currentFocusView()) endFocusWithView(focus);
     while (!mView.empty()) {
         auto view = mView.front();
@@ -131,15 +132,11 @@ bool VL2HostWindow::Event_MouseDown(int x, int y) {
 }
 
 void VL2HostWindow::Event_MouseDrag(int x, int y) {
-    if (!mMouseDownView) {
-        MouseDrag(x, y);
+    if (auto view = mMouseDownView) {
+        Vorlen2Engine::VL2RouteMouseDrag(*view, x, y);
         return;
     }
-    auto view = mMouseDownView;
-    if (view->CancelDragging) return;
-    bool cancel = false;
-    view->DoMouseDrag(x - view->Left(), y - view->Top(), cancel);
-    if (cancel) view->CancelDragging = true;
+    MouseDrag(x, y);
 }
 
 void VL2HostWindow::Event_MouseUp(int x, int y) {
@@ -153,18 +150,7 @@ void VL2HostWindow::Event_MouseUp(int x, int y) {
 }
 
 void VL2HostWindow::DoTrackMouseMovement(int64_t x, int64_t y) {
-    auto view = rootViewAt(x, y);
-    if (!view) {
-        if (auto over = std::exchange(mMouseOverView, nullptr)) over->DoMouseExit();
-        MouseMove(x, y);
-        return;
-    }
-    if (mMouseOverView && mMouseOverView != view) std::exchange(mMouseOverView, nullptr)->DoMouseExit();
-    if (!mMouseOverView) {
-        mMouseOverView = view;
-        view->DoMouseEnter();
-    }
-    view->DoMouseMove(x - view->Left(), y - view->Top());
+    if (!Vorlen2Engine::VL2TrackPointer(mMouseOverView, rootViewAt(x, y), x, y)) MouseMove(x, y);
 }
 
 void VL2HostWindow::Event_MouseMove(int x, int y) { DoTrackMouseMovement(x, y); }
@@ -175,7 +161,7 @@ void VL2HostWindow::Event_MouseEnter() {
 }
 
 void VL2HostWindow::Event_MouseExit() {
-    if (auto over = std::exchange(mMouseOverView, nullptr)) over->DoMouseExit();
+    Vorlen2Engine::VL2PointerLeft(mMouseOverView);
     MouseExit();
 }
 
@@ -224,10 +210,7 @@ bool VL2HostWindow::Event_ConstructContextualMenu(platform::MenuItem& base, int 
 }
 
 bool VL2HostWindow::Event_ContextualMenuItemSelected(platform::MenuItem& item) {
-    if (auto view = mContextualMenuView; view && view->DoContextualMenuAction(item)) {
-        mContextualMenuView = nullptr;
-        return true;
-    }
+    if (Vorlen2Engine::VL2RouteContextualMenuAction(mContextualMenuView, item)) return true;
     return ContextualMenuAction(item).value_or(false);
 }
 
@@ -298,6 +281,10 @@ bool VL2HostWindow::endFocusWithView(const std::shared_ptr<VL2View>& view) {
     if (view) view->DoLostFocus();
     if (auto below = currentFocusView()) below->DoGotFocus();
     return true;
+}
+
+void VL2HostWindow::cleanFocusList() {
+    std::erase_if(focusStack_, [](const std::weak_ptr<VL2View>& entry) { return entry.expired(); });
 }
 
 // ---- Responder chain and messages ----

@@ -99,6 +99,8 @@ public:
     bool beginFocusWithView(const std::shared_ptr<VL2View>& view);
     // Takes the view off the stack (DoLostFocus) and gives the focus back to the view below it.
     bool endFocusWithView(const std::shared_ptr<VL2View>& view);
+    // Drops the entries of freed views, keeping the order; nothing else happens.
+    void cleanFocusList();
 
     // ---- Responder chain and messages ----
     // One proxy, kept: it stands for the focus view, or for the window when no view has (had) the focus.

@@ -334,6 +334,9 @@ TEST_F(Routing, AFocusStackPopFromTheMiddleRefocusesTheTopAndAFreedViewDropsOut)
         EXPECT_EQ(window->currentFocusView(), passing);
     }
     EXPECT_EQ(window->currentFocusView(), left);
+    window->cleanFocusList();
+    window->endFocusWithView(left);
+    EXPECT_EQ(window->currentFocusView(), nullptr);
 }
 
 TEST_F(Routing, APaintFillsTheBackgroundOnceAndRaisesPaintRectForEachDirtyArea) {
