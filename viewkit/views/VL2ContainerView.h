@@ -33,13 +33,13 @@ public:
     ~VL2ContainerView() override;
 
     // ---- Subviews ----
-    // A copy of the subview list.
+    // A copy of the subview list, in attach order.
     VL2ViewList Subviews() const { return views_; }
     // Detaches every subview (a copy of the list, first to last) with both flags false; nothing is repainted.
     virtual void removeAllSubviews();
     // Attaches the view to the container (not quietly): listed at the front, opened and repainted.
     virtual void initWithContentView(const std::shared_ptr<VL2View>& view);
-    // Places the subviews; runs after a theme change. The container itself places nothing.
+    // Places the subviews; runs after a theme change. The container itself places nothing (a stack flows them).
     virtual void LayoutSubviews() {}
     // Makes the subview under the point the tracked one: the old one's DoMouseExit before the new one's
     // DoMouseEnter, then its DoMouseMove in its coordinates; over no subview, MouseMove (local coordinates).
@@ -95,12 +95,6 @@ public:
     void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Raises ThemeChanged, which passes the theme to the subviews.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override { VL2View::ThemeDidRefresh(theme); }
-
-    // ---- Layout ----
-    // A copy of the subview list, in attach order.
-    VL2ViewList Subviews() const { return views_; }
-    // Places the subviews; the container itself does nothing (a stack flows them). Runs after a theme change.
-    virtual void LayoutSubviews() {}
 
     // When the container's own PaintRect runs: BelowViewsLayer, AboveViewsLayer, BothLayers; other values never.
     int64_t PaintLayer = BelowViewsLayer;
