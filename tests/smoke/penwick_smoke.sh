@@ -46,7 +46,7 @@ second-copy)
     pid=$!
     find_window '^Penwick$'
     first="$pid"
-    [ -f "$XDG_DATA_HOME/Penwick/Accounts.sqlite" ] || fail "the first copy made no Accounts.sqlite"
+    [ -f "$XDG_DATA_HOME/Penwick/Accounts/Accounts.sqlite" ] || fail "the first copy made no Accounts/Accounts.sqlite"
 
     "$penwick" >"$work/stdout2" 2>"$work/stderr2" &
     pid=$!
