@@ -9,8 +9,11 @@ int runPenwick(platform::PlatformApplication& desktop, const std::vector<std::st
     auto application = platform::make<PenwickApplication>();
     platform::MainLoop::setUnhandledExceptionHandler(
         [&desktop](std::exception_ptr exception) { return desktop.notifyUnhandledException(exception); });
-    for (const std::string& path : documentPaths) {
-        platform::MainLoop::post(0, [&desktop, path] { desktop.notifyDocumentOpened(path); });
+    // One call for all, so each request is answered after the one before it (a refusal waits for its button).
+    if (!documentPaths.empty()) {
+        platform::MainLoop::post(0, [&desktop, documentPaths] {
+            for (const std::string& path : documentPaths) desktop.notifyDocumentOpened(path);
+        });
     }
     int status = desktop.run();
     platform::MainLoop::setUnhandledExceptionHandler(nullptr);
