@@ -37,10 +37,6 @@ public:
     virtual void checkForUpdateDidFinish(const UpdateValues& values) = 0;
 };
 
-// The settings key of the version service's address, and its default.
-inline constexpr const char* kUpdateCheckAddressKey = "update_check_address";
-inline constexpr const char* kDefaultUpdateCheckAddress = "https://www.quenlo.com/penwick/version.json";
-
 // Starts a check and returns at once (see the rules above). A null delegate starts nothing.
 void DoCheckForUpdate(bool silent, const std::shared_ptr<CheckForUpdateDelegate>& delegate);
 // True from DoCheckForUpdate until the outcome was delivered.

@@ -67,7 +67,13 @@ void PenwickApplication::Opening() {
     try {
         startUp();
     } catch (...) {
-        if (!Event_UnhandledException(std::current_exception())) throw;
+        std::exception_ptr failure = std::current_exception();
+        if (Event_UnhandledException(failure)) return;
+        // The crash dialog was closed without an answer: the run ends all the same.
+        auto report = PWKCrashLog::ExceptionReport::describe(failure);
+        std::fprintf(stderr, "penwick: the start-up failed: %s: %s\n", report.className.c_str(),
+                     report.message.c_str());
+        desktop().quit(kFailureExitStatus);
     }
 }
 

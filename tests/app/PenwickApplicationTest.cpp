@@ -165,6 +165,7 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
         std::string what;
         std::function<void()> prepare;
         std::string exceptionClass;
+        platform::DialogResult answer = platform::DialogResult::Cancel;
     };
     const std::vector<Case> cases = {
         {"a store of plain text",
@@ -175,6 +176,8 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
          "OskeraStorage.StorageException"},
         {"a version stamp that is a folder", [this] { fs::create_directories(dataFolder() / "Version"); },
          "platform.IOException"},
+        {"a crash dialog closed without an answer", [this] { fs::create_directories(dataFolder() / "Version"); },
+         "platform.IOException", platform::DialogResult::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,10 +185,13 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
         c.prepare();
         std::string storeBefore = fs::exists(storeFile()) ? platform::files::readBytes(storeFile()) : "";
         dialogs().clear();
-        dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+        dialogs().answerMessageDialog(c.answer);
         application = platform::make<TestApplication>();
+        testing::internal::CaptureStderr();
         start();
+        std::string said = testing::internal::GetCapturedStderr();
 
+        EXPECT_EQ(said.empty(), c.answer != platform::DialogResult::None) << said;
         EXPECT_FALSE(mainWindow());
         EXPECT_EQ(desktop.exitCode(), 1);
         ASSERT_EQ(dialogs().shown().size(), 1u);
