@@ -190,7 +190,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
     const std::vector<Case> cases = {
         {{}, {}},
         {{"cut", "copy", "paste", "selectAll"}, {"Cut", "Copy", "Paste", "Select All"}},
-        {{"undo", "redo"}, {"Undo", "Redo"}},
+        {{"newDeposit", "print", "exportTabSeparated"}, {"New Deposit", "Print...", "Export Tab-Separated..."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.focusAnswers));
