@@ -7,6 +7,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
 #include "viewkit/desktop/Vorlen2Animation.h"
+#include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2ViewController.h"
@@ -118,6 +119,24 @@ void VL2OverlayView::VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2
 void VL2OverlayView::Resized(const platform::Rect& oldFrame) {
     VL2ContainerView::Resized(oldFrame);
     LayoutSubviews();
+}
+
+// ---- Painting ----
+
+void VL2OverlayView::DoPaint(VL2Graphics& g, const platform::Rect& area) {
+    const platform::Color dim = BackgroundColor;
+    if (!dim.isClear()) {
+        g.setForeColor(dim);
+        g.FillRect(0, 0, Width(), Height());
+    }
+    // Painted as a container with a clear background; the dim is put back however the painting ends.
+    struct Restore {
+        VL2OverlayView& overlay;
+        platform::Color color;
+        ~Restore() { overlay.BackgroundColor = color; }
+    } restore{*this, dim};
+    BackgroundColor = kUnpainted;
+    VL2ContainerView::DoPaint(g, area);
 }
 
 // ---- Events ----

@@ -57,6 +57,9 @@ public:
     // The marked push buttons inside the overlay.
     std::vector<std::shared_ptr<VL2PushButtonView>> FindDefaultButtons() override;
 
+    // Fills a dimming background once, then paints as a container does without filling it again (the view base and
+    // the container would each fill it, and a translucent dim would darken twice).
+    void DoPaint(VL2Graphics& g, const platform::Rect& area) override;
     // With both clickToClose and clickThrough, the presented view's answer (so the press falls through to the
     // views below); otherwise the overlay's frame, the whole window.
     bool containsPoint(int64_t x, int64_t y) override;
