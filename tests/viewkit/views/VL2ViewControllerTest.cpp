@@ -41,6 +41,15 @@ protected:
         return found;
     }
 
+    // The controllers' hooks in the log, without what their views logged (a freed overlay closes the sheet's view).
+    Log hooks() const {
+        Log found;
+        for (const auto& entry : *log) {
+            if (entry.find(" view ") == std::string::npos) found.push_back(entry);
+        }
+        return found;
+    }
+
     platform::HeadlessApplication desktop;
     HookLog log = newHookLog();
     std::shared_ptr<VL2HostWindow> window;
@@ -136,7 +145,7 @@ TEST_F(ViewControllers, APresentedSheetRunsItsHooksWithTheAnimatedFlagAndNoneOfT
 
         log->clear();
         screen->dismissModalViewController(animated);
-        EXPECT_EQ(*log, (Log{"sheet viewWillDisappear" + flag, "sheet viewDidDisappear" + flag}));
+        EXPECT_EQ(hooks(), (Log{"sheet viewWillDisappear" + flag, "sheet viewDidDisappear" + flag}));
         EXPECT_EQ(screen->modalViewController(), nullptr);
         EXPECT_TRUE(overlays().empty());
     }
@@ -153,7 +162,7 @@ TEST_F(ViewControllers, SheetsOverOneControllerCloseNewestFirst) {
 
     log->clear();
     screen->dismissModalViewController(true);
-    EXPECT_EQ(*log, (Log{"second viewWillDisappear 1", "second viewDidDisappear 1"}));
+    EXPECT_EQ(hooks(), (Log{"second viewWillDisappear 1", "second viewDidDisappear 1"}));
     EXPECT_EQ(screen->modalViewController(), first);
     screen->dismissModalViewController(true);
     EXPECT_EQ(screen->modalViewController(), nullptr);
