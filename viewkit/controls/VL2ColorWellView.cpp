@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
+#include "viewkit/controls/VL2ControlProperties.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/theme/VorlenColor.h"
@@ -16,7 +17,7 @@ constexpr int64_t kSwatchInset = 5;
 constexpr double kPressedDarkening = 0.2;
 constexpr uint32_t kPressedGrey = 0x6D6D6D;
 
-bool isColorName(const platform::Variant& name) { return name.isText() && name.textView() == kColorProperty; }
+bool isColorName(const platform::Variant& name) { return VL2ControlProperties::isName(name, kColorProperty); }
 
 platform::Variant asVariant(platform::Color color) { return static_cast<int64_t>(color.value()); }
 
@@ -65,10 +66,7 @@ void VL2ColorWellView::PaintRect(VL2Graphics& g, const platform::Rect&) {
 // ---- Properties by name ----
 
 VL2EventAnswer<bool> VL2ColorWellView::Event_PropertyCheck(const platform::VariantArray& names) {
-    for (const platform::Variant& name : names) {
-        if (name.isText() && !isColorName(name)) return false;
-    }
-    return true;
+    return VL2ControlProperties::textNamesAreAmong(names, {kColorProperty});
 }
 
 VL2EventAnswer<bool> VL2ColorWellView::Event_PropertyGet(const platform::VariantArray& names,

@@ -1,6 +1,7 @@
 #include "viewkit/controls/VL2PictureButtonView.h"
 
 #include "platform/Exceptions.h"
+#include "viewkit/controls/VL2ControlProperties.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/VL2PictureExtras.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr const char* kPictureProperty = "pict";
 
-bool isPictureName(const platform::Variant& name) { return name.isText() && name.textView() == kPictureProperty; }
+bool isPictureName(const platform::Variant& name) { return VL2ControlProperties::isName(name, kPictureProperty); }
 
 }  // namespace
 
@@ -46,10 +47,7 @@ void VL2PictureButtonView::PaintRect(VL2Graphics& g, const platform::Rect&) {
 // ---- Properties by name ----
 
 VL2EventAnswer<bool> VL2PictureButtonView::Event_PropertyCheck(const platform::VariantArray& names) {
-    for (const platform::Variant& name : names) {
-        if (name.isText() && !isPictureName(name)) return false;
-    }
-    return true;
+    return VL2ControlProperties::textNamesAreAmong(names, {kPictureProperty});
 }
 
 VL2EventAnswer<bool> VL2PictureButtonView::Event_PropertyGet(const platform::VariantArray& names,

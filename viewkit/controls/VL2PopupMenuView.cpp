@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PopupMenus.h"
+#include "viewkit/controls/VL2ControlProperties.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -158,16 +159,13 @@ void VL2PopupMenuView::Event_PaintRect(VL2Graphics& g, const platform::Rect& are
 // ---- Properties by name ----
 
 VL2EventAnswer<bool> VL2PopupMenuView::Event_PropertyCheck(const platform::VariantArray& names) {
-    for (const platform::Variant& name : names) {
-        if (name.isText() && name.textView() != kTextProperty) return false;
-    }
-    return true;
+    return VL2ControlProperties::textNamesAreAmong(names, {kTextProperty});
 }
 
 VL2EventAnswer<bool> VL2PopupMenuView::Event_PropertyGet(const platform::VariantArray& names,
                                                          const std::shared_ptr<platform::Dictionary>& answers) {
     for (const platform::Variant& name : names) {
-        if (name.isText() && name.textView() == kTextProperty) answers->set(name, text_);
+        if (VL2ControlProperties::isName(name, kTextProperty)) answers->set(name, text_);
     }
     return true;
 }

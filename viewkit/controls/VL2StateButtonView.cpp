@@ -1,6 +1,7 @@
 #include "viewkit/controls/VL2StateButtonView.h"
 
 #include "platform/Exceptions.h"
+#include "viewkit/controls/VL2ControlProperties.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 #include "viewkit/desktop/Vorlen2Input.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -18,10 +19,6 @@ constexpr double kHeightRatio = 1.375;
 
 std::shared_ptr<VL2Font> controlFont() {
     return platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
-}
-
-bool isStateProperty(const platform::Variant& name) {
-    return name.textView() == kBoolProperty || name.textView() == kIntProperty;
 }
 
 }  // namespace
@@ -54,23 +51,21 @@ void VL2StateButtonView::Event_Created() {
 }
 
 void VL2StateButtonView::SetupCheckbox(const std::string& label) {
-    mLabel = label;
-    mStateStyle = CheckboxStyle;
-    mMinimum = 0;
-    mMaximum = 1;
-    mStep = 1;
-    SoloStyle = false;
-    WrapValue = true;
+    setup(label, CheckboxStyle, /*solo=*/false, /*wrap=*/true);
 }
 
 void VL2StateButtonView::SetupRadioButton(const std::string& label) {
+    setup(label, RadioButtonStyle, /*solo=*/true, /*wrap=*/false);
+}
+
+void VL2StateButtonView::setup(const std::string& label, int64_t style, bool solo, bool wrap) {
     mLabel = label;
-    mStateStyle = RadioButtonStyle;
+    mStateStyle = style;
     mMinimum = 0;
     mMaximum = 1;
     mStep = 1;
-    SoloStyle = true;
-    WrapValue = false;
+    SoloStyle = solo;
+    WrapValue = wrap;
 }
 
 std::shared_ptr<VL2StateButtonView> VL2StateButtonView::AttachChained(const std::shared_ptr<VL2Surface>& surface,
@@ -178,10 +173,7 @@ void VL2StateButtonView::PaintRect(VL2Graphics& g, const platform::Rect& area) {
 // ---- Properties by name ----
 
 VL2EventAnswer<bool> VL2StateButtonView::Event_PropertyCheck(const platform::VariantArray& names) {
-    for (const platform::Variant& name : names) {
-        if (name.isText() && !isStateProperty(name)) return false;
-    }
-    return true;
+    return VL2ControlProperties::textNamesAreAmong(names, {kBoolProperty, kIntProperty});
 }
 
 VL2EventAnswer<bool> VL2StateButtonView::Event_PropertyGet(const platform::VariantArray& names,

@@ -121,4 +121,8 @@ protected:
     virtual void Action(const std::shared_ptr<platform::Rect>& spot, int64_t x, int64_t y) {}
     // A message that is not the family's.
     virtual void HandleMessage(const std::shared_ptr<VL2Object>& sender, const std::shared_ptr<VL2Message>& message) {}
+
+private:
+    // The set-ups' common part: bounds 0 to 1, step 1.
+    void setup(const std::string& label, int64_t style, bool solo, bool wrap);
 };

@@ -6,16 +6,13 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
+#include "viewkit/controls/VL2ControlProperties.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 
 namespace {
 
 constexpr const char* kTextProperty = "text";
 constexpr const char* kUrlProperty = "url";
-
-bool isName(const platform::Variant& name, const char* property) {
-    return name.isText() && name.textView() == property;
-}
 
 // The address's scheme in lower case; empty when it has none.
 std::string schemeOf(const std::string& url) {
@@ -85,16 +82,16 @@ void VL2WebLinkView::PaintRect(VL2Graphics& g, const platform::Rect&) {
 
 VL2EventAnswer<bool> VL2WebLinkView::Event_PropertyCheck(const platform::VariantArray& names) {
     return std::all_of(names.begin(), names.end(), [](const platform::Variant& name) {
-        return isName(name, kTextProperty) || isName(name, kUrlProperty);
+        return VL2ControlProperties::isName(name, kTextProperty) || VL2ControlProperties::isName(name, kUrlProperty);
     });
 }
 
 VL2EventAnswer<bool> VL2WebLinkView::Event_PropertyGet(const platform::VariantArray& names,
                                                        const std::shared_ptr<platform::Dictionary>& answers) {
     for (const platform::Variant& name : names) {
-        if (isName(name, kTextProperty))
+        if (VL2ControlProperties::isName(name, kTextProperty))
             answers->set(name, Text);
-        else if (isName(name, kUrlProperty))
+        else if (VL2ControlProperties::isName(name, kUrlProperty))
             answers->set(name, URL);
         else
             return false;
@@ -104,10 +101,10 @@ VL2EventAnswer<bool> VL2WebLinkView::Event_PropertyGet(const platform::VariantAr
 
 VL2EventAnswer<bool> VL2WebLinkView::Event_PropertySet(const std::shared_ptr<platform::Dictionary>& values) {
     for (const auto& [name, value] : *values) {
-        if (isName(name, kTextProperty)) {
+        if (VL2ControlProperties::isName(name, kTextProperty)) {
             Text = value.toText();
             Refresh();
-        } else if (isName(name, kUrlProperty)) {
+        } else if (VL2ControlProperties::isName(name, kUrlProperty)) {
             URL = value.toText();
         }
     }
