@@ -7,6 +7,7 @@
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2HostWindow.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ VL2EventAnswer<bool> VL2PopupMenuView::Event_MouseDown(int64_t x, int64_t y) {
         self->Refresh();
     };
     try {
-        const auto place = platform::require(bounds(ScreenSpace), "The popup menu has no place on the screen.");
-        auto chosen = platform::PlatformApplication::current().popupMenus().popUp(menu, static_cast<int>(place->Left),
-                                                                                  static_cast<int>(place->Top));
+        auto chosen = showMenu(menu);
         // A view taken out of its window while the menu was open takes no choice.
         if (mSurface()) applyChoice(chosen, shown);
     } catch (...) {
@@ -104,6 +103,20 @@ VL2EventAnswer<bool> VL2PopupMenuView::Event_MouseDown(int64_t x, int64_t y) {
     }
     endPress();
     return true;
+}
+
+std::shared_ptr<platform::MenuItem> VL2PopupMenuView::showMenu(const std::shared_ptr<platform::MenuItem>& menu) {
+    auto& menus = platform::PlatformApplication::current().popupMenus();
+    // In the popup's own window when it is a window host's, which need not be the front window; the point on the
+    // screen is the same.
+    auto host = std::dynamic_pointer_cast<VL2HostWindow>(parent(/*root=*/true));
+    if (host && host->platformWindow()) {
+        const auto place = platform::require(bounds(WindowSpace), "The popup menu has no place in its window.");
+        return menus.popUpInWindow(menu, *host->platformWindow(), static_cast<int>(place->Left),
+                                   static_cast<int>(place->Top));
+    }
+    const auto place = platform::require(bounds(ScreenSpace), "The popup menu has no place on the screen.");
+    return menus.popUp(menu, static_cast<int>(place->Left), static_cast<int>(place->Top));
 }
 
 void VL2PopupMenuView::applyChoice(const std::shared_ptr<platform::MenuItem>& chosen,

@@ -85,6 +85,8 @@ protected:
     virtual void Action(const std::shared_ptr<platform::MenuItem>& item) {}
 
 private:
+    // Pops the menu up at the view's top-left corner; the chosen item, or null.
+    std::shared_ptr<platform::MenuItem> showMenu(const std::shared_ptr<platform::MenuItem>& menu);
     // The choice the menu answered (null: dismissed).
     void applyChoice(const std::shared_ptr<platform::MenuItem>& chosen,
                      const std::vector<std::shared_ptr<platform::MenuItem>>& shown);

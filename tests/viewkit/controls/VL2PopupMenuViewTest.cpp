@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/ui/PlatformApplication.h"
 #include "tests/viewkit/controls/ControlsTestSupport.h"
 #include "viewkit/controls/VL2PopupMenuView.h"
 #include "viewkit/desktop/VL2MenuItem.h"
@@ -124,12 +125,16 @@ TEST_F(Popups, AChoiceSelectsByTagAndFiresMactOnlyForAnotherCaption) {
     EXPECT_EQ(menus().pendingAnswers(), 0u);
 }
 
-TEST_F(Popups, TheMenuOpensAtTheViewsCornerWithItsCaptionsAsTheyAre) {
+TEST_F(Popups, TheMenuOpensAtTheViewsCornerInItsWindowWithItsCaptionsAsTheyAre) {
+    auto front = platform::make<VL2HostWindow>();
+    front->platformWindow()->activate();
+    ASSERT_EQ(platform::PlatformApplication::current().frontWindow(), front->platformWindow());
     popup->AddRow("Deposits & Withdrawals", int64_t(9));
     menus().chooseNext("Deposits & Withdrawals");
     EXPECT_TRUE(click(*popup, 5, 5));
     ASSERT_EQ(menus().shown().size(), 1u);
     EXPECT_EQ(menus().shown()[0].at, (platform::PixelPoint{30, 40}));
+    EXPECT_EQ(menus().shown()[0].window.lock(), window->platformWindow());
     EXPECT_EQ(menus().shown()[0].items,
               (std::vector<std::string>{"Daily", "Weekly", "Monthly", "Yearly", "Deposits & Withdrawals"}));
     EXPECT_EQ(popup->text(), "Deposits & Withdrawals");
