@@ -66,6 +66,12 @@ TEST_F(StateButtons, CheckboxClicksFireActnWithValues101AndTheGapBetweenTheSpots
     EXPECT_FALSE(click(*box, 15, 11));  // between the box (to 13) and the label (from 17)
     EXPECT_TRUE(click(*box, 20, 11));   // the label is part of the button
     EXPECT_EQ(recorder->log.size(), 4u);
+
+    box->setValue(true);
+    box->Enabled = false;  // still drawn on, and deaf to clicks
+    EXPECT_EQ(box->ControlState(), VL2Control::State::On);
+    EXPECT_FALSE(click(*box, 6, 11));
+    EXPECT_EQ(recorder->log.size(), 4u);
 }
 
 TEST_F(StateButtons, ARadioTurnedOnTurnsItsFamilyOffInEveryWindowBeforeItsActn) {
