@@ -1,15 +1,17 @@
 #pragma once
 
-<<<<<<< HEAD
-// What the controls' named-property handlers ("vl2o_property" messages) share.
+// What the controls' named-property handlers ("vl2o_property" messages, VL2View::DoPropertyCheck and the rest)
+// share.
 //
 // Rules: a colour travels in a Variant as its 32-bit value (alpha in the top byte), as archives keep it; names
 // compare exactly. The walks never throw on an unknown name: they answer false as each control's table says.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Dictionary.h"
 #include "platform/Variant.h"
@@ -50,15 +52,9 @@ inline bool allKnown(const platform::VariantArray& names, const std::function<bo
             return false;
         }
         if (!known(name.toText())) return false;
-=======
-// Helpers for the controls' answers to property messages by name (VL2View::DoPropertyCheck and the rest).
-
-#include <initializer_list>
-#include <string_view>
-
-#include "platform/Variant.h"
-
-namespace VL2ControlProperties {
+    }
+    return true;
+}
 
 // Whether the name is the text given.
 inline bool isName(const platform::Variant& name, std::string_view property) {
@@ -73,7 +69,6 @@ inline bool textNamesAreAmong(const platform::VariantArray& names, std::initiali
         bool found = false;
         for (std::string_view property : known) found = found || name.textView() == property;
         if (!found) return false;
->>>>>>> i-ctl
     }
     return true;
 }

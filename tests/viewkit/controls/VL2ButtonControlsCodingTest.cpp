@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/RecordingArchive.h"
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "viewkit/controls/VL2ButtonControlsCoding.h"
 #include "viewkit/controls/VL2ColorWellView.h"
 #include "viewkit/controls/VL2PictureButtonView.h"
@@ -20,7 +20,7 @@
 
 using namespace controlstest;
 
-TEST_F(ControlsTest, TheRegisteredButtonControlsAreMadeByTheirTypeNames) {
+TEST_F(ButtonControlsTest, TheRegisteredButtonControlsAreMadeByTheirTypeNames) {
     Vorlen2Engine::VL2DeclareButtonControlCodingClasses();
     VL2CodingFactory::initializeDefaultObjects();
     for (const std::string name :
@@ -35,7 +35,7 @@ TEST_F(ControlsTest, TheRegisteredButtonControlsAreMadeByTheirTypeNames) {
     }
 }
 
-TEST_F(ControlsTest, EachControlWritesItsKeysAfterItsBaseAndReadsThemBack) {
+TEST_F(ButtonControlsTest, EachControlWritesItsKeysAfterItsBaseAndReadsThemBack) {
     struct Case {
         const char* name;
         std::function<std::shared_ptr<VL2View>()> make;

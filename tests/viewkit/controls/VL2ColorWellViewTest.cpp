@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/canvas/Color.h"
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/controls/VL2ColorWellView.h"
 
@@ -25,7 +25,7 @@ protected:
 };
 
 // A new colour well moved to (10, 10) in the window, showing red.
-class ColorWells : public ControlsTest {
+class ColorWells : public ButtonControlsTest {
 protected:
     ColorWells() {
         well->Move(10, 10, /*refresh=*/false);

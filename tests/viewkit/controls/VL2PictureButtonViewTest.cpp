@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/canvas/Picture.h"
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "viewkit/controls/VL2PictureButtonView.h"
 #include "viewkit/theme/VL2Graphics.h"
 
@@ -23,7 +23,7 @@ std::shared_ptr<platform::Picture> solid(uint32_t rgb) {
 }
 
 // A picture button 24 x 20 at (10, 10) in the window.
-class PictureButtons : public ControlsTest {
+class PictureButtons : public ButtonControlsTest {
 protected:
     PictureButtons() {
         button->setFrame(Rect(10, 10, 24, 20));

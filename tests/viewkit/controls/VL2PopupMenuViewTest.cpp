@@ -7,7 +7,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "viewkit/controls/VL2PopupMenuView.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -29,7 +29,7 @@ protected:
 
 // A popup at (30, 40) in the window (at (200, 100) on the screen) with the rows Daily (tag 1), Weekly (2),
 // Monthly (3) and Yearly (2), showing "Weekly".
-class Popups : public ControlsTest {
+class Popups : public ButtonControlsTest {
 protected:
     Popups() {
         popup = platform::make<ActionPopup>();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/controls/VL2SegmentedView.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int64_t kChgd = platform::fourCharCode("chgd");
 
 // The segments "Min" (25 wide in the control font) and "Each" (34), 120 x 22 at (10, 10) in the window.
-class Segments : public ControlsTest {
+class Segments : public ButtonControlsTest {
 protected:
     Segments() {
         segments->setFrame(Rect(10, 10, 120, 22));

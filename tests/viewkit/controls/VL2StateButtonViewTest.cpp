@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -22,7 +22,7 @@ protected:
     void Action(const std::shared_ptr<Rect>&, int64_t, int64_t) override { actions.push_back(std::to_string(mValue)); }
 };
 
-class StateButtons : public ControlsTest {
+class StateButtons : public ButtonControlsTest {
 protected:
     // A checkbox or radio button 120 x 22 at (10, y) in the window, its spots arranged.
     std::shared_ptr<VL2StateButtonView> place(std::shared_ptr<VL2StateButtonView> button, int64_t y,

@@ -8,7 +8,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/ui/WindowInput.h"
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/controls/VL2UpDownView.h"
 
@@ -23,7 +23,7 @@ constexpr int64_t kUpY = 5;
 constexpr int64_t kDownY = 16;
 
 // A stepper 14 x 22 at (10, 10) in the window, its 'actn' counted.
-class Steppers : public ControlsTest {
+class Steppers : public ButtonControlsTest {
 protected:
     Steppers() {
         stepper->setFrame(Rect(10, 10, 14, 22));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewkit/controls/ControlsTestSupport.h"
+#include "tests/viewkit/controls/ButtonControlsTestSupport.h"
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/controls/VL2WebLinkView.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -14,7 +14,7 @@ using namespace controlstest;
 namespace {
 
 // A link 200 x 20 at (10, 10) in the window.
-class WebLinks : public ControlsTest {
+class WebLinks : public ButtonControlsTest {
 protected:
     WebLinks() {
         link->setFrame(Rect(10, 10, 200, 20));
