@@ -29,7 +29,8 @@ TEST(ToolbarItemCaption, DrawsTheTitleCentredWithItsLineEndingAtTheBottomAndTwic
          80,
          56,
          true,
-         {"DrawString(\"Deposit\", 12, 53, 80, 1) #336699 pen 1", "DrawString(\"Deposit\", 12, 52, 80, 1) #336699 pen 1"}},
+         {"DrawString(\"Deposit\", 12, 53, 80, 1) #336699 pen 1",
+          "DrawString(\"Deposit\", 12, 52, 80, 1) #336699 pen 1"}},
         // Wider than the item: it starts left of the item and is condensed to the item's width, on one line.
         {"Withdrawal", 60.9, 40.5, false, {"DrawString(\"Withdrawal\", -9, 36, 60, 1) #336699 pen 1"}},
         {"", 40, 56, false, {"DrawString(\"\", 20, 52, 40, 1) #336699 pen 1"}},
