@@ -5,12 +5,12 @@
 
 #include "platform/Exceptions.h"
 #include "viewkit/controls/VL2ToolbarView.h"
-#include "viewkit/core/Vorlen2Extends.h"
 #include "viewkit/theme/VL2Font.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/VL2Theme.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/Vorlen2Compositing.h"
+#include "viewkit/views/Vorlen2NestedSurfaces.h"
 
 namespace {
 
@@ -172,16 +172,7 @@ void VL2ToolbarHostCell::VL2Surface_AttachView(const std::shared_ptr<VL2View>& v
 }
 
 std::shared_ptr<platform::Rect> VL2ToolbarHostCell::VL2Surface_Bounds(int64_t space) {
-    switch (space) {
-        case ParentSpace:
-        case WindowSpace:
-        case ScreenSpace:
-            return bounds(space);
-        case ContentSpace:
-            return nullptr;
-        default:
-            throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));
-    }
+    return Vorlen2Engine::VL2NestedSurfaceBounds(*this, space);
 }
 
 void VL2ToolbarHostCell::VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) {
@@ -267,14 +258,7 @@ void VL2ToolbarHostCell::VL2Surface_SubviewDidChangeBounds(const std::shared_ptr
 }
 
 void VL2ToolbarHostCell::VL2Surface_UpdateRect(const platform::Rect& rect) {
-    auto host = mSurface();
-    if (!host) return;
-    const platform::Rect local = *bounds(LocalSpace);
-    if (!rect.Intersects(local)) return;
-    platform::Rect area = rect.Intersection(local);
-    area.Offset(static_cast<double>(Left()), static_cast<double>(Top()));
-    if (Vorlen2Extends::IsEmpty(area)) return;
-    host->VL2Surface_UpdateRect(area);
+    Vorlen2Engine::VL2NestedSurfaceUpdateRect(*this, rect);
 }
 
 // ---- Archiving ----
