@@ -70,19 +70,21 @@ VL2EventAnswer<bool> VL2ToolbarButtonCell::MouseDown(int64_t x, int64_t y,
     if (!DownFrame) DownFrame = platform::make<platform::Rect>();
     MouseWithin = true;
     Refresh();
+    // The menu's grab took the release: the press ends when the menu closes, the button base sees no press to follow.
+    auto endMenuPress = [this] {
+        CancelDragging = true;
+        DownFrame = nullptr;
+        MouseWithin = false;
+        Refresh();
+    };
     std::shared_ptr<platform::MenuItem> chosen;
     try {
         chosen = popUpMenu(menu);
     } catch (...) {
-        CancelDragging = true;
-        endPress();
+        endMenuPress();
         throw;
     }
-    // The menu's grab took the release: the press ends here, the button base sees no press to follow.
-    CancelDragging = true;
-    DownFrame = nullptr;
-    MouseWithin = false;
-    Refresh();
+    endMenuPress();
     if (!chosen || !mSurface()) return true;
     auto info = platform::make<platform::Dictionary>();
     info->set(MenuKey, platform::Variant(std::static_pointer_cast<platform::Object>(chosen)));

@@ -210,6 +210,13 @@ TEST_F(ToolbarButtonCellTest, ThePressOpensTheMenuBelowTheCellAndAChoiceFiresMen
     EXPECT_EQ(popups.shown().size(), 2u);
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_FALSE(actionFired);
+
+    // A menu call that fails still ends the press.
+    popups.chooseNext("Nothing of the kind");
+    EXPECT_THROW(cell->DoMouseDown(10, 10), platform::RuntimeException);
+    EXPECT_FALSE(cell->DownFrame);
+    EXPECT_FALSE(cell->MouseWithin);
+    EXPECT_EQ(fired.size(), 1u);
 }
 
 TEST_F(ToolbarButtonCellTest, AMenuChoiceWithoutABindingRaisesMenuActionUnlessTheCellLeftItsSurfaceMeanwhile) {
