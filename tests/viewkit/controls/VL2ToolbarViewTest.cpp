@@ -246,8 +246,12 @@ TEST_F(ToolbarViewTest, OnlyTheCellsAreRegisteredAndEachArchivesAfterItsBase) {
         size_t baseKeys;  // written before the class's own
         std::vector<std::string> own;
     };
+    // The toolbar writes its own key after everything the container writes.
+    viewstest::RecordingArchive containerArchive;
+    platform::make<VL2ContainerView>()->encodeWithCoder(containerArchive);
+    const size_t containerKeys = containerArchive.keys.size();
     const std::vector<Case> cases = {
-        {toolbar, platform::make<VL2ToolbarView>(), viewstest::kViewArchiveKeys.size(), {"borderbottom"}},
+        {toolbar, platform::make<VL2ToolbarView>(), containerKeys, {"borderbottom"}},
         {cell, platform::make<VL2ToolbarButtonCell>(), viewstest::kViewArchiveKeys.size() + 3, {"caption"}},
         {host, platform::make<VL2ToolbarHostCell>(), viewstest::kViewArchiveKeys.size(), {"caption", "membeddedview"}},
     };
