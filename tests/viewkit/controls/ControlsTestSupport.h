@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@
 namespace controlstest {
 
 using platform::Rect;
+
+// "(left, top, width, height)" of a rectangle, for comparing.
+inline std::string rectText(const Rect& r) {
+    char out[96];
+    std::snprintf(out, sizeof out, "(%g, %g, %g, %g)", r.Left, r.Top, r.Width, r.Height);
+    return out;
+}
 
 // A text field whose caret and scroll state a test can read.
 class ProbeField : public VL2TextField {
