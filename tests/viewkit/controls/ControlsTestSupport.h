@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,23 @@ protected:
             field->addTarget([this, code] { events.push_back(platform::fourCharCodeText(code)); }, code);
         }
         return field;
+    }
+
+    // Logs the view's events of these codes into events by their four-character names, "?" added when the sender
+    // was not the view itself, then a blank and what note answers at that moment (when there is a note).
+    void logEvents(const std::shared_ptr<VL2View>& view, const std::vector<int64_t>& codes,
+                   std::function<std::string()> note = {}) {
+        std::weak_ptr<VL2View> weakView = view;
+        for (int64_t code : codes) {
+            view->addTarget(
+                view,
+                [this, weakView, code, note](const std::shared_ptr<VL2Object>& sender) {
+                    const bool fromView = sender && sender == std::dynamic_pointer_cast<VL2Object>(weakView.lock());
+                    events.push_back(platform::fourCharCodeText(code) + (fromView ? "" : "?") +
+                                     (note ? " " + note() : ""));
+                },
+                code);
+        }
     }
 
     // Runs each row on the field, which must log into events.

@@ -42,15 +42,7 @@ protected:
     ComboFields() {
         combo->Move(10, 10, /*refresh=*/false);
         combo->Attach(window);
-        for (int64_t code : {VL2View::GotFocusEvent, VL2View::LostFocusEvent, VL2TextField::ChangedEvent}) {
-            combo->addTarget(
-                combo,
-                [this, code](const std::shared_ptr<VL2Object>& sender) {
-                    events.push_back(platform::fourCharCodeText(code) +
-                                     (sender == std::static_pointer_cast<VL2Object>(combo) ? "" : " from another"));
-                },
-                code);
-        }
+        logEvents(combo, {VL2View::GotFocusEvent, VL2View::LostFocusEvent, VL2TextField::ChangedEvent});
     }
 
     // A click in the middle of the accessory.

@@ -30,14 +30,7 @@ protected:
     DateFields() {
         field->Move(10, 10, /*refresh=*/false);
         field->Attach(window);
-        for (int64_t code : {VL2TextField::ChangedEvent, VL2View::LostFocusEvent}) {
-            field->addTarget(
-                field,
-                [this, code](const std::shared_ptr<VL2Object>&) {
-                    events.push_back(platform::fourCharCodeText(code) + " " + field->Text());
-                },
-                code);
-        }
+        logEvents(field, {VL2TextField::ChangedEvent, VL2View::LostFocusEvent}, [this] { return field->Text(); });
         other->setFrame(Rect(10, 200, 100, 20));
         other->Attach(window);
     }

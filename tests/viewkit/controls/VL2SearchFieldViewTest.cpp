@@ -17,22 +17,14 @@ namespace {
 
 namespace k = platform::keycode;
 
-// A search field at (10, 10), 146 x 20, in the window, logging its 'chgd' and 'actn' (with "?" when another
-// object than the search field was the sender), and a plain field to take the focus away.
+// A search field at (10, 10), 146 x 20, in the window, logging its 'chgd', 'actn' and 'canc', and a plain field to
+// take the focus away.
 class SearchFields : public ControlsTest {
 protected:
     SearchFields() {
         search->setFrame(Rect(10, 10, 146, 20));
         search->Attach(window);
-        for (int64_t code : {VL2TextField::ChangedEvent, VL2TextField::ActionEvent, VL2TextField::CancelEvent}) {
-            search->addTarget(
-                search,
-                [this, code](const std::shared_ptr<VL2Object>& sender) {
-                    events.push_back(platform::fourCharCodeText(code) +
-                                     (sender == std::static_pointer_cast<VL2Object>(search) ? "" : "?"));
-                },
-                code);
-        }
+        logEvents(search, {VL2TextField::ChangedEvent, VL2TextField::ActionEvent, VL2TextField::CancelEvent});
         other->setFrame(Rect(10, 100, 100, 20));
         other->Attach(window);
     }
