@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/canvas/Picture.h"
+#include "platform/ui/Keys.h"
 #include "tests/viewkit/controls/ControlsTestSupport.h"
 
 using namespace controlstest;
@@ -190,6 +191,12 @@ TEST_F(ComboFields, PassesFocusOnAsItsOwnEvents) {
     other->ChangeFocus(VL2Surface::TakeFocus);
     EXPECT_EQ(events, (std::vector<std::string>{"gfcs", "lfcs"}));
     EXPECT_EQ(combo->VL2Surface_FirstFocusView(), combo->TextField);
+
+    // Tab from the last field wraps to the combo's text field.
+    events.clear();
+    headless->pressKey(platform::keysym::kTab);
+    EXPECT_TRUE(combo->TextField->hasFocus());
+    EXPECT_EQ(events, std::vector<std::string>{"gfcs"});
 
     combo->setNextFocusView(other);
     EXPECT_EQ(combo->TextField->nextFocusView(), other);
