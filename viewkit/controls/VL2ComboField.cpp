@@ -5,6 +5,7 @@
 #include "platform/ui/PopupMenus.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2HostWindow.h"
 
 namespace {
 
@@ -122,11 +123,13 @@ void VL2ComboField::rightAccessoryViewAction(const std::shared_ptr<VL2View>&) {
         item->setTag(Variant(static_cast<int64_t>(i)));
         menu->append(item);
     }
-    auto below =
-        platform::require(rightAccessoryView->bounds(ScreenSpace), "The accessory has no place on the screen.");
-    if (!platform::PlatformApplication::hasCurrent()) return;
-    auto chosen = platform::PlatformApplication::current().popupMenus().popUp(menu, static_cast<int>(below->Left),
-                                                                              static_cast<int>(below->Bottom()));
+    // Shown in the combo's own window, which need not be the front one, below the accessory's bottom-left corner.
+    auto host = std::dynamic_pointer_cast<VL2HostWindow>(parent(/*root=*/true));
+    if (!host || !host->platformWindow() || !platform::PlatformApplication::hasCurrent()) return;
+    const platform::Rect below =
+        *platform::require(rightAccessoryView->bounds(WindowSpace), "The accessory has no place in the window.");
+    auto chosen = platform::PlatformApplication::current().popupMenus().popUpInWindow(
+        menu, *host->platformWindow(), static_cast<int>(below.Left), static_cast<int>(below.Bottom()));
     if (!chosen) return;
     TextField->setText(suggestions.at(static_cast<size_t>(chosen->tag().toInt64())));
     TextField->ChangeFocus(TakeFocus);

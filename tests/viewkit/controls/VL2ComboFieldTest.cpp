@@ -113,6 +113,10 @@ TEST_F(ComboFields, AccessoryClickAsksTheDelegateThenShowsTheSuggestions) {
         {"dismissed", false, false, true, {"Gas"}, "typed", 5, 0, std::nullopt, {"typed"}, {"Gas"}, "typed"},
         {"empty list", false, false, true, {}, "g", 1, 0, std::nullopt, {"g"}, {}, "g"},
     };
+    // Another window in front: the menu still opens in the combo's own window.
+    auto front = platform::make<VL2HostWindow>();
+    front->platformWindow()->show();
+    front->platformWindow()->activate();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         combo->setViewDelegate(c.delegate ? owner : nullptr);
@@ -140,6 +144,7 @@ TEST_F(ComboFields, AccessoryClickAsksTheDelegateThenShowsTheSuggestions) {
         ASSERT_EQ(popups().shown().size(), menusBefore + (c.shown.empty() ? 0 : 1));
         if (!c.shown.empty()) {
             EXPECT_EQ(popups().shown().back().items, c.shown);
+            EXPECT_EQ(popups().shown().back().window.lock(), window->platformWindow());
             const Rect accessory = *combo->rightAccessoryView->bounds(VL2View::WindowSpace);
             EXPECT_EQ(popups().shown().back().at.x, accessory.Left);
             EXPECT_EQ(popups().shown().back().at.y, accessory.Bottom());
