@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "platform/Dictionary.h"
 #include "platform/headless/Headless.h"
+#include "tests/viewkit/controls/ControlsTestSupport.h"
 #include "viewkit/core/VL2Message.h"
 #include "viewkit/core/VL2Object.h"
 #include "viewkit/theme/FlexibleTheme.h"
@@ -24,19 +24,10 @@
 
 namespace controlstest {
 
-using platform::Rect;
-
 constexpr uint32_t kPrimary = 0x1675BD;
 constexpr uint32_t kBackground = 0xFFFFFF;
 constexpr int64_t kActn = platform::fourCharCode("actn");
 constexpr int64_t kValu = platform::fourCharCode("valu");
-
-// "(left, top, width, height)" of a rectangle, for comparing.
-inline std::string rectText(const Rect& r) {
-    char out[96];
-    std::snprintf(out, sizeof out, "(%g, %g, %g, %g)", r.Left, r.Top, r.Width, r.Height);
-    return out;
-}
 
 // Receives the messages of event bindings made with bind() and logs them as "<category> <valu>" (the 'valu'
 // entry as an integer, left out when the message has none), with the sender.
