@@ -30,15 +30,30 @@ void PWKApplicationState::openSettingsInFolder(const std::filesystem::path& data
 std::shared_ptr<OskeraStorage::ObjectContext> PWKApplicationState::openStoreInFolder(
     const std::filesystem::path& dataFolder) {
     platform::files::createFolders(dataFolder);
+    std::filesystem::path file = dataFolder / kStoreFileName;
+    auto context = contextOverStore(file);
+    if (!context) throw OskeraStorage::StorageException("The store " + file.string() + " cannot be opened.");
+    return context;
+}
+
+std::shared_ptr<OskeraStorage::ObjectContext> PWKApplicationState::contextOverStore(
+    const std::filesystem::path& storeFile) {
     auto coordinator = platform::make<OskeraStorage::SQLiteObjectStoreCoordinator>();
     coordinator->model = Storage::model();
-    std::filesystem::path file = dataFolder / kStoreFileName;
-    if (!coordinator->addDatabase(platform::make<platform::Database>(file))) {
-        throw OskeraStorage::StorageException("The store " + file.string() + " cannot be opened.");
-    }
+    if (!coordinator->addDatabase(platform::make<platform::Database>(storeFile))) return nullptr;
     auto context = platform::make<OskeraStorage::ObjectContext>();
     context->coordinator = coordinator;
     return context;
+}
+
+std::filesystem::path PWKApplicationState::defaultStorageFolder() {
+    return platform::files::applicationDataFolder() / kDataFolderName;
+}
+
+std::filesystem::path PWKApplicationState::crashesFolder() {
+    std::filesystem::path folder = defaultStorageFolder() / kCrashesFolderName;
+    platform::files::createFolders(folder);
+    return folder;
 }
 
 PWKApplicationState& App() {

@@ -9,10 +9,9 @@
 // The part of the application object that the domain uses, reached through the global accessor App():
 // the application's one settings table.
 //
-// The application shell will own this object: at start-up, before it creates the storage controller, it calls
-// openSettingsInFolder with the data folder; the table is never replaced or closed afterwards. Until the shell
-// exists, tests set the table directly. When the shell's application object arrives it can keep this object
-// (or take over App() and the settings table with the same names).
+// The application shell (app/PenwickApplication) fills this object at start-up: it sets the data folder and,
+// before it creates the storage controller, calls openSettingsInFolder with it; the table is never replaced or
+// closed afterwards. Tests set the table directly. Nothing below app/ links the shell: they reach it here.
 class PWKApplicationState {
 public:
     // The settings table ("properties"). Before anything was set or opened it is an unbound table, so reads
@@ -37,9 +36,27 @@ public:
     // anything is written (the start-up says kAlreadyRunningMessage); a store that cannot be opened or used
     // raises OskeraStorage::StorageException and a folder that cannot be made platform::IOException.
     std::shared_ptr<OskeraStorage::ObjectContext> openStoreInFolder(const std::filesystem::path& dataFolder);
+    // The same for the store file itself, whose folder must exist, except that a store the coordinator cannot
+    // attach (addDatabase answers false: the file can be neither opened nor created) answers null.
+    std::shared_ptr<OskeraStorage::ObjectContext> contextOverStore(const std::filesystem::path& storeFile);
+
+    // ---- Folders, filled in by the application shell's start-up ----
+    static constexpr const char* kDataFolderName = "Penwick";
+    static constexpr const char* kCrashesFolderName = "Crash Logs";
+    // "Penwick" in the user's application-data folder, computed afresh on every call and never created here.
+    static std::filesystem::path defaultStorageFolder();
+    // The data folder of this run (the default one or the developer's alternate); empty until the start-up
+    // sets it.
+    const std::filesystem::path& storageFolder() const { return storageFolder_; }
+    void setStorageFolder(std::filesystem::path folder) { storageFolder_ = std::move(folder); }
+    // "Crash Logs" in the default data folder, also in a run on the alternate folder; created (0700, with the
+    // data folder when that is missing) on every call that finds it missing. A folder that cannot be made
+    // raises platform::IOException.
+    std::filesystem::path crashesFolder();
 
 private:
     std::shared_ptr<VL2PropertyTable> settings_;
+    std::filesystem::path storageFolder_;
 };
 
 // The running application's state; one per process.

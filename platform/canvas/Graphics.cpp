@@ -536,6 +536,52 @@ double Graphics::textWidth(std::string_view text) {
     return double(logical.width) / PANGO_SCALE;
 }
 
+std::vector<double> Graphics::caretOffsets(std::string_view text) {
+    // Byte index of each character boundary: every byte that does not continue a UTF-8 sequence starts one.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    std::vector<double> offsets(starts.size() + 1, 0.0);
+    if (text.empty()) return offsets;
+
+    auto lock = TextEngine::instance().lock();
+    PangoLayout* layout = TextEngine::instance().layout(font(), underline_, text, LayoutMode::Line, 0);
+    struct Cluster {
+        size_t index;
+        double x;
+        double width;
+    };
+    std::vector<Cluster> clusters;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        if (!pango_layout_iter_get_run_readonly(iter)) continue;  // the line's end
+        PangoRectangle logical;
+        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+        clusters.push_back({static_cast<size_t>(pango_layout_iter_get_index(iter)), double(logical.x) / PANGO_SCALE,
+                            double(logical.width) / PANGO_SCALE});
+    } while (pango_layout_iter_next_cluster(iter));
+    pango_layout_iter_free(iter);
+    std::sort(clusters.begin(), clusters.end(), [](const Cluster& a, const Cluster& b) { return a.index < b.index; });
+
+    PangoRectangle whole;
+    pango_layout_get_extents(layout, nullptr, &whole);
+    size_t character = 0;
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        const size_t end = c + 1 < clusters.size() ? clusters[c + 1].index : text.size();
+        while (character < starts.size() && starts[character] < clusters[c].index) offsets[character++] = clusters[c].x;
+        const size_t first = character;
+        size_t count = 0;
+        while (first + count < starts.size() && starts[first + count] < end) ++count;
+        for (size_t k = 0; k < count; ++k) {
+            offsets[first + k] = clusters[c].x + clusters[c].width * double(k) / double(count);
+        }
+        character = first + count;
+    }
+    for (; character <= starts.size(); ++character) offsets[character] = double(whole.x + whole.width) / PANGO_SCALE;
+    return offsets;
+}
+
 double Graphics::textHeight() {
     auto lock = TextEngine::instance().lock();
     return font().lineHeight;

@@ -133,6 +133,11 @@ public:
     // ---- Text, in the current font ----
     // Logical width of the text on one line (unrounded).
     double textWidth(std::string_view text);
+    // The x of every character boundary of the text on one line (characters are code points): element i is where
+    // a caret before character i stands, element 0 is 0 and the last the text's logical width. All come from one
+    // layout, so a long text costs one shaping, not one per prefix. Characters of one cluster (a ligature, a base
+    // with its marks) share its width evenly. The text must be valid UTF-8.
+    std::vector<double> caretOffsets(std::string_view text);
     // Height of one line of the font, and its ascent.
     double textHeight();
     double textAscent();

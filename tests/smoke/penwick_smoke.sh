@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # GUI smoke tests of the real penwick program.
 #
-#   penwick_smoke.sh window PENWICK CLOSER   opens the main window on $DISPLAY, checks its title and size,
-#                                            closes it and expects exit status 0
+#   penwick_smoke.sh window PENWICK CLOSER   a first start on $DISPLAY: the data folder and its files with their
+#                                            modes, the main window's title and size; closing it ends with
+#                                            status 0 and stores the window's frame in the settings
+#   penwick_smoke.sh shortcut PENWICK        Ctrl+Q, the menu shortcut, quits with status 0 and stores the frame
+#   penwick_smoke.sh crash PENWICK           a store of plain text brings the crash dialog; Escape ("Quit") ends
+#                                            with status 1, one crash log names the exception, the store is as it was
+#   penwick_smoke.sh open-document PENWICK   `penwick x.pwkd y.pwkd` opens the main window and refuses each file
+#                                            with a message box; Ctrl+Q then quits with status 0
 #   penwick_smoke.sh second-copy PENWICK CLOSER
 #                                            while one copy runs, a second one says "Penwick is already running."
 #                                            and ends with status 1; the first goes on and closes with status 0
@@ -19,12 +25,59 @@ closer="${3:-}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 
-case "$mode" in
-window)
+data="$XDG_DATA_HOME/Penwick"
+
+# Skips unless there is a display and xdotool.
+need_display() {
     if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
     if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
     unset WAYLAND_DISPLAY
+}
 
+# Checks that the settings hold a frame of the main window's width (sqlite3 reads them; without it the
+# check is left out).
+expect_stored_frame() {
+    command -v sqlite3 >/dev/null || { echo "note: sqlite3 is not installed, the stored frame is not checked"; return 0; }
+    local frame
+    frame="$(sqlite3 "$data/Settings.sqlite" "SELECT value FROM properties WHERE key = 'default_window_position'")"
+    [[ "$frame" =~ ^-?[0-9]+,-?[0-9]+,1024,[0-9]+$ ]] || fail "the stored window frame is '$frame'"
+}
+
+# Waits up to 20 seconds for a visible window of the program $pid other than $window (none: any), and sets
+# $dialog to it.
+find_dialog() {
+    dialog=""
+    for _ in $(seq 1 200); do
+        dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -vx "${window:-none}" | head -n 1)"
+        [ -n "$dialog" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its dialog appeared"
+        sleep 0.1
+    done
+    fail "no dialog appeared"
+}
+
+# Presses Return in $dialog until it has gone (a key sent before the dialog is ready is lost).
+dismiss_dialog() {
+    for _ in $(seq 1 20); do
+        keys_to "$dialog" Return
+        xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
+        sleep 0.5
+    done
+    fail "the dialog did not go"
+}
+
+# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
+keys_to() {
+    local target="$1"
+    shift
+    xdotool windowfocus "$target" 2>/dev/null || true
+    sleep 0.3
+    xdotool key --clearmodifiers "$@"
+}
+
+case "$mode" in
+window)
+    need_display
     "$penwick" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     find_window '^Penwick$'
@@ -33,20 +86,68 @@ window)
     geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: *//p')"
     [ "$geometry" = "1024x750" ] || fail "window size is '$geometry', expected 1024x750"
 
+    [ "$(stat -c %a "$data")" = 700 ] || fail "the data folder's mode is $(stat -c %a "$data")"
+    [ "$(stat -c %a "$data/Settings.sqlite")" = 600 ] || fail "Settings.sqlite's mode is not 600"
+    [ -f "$data/Accounts/Accounts.sqlite" ] || fail "no Accounts/Accounts.sqlite"
+    [ ! -e "$data/Crash Logs" ] || fail "a first start made a crash-log folder"
+
     "$closer" "$window" || fail "could not send the close request"
     wait_for_exit
     [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+    expect_stored_frame
+    ;;
+shortcut)
+    need_display
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    keys_to "$window" ctrl+q
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
+    expect_stored_frame
+    ;;
+crash)
+    need_display
+    mkdir -p "$data/Accounts"
+    echo "these are my accounts" >"$data/Accounts/Accounts.sqlite"
+    cp "$data/Accounts/Accounts.sqlite" "$work/store-before"
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_dialog
+    keys_to "$dialog" Escape
+    wait_for_exit
+    [ "$status" -eq 1 ] || fail "exit status $status after the crash dialog's Quit"
+    logs=("$data/Crash Logs"/*.text)
+    [ "${#logs[@]}" -eq 1 ] && [ -f "${logs[0]}" ] || fail "expected one crash log, found: ${logs[*]}"
+    grep -qx "Exception: OskeraStorage.StorageException" "${logs[0]}" || fail "the crash log names no StorageException"
+    cmp -s "$work/store-before" "$data/Accounts/Accounts.sqlite" || fail "the store was changed"
+    ;;
+open-document)
+    need_display
+    "$penwick" "$work/x.pwkd" "$work/y.pwkd" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    # One refusal per file, each dismissed with Return before the next shows.
+    for _ in x y; do
+        find_dialog
+        dismiss_dialog
+    done
+    sleep 1
+    if xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qvx "$window"; then
+        fail "a third dialog appeared"
+    fi
+    keys_to "$window" ctrl+q
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
     ;;
 second-copy)
-    if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
-    if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
-    unset WAYLAND_DISPLAY
+    need_display
 
     "$penwick" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     find_window '^Penwick$'
     first="$pid"
-    [ -f "$XDG_DATA_HOME/Penwick/Accounts.sqlite" ] || fail "the first copy made no Accounts.sqlite"
+    [ -f "$XDG_DATA_HOME/Penwick/Accounts/Accounts.sqlite" ] || fail "the first copy made no Accounts/Accounts.sqlite"
 
     "$penwick" >"$work/stdout2" 2>"$work/stderr2" &
     pid=$!

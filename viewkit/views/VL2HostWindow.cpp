@@ -2,23 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Exceptions.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/PlatformApplication.h"
+#include "platform/ui/PlatformServices.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/core/Vorlen2Extends.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2DragObject.h"
 #include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 #include "viewkit/views/Vorlen2Layout.h"
+#include "viewkit/views/Vorlen2Routing.h"
 #include "viewkit/views/Vorlen2ViewSearch.h"
 
 using platform::Rect;
 
 namespace {
-
-int truncatedInt(double value) { return static_cast<int>(std::trunc(value)); }
 
 std::shared_ptr<Rect> rectOf(const platform::PixelRect& r) {
     return platform::make<Rect>(r.left, r.top, r.width, r.height);
@@ -95,6 +98,8 @@ void VL2HostWindow::Event_Resized() {
 }
 
 void VL2HostWindow::Event_Closing() {
+    mContextualMenuView = nullptr;
+    Vorlen2Engine::VL2PointerLeft(mMouseOverView);
     while (auto focus = currentFocusView()) endFocusWithView(focus);
     while (!mView.empty()) {
         auto view = mView.front();
@@ -102,6 +107,142 @@ void VL2HostWindow::Event_Closing() {
         if (!mView.empty() && mView.front() == view) mView.erase(mView.begin());
     }
     Closing();
+}
+
+// ---- Input routing ----
+
+std::shared_ptr<VL2View> VL2HostWindow::rootViewAt(int64_t x, int64_t y) {
+    return VL2Surface_FindViewAtPoint({double(x), double(y)}, /*visibleOnly=*/true, /*descend=*/false, ParentSpace);
+}
+
+bool VL2HostWindow::Event_CancelClosing(bool appQuitting) {
+    for (size_t i = 0; i < mView.size(); ++i) {
+        if (mView[i]->DoCancelClose(appQuitting)) return true;
+    }
+    return CancelClose(appQuitting).value_or(false);
+}
+
+bool VL2HostWindow::Event_MouseDown(int x, int y) {
+    auto view = rootViewAt(x, y);
+    if (view && view->DoMouseDown(x - view->Left(), y - view->Top())) {
+        mMouseDownView = view;
+        return true;
+    }
+    return MouseDown(x, y).value_or(false);
+}
+
+void VL2HostWindow::Event_MouseDrag(int x, int y) {
+    if (auto view = mMouseDownView) {
+        Vorlen2Engine::VL2RouteMouseDrag(*view, x, y);
+        return;
+    }
+    MouseDrag(x, y);
+}
+
+void VL2HostWindow::Event_MouseUp(int x, int y) {
+    if (!mMouseDownView) {
+        MouseUp(x, y);
+        return;
+    }
+    auto view = std::exchange(mMouseDownView, nullptr);
+    view->DoMouseUp(x - view->Left(), y - view->Top());
+    DoTrackMouseMovement(x, y);
+}
+
+void VL2HostWindow::DoTrackMouseMovement(int64_t x, int64_t y) {
+    if (!Vorlen2Engine::VL2TrackPointer(mMouseOverView, rootViewAt(x, y), x, y)) MouseMove(x, y);
+}
+
+void VL2HostWindow::Event_MouseMove(int x, int y) { DoTrackMouseMovement(x, y); }
+
+void VL2HostWindow::Event_MouseEnter() {
+    MouseEnter();
+    if (auto pointer = window_->pointerPosition()) DoTrackMouseMovement(pointer->x, pointer->y);
+}
+
+void VL2HostWindow::Event_MouseExit() {
+    Vorlen2Engine::VL2PointerLeft(mMouseOverView);
+    MouseExit();
+}
+
+bool VL2HostWindow::Event_MouseWheel(int x, int y, int deltaX, int deltaY) {
+    const float dx = static_cast<float>(deltaX);
+    const float dy = static_cast<float>(deltaY);
+    if (dx == 0 && dy == 0) return true;
+    const double scale = window_->scaleFactor();
+    const auto sx = static_cast<int64_t>(static_cast<float>(dx * scale));
+    const auto sy = static_cast<int64_t>(static_cast<float>(dy * scale));
+    auto view = rootViewAt(x, y);
+    if (view && view->DoMouseWheel(x - view->Left(), y - view->Top(), sx, sy)) return true;
+    return MouseWheel(x, y, sx, sy).value_or(false);
+}
+
+bool VL2HostWindow::Event_KeyDown(const std::string& key) {
+    auto focus = currentFocusView();
+    if (!focus) return KeyDown(key).value_or(false);
+    if (focus->DoKeyDown(key)) return true;
+    if (KeyDown(key).value_or(false)) return true;
+    if (key != std::string(1, platform::keycode::kTab)) return false;
+    return cycleFocus(focus);
+}
+
+bool VL2HostWindow::cycleFocus(const std::shared_ptr<VL2View>& focus) {
+    auto scope = std::dynamic_pointer_cast<VL2Surface>(VL2PushButtonView::FindDefaultButtonContainer(focus));
+    if (!scope) return false;
+    const VL2ViewList order = Vorlen2Engine::VL2FindFocusableViews(scope->VL2Surface_getViewList());
+    if (order.empty()) return false;
+    const auto at = std::find(order.begin(), order.end(), currentFocusView());
+    // A focus view outside the order (disabled meanwhile, say) keeps the focus.
+    if (at == order.end()) return true;
+    const auto i = static_cast<size_t>(at - order.begin());
+    const bool backward = platform::PlatformApplication::hasCurrent() &&
+                          platform::PlatformApplication::current().services().modifiers().shift;
+    const size_t next = backward ? (i == 0 ? order.size() - 1 : i - 1) : (i + 1 == order.size() ? 0 : i + 1);
+    order[next]->ChangeFocus(TakeFocus);
+    return true;
+}
+
+bool VL2HostWindow::Event_ConstructContextualMenu(platform::MenuItem& base, int x, int y) {
+    auto view = rootViewAt(x, y);
+    mContextualMenuView = view;
+    if (!view) return ConstructContextualMenu(base, x, y).value_or(false);
+    return view->DoConstructContextualMenu(base, x - view->Left(), y - view->Top());
+}
+
+bool VL2HostWindow::Event_ContextualMenuItemSelected(platform::MenuItem& item) {
+    if (Vorlen2Engine::VL2RouteContextualMenuAction(mContextualMenuView, item)) return true;
+    return ContextualMenuAction(item).value_or(false);
+}
+
+void VL2HostWindow::Event_MenuBarSelected() {
+    for (size_t i = 0; i < mView.size(); ++i) mView[i]->DoEnableMenuItems();
+    EnableMenuItems();
+}
+
+bool VL2HostWindow::Event_DragEnter(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {
+    if (mMouseOverView) return mMouseOverView->DoDragEnter(drag, action);
+    return DragEnter(drag, action).value_or(false);
+}
+
+bool VL2HostWindow::Event_DragOver(int x, int y, const std::shared_ptr<VL2DragObject>& drag, int64_t action) {
+    if (auto view = mMouseOverView) return view->DoDragOver(x - view->Left(), y - view->Top(), drag, action);
+    return DragOver(x, y, drag, action).value_or(false);
+}
+
+void VL2HostWindow::Event_DragExit(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {
+    if (mMouseOverView) {
+        mMouseOverView->DoDragExit(drag, action);
+        return;
+    }
+    DragExit(drag, action);
+}
+
+void VL2HostWindow::Event_DropObject(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {
+    if (mMouseOverView) {
+        mMouseOverView->DoDropObject(drag, action);
+        return;
+    }
+    DropObject(drag, action);
 }
 
 // ---- Focus stack ----
@@ -140,6 +281,10 @@ bool VL2HostWindow::endFocusWithView(const std::shared_ptr<VL2View>& view) {
     if (view) view->DoLostFocus();
     if (auto below = currentFocusView()) below->DoGotFocus();
     return true;
+}
+
+void VL2HostWindow::cleanFocusList() {
+    std::erase_if(focusStack_, [](const std::weak_ptr<VL2View>& entry) { return entry.expired(); });
 }
 
 // ---- Responder chain and messages ----
@@ -276,8 +421,12 @@ bool VL2HostWindow::VL2Surface_isFocusView(const std::shared_ptr<VL2View>& view)
 
 void VL2HostWindow::VL2Surface_UpdateRect(const Rect& rect) {
     if (Vorlen2Extends::IsEmpty(rect)) return;
-    window_->invalidate(
-        {truncatedInt(rect.Left), truncatedInt(rect.Top), truncatedInt(rect.Width), truncatedInt(rect.Height)});
+    // Outward, so the fractional edges of the area are repainted too.
+    const int left = static_cast<int>(std::floor(rect.Left));
+    const int top = static_cast<int>(std::floor(rect.Top));
+    const int right = static_cast<int>(std::ceil(rect.Right()));
+    const int bottom = static_cast<int>(std::ceil(rect.Bottom()));
+    window_->invalidate({left, top, right - left, bottom - top});
 }
 
 void VL2HostWindow::ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) {

@@ -49,8 +49,48 @@ public:
     // Lays the pinned root views out for the change since the last layout, then raises Resizing or Resized.
     void Event_Resizing() override;
     void Event_Resized() override;
-    // Ends every focus, detaches the root views quietly, then raises Closing.
+    // Forgets the contextual-menu view, tells the view under the pointer that it left, ends every focus, detaches
+    // the root views quietly, then raises Closing.
     void Event_Closing() override;
+
+    // ---- Input routing ----
+    // The root view under a point is the topmost visible one with an opacity above 0 containing it; it gets the
+    // point in its own coordinates. What no view takes goes to the window's own event of the same name.
+    // The first root view that keeps the window open ends the query; else CancelClose answers.
+    bool Event_CancelClosing(bool appQuitting) override;
+    // A press the view under the pointer takes makes it the pressed view: it gets every drag and the release, in
+    // its own coordinates wherever the pointer is; after the release the view under the pointer is tracked again.
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    // Hover tracking (DoTrackMouseMovement).
+    void Event_MouseMove(int x, int y) override;
+    // Raises MouseEnter, then tracks the pointer where the platform window reports it.
+    void Event_MouseEnter() override;
+    void Event_MouseExit() override;
+    // Both amounts 0: taken at once. Else each is multiplied by the window's scale factor (truncated) and goes to
+    // the view under the pointer, then, unless it took it, to MouseWheel.
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    // The focus view's DoKeyDown (which pushes the default and cancel buttons), then KeyDown; an untaken Tab
+    // (Shift-Tab) then moves the focus to the next (previous) focusable view of the focus view's default-button
+    // container, in view-list order, wrapping. Without a focus view only KeyDown is asked.
+    bool Event_KeyDown(const std::string& key) override;
+    bool Event_ConstructContextualMenu(platform::MenuItem& base, int x, int y) override;
+    bool Event_ContextualMenuItemSelected(platform::MenuItem& item) override;
+    // Each root view's DoEnableMenuItems, then EnableMenuItems.
+    void Event_MenuBarSelected() override;
+    void Event_Moved() override { Moved(); }
+    void Event_Maximized() override { Maximize(); }
+    void Event_Minimized() override { Minimize(); }
+    // Drags over the window go to the tracked root view (no hit test), else to the window's own events. The
+    // platform has no drop target, so only tests call these.
+    bool Event_DragEnter(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    bool Event_DragOver(int x, int y, const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    void Event_DragExit(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    void Event_DropObject(const std::shared_ptr<VL2DragObject>& drag, int64_t action);
+    // Makes the root view under the point the tracked one: the old one's DoMouseExit before the new one's
+    // DoMouseEnter, then its DoMouseMove; over no view, MouseMove.
+    virtual void DoTrackMouseMovement(int64_t x, int64_t y);
 
     // ---- Focus stack ----
     // The focus view is the last entry whose view still exists.
@@ -59,6 +99,8 @@ public:
     bool beginFocusWithView(const std::shared_ptr<VL2View>& view);
     // Takes the view off the stack (DoLostFocus) and gives the focus back to the view below it.
     bool endFocusWithView(const std::shared_ptr<VL2View>& view);
+    // Drops the entries of freed views, keeping the order; nothing else happens.
+    void cleanFocusList();
 
     // ---- Responder chain and messages ----
     // One proxy, kept: it stands for the focus view, or for the window when no view has (had) the focus.
@@ -110,7 +152,7 @@ public:
     std::shared_ptr<VL2Surface> VL2Surface_RootSurface() override { return selfAs<VL2HostWindow>(); }
     void VL2Surface_SubviewDidChangeBounds(const std::shared_ptr<VL2View>& view, const platform::Rect& oldFrame,
                                            bool sizeChanged, bool originChanged) override {}
-    // Marks the area of the platform window for repainting (whole units, not erased first).
+    // Marks the area of the platform window for repainting, rounded outward to whole units (not erased first).
     void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Hands the theme to every root view.
     void ThemeDidRefresh(const std::shared_ptr<VL2Theme>& theme) override;
@@ -125,6 +167,41 @@ protected:
     virtual VL2EventAnswer<bool> PaintRect(VL2Graphics& g, const platform::Rect& area) { return std::nullopt; }
     virtual void Resized() {}
     virtual void Resizing() {}
+    // The input events for what no root view takes (window coordinates); unhandled Boolean ones answer false.
+    virtual VL2EventAnswer<bool> CancelClose(bool appQuitting) { return std::nullopt; }
+    virtual VL2EventAnswer<bool> ConstructContextualMenu(platform::MenuItem& base, int64_t x, int64_t y) {
+        return std::nullopt;
+    }
+    virtual VL2EventAnswer<bool> ContextualMenuAction(platform::MenuItem& item) { return std::nullopt; }
+    virtual VL2EventAnswer<bool> DragEnter(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {
+        return std::nullopt;
+    }
+    virtual void DragExit(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {}
+    virtual VL2EventAnswer<bool> DragOver(int64_t x, int64_t y, const std::shared_ptr<VL2DragObject>& drag,
+                                          int64_t action) {
+        return std::nullopt;
+    }
+    virtual void DropObject(const std::shared_ptr<VL2DragObject>& drag, int64_t action) {}
+    virtual void EnableMenuItems() {}
+    virtual VL2EventAnswer<bool> KeyDown(const std::string& key) { return std::nullopt; }
+    virtual void Maximize() {}
+    virtual void Minimize() {}
+    virtual VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y) { return std::nullopt; }
+    virtual void MouseDrag(int64_t x, int64_t y) {}
+    virtual void MouseEnter() {}
+    virtual void MouseExit() {}
+    virtual void MouseMove(int64_t x, int64_t y) {}
+    virtual void MouseUp(int64_t x, int64_t y) {}
+    virtual VL2EventAnswer<bool> MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) {
+        return std::nullopt;
+    }
+    virtual void Moved() {}
+
+    // The root view under the contextual click of the last contextual menu, the one that took the current press,
+    // and the one tracked under the pointer.
+    std::shared_ptr<VL2View> mContextualMenuView;
+    std::shared_ptr<VL2View> mMouseDownView;
+    std::shared_ptr<VL2View> mMouseOverView;
 
     bool mActive = false;
     // The root views in attach order; the last is the topmost.
@@ -134,6 +211,10 @@ protected:
 
 private:
     void arrange(bool live);
+    // The root view under the point for the routing (visible only, not descending), or null.
+    std::shared_ptr<VL2View> rootViewAt(int64_t x, int64_t y);
+    // Moves the focus one step along the Tab order of the focus view's container; false when there is none.
+    bool cycleFocus(const std::shared_ptr<VL2View>& focus);
 
     platform::WindowOptions options_;
     std::shared_ptr<platform::PlatformWindow> window_;

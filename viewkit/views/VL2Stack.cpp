@@ -38,20 +38,22 @@ int64_t VL2Stack::alignmentForMode(int64_t mode, int64_t current) const {
 }
 
 void VL2Stack::SetupHorizontal(int64_t spacing, int64_t padding, int64_t mode) {
-    Arrangement->Orientation = VL2ViewArrangement::Horizontal;
-    Arrangement->Padding = padding;
-    Arrangement->Spacing = spacing;
-    Arrangement->HorizontalAlignment = alignmentForMode(mode, Arrangement->HorizontalAlignment);
-    Arrangement->VerticalAlignment = VL2ViewArrangement::AlignCenter;
-    Pinning->MakeFlexible();
+    setUp(VL2ViewArrangement::Horizontal, spacing, padding, mode);
 }
 
 void VL2Stack::SetupVertical(int64_t spacing, int64_t padding, int64_t mode) {
-    Arrangement->Orientation = VL2ViewArrangement::Vertical;
-    Arrangement->Padding = padding;
-    Arrangement->Spacing = spacing;
-    Arrangement->VerticalAlignment = alignmentForMode(mode, Arrangement->VerticalAlignment);
-    Arrangement->HorizontalAlignment = VL2ViewArrangement::AlignCenter;
+    setUp(VL2ViewArrangement::Vertical, spacing, padding, mode);
+}
+
+void VL2Stack::setUp(int64_t orientation, int64_t spacing, int64_t padding, int64_t mode) {
+    VL2ViewArrangement& a = *Arrangement;
+    a.Orientation = orientation;
+    a.Padding = padding;
+    a.Spacing = spacing;
+    const bool row = orientation == VL2ViewArrangement::Horizontal;
+    int64_t& along = row ? a.HorizontalAlignment : a.VerticalAlignment;
+    along = alignmentForMode(mode, along);
+    (row ? a.VerticalAlignment : a.HorizontalAlignment) = VL2ViewArrangement::AlignCenter;
     Pinning->MakeFlexible();
 }
 

@@ -66,6 +66,8 @@ protected:
     virtual void Created() {}
 
 private:
+    // The set-up of both factories for the orientation.
+    void setUp(int64_t orientation, int64_t spacing, int64_t padding, int64_t mode);
     // The arrangement's main-axis alignment for a mode, or the current one for an unknown mode.
     int64_t alignmentForMode(int64_t mode, int64_t current) const;
 };

@@ -152,7 +152,8 @@ void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
     auto attached = mSurface();
     if (!attached || quiet) return;
     attached->VL2Surface_AttachView(self);
-    // The surface may have handed the view on to another (a scrolling view to its document).
+    // The surface may have handed the view on to another that lists it (a toolbar to its row, a scrolling view to
+    // its document).
     listedIn_ = mSurface();
     Refresh();
 }

@@ -14,29 +14,16 @@ VL2View& entry(const std::shared_ptr<VL2View>& view) { return *platform::require
 
 }  // namespace
 
-int64_t VL2ViewArrangement::runStart(int64_t alignment, int64_t extent, int64_t runLength) const {
+int64_t VL2ViewArrangement::position(int64_t alignment, int64_t extent, int64_t length, bool alongRun) const {
+    // Along the run the length already holds both paddings; across it a view's extent holds none.
     switch (alignment) {
         case AlignDefault:
         case AlignLeading:
             return Padding;
         case AlignCenter:
-            return truncated(static_cast<double>(Padding) + extent / 2.0 - runLength / 2.0);
+            return truncated(static_cast<double>(alongRun ? Padding : 0) + extent / 2.0 - length / 2.0);
         case AlignTrailing:
-            return extent - runLength + Padding;
-        default:
-            return 0;
-    }
-}
-
-int64_t VL2ViewArrangement::crossPosition(int64_t alignment, int64_t extent, int64_t viewExtent) const {
-    switch (alignment) {
-        case AlignDefault:
-        case AlignLeading:
-            return Padding;
-        case AlignCenter:
-            return truncated(extent / 2.0 - viewExtent / 2.0);
-        case AlignTrailing:
-            return extent - viewExtent - Padding;
+            return extent - length + (alongRun ? Padding : -Padding);
         default:
             return 0;
     }
@@ -105,7 +92,7 @@ void VL2ViewArrangement::FlowViewList(const VL2ViewList& views) {
 
     // Placement along the run, and across it by the arrangement's alignment unless the view's pinning decides.
     const int64_t runLength = static_cast<int64_t>(stretching) * share + run;
-    int64_t pos = runStart(row ? HorizontalAlignment : VerticalAlignment, mainExtent, runLength);
+    int64_t pos = position(row ? HorizontalAlignment : VerticalAlignment, mainExtent, runLength, /*alongRun=*/true);
     const int64_t crossExtent = row ? Height : Width;
     for (const auto& view : participants) {
         const VL2Pinning& pin = *view->Pinning;
@@ -124,10 +111,10 @@ void VL2ViewArrangement::FlowViewList(const VL2ViewList& views) {
             alignment = AlignCenter;
         }
         if (row) {
-            view->Move(pos, crossPosition(alignment, crossExtent, view->Height()), /*refresh=*/false);
+            view->Move(pos, position(alignment, crossExtent, view->Height(), /*alongRun=*/false), /*refresh=*/false);
             pos += view->Width() + Spacing;
         } else {
-            view->Move(crossPosition(alignment, crossExtent, view->Width()), pos, /*refresh=*/false);
+            view->Move(position(alignment, crossExtent, view->Width(), /*alongRun=*/false), pos, /*refresh=*/false);
             pos += view->Height() + Spacing;
         }
     }

@@ -60,8 +60,7 @@ public:
     int64_t Width = 0;
 
 private:
-    // Where the run starts on the main axis (runLength: the run with both paddings) or where a view of the given
-    // extent sits across it (across), in an extent of the given length.
-    int64_t runStart(int64_t alignment, int64_t extent, int64_t runLength) const;
-    int64_t crossPosition(int64_t alignment, int64_t extent, int64_t viewExtent) const;
+    // Where the run of that length (both paddings included) starts in an extent (alongRun), or where a view of
+    // that length sits across the run.
+    int64_t position(int64_t alignment, int64_t extent, int64_t length, bool alongRun) const;
 };

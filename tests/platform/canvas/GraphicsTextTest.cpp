@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Fonts.h"
 #include "platform/canvas/Graphics.h"
@@ -182,3 +183,29 @@ TEST(GraphicsText, UnderlineAndColourAndInvalidText) {
 }
 
 }  // namespace
+
+TEST(GraphicsText, CaretOffsetsMatchThePrefixWidthsFromOneLayout) {
+    auto picture = Picture::create(1, 1);
+    auto& g = *picture->graphics();
+    struct Case {
+        std::string text;
+        std::vector<std::string> prefixes;  // one per character boundary
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"Gas bill", {"", "G", "Ga", "Gas", "Gas ", "Gas b", "Gas bi", "Gas bil", "Gas bill"}},
+        {"é€漢", {"", "é", "é€", "é€漢"}},  // 2-, 3- and 3-byte characters: one offset each
+    };
+    for (const Case& c : cases) {
+        std::vector<double> offsets = g.caretOffsets(c.text);
+        ASSERT_EQ(offsets.size(), c.prefixes.size()) << c.text;
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            EXPECT_NEAR(offsets[i], g.textWidth(c.prefixes[i]), 0.01) << c.text << " at " << i;
+        }
+    }
+    // A base letter with a combining mark is one cluster of two characters, which share its width.
+    std::vector<double> marked = g.caretOffsets("e\xCC\x81x");
+    ASSERT_EQ(marked.size(), 4u);
+    EXPECT_NEAR(marked[1], marked[2] / 2, 0.01);
+    EXPECT_NEAR(marked[3], g.textWidth("e\xCC\x81x"), 0.01);
+}

@@ -258,7 +258,7 @@ TEST_F(Views, RepaintRequestsReachTheWindowClippedAndInWindowCoordinates) {
     };
     const Case cases[] = {
         {"whole view", Rect(5, 6, 30, 20), std::nullopt, {{105, 56, 30, 20}}},
-        {"fractions truncated at the window", Rect(5.5, 6.5, 30.7, 20), std::nullopt, {{105, 56, 30, 20}}},
+        {"fractions rounded outward at the window", Rect(5.5, 6.5, 30.7, 20), std::nullopt, {{105, 56, 32, 21}}},
         {"width 0", Rect(5, 6, 0, 20), std::nullopt, {}},
         {"part of it", Rect(5, 6, 30, 20), Rect(10, 2, 5, 5), {{115, 58, 5, 5}}},
         {"part reaching outside it", Rect(5, 6, 30, 20), Rect(20, 15, 50, 50), {{125, 71, 10, 5}}},

@@ -1,0 +1,76 @@
+#include "app/CrashLog.h"
+
+#include <cstdio>
+#include <fstream>
+#include <typeinfo>
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+
+namespace PWKCrashLog {
+
+namespace {
+
+constexpr const char* kOpeningMarker = "> =======================================";
+constexpr const char* kClosingMarker = "======================================= <";
+
+}  // namespace
+
+ExceptionReport ExceptionReport::describe(const std::exception_ptr& exception) {
+    ExceptionReport report;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const platform::RuntimeException& e) {
+        report = {e.className(), e.message(), e.errorNumber(), e.stack()};
+    } catch (const std::exception& e) {
+        report.className = platform::dottedTypeName(typeid(e).name());
+        report.message = e.what();
+    } catch (...) {
+        report.className = "unknown exception";
+    }
+    return report;
+}
+
+std::string fileNameFor(const platform::Date& when) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d.text", when.year(), when.month(), when.day(),
+                  when.hour(), when.minute(), when.second());
+    return name;
+}
+
+std::vector<std::string> recordLines(const ExceptionReport& report, const VersionTexts& version,
+                                     const platform::Date& when) {
+    std::string stack;
+    for (size_t i = 0; i < report.stack.size(); ++i) stack += (i ? "\n" : "") + report.stack[i];
+    return {kOpeningMarker,
+            "Penwick " + version.shortVersion,
+            "Version: " + version.numbers,
+            "Date: " + when.sqlDateTime(),
+            "Exception: " + report.className,
+            "Message: " + report.message,
+            "Code: " + std::to_string(report.errorNumber),
+            stack,
+            kClosingMarker};
+}
+
+std::filesystem::path writeRecord(const std::filesystem::path& folder, const std::vector<std::string>& lines,
+                                  const platform::Date& when) {
+    std::filesystem::path file = folder / fileNameFor(when);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (!out) throw platform::IOException("The crash log " + file.string() + " cannot be opened.");
+    for (const std::string& line : lines) out << line << '\n';
+    out.close();
+    if (!out) throw platform::IOException("The crash log " + file.string() + " cannot be written.");
+    return file;
+}
+
+std::string dialogMessage(const ExceptionReport& report) {
+    return "An " + report.className + " error occurred that was not properly handled.";
+}
+
+std::string dialogExplanation(const std::string& fileName) {
+    return "A crash log has been created called:\n\n" + fileName +
+           "\n\nPlease report this error and provide the log file to support for further investigation.";
+}
+
+}  // namespace PWKCrashLog

@@ -1,0 +1,264 @@
+#include "app/PenwickApplication.h"
+
+#include <cstdio>
+
+#include "app/CrashLog.h"
+#include "app/PWKWindowController.h"
+#include "domain/App.h"
+#include "domain/PWKStorageController.h"
+#include "domain/PhraseList.h"
+#include "persistence/StorageException.h"
+#include "persistence/StoreCoordinator.h"
+#include "platform/Date.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/ui/PlatformApplication.h"
+#include "platform/ui/PlatformDialogs.h"
+#include "platform/ui/PlatformServices.h"
+#include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/theme/FlexibleTheme.h"
+
+namespace {
+
+platform::PlatformApplication& desktop() { return platform::PlatformApplication::current(); }
+
+PWKCrashLog::VersionTexts versionTexts() {
+    return {PenwickApplication::kVersionText, std::to_string(PenwickApplication::kMajorVersion) + "." +
+                                                  std::to_string(PenwickApplication::kMinorVersion) + "." +
+                                                  std::to_string(PenwickApplication::kBugVersion) + "." +
+                                                  std::to_string(PenwickApplication::kNonReleaseVersion)};
+}
+
+// A migration failed in a run that created the store: nothing of it may stay behind.
+void abandonNewStore(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                     const std::filesystem::path& storeFile) {
+    context->rollback();
+    if (context->coordinator) context->coordinator->removeDatabase();
+    platform::files::remove(storeFile);
+    platform::files::remove(storeFile.string() + "-journal");
+    platform::files::remove(OskeraStorage::StoreCoordinator::lockFileFor(storeFile));
+}
+
+}  // namespace
+
+std::shared_ptr<PenwickApplication> PenwickApplication::current() {
+    return std::dynamic_pointer_cast<PenwickApplication>(Vorlen2Engine::VL2ApplicationObject());
+}
+
+void PenwickApplication::Event_Created() {
+    VL2Application::Event_Created();
+    if (!platform::PlatformApplication::hasCurrent()) return;
+    std::weak_ptr<PenwickApplication> weak = selfAs<PenwickApplication>();
+    auto bind = [&](const char* name, bool (PenwickApplication::*handler)()) {
+        desktop().addMenuHandler(name, [weak, handler] {
+            auto self = weak.lock();
+            return self && ((*self).*handler)();
+        });
+    };
+    bind("AboutPenwick", &PenwickApplication::_AboutPenwick_Action);
+    bind("HelpFeedback", &PenwickApplication::_HelpFeedback_Action);
+    bind("HelpGoWeb", &PenwickApplication::_HelpGoWeb_Action);
+    bind("HelpMain", &PenwickApplication::_HelpMain_Action);
+}
+
+// ---- Start-up ----
+
+void PenwickApplication::Opening() {
+    try {
+        startUp();
+    } catch (...) {
+        std::exception_ptr failure = std::current_exception();
+        if (Event_UnhandledException(failure)) return;
+        // The crash dialog was closed without an answer: the run ends all the same.
+        auto report = PWKCrashLog::ExceptionReport::describe(failure);
+        std::fprintf(stderr, "penwick: the start-up failed: %s: %s\n", report.className.c_str(),
+                     report.message.c_str());
+        desktop().quit(kFailureExitStatus);
+    }
+}
+
+void PenwickApplication::startUp() {
+    AppAutoTabbing(false);
+    std::filesystem::path folder = PWKApplicationState::defaultStorageFolder();
+    platform::files::createFolders(folder);
+    App().setStorageFolder(folder);
+    if (platform::files::exists(folder / kDebugFolderName)) {
+        platform::MessageDialogOptions options;
+        options.title = "Use alternate storage folder?";
+        options.message = "This will use your debug data storage folder.";
+        options.action.caption = "Debug";
+        options.cancel.caption = "Normal";
+        options.cancel.visible = true;
+        if (desktop().dialogs().showMessageDialog(options) == platform::DialogResult::Action) {
+            App().setStorageFolder(folder / kDebugFolderName);
+        }
+    }
+    // Read for the migration to come; the result changes nothing here and the stamp is never written.
+    VersionFile version(App().storageFolder() / kVersionFileName);
+    ResumeApplicationLaunch();
+}
+
+void PenwickApplication::ResumeApplicationLaunch() {
+    const std::filesystem::path& folder = App().storageFolder();
+    App().openSettingsInFolder(folder);
+
+    std::filesystem::path storeFolder = folder / kStoreFolderName;
+    platform::files::createFolders(storeFolder);
+    std::filesystem::path storeFile = storeFolder / PWKApplicationState::kStoreFileName;
+    bool storeIsNew = !platform::files::exists(storeFile);
+    std::shared_ptr<OskeraStorage::ObjectContext> context;
+    try {
+        context = App().contextOverStore(storeFile);
+    } catch (const OskeraStorage::StoreInUseException&) {
+        std::fprintf(stderr, "penwick: %s\n", PWKApplicationState::kAlreadyRunningMessage);
+        desktop().quit(kFailureExitStatus);
+        return;
+    }
+    if (!context) {
+        desktop().dialogs().showMessageBox(kCouldNotAddDatabaseMessage);
+        desktop().quit(kFailureExitStatus);
+        return;
+    }
+
+    auto storageController = platform::make<PWKStorageController>();
+    storageController->setObjectContext(context);
+    storageController->DescriptionFilter = platform::make<PhraseCollection>("Description", folder);
+
+    if (storeIsNew) {
+        if (auto migrator = chooseMigrator()) {
+            migrator->context = Migrate::SetupContext{App().settings(), storageController};
+            try {
+                migrator->start();
+            } catch (...) {
+                abandonNewStore(context, storeFile);
+                throw;
+            }
+        }
+    }
+
+    if (int64_t adjustment = storageController->preferences()->FontSizeAdjustment(); adjustment != 0) {
+        AdjustFontSize(adjustment);
+    }
+    if (!UseOverlayScrollbars()) {
+        Theme->OverlayScrollbars = false;
+        RefreshTheme();
+    }
+
+    auto windowController = platform::make<PWKWindowController>();
+    windowController->storageController = storageController;
+    windowController->presentWindow();
+}
+
+std::shared_ptr<Migrate::Migrator> PenwickApplication::chooseMigrator() {
+    if (auto migrator = Migrate::version3Migrator()) return migrator;
+    return Migrate::version2Migrator();
+}
+
+// ---- Theme ----
+
+VL2EventAnswer<std::shared_ptr<VL2Theme>> PenwickApplication::DefaultTheme() {
+    auto theme = platform::make<FlexibleTheme>();
+    theme->PrimaryColor = platform::Color(0x1675BD);
+    theme->DisabledPrimaryColor = platform::Color(0xBDBDBD);
+    theme->DisabledSecondaryColor = platform::Color(0xD8D8D8);
+    theme->BackgroundColor = platform::Color(0xFFFFFF);
+    theme->CornerRadius = 9;
+    theme->TableRowColor = theme->BackgroundColor;
+    theme->TableRowAlternateColor = platform::Color(0xE9F0F5);
+    return theme;
+}
+
+void PenwickApplication::AdjustFontSize(int64_t adjustment) {
+    int64_t offset = adjustment == 1 ? 2 : adjustment == 2 ? 4 : 0;
+    platform::require(Theme, "The application has no theme.")->OffsetFontSize(offset);
+    RefreshTheme();
+}
+
+bool PenwickApplication::UseOverlayScrollbars() {
+    return App().settings()->booleanValue(kUseOverlayScrollbarsKey, true);
+}
+
+void PenwickApplication::setUseOverlayScrollbars(bool value) {
+    auto& theme = platform::require(Theme, "The application has no theme.");
+    if (value == theme->OverlayScrollbars) return;
+    App().settings()->setBooleanValue(kUseOverlayScrollbarsKey, value);
+    theme->OverlayScrollbars = value;
+    RefreshTheme();
+}
+
+// ---- Documents, About and Help ----
+
+void PenwickApplication::OpenDocument(const std::string&) {
+    desktop().dialogs().showMessageBox(kCannotOpenFilesMessage);
+}
+
+bool PenwickApplication::_AboutPenwick_Action() {
+    platform::MessageDialogOptions options;
+    options.title = "About Penwick";
+    options.message = kLongVersionText;
+    options.explanation = kCopyright;
+    desktop().dialogs().showMessageDialog(options);
+    return true;
+}
+
+bool PenwickApplication::_HelpFeedback_Action() {
+    desktop().services().openUrl(PWKFeedbackLink());
+    return true;
+}
+
+bool PenwickApplication::_HelpGoWeb_Action() {
+    desktop().services().openUrl(PWKWebsiteLink());
+    return true;
+}
+
+bool PenwickApplication::_HelpMain_Action() {
+    desktop().services().openUrl(PWKHelpWebsiteLink());
+    return true;
+}
+
+// ---- Crash log ----
+
+VL2EventAnswer<bool> PenwickApplication::UnhandledException(std::exception_ptr exception) {
+    platform::Date when = platform::Date::now();
+    auto report = PWKCrashLog::ExceptionReport::describe(exception);
+    std::vector<std::string> record = PWKCrashLog::recordLines(report, versionTexts(), when);
+    if (inCrashHandler_) {
+        endOnStandardError(record, "a second failure arrived while the crash log was being written");
+        return true;
+    }
+    inCrashHandler_ = true;
+    try {
+        std::filesystem::path file = PWKCrashLog::writeRecord(App().crashesFolder(), record, when);
+        platform::MessageDialogOptions options;
+        options.icon = platform::DialogIcon::Stop;
+        options.message = PWKCrashLog::dialogMessage(report);
+        options.explanation = PWKCrashLog::dialogExplanation(platform::files::name(file));
+        options.action.caption = "Contact Support";
+        options.cancel.caption = "Quit";
+        options.cancel.visible = true;
+        platform::DialogResult answer = desktop().dialogs().showMessageDialog(options);
+        inCrashHandler_ = false;
+        if (answer == platform::DialogResult::Action) {
+            desktop().services().openFolder(file.parent_path().string());
+            desktop().services().openUrl(PWKFeedbackLink());
+        } else if (answer != platform::DialogResult::Cancel) {
+            return false;
+        }
+        desktop().quit(kFailureExitStatus);
+        return true;
+    } catch (const std::exception& e) {
+        inCrashHandler_ = false;
+        endOnStandardError(record, e.what());
+    } catch (...) {
+        inCrashHandler_ = false;
+        endOnStandardError(record, "unknown failure");
+    }
+    return true;
+}
+
+void PenwickApplication::endOnStandardError(const std::vector<std::string>& record, const std::string& why) {
+    std::fprintf(stderr, "penwick: the crash log cannot be written (%s); the record follows.\n", why.c_str());
+    for (const std::string& line : record) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    desktop().quit(kFailureExitStatus);
+}

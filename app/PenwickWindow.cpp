@@ -1,0 +1,289 @@
+#include "app/PenwickWindow.h"
+
+#include <vector>
+
+#include "app/PWKWindowController.h"
+#include "domain/App.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/MainLoop.h"
+#include "platform/ui/PlatformApplication.h"
+#include "platform/ui/PlatformDialogs.h"
+#include "platform/ui/PlatformServices.h"
+#include "viewkit/desktop/VL2MenuItem.h"
+
+namespace {
+
+// ---- The menu items added in code ----
+
+// A row of the menu table: a separator ("-"), an action item (with an action), or a named plain item (a name
+// and no action).
+struct ItemSpec {
+    const char* text;
+    const char* name = "";
+    const char* action = "";
+    const char* shortcut = "";
+};
+
+std::shared_ptr<platform::MenuItem> makeItem(const ItemSpec& spec) {
+    std::string text = spec.text;
+    if (text == "-") return VL2MenuItem::Separator();
+    if (*spec.action == '\0') return platform::MenuItem::create(text, spec.name);
+    auto item = platform::make<VL2MenuItem>();
+    item->setText(text);
+    item->setName(spec.name);
+    item->actionSelector = spec.action;
+    item->setShortcut(std::string_view(spec.shortcut));
+    return item;
+}
+
+void appendItems(platform::MenuItem& menu, const std::vector<ItemSpec>& specs) {
+    for (const ItemSpec& spec : specs) menu.append(makeItem(spec));
+}
+
+std::shared_ptr<platform::MenuItem> makeMenu(const std::string& text) {
+    auto menu = platform::MenuItem::create(text);
+    menu->setEnabled(true);
+    return menu;
+}
+
+const std::vector<ItemSpec> kFileItemsBeforeExport = {
+    {"New Account...", "", "newAccount"},
+    {"Delete Account...", "", "deleteAccount"},
+    {"-"},
+    {"Close", "", "close", "W"},
+    {"-"},
+    {"Remote Setup...", "", "syncEntrySetup"},
+    {"Download Transactions", "", "downloadFromSyncEntry", "Cmd-Shift-D"},
+    {"Visit Remote Website...", "", "loginToSyncEntryWebsite"},
+    {"-"},
+    {"Import...", "", "importFile"},
+};
+const std::vector<ItemSpec> kExportItems = {{"Export Tab-Separated...", "", "exportTabSeparated"}};
+const std::vector<ItemSpec> kFileItemsAfterExport = {{"-"}, {"Print...", "", "print", "P"}};
+
+const std::vector<ItemSpec> kEditItems = {
+    {"Undo", "EditUndo", "undo", "Z"},
+    {"Redo", "", "redo", "Cmd-Shift-Z"},
+    {"-"},
+    {"Cut", "EditCut", "cut", "X"},
+    {"Copy", "EditCopy", "copy", "C"},
+    {"Paste", "EditPaste", "paste", "V"},
+    {"Delete", "EditClear", "delete"},
+    {"Select All", "EditSelectAll", "selectAll", "A"},
+    {"-"},
+    {"Get Info", "", "showItemInfo", "I"},
+    {"Find", "", "find", "F"},
+};
+
+const std::vector<ItemSpec> kViewItems = {
+    {"Reconciled Only", "", "showReconciledOnlyItems"},
+    {"Outstanding Only", "", "showOutstandingOnlyItems"},
+    {"Reconciled && Outstanding", "", "showReconciledAndOutstandingItems"},
+};
+
+const std::vector<ItemSpec> kAccountItems = {
+    {"Account Information", "", "showAccountInformation"},
+    {"-"},
+    {"New Deposit", "", "newDeposit", "D"},
+    {"New Withdrawal", "", "newWithdrawal", "E"},
+    {"New Transfer", "", "newTransfer"},
+    {"-"},
+    {"Reconcile Mode", "", "toggleReconcileMode", "R"},
+};
+
+const std::vector<ItemSpec> kHelpItemsAfterAbout = {
+    {"Penwick Help", "HelpMain"},
+    {"-"},
+    {"Visit Quenlo Software...", "HelpGoWeb"},
+    {"Provide Feedback...", "HelpFeedback"},
+};
+const std::vector<ItemSpec> kToolsItems = {
+    {"Show Data Folder", "", "showDataFolder"},
+    {"Show Crash Logs", "", "showCrashesFolder"},
+    {"Verify Accounts...", "", "verifyAccounts"},
+};
+const std::vector<ItemSpec> kHelpItemsAfterTools = {{"-"}, {"Check for Update...", "", "CheckForUpdate"}, {"-"}};
+
+platform::WindowOptions mainWindowOptions() {
+    platform::WindowOptions options;
+    options.title = PenwickWindow::kTitle;
+    options.width = 1024;
+    options.height = 750;
+    options.minimumSize = {1024, 600};
+    options.maximumSize = {32000, 32000};
+    options.resizable = true;
+    options.showsMenuBar = true;
+    return options;
+}
+
+}  // namespace
+
+// ---- PenwickMenuBar ----
+
+void PenwickMenuBar::Event_Created() {
+    FileMenu();
+    EditMenu();
+}
+
+void PenwickMenuBar::FileMenu() {
+    append(platform::MenuItem::create("&File", "FileMenu"));
+    childNamed("FileMenu")
+        ->append(platform::MenuItem::special(platform::MenuItem::Role::Quit, "&Quit", "FileQuit", "Cmd+Q"));
+}
+
+void PenwickMenuBar::EditMenu() {
+    append(platform::MenuItem::create("&Edit", "EditMenu"));
+    childNamed("EditMenu")
+        ->append(platform::MenuItem::special(platform::MenuItem::Role::Preferences, "Preferences", "EditPreferences",
+                                             "Cmd+,"));
+}
+
+// ---- PenwickWindow ----
+
+PenwickWindow::PenwickWindow() : VL2HostWindow(mainWindowOptions()) {}
+
+void PenwickWindow::Event_Created() {
+    VL2HostWindow::Event_Created();
+    keptWhileOpen_ = selfAs<PenwickWindow>();
+    std::weak_ptr<PenwickWindow> weak = keptWhileOpen_;
+    platformWindow()->addMenuHandler("EditPreferences", [weak] {
+        auto window = weak.lock();
+        return window && window->_EditPreferences_Action();
+    });
+}
+
+std::shared_ptr<PenwickMenuBar> PenwickWindow::buildMenuBar() {
+    auto bar = platform::make<PenwickMenuBar>();
+
+    auto file = bar->childNamed("FileMenu");
+    auto quit = file->childNamed("FileQuit");
+    file->remove(0);
+    appendItems(*file, kFileItemsBeforeExport);
+    auto exportMenu = makeMenu("Export");
+    file->append(exportMenu);
+    appendItems(*exportMenu, kExportItems);
+    appendItems(*file, kFileItemsAfterExport);
+    file->append(quit);
+
+    auto edit = bar->childNamed("EditMenu");
+    auto preferences = edit->childNamed("EditPreferences");
+    edit->remove(0);
+    appendItems(*edit, kEditItems);
+    edit->append(preferences);
+
+    auto view = makeMenu("View");
+    appendItems(*view, kViewItems);
+    bar->append(view);
+
+    auto account = makeMenu("Account");
+    appendItems(*account, kAccountItems);
+    bar->append(account);
+
+    auto help = makeMenu("Help");
+    help->append(platform::MenuItem::special(platform::MenuItem::Role::About, "About Penwick", "AboutPenwick"));
+    appendItems(*help, kHelpItemsAfterAbout);
+    auto tools = makeMenu("Tools");
+    help->append(tools);
+    appendItems(*tools, kToolsItems);
+    appendItems(*help, kHelpItemsAfterTools);
+    bar->append(help);
+    return bar;
+}
+
+void PenwickWindow::Opening() {
+    auto& desktop = platform::PlatformApplication::current();
+    if (!desktop.menuBar()) desktop.setMenuBar(buildMenuBar());
+    desktop.setAutoQuit(true);
+    platform::MainLoop::postFor<PenwickWindow>(selfAs<PenwickWindow>(), kSilentCheckMethod, kSilentCheckDelayMs,
+                                               [](PenwickWindow& window) { window.TriggerSilentCheckForUpdate(); });
+}
+
+bool PenwickWindow::Event_CancelClosing(bool appQuitting) {
+    if (VL2HostWindow::Event_CancelClosing(appQuitting)) return true;
+    platform::MainLoop::cancelFor(this, kSilentCheckMethod);
+    platform::require(windowController, "The main window has no window controller.")
+        ->windowWillClose(selfAs<PenwickWindow>());
+    return false;
+}
+
+void PenwickWindow::Closing() { keptWhileOpen_.reset(); }
+
+// ---- Actions ----
+
+VL2Action PenwickWindow::findAction(const std::string& name) {
+    static const VL2ActionTable<PenwickWindow> actions{
+        {"showDataFolder",
+         [](PenwickWindow& self, const platform::VariantArray&) {
+             self.ShowDataFolder();
+             return platform::Variant();
+         }},
+        {"showCrashesFolder",
+         [](PenwickWindow& self, const platform::VariantArray&) {
+             self.ShowCrashesFolder();
+             return platform::Variant();
+         }},
+        {"CheckForUpdate",
+         [](PenwickWindow& self, const platform::VariantArray&) {
+             platform::MainLoop::cancelFor(&self, kSilentCheckMethod);
+             self.CheckForUpdateNow(/*silent=*/false);
+             return platform::Variant();
+         }},
+    };
+    if (VL2Action action = actions.bind(*this, name)) return action;
+    return VL2HostWindow::findAction(name);
+}
+
+void PenwickWindow::ShowDataFolder() {
+    std::filesystem::path folder = PWKApplicationState::defaultStorageFolder();
+    if (!platform::files::exists(folder)) {
+        showMessage(kNoDataFolderMessage);
+    } else if (!platform::files::isFolder(folder)) {
+        showMessage(kOddDataFolderMessage);
+    } else {
+        platform::PlatformApplication::current().services().openFolder(folder.string());
+    }
+}
+
+void PenwickWindow::ShowCrashesFolder() {
+    platform::PlatformApplication::current().services().openFolder(App().crashesFolder().string());
+}
+
+void PenwickWindow::CheckForUpdateNow(bool silent) {
+    auto& desktop = platform::PlatformApplication::current();
+    if (!silent && !desktop.services().isNetworkAvailable()) {
+        showMessage(kNoNetworkMessage);
+        return;
+    }
+    platform::require(windowController, "The main window has no window controller.")
+        ->bottomBar->SetUpdateCheckingStatus(true);
+    CheckForUpdate::DoCheckForUpdate(silent, selfAs<PenwickWindow>());
+}
+
+void PenwickWindow::checkForUpdateDidFinish(const CheckForUpdate::UpdateValues& values) {
+    auto& bar = platform::require(windowController, "The main window has no window controller.")->bottomBar;
+    bar->SetUpdateCheckingStatus(false);
+    if (values.hasUpdate) {
+        bar->ShowUpdateAvailable(values, nullptr);
+        return;
+    }
+    bar->HideUpdate();
+    if (!values.silentCheck) showMessage(kNoUpdateMessage);
+}
+
+bool PenwickWindow::_EditPreferences_Action() {
+    platform::require(windowController, "The main window has no window controller.")->showPreferences();
+    return true;
+}
+
+// ---- Responder chain ----
+
+std::shared_ptr<VL2Responder> PenwickWindow::nextResponder() { return windowController; }
+
+void PenwickWindow::setNextResponder(const std::shared_ptr<VL2Responder>&) {
+    throw platform::TypeMismatchException("The main window's next responder is always its window controller.");
+}
+
+void PenwickWindow::showMessage(const std::string& text) {
+    platform::PlatformApplication::current().dialogs().showMessageBox(text, platformWindow().get());
+}

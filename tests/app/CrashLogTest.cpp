@@ -1,0 +1,138 @@
+// Covers: app/CrashLog.cpp, app/PenwickApplication.cpp (the handler of unhandled exceptions).
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/CrashLog.h"
+#include "persistence/StorageException.h"
+#include "platform/Files.h"
+#include "tests/app/AppTestSupport.h"
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const platform::Date kCrashTime(2024, 3, 7, 9, 15, 2);
+
+class CrashLog : public AppTest {
+protected:
+    // Hands the exception to the application as the main loop does, at kCrashTime.
+    bool crash(std::exception_ptr exception) {
+        platform::ScopedNow now(kCrashTime);
+        return application->Event_UnhandledException(std::move(exception));
+    }
+
+    std::vector<std::string> logLines() {
+        return platform::files::splitLines(platform::files::readText(crashFolder() / "2024-03-07-091502.text"));
+    }
+};
+
+}  // namespace
+
+TEST_F(CrashLog, ARecordOfNineLinesIsWrittenAndASecondInTheSameSecondAppended) {
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    EXPECT_TRUE(crash(std::make_exception_ptr(OskeraStorage::StorageException("x"))));
+    EXPECT_TRUE(crash(std::make_exception_ptr(std::runtime_error(""))));
+
+    EXPECT_EQ(crashLogs(), (std::vector<std::string>{"2024-03-07-091502.text"}));
+    std::vector<std::string> lines = logLines();
+    ASSERT_GT(lines.size(), 18u);
+    const std::vector<std::string> head = {
+        "> =======================================", "Penwick 4.0.1", "Version: 4.0.1.0", "Date: 2024-03-07 09:15:02",
+        "Exception: OskeraStorage.StorageException", "Message: x",    "Code: 0"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), head);
+    auto end = std::find(lines.begin(), lines.end(), "======================================= <");
+    ASSERT_NE(end, lines.end());
+    EXPECT_GT(end - lines.begin(), 7) << "the stack of a framework exception is written";
+    const std::vector<std::string> second = {"> =======================================",
+                                             "Penwick 4.0.1",
+                                             "Version: 4.0.1.0",
+                                             "Date: 2024-03-07 09:15:02",
+                                             "Exception: std.runtime_error",
+                                             "Message: ",
+                                             "Code: 0",
+                                             "",
+                                             "======================================= <"};
+    EXPECT_EQ(std::vector<std::string>(end + 1, lines.end()), second);
+}
+
+namespace {
+
+// A choice in the crash dialog and its outcome: handled (the program ends with status 1), and whether the
+// crash-log folder and the support page were opened first.
+struct DialogCase {
+    platform::DialogResult answer;
+    bool handled;
+    bool opensFolderAndSupportPage;
+};
+
+class CrashDialog : public CrashLog, public testing::WithParamInterface<DialogCase> {};
+
+}  // namespace
+
+TEST_P(CrashDialog, NamesTheLogAndEitherButtonEndsWithStatusOne) {
+    const DialogCase& c = GetParam();
+    dialogs().answerMessageDialog(c.answer);
+    EXPECT_EQ(crash(std::make_exception_ptr(OskeraStorage::StorageException("x", 19))), c.handled);
+
+    EXPECT_EQ(desktop.isQuitting(), c.handled);
+    if (c.handled) {
+        EXPECT_EQ(desktop.exitCode(), 1);
+    }
+    std::vector<std::string> opened;
+    if (c.opensFolderAndSupportPage) {
+        opened = {*platform::fileUrlForPath(crashFolder().string()), "https://www.quenlo.com/support"};
+    }
+    EXPECT_EQ(services().openedUrls(), opened);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    const auto& shown = dialogs().shown()[0].message;
+    EXPECT_EQ(shown.icon, platform::DialogIcon::Stop);
+    EXPECT_EQ(shown.title, "");
+    EXPECT_EQ(shown.message, "An OskeraStorage.StorageException error occurred that was not properly handled.");
+    EXPECT_EQ(shown.explanation,
+              "A crash log has been created called:\n\n2024-03-07-091502.text\n\nPlease report this error and "
+              "provide the log file to support for further investigation.");
+    EXPECT_EQ(shown.action.caption, "Contact Support");
+    EXPECT_EQ(shown.cancel.caption, "Quit");
+    EXPECT_TRUE(shown.cancel.visible);
+    EXPECT_EQ(logLines()[6], "Code: 19");
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, CrashDialog,
+                         testing::Values(DialogCase{platform::DialogResult::Action, true, true},
+                                         DialogCase{platform::DialogResult::Cancel, true, false},
+                                         DialogCase{platform::DialogResult::None, false, false}));
+
+TEST_F(CrashLog, AFailureInsideTheHandlerWritesTheRecordToStandardErrorAndEndsWithStatusOne) {
+    struct Case {
+        std::string what;
+        std::function<void()> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"the dialog cannot be shown", [this] { dialogs().answerMessageDialog(platform::DialogResult::Alternate); }},
+        {"the log cannot be written",
+         [this] {
+             fs::remove_all(dataFolder());
+             platform::files::writeText(dataFolder(), "a file where the data folder should be");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(crash(std::make_exception_ptr(OskeraStorage::StorageException("x"))));
+        std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(desktop.exitCode(), 1);
+        EXPECT_NE(said.find("the crash log cannot be written"), std::string::npos);
+        EXPECT_NE(said.find("Exception: OskeraStorage.StorageException\nMessage: x\nCode: 0\n"), std::string::npos);
+    }
+}
+
+TEST(CrashLogFile, NamesCarryLeadingZeros) {
+    EXPECT_EQ(PWKCrashLog::fileNameFor(platform::Date(2025, 1, 5, 8, 9, 7)), "2025-01-05-080907.text");
+    EXPECT_EQ(PWKCrashLog::fileNameFor(platform::Date(2024, 12, 31, 23, 59, 59)), "2024-12-31-235959.text");
+}

@@ -1,0 +1,340 @@
+// Covers: app/PenwickApplication.cpp, app/PWKWindowController.cpp, app/Migrate.cpp, domain/App.cpp (folders).
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "domain/Register.h"
+#include "domain/StorageEntities.h"
+#include "persistence/StoreCoordinator.h"
+#include "platform/Files.h"
+#include "platform/Sqlite.h"
+#include "tests/app/AppTestSupport.h"
+#include "viewkit/theme/FlexibleTheme.h"
+#include "viewkit/theme/VL2Font.h"
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// A migrator that records its run and can fail half way, after writing to the store.
+class TestMigrator : public Migrate::Migrator {
+public:
+    bool fail = false;
+    int runs = 0;
+    void start() override {
+        ++runs;
+        context.storageController->objectContext()->insertNewObjectWithEntityName(Storage::Account::kEntityName);
+        context.storageController->objectContext()->save();
+        if (fail) throw platform::RuntimeException("the older accounts cannot be read");
+    }
+};
+
+class StartUp : public AppTest {
+protected:
+    // A store with one account whose monthly schedule is due on 1 March 2024, as an earlier run left it.
+    void seedStoreWithDueSchedule() {
+        platform::files::createFolders(storeFile().parent_path());
+        auto context = App().contextOverStore(storeFile());
+        auto account = std::dynamic_pointer_cast<Storage::Account>(
+            context->insertNewObjectWithEntityName(Storage::Account::kEntityName));
+        account->setTitle("Checking");
+        Storage::UpdateAccount(account);
+        auto schedule = std::dynamic_pointer_cast<Storage::ScheduledTransaction>(
+            context->insertNewObjectWithEntityName(Storage::ScheduledTransaction::kEntityName));
+        schedule->setAccount(account);
+        schedule->setTitle("Rent");
+        schedule->setDescription("Rent");
+        schedule->setEnabled(true);
+        schedule->setEventType(Storage::ScheduledTransaction::Dated);
+        schedule->setEventDate(platform::Date(2024, 3, 1, 12));
+        schedule->setAmount(*platform::Currency::parse("-500"));
+        schedule->setRepeatType(Storage::ScheduledTransaction::Months);
+        schedule->setRepeatInterval(1);
+        schedule->setRepeatCount(-1);
+        Storage::UpdateScheduledTransaction(schedule);
+        context->save();
+        context->coordinator->removeDatabase();
+    }
+
+    std::shared_ptr<PWKStorageController> runningController() {
+        auto window = mainWindow();
+        return window ? window->windowController->storageController : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartUp, AFirstStartMakesThePrivateDataFolderAndShowsTheMainWindow) {
+    start();
+
+    EXPECT_EQ(modeOf(dataFolder()), 0700u);
+    EXPECT_EQ(modeOf(dataFolder() / "Settings.sqlite"), 0600u);
+    EXPECT_TRUE(fs::is_regular_file(storeFile()));
+    EXPECT_FALSE(fs::exists(crashFolder()));
+    EXPECT_EQ(App().storageFolder(), dataFolder());
+    auto database = platform::make<platform::Database>(dataFolder() / "Settings.sqlite");
+    ASSERT_TRUE(database->connect());
+    EXPECT_EQ(database->columnNames("properties"), (std::vector<std::string>{"id", "key", "value"}));
+
+    auto window = mainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(headlessWindow()->isVisible());
+    EXPECT_EQ(headlessWindow()->title(), "Penwick");
+    EXPECT_EQ(headlessWindow()->size(), (platform::PixelSize{1024, 750}));
+    EXPECT_EQ(headlessWindow()->minimumSize(), (platform::PixelSize{1024, 600}));
+    EXPECT_TRUE(desktop.menuBar());
+    EXPECT_TRUE(desktop.autoQuit());
+    EXPECT_EQ(application->migratorRequests, 1);
+    EXPECT_FALSE(desktop.isQuitting());
+
+    auto theme = application->Theme;
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->PrimaryColor, platform::Color(0x1675BD));
+    EXPECT_EQ(theme->CornerRadius, 9);
+    EXPECT_EQ(theme->TableRowColor, platform::Color(0xFFFFFF));
+    EXPECT_EQ(theme->TableRowAlternateColor, platform::Color(0xE9F0F5));
+}
+
+TEST_F(StartUp, DueSchedulesArePostedAndSavedBeforeTheWindowOpens) {
+    seedStoreWithDueSchedule();
+    platform::ScopedNow today(platform::Date(2024, 3, 5, 9));
+    start();
+
+    auto controller = runningController();
+    ASSERT_TRUE(controller);
+    auto accounts = controller->accounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    ASSERT_EQ(accounts[0]->transactions().size(), 1u);
+    EXPECT_EQ(accounts[0]->transactions()[0]->description(), "Rent");
+    EXPECT_FALSE(controller->objectContext()->hasChanges());
+    EXPECT_EQ(application->migratorRequests, 0) << "an existing store is never migrated";
+}
+
+TEST_F(StartUp, TheWindowFrameIsRestoredFromTheSettingAndStoredWhenTheWindowCloses) {
+    struct Case {
+        std::string stored;
+        platform::PixelRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"30,40,1100,700", {30, 40, 1100, 700}},
+        {"", {0, 0, 1024, 750}},
+        {"30,40,x,700", {0, 0, 1024, 750}},
+        {"30,40,1100", {0, 0, 1024, 750}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fs::create_directories(dataFolder());
+        App().openSettingsInFolder(dataFolder());
+        App().settings()->setStringValue(PWKWindowController::kWindowPositionKey, c.stored);
+        application = platform::make<TestApplication>();
+        start();
+        ASSERT_TRUE(headlessWindow());
+        EXPECT_EQ(headlessWindow()->bounds(), c.expected);
+
+        headlessWindow()->moveTo(12, 34);
+        EXPECT_TRUE(headlessWindow()->requestClose());
+        EXPECT_EQ(App().settings()->stringValue(PWKWindowController::kWindowPositionKey, ""),
+                  "12,34," + std::to_string(c.expected.width) + "," + std::to_string(c.expected.height));
+        App().setSettings(nullptr);
+    }
+}
+
+TEST_F(StartUp, ASecondCopyOnTheSameStoreSaysSoAndEndsWithStatusOne) {
+    fs::create_directories(storeFile().parent_path());
+    auto firstCopy = App().contextOverStore(storeFile());
+    testing::internal::CaptureStderr();
+    start();
+    std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(said, "penwick: Penwick is already running.\n");
+    EXPECT_TRUE(desktop.isQuitting());
+    EXPECT_EQ(desktop.exitCode(), 1);
+    EXPECT_FALSE(mainWindow());
+    EXPECT_TRUE(crashLogs().empty());
+}
+
+TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
+    struct Case {
+        std::string what;
+        std::function<void()> prepare;
+        std::string exceptionClass;
+        platform::DialogResult answer = platform::DialogResult::Cancel;
+    };
+    const std::vector<Case> cases = {
+        {"a store of plain text",
+         [this] {
+             fs::create_directories(storeFile().parent_path());
+             platform::files::writeText(storeFile(), "these are my accounts\n");
+         },
+         "OskeraStorage.StorageException"},
+        {"a version stamp that is a folder", [this] { fs::create_directories(dataFolder() / "Version"); },
+         "platform.IOException"},
+        {"a crash dialog closed without an answer", [this] { fs::create_directories(dataFolder() / "Version"); },
+         "platform.IOException", platform::DialogResult::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dataFolder());
+        c.prepare();
+        std::string storeBefore = fs::exists(storeFile()) ? platform::files::readBytes(storeFile()) : "";
+        dialogs().clear();
+        dialogs().answerMessageDialog(c.answer);
+        application = platform::make<TestApplication>();
+        testing::internal::CaptureStderr();
+        start();
+        std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(said.empty(), c.answer != platform::DialogResult::None) << said;
+        EXPECT_FALSE(mainWindow());
+        EXPECT_EQ(desktop.exitCode(), 1);
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].message.message,
+                  "An " + c.exceptionClass + " error occurred that was not properly handled.");
+        ASSERT_EQ(crashLogs().size(), 1u);
+        EXPECT_NE(platform::files::readText(crashFolder() / crashLogs()[0]).find("Exception: " + c.exceptionClass),
+                  std::string::npos);
+        if (!storeBefore.empty()) {
+            EXPECT_EQ(platform::files::readBytes(storeFile()), storeBefore);
+        }
+    }
+}
+
+TEST_F(StartUp, AFailingMigrationLeavesNoStoreBehindAndReachesTheCrashLog) {
+    auto migrator = std::make_shared<TestMigrator>();
+    migrator->fail = true;
+    application->migrator = migrator;
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    start();
+
+    EXPECT_EQ(migrator->runs, 1);
+    EXPECT_FALSE(fs::exists(storeFile()));
+    EXPECT_FALSE(mainWindow());
+    EXPECT_EQ(desktop.exitCode(), 1);
+    EXPECT_EQ(crashLogs().size(), 1u);
+}
+
+TEST_F(StartUp, AMigrationRunsIntoANewStoreOnly) {
+    auto migrator = std::make_shared<TestMigrator>();
+    application->migrator = migrator;
+    start();
+    EXPECT_EQ(migrator->runs, 1);
+    EXPECT_EQ(migrator->context.settings, App().settings());
+    ASSERT_TRUE(runningController());
+    EXPECT_EQ(migrator->context.storageController, runningController());
+    EXPECT_EQ(runningController()->accounts().size(), 1u);
+}
+
+TEST_F(StartUp, TheDevelopersAlternateFolderIsUsedOnlyWhenChosen) {
+    struct Case {
+        platform::DialogResult answer;
+        bool usesChild;
+    };
+    for (const Case& c : {Case{platform::DialogResult::Action, true}, Case{platform::DialogResult::Cancel, false}}) {
+        SCOPED_TRACE(c.usesChild);
+        fs::remove_all(dataFolder());
+        fs::create_directories(dataFolder() / "debug-devuser");
+        dialogs().clear();
+        dialogs().answerMessageDialog(c.answer);
+        application = platform::make<TestApplication>();
+        start();
+
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const auto& asked = dialogs().shown()[0].message;
+        EXPECT_EQ(asked.title, "Use alternate storage folder?");
+        EXPECT_EQ(asked.message, "This will use your debug data storage folder.");
+        EXPECT_EQ(asked.action.caption, "Debug");
+        EXPECT_EQ(asked.cancel.caption, "Normal");
+        fs::path used = c.usesChild ? dataFolder() / "debug-devuser" : dataFolder();
+        EXPECT_EQ(App().storageFolder(), used);
+        EXPECT_TRUE(fs::exists(used / "Settings.sqlite"));
+        EXPECT_TRUE(fs::exists(used / "Accounts" / "Accounts.sqlite"));
+        EXPECT_EQ(App().crashesFolder(), crashFolder());
+        for (const auto& window : desktop.windows()) window->finishClose();
+    }
+}
+
+TEST_F(StartUp, StoredFontSizeAndScrollBarSettingsAreAppliedToTheTheme) {
+    struct Case {
+        int64_t adjustment;
+        double points;
+    };
+    start();
+    const double normal = application->Theme->ControlFont->Size;
+    for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{2, 4}, Case{3, 0}}) {
+        SCOPED_TRACE(c.adjustment);
+        application->AdjustFontSize(c.adjustment);
+        EXPECT_EQ(application->Theme->ControlFont->Size, normal + c.points);
+    }
+
+    application->setUseOverlayScrollbars(true);
+    EXPECT_TRUE(App().settings()->keys().empty()) << "the value the theme has is not written";
+    application->setUseOverlayScrollbars(false);
+    EXPECT_FALSE(application->Theme->OverlayScrollbars);
+    EXPECT_FALSE(application->UseOverlayScrollbars());
+}
+
+TEST_F(StartUp, SettingsOfAnEarlierRunShapeTheThemeBeforeTheWindowOpens) {
+    fs::create_directories(dataFolder());
+    App().openSettingsInFolder(dataFolder());
+    App().settings()->setIntegerValue(PWKPreferences::kFontSizeAdjustment, 2);
+    App().settings()->setBooleanValue(PenwickApplication::kUseOverlayScrollbarsKey, false);
+    const double normal = platform::make<FlexibleTheme>()->ControlFont->Size;
+    start();
+    EXPECT_EQ(application->Theme->ControlFont->Size, normal + 4);
+    EXPECT_FALSE(application->Theme->OverlayScrollbars);
+}
+
+TEST_F(StartUp, DocumentRequestsOpenNothing) {
+    start();
+    desktop.notifyDocumentOpened("/tmp/a.pwkd");
+    desktop.notifyDocumentOpened("/tmp/b.pwkd");
+    desktop.notifyDocumentCreated();
+    EXPECT_EQ(dialogs().messageBoxTexts(), (std::vector<std::string>{"Files cannot be opened, but can be imported.",
+                                                                     "Files cannot be opened, but can be imported."}));
+    EXPECT_EQ(desktop.windows().size(), 1u);
+}
+
+TEST(VersionFile, ReadsFourIntegerLinesAndNothingElse) {
+    struct Case {
+        std::optional<std::string> text;
+        bool current;
+        bool stamped;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, false, false},
+        {"4\n0\n1\n0\n", true, true},
+        {"4\r\n0\r\n1\r\n0", true, true},
+        {"3\n3\n0\n0\n", false, true},
+        {"4\n0\n1\n", false, false},
+        {"4\n0\nx\n0\n", false, false},
+        {"", false, false},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("(no file)"));
+        fs::remove(dir / "Version");
+        if (c.text) platform::files::writeText(dir / "Version", *c.text);
+        VersionFile stamp(dir / "Version");
+        EXPECT_EQ(stamp.IsCurrentVersion(PenwickApplication::kRunningVersion), c.current);
+        EXPECT_EQ(stamp.stamp().has_value(), c.stamped);
+    }
+    fs::remove(dir / "Version");
+    fs::create_directory(dir / "Version");
+    EXPECT_THROW(VersionFile(dir / "Version"), platform::IOException);
+}
+
+TEST_F(StartUp, AStoreThatCannotBeOpenedSaysSoAndEndsWithStatusOne) {
+    fs::create_directories(storeFile());
+    start();
+    EXPECT_EQ(dialogs().messageBoxTexts(), (std::vector<std::string>{"Couldn't add database."}));
+    EXPECT_EQ(desktop.exitCode(), 1);
+    EXPECT_TRUE(desktop.isQuitting());
+    EXPECT_FALSE(mainWindow());
+}
