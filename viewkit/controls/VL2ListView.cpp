@@ -33,8 +33,7 @@ void VL2ListView::Created() {
     AlternateRowColor = theme->TableRowAlternateColor;
 }
 
-void VL2ListView::Event_Open() {
-    VL2ScrollingView::Event_Open();
+void VL2ListView::Open() {
     customBackground = true;
     reload();
 }

@@ -196,14 +196,12 @@ protected:
     // With AllowKeyboardSelection: a key the delegate ignores counts as handled; Up and Down move the selection
     // from the anchor to the row before or after it (by the data source's counts) and scroll to it, and count as
     // handled also when nothing moves. Every other key is left to the default and cancel buttons (false).
-    VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override;
+    VL2EventAnswer<bool> KeyDown(const std::string& key) override;
     // A press that no cell took (the container's MouseDown): a contextual one shows the context menu; any other
     // takes the focus and, below the last row, deselects every row unless requireSelection is set.
-    virtual VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y);
-    // Until the container routes presses to its subviews, the list's presses reach its handler directly.
-    VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) override { return MouseDown(x, y); }
+    VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y) override;
     // The list opens: its background is its own to paint, and it loads.
-    void Event_Open() override;
+    void Open() override;
     // The delegate hears of the theme, then reload and ShowScrollbars.
     void ThemeChanged(const std::shared_ptr<VL2Theme>& theme) override;
     // The document becomes as wide as the list, keeping its height; then refill.

@@ -51,13 +51,10 @@ protected:
 
     // ---- Presses on the row (the container's MouseDown and MouseUp, raised when no view in the cell took them) ----
     // The list takes the keyboard focus; the press is always taken, so the release comes back to the cell.
-    virtual VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y);
+    VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y) override;
     // A repeated click on the cell is reported as a double click on its row; then a release inside the cell
     // deselects a selected row with Ctrl held, and otherwise selects the row (under the list's style and keys).
-    virtual void MouseUp(int64_t x, int64_t y);
-    // Until the container routes presses to its subviews, the cell's presses reach its handlers directly.
-    VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) override { return MouseDown(x, y); }
-    void Event_MouseUp(int64_t x, int64_t y) override { MouseUp(x, y); }
+    void MouseUp(int64_t x, int64_t y) override;
 
 private:
     std::weak_ptr<VL2ListView> listView_;

@@ -145,7 +145,7 @@ VL2Action VL2ListView::findAction(const std::string& name) {
     return VL2ScrollingView::findAction(name);
 }
 
-VL2EventAnswer<bool> VL2ListView::Event_KeyDown(const std::string& key) {
+VL2EventAnswer<bool> VL2ListView::KeyDown(const std::string& key) {
     if (!AllowKeyboardSelection) return false;
     const auto anchor = indexPathForSelectedRow();
     auto delegate = listDelegate();

@@ -327,13 +327,6 @@ void VL2ScrollingView::ScrollerDidScroll(const std::shared_ptr<VL2Object>& sende
     ShowScrollbars();
 }
 
-VL2EventAnswer<bool> VL2ScrollingView::Event_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) {
-    auto view =
-        VL2Surface_FindViewAtPoint({double(x), double(y)}, /*visibleOnly=*/true, /*descend=*/false, ParentSpace);
-    if (view && view->DoMouseWheel(x - view->Left(), y - view->Top(), deltaX, deltaY)) return true;
-    return MouseWheel(x, y, deltaX, deltaY);
-}
-
 VL2EventAnswer<bool> VL2ScrollingView::MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) {
     if (x < 0 || y < 0 || x > Width() || y > Height()) return false;
     const int64_t oldLeft = ContentView->Left();

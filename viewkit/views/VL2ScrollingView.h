@@ -55,6 +55,9 @@ public:
     // ---- The document ----
     // A new size equal to the content view's frame size.
     platform::Size documentSize() const;
+    // The content view's AutoClearFocus: a press on the document that hits none of its views drops the focus.
+    bool ContentAutoClearFocus() const { return ContentView->AutoClearFocus; }
+    void setContentAutoClearFocus(bool value) { ContentView->AutoClearFocus = value; }
     // Resizes the document and keeps its vertical position in range; then SetupScrollbars and ShowScrollbars.
     // The same size changes nothing.
     virtual void setDocumentSize(const platform::Size& size);
@@ -73,7 +76,7 @@ public:
     virtual VL2ViewList Content();
     // A container becomes the document (the bars stay on top) and the bars are ranged for it; any other view goes
     // into the document. Either way, then setDocumentSize with the view's size.
-    virtual void initWithContentView(const std::shared_ptr<VL2View>& view);
+    void initWithContentView(const std::shared_ptr<VL2View>& view) override;
 
     // ---- Scrolling ----
     // The content view's origin: (0, 0) unscrolled, negative when scrolled.
@@ -150,12 +153,10 @@ protected:
     // AutoResizeDocument with documentAutoSize, SetupScrollbars, AdjustDocumentLocationToFit, viewDidScroll,
     // ShowScrollbars. A subclass that overrides it calls this first.
     void Resized(const platform::Rect& oldFrame) override;
-    // The wheel over the view when the view under the pointer leaves it: deltas in LineSteps on each axis whose
-    // bar is needed, positive towards the document's end. Answers false outside the view, else true, also when
-    // nothing moved.
-    virtual VL2EventAnswer<bool> MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
-    // Offers the wheel to the subview under the pointer (a bar scrolls itself), then to MouseWheel.
-    VL2EventAnswer<bool> Event_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) override;
+    // The wheel over the view when the view under the pointer leaves it (a bar scrolls itself): deltas in
+    // LineSteps on each axis whose bar is needed, positive towards the document's end. Answers false outside the
+    // view, else true, also when nothing moved.
+    VL2EventAnswer<bool> MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY) override;
 
     // ---- The scrolling view's events ----
     virtual void Created() {}

@@ -167,3 +167,17 @@ TEST_F(Clicks, AContextualClickAsksForTheMenuOfTheRowsConcernedAndOutlinesAnUnse
     }
     EXPECT_EQ(desktop.headlessPopupMenus().shown().size(), 2u);
 }
+
+TEST_F(Clicks, ThroughTheWindowAClickSelectsTheRowUnderItAndTheWheelScrolls) {
+    auto made = list({50});
+    headless->click(10 + 50, 10 + 65);  // row 3 spans 60 to 80
+    EXPECT_EQ(elements(made->selection), (Paths{{0, 3}}));
+    EXPECT_TRUE(headless->scroll(10 + 50, 10 + 50, 0, 1));
+    EXPECT_LT(made->ContentView->Top(), 0);
+    EXPECT_EQ(made->verticalScrollbar()->Value(), -made->ContentView->Top());
+    // Below the rows of a short list the click clears the selection.
+    auto few = list({3});
+    few->selectRowAtIndexPath(at(0, 1));
+    headless->click(10 + 50, 10 + 150);
+    EXPECT_TRUE(few->selection.empty());
+}
