@@ -5,6 +5,8 @@
 #include "viewkit/desktop/Vorlen2Input.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2SpaceView.h"
+#include "viewkit/views/VL2Stack.h"
 
 namespace {
 
@@ -61,6 +63,28 @@ void VL2ListViewCell::MouseUp(int64_t x, int64_t y) {
     } else {
         list->selectRowAtIndexPath(path);
     }
+}
+
+// ---- The detail cell ----
+
+VL2ListViewDetailCell::VL2ListViewDetailCell(int64_t style, std::string reuseIdentifier)
+    : VL2ListViewCell(VL2Stack::Horizontal(10, 10, VL2Stack::LayoutDefault), std::move(reuseIdentifier)),
+      Style(style) {}
+
+void VL2ListViewDetailCell::Event_Created() {
+    VL2ListViewCell::Event_Created();
+    if (Style != LabelWithDetail) return;
+    auto theme = Vorlen2Theme::CurrentTheme();
+    auto stack = std::static_pointer_cast<VL2Surface>(std::static_pointer_cast<VL2Stack>(ContentView));
+    LabelView = VL2StaticTextView::Label("", /*dynamicSize=*/true);
+    LabelView->TextColor = theme->StandardTextColor(theme->BackgroundColor);
+    LabelView->HighlightedTextColor = theme->StandardTextColor(theme->PrimaryColor);
+    LabelView->Attach(stack);
+    VL2SpaceView::FlexibleWidth()->Attach(stack);
+    DetailView = VL2StaticTextView::Caption("", /*dynamicSize=*/true);
+    DetailView->TextColor = theme->SecondaryTextColor(theme->BackgroundColor);
+    DetailView->HighlightedTextColor = theme->SecondaryTextColor(theme->PrimaryColor);
+    DetailView->Attach(stack);
 }
 
 // ---- Index paths of a list ----

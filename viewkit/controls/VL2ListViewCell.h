@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
+#include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/core/VL2IndexPath.h"
 #include "viewkit/views/VL2ContainerView.h"
 
@@ -58,6 +59,28 @@ protected:
 
 private:
     std::weak_ptr<VL2ListView> listView_;
+};
+
+// The ready-made cell of a text on the left and a secondary caption at the right: its content is a row stack
+// (spacing 10, padding 10) holding, in the LabelWithDetail style, a label, a flexible space and a caption, their
+// colours taken from the theme current when the cell is made (the standard and secondary text colours of its
+// background, and of its primary colour while highlighted). Any other style leaves the stack empty for the maker.
+// Failures: making one needs the application's current theme (NilObjectException otherwise).
+class VL2ListViewDetailCell : public VL2ListViewCell {
+public:
+    // The layouts; only LabelWithDetail has one.
+    static constexpr int64_t LabelWithDetail = 0;
+
+    VL2ListViewDetailCell(int64_t style, std::string reuseIdentifier);
+
+    // Builds the LabelWithDetail row after the base cell has attached the stack.
+    void Event_Created() override;
+
+    // The left-hand text (label style) and the right-hand one (caption style); null in other styles.
+    std::shared_ptr<VL2StaticTextView> LabelView;
+    std::shared_ptr<VL2StaticTextView> DetailView;
+    // The layout chosen at construction.
+    int64_t Style = LabelWithDetail;
 };
 
 // A list view's index path holds two integers: the section, then the row within it, both counted from 0.

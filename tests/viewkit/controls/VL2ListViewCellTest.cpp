@@ -8,6 +8,8 @@
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/controls/VL2ListViewCell.h"
 #include "viewkit/theme/VL2Theme.h"
+#include "viewkit/views/VL2SpaceView.h"
+#include "viewkit/views/VL2Stack.h"
 
 using viewstest::FrameIs;
 using viewstest::Rect;
@@ -123,4 +125,44 @@ TEST(VL2ListViewIndexPathCategory, SectionAndRowAreTheFirstTwoElements) {
     EXPECT_THROW(section(nullptr), platform::NilObjectException);
     EXPECT_THROW(row(VL2IndexPath::indexPathWithValues({3})), platform::OutOfBoundsException);
     EXPECT_THROW(section(VL2IndexPath::indexPathWithValues()), platform::OutOfBoundsException);
+}
+
+TEST_F(ListCells, ADetailCellLaysOutALabelAndACaptionAtTheRightInTheThemesColours) {
+    auto theme = application->Theme;
+    auto detail = platform::make<VL2ListViewDetailCell>(VL2ListViewDetailCell::LabelWithDetail, "detail");
+    auto stack = std::dynamic_pointer_cast<VL2Stack>(detail->ContentView);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->Arrangement->Orientation, VL2ViewArrangement::Horizontal);
+    EXPECT_EQ(stack->Arrangement->Spacing, 10);
+    EXPECT_EQ(stack->Arrangement->Padding, 10);
+    const VL2ViewList views = stack->Subviews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_EQ(views[0], detail->LabelView);
+    EXPECT_NE(std::dynamic_pointer_cast<VL2SpaceView>(views[1]), nullptr);
+    EXPECT_EQ(views[2], detail->DetailView);
+    EXPECT_EQ(detail->LabelView->TextColor, theme->StandardTextColor(theme->BackgroundColor));
+    EXPECT_EQ(detail->LabelView->HighlightedTextColor, theme->StandardTextColor(theme->PrimaryColor));
+    EXPECT_EQ(detail->DetailView->TextColor, theme->SecondaryTextColor(theme->BackgroundColor));
+    EXPECT_EQ(detail->DetailView->HighlightedTextColor, theme->SecondaryTextColor(theme->PrimaryColor));
+
+    detail->LabelView->setText("Checking");
+    detail->DetailView->setText("1,250.00");
+    detail->setFrame(Rect(10, 40, 200, 20));
+    detail->Attach(window);
+    EXPECT_EQ(detail->LabelView->Left(), 10);
+    EXPECT_EQ(detail->DetailView->Right(), 190);
+
+    detail->setHighlighted(true);
+    EXPECT_TRUE(detail->DetailView->highlighted());
+    detail->prepareForReuse();
+    EXPECT_FALSE(detail->LabelView->highlighted());
+
+    auto bare = platform::make<VL2ListViewDetailCell>(7, "bare");
+    EXPECT_EQ(bare->LabelView, nullptr);
+    EXPECT_EQ(bare->DetailView, nullptr);
+    auto bareStack = std::dynamic_pointer_cast<VL2Stack>(bare->ContentView);
+    ASSERT_NE(bareStack, nullptr);
+    EXPECT_TRUE(bareStack->Subviews().empty());
+    EXPECT_EQ(bareStack->Arrangement->Spacing, 10);
+    EXPECT_EQ(bareStack->Arrangement->Padding, 10);
 }
