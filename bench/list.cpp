@@ -3,9 +3,6 @@
 // vertical bar's track alternately below and above the thumb mid-list, plus the repaint of the dirty area.
 // Baseline: bare Cairo and Pango drawing the same visible rows (bands and the same texts at the same places, one
 // reused layout) on a 1024 x 750 image surface. Also the time of a reload, and the cells held after 1,000 pages.
-//
-// The texts are drawn by a small stand-in text view (VL2Graphics::DrawString at the theme's control font), until
-// the static text view joins this library.
 #include <benchmark/benchmark.h>
 
 #include <pango/pangocairo.h>
@@ -18,6 +15,7 @@
 #include "bench/support/Ratio.h"
 #include "platform/headless/Headless.h"
 #include "viewkit/controls/VL2ListView.h"
+#include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/theme/FlexibleTheme.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -55,19 +53,6 @@ std::string textOf(int64_t row, int column) {
     return text;
 }
 
-// One line of text in the theme's control font, at the top left of the view.
-class TextView : public VL2View {
-public:
-    std::string Text;
-
-protected:
-    void Event_PaintRect(VL2Graphics& g, const platform::Rect&) override {
-        g.setFont(Vorlen2Theme::CurrentTheme()->ControlFont);
-        g.setForeColor(platform::Color(kTextColour));
-        g.DrawString(Text, 0, g.TextAscent());
-    }
-};
-
 class RegisterCell : public VL2ListViewCell {
 public:
     RegisterCell() : VL2ListViewCell(VL2Stack::Horizontal(10, 10, VL2Stack::LayoutLeading), "register") {}
@@ -76,16 +61,17 @@ public:
         VL2ListViewCell::Event_Created();
         auto stack = std::static_pointer_cast<VL2Stack>(ContentView);
         for (int column = 0; column < 4; ++column) {
-            texts[column] = platform::make<TextView>();
+            texts[column] = VL2StaticTextView::Label("", /*dynamicSize=*/false);
+            texts[column]->TextColor = platform::Color(kTextColour);
             texts[column]->Resize(kTextWidth[column], 16, /*refresh=*/false);
             texts[column]->Attach(stack);
         }
     }
     void fill(int64_t row) {
-        for (int column = 0; column < 4; ++column) texts[column]->Text = textOf(row, column);
+        for (int column = 0; column < 4; ++column) texts[column]->setText(textOf(row, column));
     }
 
-    std::shared_ptr<TextView> texts[4];
+    std::shared_ptr<VL2StaticTextView> texts[4];
 };
 
 class Register : public VL2ListViewDataSource {

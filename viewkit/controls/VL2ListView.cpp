@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/VL2Theme.h"
@@ -171,7 +172,45 @@ void VL2ListView::reload() {
     Refresh();
 }
 
+void VL2ListView::VL2Surface_UpdateRect(const platform::Rect& rect) {
+    if (!refilling_) {
+        VL2ScrollingView::VL2Surface_UpdateRect(rect);
+        return;
+    }
+    if (!pendingUpdate_) {
+        pendingUpdate_ = rect;
+        return;
+    }
+    platform::Rect& all = *pendingUpdate_;
+    const double right = std::max(all.Right(), rect.Right());
+    const double bottom = std::max(all.Bottom(), rect.Bottom());
+    all.Left = std::min(all.Left, rect.Left);
+    all.Top = std::min(all.Top, rect.Top);
+    all.Width = right - all.Left;
+    all.Height = bottom - all.Top;
+}
+
 void VL2ListView::refill() {
+    if (refilling_) {
+        placeVisibleRows();
+        return;
+    }
+    // The cells' repaint requests go out as one when the rows are in place, also when a data source throws.
+    refilling_ = true;
+    auto flush = [this] {
+        refilling_ = false;
+        if (auto update = std::exchange(pendingUpdate_, std::nullopt)) VL2ScrollingView::VL2Surface_UpdateRect(*update);
+    };
+    try {
+        placeVisibleRows();
+    } catch (...) {
+        flush();
+        throw;
+    }
+    flush();
+}
+
+void VL2ListView::placeVisibleRows() {
     returnCellsToQueue();
     const int64_t width = truncated(VisibleArea().Width);
     platform::Rect area = documentVisibleRect();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ public:
     // Scrolls the row into view (scrollRectToVisible) by its cell's frame when it is displayed, else by its
     // computed rectangle.
     virtual void scrollToRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path, int64_t position, bool animated);
+    // While the rows are laid out again, the cells' repaint requests are gathered into one for their union.
+    void VL2Surface_UpdateRect(const platform::Rect& rect) override;
     // Unlike other containers the list takes the keyboard focus itself (while Enabled and CanFocus).
     bool DoesAcceptFocus() override { return VL2View::DoesAcceptFocus(); }
 
@@ -223,6 +226,8 @@ private:
     bool uniformRows() const { return rowHeight >= 1; }
     // Puts the cells into the reuse queue and detaches them.
     void returnCellsToQueue();
+    // refill's work: the cells back to the queue, then a cell for each visible row.
+    void placeVisibleRows();
     // Drops the oldest queued cells of each identifier beyond the visible count plus SpareCells.
     void trimReuseQueue();
     // Sets the displayed cell's Selected and highlighted and repaints it; nothing for a row without a cell.
@@ -230,6 +235,9 @@ private:
     // Appends the row, marks it and reports DidSelect.
     void addToSelection(const std::shared_ptr<VL2IndexPath>& path);
 
+    // Set while refill runs; the union of the repaint requests made meanwhile.
+    bool refilling_ = false;
+    std::optional<platform::Rect> pendingUpdate_;
     std::weak_ptr<VL2ListViewDataSource> dataSource_;
     std::weak_ptr<VL2ListViewDelegate> listDelegate_;
 };

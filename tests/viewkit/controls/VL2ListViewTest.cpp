@@ -284,3 +284,13 @@ TEST_F(Lists, ScrollingToARowUsesItsCellsFrameWhenDisplayed) {
     made->scrollToRowAtIndexPath(at(0, 40), 0, /*animated=*/true);  // row 40 is not displayed
     EXPECT_EQ(made->ContentView->Top(), -620);
 }
+
+TEST_F(Lists, LayingTheRowsOutAgainAsksForOneRepaint) {
+    auto made = list({50});
+    auto headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+    headless->clearInvalidations();
+    made->refill();
+    ASSERT_EQ(headless->invalidations().size(), 1u);
+    const platform::PixelRect all = headless->invalidations().front();
+    EXPECT_EQ(std::vector<int>({all.left, all.top, all.width, all.height}), std::vector<int>({10, 10, 300, 200}));
+}
