@@ -1,0 +1,54 @@
+#pragma once
+
+// The pieces every entry sheet is built from: a panel (PWKPopoverContainerView) holding one content column of
+// rows, each row of columns with a caption over its control; the focus ring of a sheet's text fields; the amount
+// and date rules the editors share; and the simple message box they report bad input with.
+//
+// Rules:
+// - the content column has spacing 20 and padding 20; rows have spacing 10 and columns spacing 10, each with its
+//   pinning cleared and no padding of its own; a full-width row is pinned to the width of the content column;
+// - the panel takes the size of the content column, which is sized to what it holds;
+// - amounts are read by the locale's rules: empty text is 0, text that is no number is no amount (nullopt) and
+//   the caller reports kAmountNotANumber and writes nothing; they are shown without sign as "#0.00".
+// Failures: none of its own; a message box goes to the running platform application.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Currency.h"
+#include "viewkit/views/VL2ViewArrangement.h"
+
+class PWKPopoverContainerView;
+class VL2Stack;
+class VL2View;
+
+namespace PWKEntrySheet {
+
+inline constexpr const char* kAmountNotANumber = "Amount is not a number.";
+
+// A row (horizontal, spacing 10); fullWidth pins it to the width of the content column.
+std::shared_ptr<VL2Stack> row(bool fullWidth, int64_t alignment = VL2ViewArrangement::AlignDefault);
+// A column (vertical, spacing 10) holding the caption over the control, attached in that order.
+std::shared_ptr<VL2Stack> column(const std::shared_ptr<VL2View>& caption, const std::shared_ptr<VL2View>& control,
+                                 std::optional<int64_t> alignment = std::nullopt);
+// Attaches the views to the row in order and answers the row.
+std::shared_ptr<VL2Stack> fill(const std::shared_ptr<VL2Stack>& row,
+                               std::initializer_list<std::shared_ptr<VL2View>> views);
+// The sheet's panel: the content column holding the rows, top to bottom, sized to them.
+std::shared_ptr<PWKPopoverContainerView> panel(std::initializer_list<std::shared_ptr<VL2Stack>> rows);
+// Links the views into a ring both ways: Tab goes to the next, Shift-Tab to the previous, wrapping around.
+void linkFocusRing(const std::vector<std::shared_ptr<VL2View>>& views);
+
+// The typed amount: 0 for empty (or blank) text, the locale's reading otherwise, nullopt when it is no number.
+std::optional<platform::Currency> readAmount(const std::string& text);
+// The amount without sign, "#0.00".
+std::string amountText(platform::Currency amount);
+
+// The platform's simple message box with the text.
+void showMessage(const std::string& text);
+
+}  // namespace PWKEntrySheet
