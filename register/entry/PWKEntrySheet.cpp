@@ -1,10 +1,15 @@
 #include "register/entry/PWKEntrySheet.h"
 
+#include "domain/PWKStorageController.h"
+#include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "register/PWKPopoverContainerView.h"
+#include "viewkit/controls/VL2AutoCompleteList.h"
+#include "viewkit/controls/VL2PopupMenuView.h"
+#include "viewkit/controls/VL2TextField.h"
 #include "viewkit/views/VL2Stack.h"
 
 namespace PWKEntrySheet {
@@ -43,7 +48,9 @@ std::shared_ptr<VL2Stack> column(const std::shared_ptr<VL2View>& caption, const 
 
 std::shared_ptr<VL2Stack> fill(const std::shared_ptr<VL2Stack>& row,
                                std::initializer_list<std::shared_ptr<VL2View>> views) {
-    for (const auto& view : views) view->Attach(row);
+    for (const auto& view : views) {
+        if (view) view->Attach(row);
+    }
     return row;
 }
 
@@ -72,6 +79,53 @@ std::optional<platform::Currency> readAmount(const std::string& text) {
 
 std::string amountText(platform::Currency amount) {
     return platform::formatNumber(amount.isNegative() ? -amount : amount, "#0.00");
+}
+
+std::string typeHint(const std::shared_ptr<Storage::Account>& account, const std::string& text) {
+    for (const auto& code : Storage::transactionTypes(account)) {
+        if (Vorlen2Engine::VL2PhraseBeginsWith(code, text)) return code;
+    }
+    return "";
+}
+
+std::shared_ptr<PWKDescriptionRequest> descriptionRequest(const std::string& typeText, const std::string& typed,
+                                                          int64_t limit) {
+    auto request = platform::make<PWKDescriptionRequest>();
+    if (!platform::text::trim(typeText).empty()) {
+        if (platform::parseLocaleNumber(typeText)) {
+            request->checkNumberFlag = true;
+        } else {
+            request->typeCodes.push_back(typeText);
+        }
+    }
+    if (!typed.empty()) request->prefix = typed;
+    request->limit = limit;
+    return request;
+}
+
+void fillLastAmount(VL2TextField& amountField, const std::shared_ptr<Storage::Account>& account,
+                    const std::string& description) {
+    if (!account || !amountField.Text().empty()) return;
+    auto last = Storage::lastAmountUsingDescription(account, description);
+    if (!last.isZero()) amountField.setText(amountText(last));
+}
+
+std::vector<std::shared_ptr<Storage::Account>> storeAccounts(const std::shared_ptr<Storage::Account>& account) {
+    auto controller = platform::require(platform::require(account, "There is no account.")->storageController(),
+                                        "The account was not handed out by a storage controller.");
+    return controller->accounts();
+}
+
+void fillAccountMenu(VL2PopupMenuView& menu, const std::shared_ptr<Storage::Account>& account) {
+    bool selected = false;
+    for (const auto& other : storeAccounts(account)) {
+        if (other == account) continue;
+        menu.AddRow(other->title(), platform::Variant(other));
+        if (!selected && !other->title().empty()) {
+            menu.setText(other->title());
+            selected = true;
+        }
+    }
 }
 
 void showMessage(const std::string& text) { platform::PlatformApplication::current().dialogs().showMessageBox(text); }

@@ -19,10 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "domain/StorageEntities.h"
+#include "domain/Suggestions.h"
 #include "platform/Currency.h"
 #include "viewkit/views/VL2ViewArrangement.h"
 
 class PWKPopoverContainerView;
+class VL2PopupMenuView;
+class VL2TextField;
 class VL2Stack;
 class VL2View;
 
@@ -32,10 +36,11 @@ inline constexpr const char* kAmountNotANumber = "Amount is not a number.";
 
 // A row (horizontal, spacing 10); fullWidth pins it to the width of the content column.
 std::shared_ptr<VL2Stack> row(bool fullWidth, int64_t alignment = VL2ViewArrangement::AlignDefault);
-// A column (vertical, spacing 10) holding the caption over the control, attached in that order.
+// A column (vertical, spacing 10) holding the caption over the control, attached in that order (a null one is
+// left out).
 std::shared_ptr<VL2Stack> column(const std::shared_ptr<VL2View>& caption, const std::shared_ptr<VL2View>& control,
                                  std::optional<int64_t> alignment = std::nullopt);
-// Attaches the views to the row in order and answers the row.
+// Attaches the views (null ones left out) to the row in order and answers the row.
 std::shared_ptr<VL2Stack> fill(const std::shared_ptr<VL2Stack>& row,
                                std::initializer_list<std::shared_ptr<VL2View>> views);
 // The sheet's panel: the content column holding the rows, top to bottom, sized to them.
@@ -47,6 +52,23 @@ void linkFocusRing(const std::vector<std::shared_ptr<VL2View>>& views);
 std::optional<platform::Currency> readAmount(const std::string& text);
 // The amount without sign, "#0.00".
 std::string amountText(platform::Currency amount);
+
+// ---- What the editors offer from the account's history ----
+// The first of the account's type codes that begins with the typed text, or "".
+std::string typeHint(const std::shared_ptr<Storage::Account>& account, const std::string& text);
+// A description request narrowed by the type field (a number: checks; other text: that type code) and the typed
+// text (the prefix), with the limit; the caller sets the mode flags.
+std::shared_ptr<PWKDescriptionRequest> descriptionRequest(const std::string& typeText, const std::string& typed,
+                                                          int64_t limit);
+// An empty amount field takes the amount last used with the description, without sign; a field holding any text,
+// and a last amount of 0, leave it as it is.
+void fillLastAmount(VL2TextField& amountField, const std::shared_ptr<Storage::Account>& account,
+                    const std::string& description);
+// Every account of the store the account belongs to, in title order; NilObjectException when the account was not
+// handed out by a storage controller.
+std::vector<std::shared_ptr<Storage::Account>> storeAccounts(const std::shared_ptr<Storage::Account>& account);
+// One row per other account of the store (caption its title, tag the account), the first with a title selected.
+void fillAccountMenu(VL2PopupMenuView& menu, const std::shared_ptr<Storage::Account>& account);
 
 // The platform's simple message box with the text.
 void showMessage(const std::string& text);

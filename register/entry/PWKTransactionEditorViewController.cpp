@@ -32,8 +32,6 @@ constexpr const char* kIncrementCheckNumber = "incrementCheckNumber";
 constexpr int64_t kDateFieldWidth = 123;
 constexpr int64_t kDateFieldHeight = 22;
 
-bool isNumeric(const std::string& text) { return platform::parseLocaleNumber(text).has_value(); }
-
 }  // namespace
 
 std::shared_ptr<PWKTransactionEditorViewController> PWKTransactionEditorViewController::presentOn(
@@ -170,10 +168,8 @@ void PWKTransactionEditorViewController::didCancelTransactionEditor() {
 }
 
 void PWKTransactionEditorViewController::didChangeDescriptionField(const std::shared_ptr<VL2ComboField>& field) {
-    auto account = transaction_ ? transaction_->account() : nullptr;
-    if (!account || !field || !amountField->Text().empty()) return;
-    auto last = Storage::lastAmountUsingDescription(account, field->Text());
-    if (!last.isZero()) amountField->setText(PWKEntrySheet::amountText(last));
+    if (field)
+        PWKEntrySheet::fillLastAmount(*amountField, transaction_ ? transaction_->account() : nullptr, field->Text());
 }
 
 void PWKTransactionEditorViewController::incrementCheckNumber() {
@@ -194,12 +190,7 @@ std::string PWKTransactionEditorViewController::comboFieldSuggestionForString(VL
                                                                               const std::string& text) {
     auto account = transaction_ ? transaction_->account() : nullptr;
     if (!account) return "";
-    if (&combo == typeField.get()) {
-        for (const auto& code : Storage::transactionTypes(account)) {
-            if (Vorlen2Engine::VL2PhraseBeginsWith(code, text)) return code;
-        }
-        return "";
-    }
+    if (&combo == typeField.get()) return PWKEntrySheet::typeHint(account, text);
     if (&combo == descriptionField.get()) {
         auto found = descriptionSuggestions(text, /*limit=*/1);
         return found.empty() ? "" : found.front();
@@ -223,19 +214,9 @@ std::vector<std::string> PWKTransactionEditorViewController::comboFieldSuggestio
 std::vector<std::string> PWKTransactionEditorViewController::descriptionSuggestions(const std::string& text,
                                                                                     int64_t limit) {
     auto account = transaction_->account();
-    auto request = platform::make<PWKDescriptionRequest>();
+    auto request = PWKEntrySheet::descriptionRequest(typeField->Text(), text, limit);
     request->depositFlag = isDeposit;
     request->withdrawalFlag = !isDeposit;
-    const std::string type = typeField->Text();
-    if (!platform::text::trim(type).empty()) {
-        if (isNumeric(type)) {
-            request->checkNumberFlag = true;
-        } else {
-            request->typeCodes.push_back(type);
-        }
-    }
-    if (!text.empty()) request->prefix = text;
-    request->limit = limit;
     auto found = Storage::descriptionsWithRequest(account, request);
     auto controller = account->storageController();
     if (controller && controller->DescriptionFilter) found = controller->DescriptionFilter->Filter(found);

@@ -26,12 +26,6 @@ constexpr int64_t kDateFieldWidth = 100;
 constexpr int64_t kDateFieldHeight = 22;
 constexpr int64_t kAccountMenuWidth = 230;
 
-std::vector<std::shared_ptr<Storage::Account>> storeAccounts(const std::shared_ptr<Storage::Account>& account) {
-    auto controller = platform::require(platform::require(account, "The transfer has no account.")->storageController(),
-                                        "The account was not handed out by a storage controller.");
-    return controller->accounts();
-}
-
 std::shared_ptr<VL2StaticTextView> caption(const std::string& text) {
     auto label = VL2StaticTextView::Label(text);
     label->AutoSize();
@@ -43,7 +37,7 @@ std::shared_ptr<VL2StaticTextView> caption(const std::string& text) {
 std::shared_ptr<PWKTransferEntryViewController> PWKTransferEntryViewController::presentOn(
     const std::shared_ptr<VL2ViewController>& presenter, const std::shared_ptr<Storage::Account>& account,
     const std::shared_ptr<PWKTransferEntryViewDelegate>& delegate) {
-    if (storeAccounts(account).size() < 2) {
+    if (PWKEntrySheet::storeAccounts(account).size() < 2) {
         PWKEntrySheet::showMessage(kOneAccountMessage);
         return nullptr;
     }
@@ -64,7 +58,7 @@ void PWKTransferEntryViewController::loadView() {
     toFromSelector = platform::make<VL2SegmentedView>(std::vector<std::string>{"To", "From"});
     toFromSelector->AutoSize();
     toAccountMenu = platform::make<VL2PopupMenuView>();
-    fillAccountMenu();
+    PWKEntrySheet::fillAccountMenu(*toAccountMenu, account);
     toAccountMenu->MeasuringText = "Some Long Description Text Value";
     toAccountMenu->AutoSize();
     toAccountMenu->Resize(kAccountMenuWidth, toAccountMenu->Height(), /*refresh=*/false);
@@ -97,18 +91,6 @@ void PWKTransferEntryViewController::loadView() {
         fill(row(/*fullWidth=*/true), {column(caption("Memo: "), memoField, left), column(blank(), postedView)}),
         fill(row(/*fullWidth=*/true, VL2ViewArrangement::AlignTrailing), {cancelButton, defaultButton}),
     }));
-}
-
-void PWKTransferEntryViewController::fillAccountMenu() {
-    std::string selection;
-    for (const auto& other : storeAccounts(account)) {
-        if (other == account) continue;
-        toAccountMenu->AddRow(other->title(), Variant(other));
-        if (selection.empty()) {
-            selection = other->title();
-            toAccountMenu->setText(selection);
-        }
-    }
 }
 
 void PWKTransferEntryViewController::viewDidAppear(bool animated) {

@@ -89,8 +89,4 @@ public:
 protected:
     // "cancelEntry" and "performEntry", each with the sender.
     VL2Action findAction(const std::string& name) override;
-
-private:
-    // Every other account of the store, in title order, the first with a title selected.
-    void fillAccountMenu();
 };
