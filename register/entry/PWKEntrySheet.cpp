@@ -1,5 +1,7 @@
 #include "register/entry/PWKEntrySheet.h"
 
+#include <algorithm>
+
 #include "domain/PWKStorageController.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
@@ -8,8 +10,12 @@
 #include "platform/ui/PlatformDialogs.h"
 #include "register/PWKPopoverContainerView.h"
 #include "viewkit/controls/VL2AutoCompleteList.h"
+#include "viewkit/controls/VL2ComboField.h"
 #include "viewkit/controls/VL2PopupMenuView.h"
+#include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2TextField.h"
+#include "viewkit/core/VL2Message.h"
+#include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2Stack.h"
 
 namespace PWKEntrySheet {
@@ -72,6 +78,32 @@ void linkFocusRing(const std::vector<std::shared_ptr<VL2View>>& views) {
     }
 }
 
+std::shared_ptr<VL2PushButtonView> sheetButton(const std::string& text, bool isDefault) {
+    auto button = platform::make<VL2PushButtonView>();
+    button->IsDefault = isDefault;
+    button->IsCancel = !isDefault;
+    button->Text = text;
+    button->AutoSize();
+    return button;
+}
+
+std::shared_ptr<VL2StateButtonView> checkbox(const std::string& label) {
+    auto box = platform::make<VL2StateButtonView>();
+    box->SetupCheckbox(label);
+    box->AutoSize();
+    return box;
+}
+
+void answerButtonMessage(const std::shared_ptr<VL2Message>& message, const std::function<void()>& done,
+                         const std::function<void()>& cancel) {
+    if (!message) return;
+    if (message->category == kDoneCategory) {
+        done();
+    } else if (message->category == kCancelCategory) {
+        cancel();
+    }
+}
+
 std::optional<platform::Currency> readAmount(const std::string& text) {
     if (platform::text::trim(text).empty()) return platform::Currency();
     return platform::parseLocaleCurrency(text);
@@ -101,6 +133,23 @@ std::shared_ptr<PWKDescriptionRequest> descriptionRequest(const std::string& typ
     if (!typed.empty()) request->prefix = typed;
     request->limit = limit;
     return request;
+}
+
+std::string SuggestionFields::hint(const VL2ComboField& combo, const std::string& text) const {
+    if (!account) return "";
+    if (&combo == typeField) return typeHint(account, text);
+    if (&combo != descriptionField) return "";
+    auto found = descriptions(text, /*limit=*/1);
+    return found.empty() ? "" : found.front();
+}
+
+std::vector<std::string> SuggestionFields::list(const VL2ComboField& combo, const std::string& text) const {
+    if (!account) return {};
+    if (&combo == typeField) return Storage::transactionTypes(account);
+    if (&combo != descriptionField) return {};
+    auto found = descriptions(text, /*limit=*/0);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void fillLastAmount(VL2TextField& amountField, const std::shared_ptr<Storage::Account>& account,

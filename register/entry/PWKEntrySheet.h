@@ -13,6 +13,7 @@
 // Failures: none of its own; a message box goes to the running platform application.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@
 #include "viewkit/views/VL2ViewArrangement.h"
 
 class PWKPopoverContainerView;
+class VL2ComboField;
+class VL2Message;
+class VL2PushButtonView;
+class VL2StateButtonView;
 class VL2PopupMenuView;
 class VL2TextField;
 class VL2Stack;
@@ -33,6 +38,9 @@ class VL2View;
 namespace PWKEntrySheet {
 
 inline constexpr const char* kAmountNotANumber = "Amount is not a number.";
+// The message categories of a sheet's default and cancel buttons.
+inline constexpr const char* kDoneCategory = "done";
+inline constexpr const char* kCancelCategory = "cancel";
 
 // A row (horizontal, spacing 10); fullWidth pins it to the width of the content column.
 std::shared_ptr<VL2Stack> row(bool fullWidth, int64_t alignment = VL2ViewArrangement::AlignDefault);
@@ -48,6 +56,15 @@ std::shared_ptr<PWKPopoverContainerView> panel(std::initializer_list<std::shared
 // Links the views into a ring both ways: Tab goes to the next, Shift-Tab to the previous, wrapping around.
 void linkFocusRing(const std::vector<std::shared_ptr<VL2View>>& views);
 
+// A sheet's push button with the text, sized to it, marked IsDefault (else IsCancel); the caller binds it.
+std::shared_ptr<VL2PushButtonView> sheetButton(const std::string& text, bool isDefault);
+// A check box with the label, sized to it.
+std::shared_ptr<VL2StateButtonView> checkbox(const std::string& label);
+
+// Runs done for a message of category kDoneCategory, cancel for kCancelCategory; ignores anything else.
+void answerButtonMessage(const std::shared_ptr<VL2Message>& message, const std::function<void()>& done,
+                         const std::function<void()>& cancel);
+
 // The typed amount: 0 for empty (or blank) text, the locale's reading otherwise, nullopt when it is no number.
 std::optional<platform::Currency> readAmount(const std::string& text);
 // The amount without sign, "#0.00".
@@ -60,6 +77,20 @@ std::string typeHint(const std::shared_ptr<Storage::Account>& account, const std
 // text (the prefix), with the limit; the caller sets the mode flags.
 std::shared_ptr<PWKDescriptionRequest> descriptionRequest(const std::string& typeText, const std::string& typed,
                                                           int64_t limit);
+// The descriptions an editor suggests for the typed text, at most limit (0: all), newest first.
+using DescriptionSource = std::function<std::vector<std::string>(const std::string& typed, int64_t limit)>;
+// The suggestion fields of an editor: the hint and the menu of the type field (the account's type codes) and of
+// the description field (the first description; all of them sorted); nothing for any other field or without an
+// account.
+struct SuggestionFields {
+    const VL2ComboField* typeField;
+    const VL2ComboField* descriptionField;
+    std::shared_ptr<Storage::Account> account;
+    DescriptionSource descriptions;
+
+    std::string hint(const VL2ComboField& combo, const std::string& text) const;
+    std::vector<std::string> list(const VL2ComboField& combo, const std::string& text) const;
+};
 // An empty amount field takes the amount last used with the description, without sign; a field holding any text,
 // and a last amount of 0, leave it as it is.
 void fillLastAmount(VL2TextField& amountField, const std::shared_ptr<Storage::Account>& account,

@@ -70,19 +70,11 @@ void PWKTransactionEditorViewController::loadView() {
                                 kDidChangeDescriptionField);
     amountField = VL2TextField::Field("", "", "$10,000.00");
     memoField = VL2TextField::Field("", "", "Some Long Description Text Value Some Long");
-    postedButton = platform::make<VL2StateButtonView>();
-    postedButton->SetupCheckbox("Posted");
-    postedButton->AutoSize();
-    defaultButton = platform::make<VL2PushButtonView>();
-    defaultButton->IsDefault = true;
+    postedButton = PWKEntrySheet::checkbox("Posted");
+    defaultButton = PWKEntrySheet::sheetButton(" Withdrawal ", /*isDefault=*/true);
     defaultButton->addTarget(self, VL2PushButtonView::ActionEvent, kDoneCategory, 0);
-    defaultButton->Text = " Withdrawal ";
-    defaultButton->AutoSize();
-    cancelButton = platform::make<VL2PushButtonView>();
-    cancelButton->IsCancel = true;
+    cancelButton = PWKEntrySheet::sheetButton("Cancel", /*isDefault=*/false);
     cancelButton->addTarget(self, VL2PushButtonView::ActionEvent, kCancelCategory, 0);
-    cancelButton->Text = "Cancel";
-    cancelButton->AutoSize();
 
     editorLabel = VL2StaticTextView::Title("Information", /*dynamicSize=*/true);
     auto caption = [](const std::string& text) { return VL2StaticTextView::Label(text, /*dynamicSize=*/true); };
@@ -132,12 +124,8 @@ void PWKTransactionEditorViewController::showCurrentTransaction() {
 
 void PWKTransactionEditorViewController::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                                           const std::shared_ptr<VL2Message>& message) {
-    if (!message) return;
-    if (message->category == kDoneCategory) {
-        didFinishTransactionEditor();
-    } else if (message->category == kCancelCategory) {
-        didCancelTransactionEditor();
-    }
+    PWKEntrySheet::answerButtonMessage(
+        message, [this] { didFinishTransactionEditor(); }, [this] { didCancelTransactionEditor(); });
 }
 
 void PWKTransactionEditorViewController::didFinishTransactionEditor() {
@@ -188,27 +176,17 @@ void PWKTransactionEditorViewController::incrementCheckNumber() {
 
 std::string PWKTransactionEditorViewController::comboFieldSuggestionForString(VL2ComboField& combo,
                                                                               const std::string& text) {
-    auto account = transaction_ ? transaction_->account() : nullptr;
-    if (!account) return "";
-    if (&combo == typeField.get()) return PWKEntrySheet::typeHint(account, text);
-    if (&combo == descriptionField.get()) {
-        auto found = descriptionSuggestions(text, /*limit=*/1);
-        return found.empty() ? "" : found.front();
-    }
-    return "";
+    return suggestionFields().hint(combo, text);
 }
 
 std::vector<std::string> PWKTransactionEditorViewController::comboFieldSuggestionListForString(
     VL2ComboField& combo, const std::string& text) {
-    auto account = transaction_ ? transaction_->account() : nullptr;
-    if (!account) return {};
-    if (&combo == typeField.get()) return Storage::transactionTypes(account);
-    if (&combo == descriptionField.get()) {
-        auto found = descriptionSuggestions(text, /*limit=*/0);
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    return {};
+    return suggestionFields().list(combo, text);
+}
+
+PWKEntrySheet::SuggestionFields PWKTransactionEditorViewController::suggestionFields() {
+    return {typeField.get(), descriptionField.get(), transaction_ ? transaction_->account() : nullptr,
+            [this](const std::string& typed, int64_t limit) { return descriptionSuggestions(typed, limit); }};
 }
 
 std::vector<std::string> PWKTransactionEditorViewController::descriptionSuggestions(const std::string& text,

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "domain/StorageEntities.h"
+#include "register/entry/PWKEntrySheet.h"
 #include "viewkit/controls/VL2ComboField.h"
 #include "viewkit/views/VL2ViewController.h"
 
@@ -49,8 +50,8 @@ class PWKTransactionEditorViewController : public VL2ViewController, public VL2C
 public:
     static constexpr const char* kBadDateMessage = "Bad Date Format.";
     // The message categories of the default and cancel buttons.
-    static constexpr const char* kDoneCategory = "done";
-    static constexpr const char* kCancelCategory = "cancel";
+    static constexpr const char* kDoneCategory = PWKEntrySheet::kDoneCategory;
+    static constexpr const char* kCancelCategory = PWKEntrySheet::kCancelCategory;
 
     // A new editor of the transaction, its delegate set, presented as a modal sheet over the presenter.
     static std::shared_ptr<PWKTransactionEditorViewController> presentOn(
@@ -109,6 +110,8 @@ protected:
     VL2Action findAction(const std::string& name) override;
 
 private:
+    // The type and description fields with the account and this editor's descriptions.
+    PWKEntrySheet::SuggestionFields suggestionFields();
     // The descriptions suggested for the typed text; limit 1 for the hint.
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
 

@@ -63,19 +63,11 @@ void PWKTransferEntryViewController::loadView() {
     toAccountMenu->AutoSize();
     toAccountMenu->Resize(kAccountMenuWidth, toAccountMenu->Height(), /*refresh=*/false);
     amountField = VL2TextField::Field("", "", "$10,000.00");
-    postedView = platform::make<VL2StateButtonView>();
-    postedView->SetupCheckbox("Posted");
-    postedView->AutoSize();
+    postedView = PWKEntrySheet::checkbox("Posted");
     memoField = VL2TextField::Field("", "", "Some Long Description Text Value Some Long");
-    defaultButton = platform::make<VL2PushButtonView>();
-    defaultButton->Text = "Transfer";
-    defaultButton->IsDefault = true;
-    defaultButton->AutoSize();
+    defaultButton = PWKEntrySheet::sheetButton("Transfer", /*isDefault=*/true);
     defaultButton->addTarget(self, VL2PushButtonView::ActionEvent, kPerformEntry);
-    cancelButton = platform::make<VL2PushButtonView>();
-    cancelButton->Text = "Cancel";
-    cancelButton->IsCancel = true;
-    cancelButton->AutoSize();
+    cancelButton = PWKEntrySheet::sheetButton("Cancel", /*isDefault=*/false);
     cancelButton->addTarget(self, VL2PushButtonView::ActionEvent, kCancelEntry);
     PWKEntrySheet::linkFocusRing({dateField, typeField, amountField, memoField});
 

@@ -96,22 +96,12 @@ void PWKScheduledTransactionEditorViewController::loadView() {
     autoRunRuleView = makeRule({"Enter  ", "Enter before due...", {"day before due"}, {"day"}}, selfVariant);
     autoRunRuleView->Setup();
 
-    confirmButton = platform::make<VL2StateButtonView>();
-    confirmButton->SetupCheckbox("Automatically mark as confirmed");
-    confirmButton->AutoSize();
-    postedButton = platform::make<VL2StateButtonView>();
-    postedButton->SetupCheckbox("Posted");
-    postedButton->AutoSize();
-    defaultButton = platform::make<VL2PushButtonView>();
-    defaultButton->IsDefault = true;
+    confirmButton = PWKEntrySheet::checkbox("Automatically mark as confirmed");
+    postedButton = PWKEntrySheet::checkbox("Posted");
+    defaultButton = PWKEntrySheet::sheetButton(" Withdrawal ", /*isDefault=*/true);
     defaultButton->addTarget(self, VL2PushButtonView::ActionEvent, kDoneCategory, 0);
-    defaultButton->Text = " Withdrawal ";
-    defaultButton->AutoSize();
-    cancelButton = platform::make<VL2PushButtonView>();
-    cancelButton->IsCancel = true;
+    cancelButton = PWKEntrySheet::sheetButton("Cancel", /*isDefault=*/false);
     cancelButton->addTarget(self, VL2PushButtonView::ActionEvent, kCancelCategory, 0);
-    cancelButton->Text = "Cancel";
-    cancelButton->AutoSize();
 
     editorLabel = VL2StaticTextView::Title("Information", /*dynamicSize=*/true);
     auto dateLabel = caption("Date");

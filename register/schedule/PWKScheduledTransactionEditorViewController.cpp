@@ -109,12 +109,8 @@ void PWKScheduledTransactionEditorViewController::showCurrentTransaction() {
 
 void PWKScheduledTransactionEditorViewController::VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
                                                                    const std::shared_ptr<VL2Message>& message) {
-    if (!message) return;
-    if (message->category == kDoneCategory) {
-        didFinishTransactionEditor();
-    } else if (message->category == kCancelCategory) {
-        didCancelTransactionEditor();
-    }
+    PWKEntrySheet::answerButtonMessage(
+        message, [this] { didFinishTransactionEditor(); }, [this] { didCancelTransactionEditor(); });
 }
 
 void PWKScheduledTransactionEditorViewController::didFinishTransactionEditor() {
@@ -207,27 +203,17 @@ void PWKScheduledTransactionEditorViewController::repeatRuleDidToggle(
 
 std::string PWKScheduledTransactionEditorViewController::comboFieldSuggestionForString(VL2ComboField& combo,
                                                                                        const std::string& text) {
-    auto account = transaction_ ? transaction_->account() : nullptr;
-    if (!account) return "";
-    if (&combo == typeField.get()) return PWKEntrySheet::typeHint(account, text);
-    if (&combo == descriptionField.get()) {
-        auto found = descriptionSuggestions(text, /*limit=*/1);
-        return found.empty() ? "" : found.front();
-    }
-    return "";
+    return suggestionFields().hint(combo, text);
 }
 
 std::vector<std::string> PWKScheduledTransactionEditorViewController::comboFieldSuggestionListForString(
     VL2ComboField& combo, const std::string& text) {
-    auto account = transaction_ ? transaction_->account() : nullptr;
-    if (!account) return {};
-    if (&combo == typeField.get()) return Storage::transactionTypes(account);
-    if (&combo == descriptionField.get()) {
-        auto found = descriptionSuggestions(text, /*limit=*/0);
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    return {};
+    return suggestionFields().list(combo, text);
+}
+
+PWKEntrySheet::SuggestionFields PWKScheduledTransactionEditorViewController::suggestionFields() {
+    return {typeField.get(), descriptionField.get(), transaction_ ? transaction_->account() : nullptr,
+            [this](const std::string& typed, int64_t limit) { return descriptionSuggestions(typed, limit); }};
 }
 
 std::vector<std::string> PWKScheduledTransactionEditorViewController::descriptionSuggestions(const std::string& text,

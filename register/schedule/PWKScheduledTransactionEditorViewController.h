@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "domain/StorageEntities.h"
+#include "register/entry/PWKEntrySheet.h"
 #include "viewkit/controls/VL2ComboField.h"
 #include "viewkit/views/VL2ViewController.h"
 
@@ -55,8 +56,8 @@ class PWKScheduledTransactionEditorViewController : public VL2ViewController,
 public:
     static constexpr const char* kBadDateMessage = "Bad Date Format.";
     static constexpr const char* kNoOtherAccountMessage = "Choose the other account of the transfer.";
-    static constexpr const char* kDoneCategory = "done";
-    static constexpr const char* kCancelCategory = "cancel";
+    static constexpr const char* kDoneCategory = PWKEntrySheet::kDoneCategory;
+    static constexpr const char* kCancelCategory = PWKEntrySheet::kCancelCategory;
     static constexpr const char* kRepeatRuleDidToggle = "repeatRuleDidToggle";
     // The segments of the transfer direction.
     static constexpr int64_t ToSegment = 0;
@@ -126,6 +127,8 @@ protected:
     VL2Action findAction(const std::string& name) override;
 
 private:
+    // The type and description fields with the account and this editor's descriptions.
+    PWKEntrySheet::SuggestionFields suggestionFields();
     // The descriptions suggested for the typed text, narrowed by the mode and the type field; limit 1 for the hint.
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
 
