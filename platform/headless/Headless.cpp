@@ -355,6 +355,7 @@ std::optional<std::string> HeadlessDialogs::chooseFileToSave(const FileDialogOpt
 
 std::optional<Color> HeadlessDialogs::chooseColor(Color initial, std::string_view prompt, PlatformWindow*) {
     shown_.push_back(Record{Kind::Color, {}, {}, {}, initial, std::string(prompt)});
+    if (whileOpen) whileOpen();
     if (colorAnswers_.empty()) return std::nullopt;
     auto answer = colorAnswers_.front();
     colorAnswers_.pop_front();
@@ -374,6 +375,7 @@ std::shared_ptr<MenuItem> HeadlessPopupMenus::showMenu(const std::shared_ptr<Men
     record.at = {x, y};
     record.window = window.selfAs<PlatformWindow>();
     shown_.push_back(std::move(record));
+    if (whileOpen) whileOpen();
     if (answers_.empty()) return nullptr;
     auto answer = std::move(answers_.front());
     answers_.pop_front();

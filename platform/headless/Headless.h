@@ -219,6 +219,9 @@ public:
     void answerOpenFile(std::optional<std::string> path) { openAnswers_.push_back(std::move(path)); }
     void answerSaveFile(std::optional<std::string> path) { saveAnswers_.push_back(std::move(path)); }
     void answerColor(std::optional<Color> color) { colorAnswers_.push_back(color); }
+    // Runs while each dialog is open (after it is recorded, before it answers): what the main loop may do
+    // meanwhile, for tests of code that must cope with it.
+    std::function<void()> whileOpen;
     // Scripted answers not used yet.
     size_t pendingAnswers() const;
 
@@ -257,6 +260,9 @@ public:
 
     void chooseNext(std::string path) { answers_.emplace_back(std::move(path)); }
     void dismissNext() { answers_.emplace_back(std::nullopt); }
+    // Runs while each menu is open (after it is recorded, before it answers): what the main loop may do
+    // meanwhile, for tests of code that must cope with it.
+    std::function<void()> whileOpen;
     size_t pendingAnswers() const { return answers_.size(); }
     const std::vector<Record>& shown() const { return shown_; }
 

@@ -1,14 +1,17 @@
 #pragma once
 
-// What the controls' named-property handlers ("vl2o_property" messages) share.
+// What the controls' named-property handlers ("vl2o_property" messages, VL2View::DoPropertyCheck and the rest)
+// share.
 //
 // Rules: a colour travels in a Variant as its 32-bit value (alpha in the top byte), as archives keep it; names
 // compare exactly. The walks never throw on an unknown name: they answer false as each control's table says.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Dictionary.h"
 #include "platform/Variant.h"
@@ -49,6 +52,23 @@ inline bool allKnown(const platform::VariantArray& names, const std::function<bo
             return false;
         }
         if (!known(name.toText())) return false;
+    }
+    return true;
+}
+
+// Whether the name is the text given.
+inline bool isName(const platform::Variant& name, std::string_view property) {
+    return name.isText() && name.textView() == property;
+}
+
+// The check most controls answer: false as soon as a name that is a text is none of the known ones; names that
+// are not texts are passed over, so no names at all answers true.
+inline bool textNamesAreAmong(const platform::VariantArray& names, std::initializer_list<std::string_view> known) {
+    for (const platform::Variant& name : names) {
+        if (!name.isText()) continue;
+        bool found = false;
+        for (std::string_view property : known) found = found || name.textView() == property;
+        if (!found) return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 #include "viewkit/views/Vorlen2Layout.h"
+#include "viewkit/views/Vorlen2NestedSurfaces.h"
 #include "viewkit/views/Vorlen2Routing.h"
 #include "viewkit/views/Vorlen2ViewSearch.h"
 
@@ -22,16 +23,7 @@ void VL2ContainerView::VL2Surface_AttachView(const std::shared_ptr<VL2View>& vie
 }
 
 std::shared_ptr<platform::Rect> VL2ContainerView::VL2Surface_Bounds(int64_t space) {
-    switch (space) {
-        case ParentSpace:
-        case WindowSpace:
-        case ScreenSpace:
-            return bounds(space);
-        case ContentSpace:
-            return nullptr;
-        default:
-            throw platform::TypeMismatchException("No such coordinate space: " + std::to_string(space));
-    }
+    return Vorlen2Engine::VL2NestedSurfaceBounds(*this, space);
 }
 
 void VL2ContainerView::VL2Surface_ChangeFocus(const std::shared_ptr<VL2View>& view, int64_t direction) {
@@ -91,14 +83,7 @@ std::shared_ptr<VL2Surface> VL2ContainerView::VL2Surface_RootSurface() {
 }
 
 void VL2ContainerView::VL2Surface_UpdateRect(const platform::Rect& rect) {
-    auto host = mSurface();
-    if (!host) return;
-    const platform::Rect local = *bounds(LocalSpace);
-    if (!rect.Intersects(local)) return;
-    platform::Rect area = rect.Intersection(local);
-    area.Offset(static_cast<double>(Left()), static_cast<double>(Top()));
-    if (Vorlen2Extends::IsEmpty(area)) return;
-    host->VL2Surface_UpdateRect(area);
+    Vorlen2Engine::VL2NestedSurfaceUpdateRect(*this, rect);
 }
 
 void VL2ContainerView::setHighlighted(bool value) {

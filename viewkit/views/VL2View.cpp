@@ -152,7 +152,8 @@ void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
     auto attached = mSurface();
     if (!attached || quiet) return;
     attached->VL2Surface_AttachView(self);
-    listedIn_ = attached;
+    // The surface may have passed the view on to another that lists it (a toolbar to its row).
+    listedIn_ = surface_;
     Refresh();
 }
 

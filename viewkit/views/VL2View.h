@@ -249,6 +249,9 @@ public:
     virtual void addTarget(const platform::Variant& target, int64_t eventCode, const std::string& methodName);
     // Releases and removes the target's bindings of that code, of every code for VL2EventHandlerTable::AnyEventCode.
     virtual void removeTarget(const std::shared_ptr<VL2Object>& target, int64_t eventCode);
+    // The view's event table, for hosts that read another view's bindings (a toolbar cell validating the view it
+    // embeds); null once it was taken away.
+    std::shared_ptr<VL2EventHandlerTable> eventHandlerTable() const { return EventHandlerTable; }
 
     // ---- Archiving ----
     // Writes "enabled", "eventhandlertable", "bounds", "surface" (by reference), "userdata", "name", "opacity",

@@ -1,9 +1,14 @@
-// Covers: platform/headless/Headless.cpp (the scripted dialogs of HeadlessDialogs), platform/ui/PlatformDialogs.h.
+// Covers: platform/headless/Headless.cpp (the scripted dialogs of HeadlessDialogs, and what runs while a dialog or
+// menu is open), platform/ui/PlatformDialogs.h.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Exceptions.h"
 #include "platform/headless/Headless.h"
+#include "platform/ui/Menus.h"
 
 using namespace platform;
 
@@ -76,6 +81,23 @@ TEST(DialogScripts, FileAndColourDialogsAnswerFromTheirOwnQueues) {
     EXPECT_EQ(app.dialogs().chooseColor(Color(0x00FFFFFF), ""), Color(0x00112233));
     EXPECT_EQ(dialogs.shown()[1].file.suggestedName, "Checking.txt");
     EXPECT_EQ(dialogs.shown()[3].initialColor, Color(0x00FFFFFF));
+}
+
+TEST(DialogScripts, WhatRunsWhileADialogOrMenuIsOpenRunsBeforeItAnswers) {
+    HeadlessApplication app;
+    auto window = app.createHeadlessWindow();
+    std::vector<std::string> log;
+    app.headlessDialogs().whileOpen = [&] { log.push_back("colour open"); };
+    app.headlessPopupMenus().whileOpen = [&] { log.push_back("menu open"); };
+    app.headlessDialogs().answerColor(Color(0x112233));
+    app.headlessPopupMenus().chooseNext("One");
+    auto menu = MenuItem::create("");
+    menu->append(MenuItem::create("One"));
+    app.dialogs().chooseColor(Color(), "");
+    log.push_back("colour answered");
+    app.popupMenus().popUpInWindow(menu, *window, 0, 0);
+    log.push_back("menu answered");
+    EXPECT_EQ(log, (std::vector<std::string>{"colour open", "colour answered", "menu open", "menu answered"}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,13 @@
 namespace controlstest {
 
 using platform::Rect;
+
+// "(left, top, width, height)" of a rectangle, for comparing.
+inline std::string rectText(const Rect& r) {
+    char out[96];
+    std::snprintf(out, sizeof out, "(%g, %g, %g, %g)", r.Left, r.Top, r.Width, r.Height);
+    return out;
+}
 
 // A text field whose caret and scroll state a test can read.
 class ProbeField : public VL2TextField {
@@ -76,6 +85,23 @@ protected:
             field->addTarget([this, code] { events.push_back(platform::fourCharCodeText(code)); }, code);
         }
         return field;
+    }
+
+    // Logs the view's events of these codes into events by their four-character names, "?" added when the sender
+    // was not the view itself, then a blank and what note answers at that moment (when there is a note).
+    void logEvents(const std::shared_ptr<VL2View>& view, const std::vector<int64_t>& codes,
+                   std::function<std::string()> note = {}) {
+        std::weak_ptr<VL2View> weakView = view;
+        for (int64_t code : codes) {
+            view->addTarget(
+                view,
+                [this, weakView, code, note](const std::shared_ptr<VL2Object>& sender) {
+                    const bool fromView = sender && sender == std::dynamic_pointer_cast<VL2Object>(weakView.lock());
+                    events.push_back(platform::fourCharCodeText(code) + (fromView ? "" : "?") +
+                                     (note ? " " + note() : ""));
+                },
+                code);
+        }
     }
 
     // Runs each row on the field, which must log into events.
