@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AboutBox.h"
 #include "app/CrashLog.h"
 #include "app/PWKWindowController.h"
 #include "domain/App.h"
@@ -9,6 +10,7 @@
 #include "domain/PhraseList.h"
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
+#include "register/PWKPictures.h"
 #include "platform/Date.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -193,11 +195,7 @@ void PenwickApplication::OpenDocument(const std::string&) {
 }
 
 bool PenwickApplication::_AboutPenwick_Action() {
-    platform::MessageDialogOptions options;
-    options.title = "About Penwick";
-    options.message = kLongVersionText;
-    options.explanation = kCopyright;
-    desktop().dialogs().showMessageDialog(options);
+    QXAboutBoxKit::QXAboutShowStandardAbout(AppIconPicture(), "Penwick", kCopyright);
     return true;
 }
 

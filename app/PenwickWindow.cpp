@@ -10,6 +10,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "register/PWKPopoverContainerView.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 
 namespace {
@@ -212,6 +213,9 @@ void PenwickWindow::Closing() { keptWhileOpen_.reset(); }
 // ---- Actions ----
 
 VL2Action PenwickWindow::findAction(const std::string& name) {
+    // While a sheet or wait card is up, every action that reaches the window goes to its container instead: the
+    // sheet's own actions were found before the window, everything else is disabled and only beeps.
+    if (auto sheet = PWKPopoverContainerView::shownIn(*this)) return sheet->standInAction(name);
     static const VL2ActionTable<PenwickWindow> actions{
         {"showDataFolder",
          [](PenwickWindow& self, const platform::VariantArray&) {
