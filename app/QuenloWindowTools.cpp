@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
@@ -39,7 +38,8 @@ int leadingWholeNumber(const std::string& part) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
 }
 
-std::string whole(int value) { return platform::formatInteger(value, "#", platform::NumberMarks::fixed()); }
+// The pattern "#" would write nothing for 0; the digit reads back the same and is plainer.
+std::string whole(int value) { return std::to_string(value); }
 
 }  // namespace
 

@@ -72,6 +72,8 @@ DesktopWindow::DesktopWindow(Backend& backend, const WindowOptions& options)
                                      GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                      GDK_FOCUS_CHANGE_MASK);
     gtk_box_pack_start(GTK_BOX(box_), area_, TRUE, TRUE, 0);
+    // A window of fixed size takes its natural size, which is the canvas's request.
+    if (!options.resizable) gtk_widget_set_size_request(area_, contentSize_.width, contentSize_.height);
 
     inputMethod_ = gtk_im_multicontext_new();
     connectSignals();
