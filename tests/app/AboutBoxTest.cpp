@@ -76,8 +76,8 @@ TEST(AboutVersionLine, StageSuffixFollowsThePatchNumber) {
         int64_t stage;
         const char* line;
     };
-    const Case cases[] = {{0, "4.0 (4.0.1dr3)"}, {1, "4.0 (4.0.1a3)"}, {2, "4.0 (4.0.1b3)"},
-                          {3, "4.0 (4.0.1)"},    {7, "4.0 (4.0.1)"}};
+    const Case cases[] = {
+        {0, "4.0 (4.0.1dr3)"}, {1, "4.0 (4.0.1a3)"}, {2, "4.0 (4.0.1b3)"}, {3, "4.0 (4.0.1)"}, {7, "4.0 (4.0.1)"}};
     for (const Case& c : cases) EXPECT_EQ(AboutWindow::versionLine(4, 0, 1, c.stage, 3), c.line) << c.stage;
 }
 

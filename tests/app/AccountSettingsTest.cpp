@@ -112,7 +112,8 @@ TEST_F(AccountSettings, TheWelcomeButtonOpensTheSheetAndReturnConfirmsIt) {
     EXPECT_EQ(sidebar->modalViewController(), nullptr);
 
     std::shared_ptr<VL2PushButtonView> create;
-    for (const auto& view : std::dynamic_pointer_cast<VL2Stack>(controller->contentViewController()->view())->Subviews()) {
+    for (const auto& view :
+         std::dynamic_pointer_cast<VL2Stack>(controller->contentViewController()->view())->Subviews()) {
         auto button = std::dynamic_pointer_cast<VL2PushButtonView>(view);
         if (button && button->Text == "Create New Account...") create = button;
     }

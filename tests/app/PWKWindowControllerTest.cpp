@@ -130,8 +130,8 @@ TEST_F(WindowController, MenusUnderAPreferencesSheetGoThroughItsContainer) {
     const auto before = enabledItems();
     controller->showPreferences();
     settle();
-    auto sheet = std::dynamic_pointer_cast<PWKPreferencesViewController>(
-        controller->sidebarController->modalViewController());
+    auto sheet =
+        std::dynamic_pointer_cast<PWKPreferencesViewController>(controller->sidebarController->modalViewController());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(enabledItems(), (std::vector<std::string>{"Quit", "Preferences", "About Penwick", "Penwick Help",
                                                         "Visit Quenlo Software...", "Provide Feedback..."}));
