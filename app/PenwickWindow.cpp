@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/AboutBox.h"
 #include "app/PWKWindowController.h"
 #include "domain/App.h"
 #include "platform/Exceptions.h"
@@ -208,7 +209,11 @@ bool PenwickWindow::Event_CancelClosing(bool appQuitting) {
     return false;
 }
 
-void PenwickWindow::Closing() { keptWhileOpen_.reset(); }
+void PenwickWindow::Closing() {
+    keptWhileOpen_.reset();
+    // Closing the main window ends the program: the about box must not keep it running.
+    if (auto about = QXAboutBoxKit::QXAboutBoxWindow()) about->platformWindow()->close();
+}
 
 // ---- Actions ----
 

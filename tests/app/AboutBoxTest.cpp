@@ -71,6 +71,15 @@ TEST_F(AboutBox, CtrlWClosesItAndTheNextRequestOpensANewOne) {
     EXPECT_EQ(aboutWindow()->bounds(), (platform::PixelRect{497, 422, 285, 179}));
 }
 
+TEST_F(AboutBox, ClosingTheMainWindowClosesItAndEndsTheRun) {
+    chooseAbout();
+    EXPECT_TRUE(main->requestClose());
+    EXPECT_EQ(QXAboutBoxKit::QXAboutBoxWindow(), nullptr);
+    EXPECT_TRUE(desktop.windows().empty());
+    desktop.advance(100);
+    EXPECT_TRUE(desktop.isQuitting());
+}
+
 TEST(AboutVersionLine, StageSuffixFollowsThePatchNumber) {
     struct Case {
         int64_t stage;
