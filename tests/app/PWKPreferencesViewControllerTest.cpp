@@ -78,6 +78,16 @@ TEST_F(PreferencesSheet, AFontSizeAppliesAtOnceAndOkStoresIt) {
     EXPECT_EQ(App().settings()->integerValue(PWKPreferences::kFontSizeAdjustment, 0), 2);
 }
 
+TEST_F(PreferencesSheet, ASizeChosenAndTakenBackStoresNothing) {
+    const float normal = fontSize();
+    const auto keysBefore = storedKeys();
+    clickSize(/*largest=*/true);
+    clickSize(/*largest=*/false);
+    EXPECT_EQ(fontSize(), normal);
+    sheet->saveSettings();
+    EXPECT_EQ(storedKeys(), keysBefore);
+}
+
 TEST_F(PreferencesSheet, UntickedOptionsAreStoredAnnouncedAndApplied) {
     sheet->alternateRowColorOption->setValue(false);
     sheet->UseOverlayScrollbarsOption->setValue(false);
