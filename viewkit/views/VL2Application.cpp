@@ -7,6 +7,8 @@
 #include "viewkit/views/VL2Pinning.h"
 #include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2Region.h"
+#include "viewkit/views/VL2ScrollbarView.h"
+#include "viewkit/views/VL2ScrollingView.h"
 #include "viewkit/views/VL2Surface.h"
 #include "viewkit/views/VL2TestView.h"
 
@@ -130,6 +132,8 @@ void VL2DeclareViewCodingClasses() {
     VL2CodingFactory::declareDefaultObject("VL2TestView", VL2TestView::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2ButtonView", VL2ButtonView::createInstance);
     VL2CodingFactory::declareDefaultObject("VL2PushButtonView", VL2PushButtonView::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2ScrollbarView", VL2ScrollbarView::createInstance);
+    VL2CodingFactory::declareDefaultObject("VL2ScrollingView", VL2ScrollingView::createInstance);
 }
 
 }  // namespace Vorlen2Engine

@@ -152,8 +152,9 @@ void VL2View::Attach(const std::shared_ptr<VL2Surface>& surface, bool quiet) {
     auto attached = mSurface();
     if (!attached || quiet) return;
     attached->VL2Surface_AttachView(self);
-    // The surface may have passed the view on to another that lists it (a toolbar to its row).
-    listedIn_ = surface_;
+    // The surface may have handed the view on to another that lists it (a toolbar to its row, a scrolling view to
+    // its document).
+    listedIn_ = mSurface();
     Refresh();
 }
 
