@@ -1,113 +1,170 @@
 #include "app/PWKWindowController.h"
 
-#include <algorithm>
-#include <charconv>
-#include <vector>
-
+#include "app/PWKPreferencesViewController.h"
 #include "app/PenwickWindow.h"
+#include "app/QuenloWindowTools.h"
 #include "domain/App.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
+#include "register/PWKNoAccountsViewController.h"
+#include "register/PWKPopoverContainerView.h"
 #include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2SeparatorView.h"
+#include "viewkit/views/VL2Stack.h"
+#include "viewkit/views/VL2Surface.h"
 
-// ---- PWKBottomBarView ----
-
-void PWKBottomBarView::SetUpdateCheckingStatus(bool checking) {
-    if (checking) statusText_ = kCheckingText;
-    statusVisible_ = checking;
-}
-
-void PWKBottomBarView::ShowUpdateAvailable(const CheckForUpdate::UpdateValues& values, std::function<void()> action) {
-    statusText_ = "Version " + values.updatedVersion + " available";
-    statusVisible_ = true;
-    moreInfoURL_ = values.moreInfoURL;
-    action_ = std::move(action);
-    updateButtonVisible_ = true;
-}
-
-void PWKBottomBarView::HideUpdate() {
-    statusVisible_ = false;
-    updateButtonVisible_ = false;
-}
-
-void PWKBottomBarView::UpdateButtonAction() {
-    if (action_) {
-        action_();
-    } else {
-        platform::PlatformApplication::current().services().openUrl(moreInfoURL_);
-    }
-    HideUpdate();
-}
-
-// ---- PWKWindowController ----
-
-namespace {
-
-// Four whole numbers joined by commas, or nothing.
-std::optional<platform::PixelRect> parseFrame(const std::string& text) {
-    std::vector<int> numbers;
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    while (numbers.size() < 4) {
-        int value = 0;
-        auto [next, error] = std::from_chars(at, end, value);
-        if (error != std::errc()) return std::nullopt;
-        numbers.push_back(value);
-        at = next;
-        if (numbers.size() < 4) {
-            if (at == end || *at != ',') return std::nullopt;
-            ++at;
-        }
-    }
-    if (at != end || numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
-    return platform::PixelRect{numbers[0], numbers[1], numbers[2], numbers[3]};
-}
-
-}  // namespace
-
-void PWKWindowController::Event_Created() { bottomBar = platform::make<PWKBottomBarView>(); }
+// ---- Presenting the window ----
 
 void PWKWindowController::presentWindow() {
-    auto controller = platform::require(storageController, "The window controller has no storage controller.");
-    controller->processAllScheduledTransactions();
-    auto context = platform::require(controller->objectContext(), "The storage controller has no object context.");
+    if (auto shown = window()) {
+        shown->platformWindow()->show();
+        return;
+    }
+    auto storage = platform::require(storageController, "The window controller has no storage controller.");
+    storage->processAllScheduledTransactions();
+    auto context = platform::require(storage->objectContext(), "The storage controller has no object context.");
     if (context->hasChanges()) context->save();
 
-    auto window = platform::make<PenwickWindow>();
-    window->windowController = selfAs<PWKWindowController>();
-    window_ = window;
-    auto platformWindow = window->platformWindow();
-    std::string frame = App().settings()->stringValue(kWindowPositionKey, "");
-    if (auto bounds = parseFrame(frame)) platformWindow->setBounds(*bounds);
+    auto made = platform::make<PenwickWindow>();
+    made->windowController = selfAs<PWKWindowController>();
+    window_ = made;
+    auto platformWindow = made->platformWindow();
+    std::string position = App().settings()->stringValue(kWindowPositionKey, "");
+    if (!position.empty()) QuenloWindowTools::setPositionSaveInfo(*platformWindow, position);
+
+    auto root = view();
+    platform::PixelSize size = platformWindow->size();
+    root->Resize(size.width, size.height, /*refresh=*/false);
+    root->Move(0, 0, /*refresh=*/false);
+    root->Pinning->lockAllSides();
+    root->Attach(made);
+
+    std::vector<std::shared_ptr<Storage::Account>> accounts = storage->accounts();
+    if (accounts.empty()) {
+        presentContentController(platform::make<PWKNoAccountsViewController>());
+    } else if (int64_t last = App().settings()->integerValue(kLastAccountKey, -1); last != -1) {
+        for (const auto& account : accounts) {
+            if (account->objectID() == last) {
+                sidebarController->ShowTransactions(account);
+                break;
+            }
+        }
+    }
     platformWindow->show();
 }
 
-void PWKWindowController::windowWillClose(const std::shared_ptr<PenwickWindow>& window) {
-    auto platformWindow = platform::require(window, "No window is closing.")->platformWindow();
-    std::string position = positionSaveInfo(*platformWindow);
-    platformWindow->hide();
-    App().settings()->setStringValue(kWindowPositionKey, position);
+std::shared_ptr<VL2View> PWKWindowController::view() {
+    if (contentView) return contentView;
+    auto theme = Vorlen2Theme::CurrentTheme();
+    auto root = VL2Stack::Vertical(0, 0, VL2Stack::LayoutDefault);
+    root->BackgroundColor = theme->ContentBackgroundColor;
+
+    mainContentStack = VL2Stack::Horizontal(0, 0, VL2Stack::LayoutLeading);
+    sidebarController = platform::make<PWKSidebarController>();
+    sidebarController->windowController = selfAs<PWKWindowController>();
+    auto sidebar = platform::require(sidebarController->view(), "The account list built no view.");
+    sidebar->Pinning->MakeFlexibleHeight();
+    sidebar->Attach(mainContentStack);
+    sidebarController->setNextResponder(platform::require(window(), "The view tree needs the main window first."));
+    VL2SeparatorView::Vertical()->Attach(mainContentStack);
+    mainContentStack->Attach(root);
+    VL2SeparatorView::Horizontal()->Attach(root);
+
+    bottomBar = platform::make<PWKBottomBarView>();
+    bottomBar->BackgroundColor = theme->BackgroundColor;
+    bottomBar->Pinning->lockBottomWidth();
+    bottomBar->Attach(root);
+    contentView = root;
+    return contentView;
 }
 
-std::string PWKWindowController::positionSaveInfo(platform::PlatformWindow& window) {
-    if (window.isMinimized() || window.isMaximized()) window.restore();
-    platform::PixelRect bounds = window.bounds();
-    int width = std::clamp(bounds.width, window.minimumSize().width, window.maximumSize().width);
-    int height = std::clamp(bounds.height, window.minimumSize().height, window.maximumSize().height);
-    return std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," + std::to_string(width) + "," +
-           std::to_string(height);
+// ---- Content ----
+
+void PWKWindowController::presentContentController(const std::shared_ptr<VL2ViewController>& controller) {
+    if (controller == contentController) return;
+    if (contentController) {
+        contentController->viewWillDisappear(false);
+        if (auto old = contentController->view()) old->Detach(/*refresh=*/false, /*quiet=*/false);
+    }
+    contentController = controller;
+    if (!controller) {
+        if (contentView) contentView->Refresh();
+        return;
+    }
+    controller->setNextResponder(sidebarController);
+    auto content = platform::require(controller->view(), "The content controller built no view.");
+    content->Pinning->MakeFlexible();
+    controller->viewWillAppear(false);
+    view();
+    content->Attach(mainContentStack);
+    mainContentStack->LayoutSubviews();
+    mainContentStack->Refresh();
+    content->ChangeFocus(VL2Surface::TakeFocus);
+    controller->viewDidAppear(false);
 }
+
+// ---- Preferences ----
+
+void PWKWindowController::showPreferences() {
+    auto shown = window();
+    if (shown && PWKPopoverContainerView::shownIn(*shown)) {
+        platform::PlatformApplication::current().services().beep();
+        return;
+    }
+    auto sheet = platform::make<PWKPreferencesViewController>();
+    sheet->storageController = storageController;
+    sheet->setViewDelegate(selfAs<PWKWindowController>());
+    platform::require(sidebarController, "The main window has no account list to show the preferences over.")
+        ->presentModalViewController(sheet, /*animated=*/true);
+}
+
+void PWKWindowController::preferencesViewControllerDidFinish(const std::shared_ptr<PWKPreferencesViewController>&) {
+    platform::require(sidebarController, "The main window has no account list.")
+        ->dismissModalViewController(/*animated=*/true);
+}
+
+// ---- Closing ----
+
+void PWKWindowController::close() {
+    if (auto shown = window()) shown->platformWindow()->close();
+}
+
+void PWKWindowController::windowWillClose(const std::shared_ptr<PenwickWindow>&) {
+    auto platformWindow = platform::require(window(), "The main window is gone.")->platformWindow();
+    platformWindow->hide();
+    App().settings()->setStringValue(kWindowPositionKey, QuenloWindowTools::positionSaveInfo(*platformWindow));
+}
+
+// ---- Responder chain and actions ----
 
 std::shared_ptr<VL2Responder> PWKWindowController::nextResponder() {
-    if (auto next = nextResponder_.lock()) return next;
     return std::dynamic_pointer_cast<VL2Responder>(Vorlen2Engine::VL2ApplicationObject());
 }
 
+void PWKWindowController::setNextResponder(const std::shared_ptr<VL2Responder>&) {
+    throw platform::TypeMismatchException("The window controller's next responder is always the application.");
+}
+
+void PWKWindowController::VL2Object_Action(const std::shared_ptr<VL2Object>&, const std::shared_ptr<VL2Message>&) {
+    throw platform::TypeMismatchException("The window controller takes no messages.");
+}
+
 VL2Action PWKWindowController::findAction(const std::string& name) {
-    static const VL2ActionTable<PWKWindowController> actions{
-        {"close", [](PWKWindowController& self, const platform::VariantArray&) {
-             if (auto window = self.window()) window->platformWindow()->close();
+    using Self = PWKWindowController;
+    static const VL2ActionTable<Self> actions{
+        {"close",
+         [](Self& self, const platform::VariantArray& args) {
+             Vorlen2Engine::VL2Argument(args, 0);
+             self.close();
+             return platform::Variant();
+         }},
+        {"preferencesViewControllerDidFinish", [](Self& self, const platform::VariantArray& args) {
+             auto sheet = std::dynamic_pointer_cast<PWKPreferencesViewController>(
+                 Vorlen2Engine::VL2ObjectFromVariant(Vorlen2Engine::VL2Argument(args, 0)));
+             if (!sheet) throw platform::TypeMismatchException("The preferences sheet did not say it finished.");
+             self.preferencesViewControllerDidFinish(sheet);
              return platform::Variant();
          }}};
     if (VL2Action action = actions.bind(*this, name)) return action;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AboutBox.h"
 #include "app/CrashLog.h"
 #include "app/PWKWindowController.h"
 #include "domain/App.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "register/PWKPictures.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/theme/FlexibleTheme.h"
 
@@ -193,11 +195,7 @@ void PenwickApplication::OpenDocument(const std::string&) {
 }
 
 bool PenwickApplication::_AboutPenwick_Action() {
-    platform::MessageDialogOptions options;
-    options.title = "About Penwick";
-    options.message = kLongVersionText;
-    options.explanation = kCopyright;
-    desktop().dialogs().showMessageDialog(options);
+    QXAboutBoxKit::QXAboutShowStandardAbout(AppIconPicture(), "Penwick", kCopyright);
     return true;
 }
 

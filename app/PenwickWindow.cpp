@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/AboutBox.h"
 #include "app/PWKWindowController.h"
 #include "domain/App.h"
 #include "platform/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "register/PWKPopoverContainerView.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 
 namespace {
@@ -207,11 +209,18 @@ bool PenwickWindow::Event_CancelClosing(bool appQuitting) {
     return false;
 }
 
-void PenwickWindow::Closing() { keptWhileOpen_.reset(); }
+void PenwickWindow::Closing() {
+    keptWhileOpen_.reset();
+    // Closing the main window ends the program: the about box must not keep it running.
+    if (auto about = QXAboutBoxKit::QXAboutBoxWindow()) about->platformWindow()->close();
+}
 
 // ---- Actions ----
 
 VL2Action PenwickWindow::findAction(const std::string& name) {
+    // While a sheet or wait card is up, every action that reaches the window goes to its container instead: the
+    // sheet's own actions were found before the window, everything else is disabled and only beeps.
+    if (auto sheet = PWKPopoverContainerView::shownIn(*this)) return sheet->standInAction(name);
     static const VL2ActionTable<PenwickWindow> actions{
         {"showDataFolder",
          [](PenwickWindow& self, const platform::VariantArray&) {

@@ -29,6 +29,9 @@ public:
 // About the first of Help. Menu items whose actions nothing answers are disabled when the menus open, so their
 // shortcuts do nothing.
 //
+// While a sheet or wait card is up, every action that reaches the window goes to the sheet's container (see
+// PWKPopoverContainerView): its menu items are disabled and the action only beeps.
+//
 // Failures (a missing window controller, a platform failure) are not caught here and reach the application's
 // handler for unhandled exceptions.
 class PenwickWindow : public VL2HostWindow, public CheckForUpdate::CheckForUpdateDelegate {

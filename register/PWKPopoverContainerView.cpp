@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
+#include "register/PWKMenuValidation.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -12,15 +13,6 @@
 namespace {
 
 void beep() { platform::PlatformApplication::current().services().beep(); }
-
-// The menu item of an action's first argument.
-std::shared_ptr<VL2MenuItem> menuItemArgument(const platform::VariantArray& args) {
-    const platform::Variant& argument = Vorlen2Engine::VL2Argument(args, 0);
-    if (argument.isNil()) throw platform::NilObjectException("validateMenuItem was sent without a menu item.");
-    auto item = argument.isObject() ? std::dynamic_pointer_cast<VL2MenuItem>(argument.toObject()) : nullptr;
-    if (!item) throw platform::TypeMismatchException("validateMenuItem was sent something other than a menu item.");
-    return item;
-}
 
 }  // namespace
 
@@ -51,7 +43,7 @@ VL2Action PWKPopoverContainerView::findAction(const std::string& name) {
              return platform::Variant();
          }},
         {"validateMenuItem", [](PWKPopoverContainerView& self, const platform::VariantArray& args) {
-             return platform::Variant(self.validateMenuItem(menuItemArgument(args)));
+             return platform::Variant(self.validateMenuItem(PWKMenuItemArgument(args)));
          }}};
     if (VL2Action action = actions.bind(*this, name)) return action;
     return VL2Stack::findAction(name);

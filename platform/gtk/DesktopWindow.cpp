@@ -51,8 +51,13 @@ DesktopWindow::DesktopWindow(Backend& backend, const WindowOptions& options)
     g_object_ref(window_);
     gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window_), options.resizable);
+    if (options.centered) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     accelerators_ = gtk_accel_group_new();
     gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators_);
+    if (options.closesOnCtrlW) {
+        gtk_accel_group_connect(accelerators_, GDK_KEY_w, GDK_CONTROL_MASK, GtkAccelFlags(0),
+                                g_cclosure_new(G_CALLBACK(onCloseShortcut), this, nullptr));
+    }
 
     box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window_), box_);
@@ -67,6 +72,8 @@ DesktopWindow::DesktopWindow(Backend& backend, const WindowOptions& options)
                                      GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                      GDK_FOCUS_CHANGE_MASK);
     gtk_box_pack_start(GTK_BOX(box_), area_, TRUE, TRUE, 0);
+    // A window of fixed size takes its natural size, which is the canvas's request.
+    if (!options.resizable) gtk_widget_set_size_request(area_, contentSize_.width, contentSize_.height);
 
     inputMethod_ = gtk_im_multicontext_new();
     connectSignals();
@@ -216,6 +223,14 @@ void DesktopWindow::setBounds(const PixelRect& frame) {
     contentSize_ = {width, height};
 }
 
+PixelRect DesktopWindow::frameBounds() const {
+    GdkWindow* native = window_ ? gtk_widget_get_window(window_) : nullptr;
+    if (!native) return bounds();
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(native, &frame);
+    return {frame.x, frame.y, frame.width, frame.height};
+}
+
 void DesktopWindow::applySizeLimits() {
     if (!window_) return;
     int bar = menuBarHeight();
@@ -293,6 +308,13 @@ void DesktopWindow::applyCursor(CursorShape shape) {
 
 gboolean DesktopWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
     // The close box asks first; agreed, the window closes itself (GTK does not destroy it for us).
+    handle(self, [](DesktopWindow& window) {
+        if (window.runCloseQuery(/*appQuitting=*/false)) window.finishClose();
+    });
+    return TRUE;
+}
+
+gboolean DesktopWindow::onCloseShortcut(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer self) {
     handle(self, [](DesktopWindow& window) {
         if (window.runCloseQuery(/*appQuitting=*/false)) window.finishClose();
     });

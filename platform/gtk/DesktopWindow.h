@@ -29,6 +29,7 @@ public:
     void setTitle(const std::string& title) override;
     PixelRect bounds() const override;
     void setBounds(const PixelRect& bounds) override;
+    PixelRect frameBounds() const override;
     void minimize() override;
     void maximize() override;
     void restore() override;
@@ -61,6 +62,7 @@ private:
     PixelPoint contentOffset() const;
 
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onCloseShortcut(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer self);
     static void onDestroy(GtkWidget*, gpointer self);
     static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
     static void onScaleChanged(GObject*, GParamSpec*, gpointer self);

@@ -74,6 +74,25 @@ std::optional<PixelPoint> Services::pointerScreenPosition() {
     return PixelPoint{x, y};
 }
 
+std::vector<Display> Services::displays() {
+    std::vector<Display> out;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return out;
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    auto describe = [](GdkMonitor* monitor) {
+        GdkRectangle frame{}, work{};
+        gdk_monitor_get_geometry(monitor, &frame);
+        gdk_monitor_get_workarea(monitor, &work);
+        return Display{{frame.x, frame.y, frame.width, frame.height}, {work.x, work.y, work.width, work.height}};
+    };
+    if (primary) out.push_back(describe(primary));
+    for (int i = 0, count = gdk_display_get_n_monitors(display); i < count; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        if (monitor && monitor != primary) out.push_back(describe(monitor));
+    }
+    return out;
+}
+
 void Services::showTooltip(const std::string& text, int x, int y, bool) {
     if (!helpTag_) helpTag_ = std::make_unique<HelpTagWindow>();
     helpTag_->show(text, x, y);

@@ -22,6 +22,8 @@ public:
     Modifiers modifiers() override;
     bool isMouseButtonDown() override;
     std::optional<PixelPoint> pointerScreenPosition() override;
+    // The GdkMonitors, the primary one first; the work area is the monitor's workarea.
+    std::vector<Display> displays() override;
     // The help tag, one window for the application. The flag asks nothing of GTK and is not used.
     void showTooltip(const std::string& text, int x, int y, bool flag) override;
     void hideTooltip() override;

@@ -47,9 +47,23 @@ std::shared_ptr<MenuItem> itemAtPath(const MenuItem& menu, std::string_view path
 // ---- HeadlessWindow ----
 
 HeadlessWindow::HeadlessWindow(HeadlessApplication& application, const WindowOptions& options)
-    : PlatformWindow(application, options), headless_(application), title_(options.title) {
+    : PlatformWindow(application, options),
+      headless_(application),
+      title_(options.title),
+      centered_(options.centered),
+      closesOnCtrlW_(options.closesOnCtrlW) {
     PixelSize size = clampSize({options.width, options.height}, minimumSize(), maximumSize());
     bounds_ = {0, 0, size.width, size.height};
+}
+
+PixelRect HeadlessWindow::frameBounds() const {
+    return {bounds_.left - borderWidth_, bounds_.top - titleBarHeight_ - borderWidth_, bounds_.width + 2 * borderWidth_,
+            bounds_.height + titleBarHeight_ + 2 * borderWidth_};
+}
+
+void HeadlessWindow::setDecoration(int titleBarHeight, int borderWidth) {
+    titleBarHeight_ = titleBarHeight;
+    borderWidth_ = borderWidth;
 }
 
 HeadlessWindow::~HeadlessWindow() {
@@ -57,6 +71,14 @@ HeadlessWindow::~HeadlessWindow() {
 }
 
 void HeadlessWindow::show() {
+    if (centered_ && !isOpened()) {
+        std::vector<Display> displays = headless_.headlessServices().displays();
+        if (!displays.empty()) {
+            const PixelRect& main = displays.front().frame;
+            bounds_.left = main.left + (main.width - bounds_.width) / 2;
+            bounds_.top = main.top + (main.height - bounds_.height) / 2;
+        }
+    }
     visible_ = true;
     input().sizeChanged(bounds_.width, bounds_.height);
     notifyShown();
@@ -183,6 +205,11 @@ bool HeadlessWindow::scroll(int x, int y, double dx, double dy) {
 bool HeadlessWindow::pressKey(uint32_t keysym, Modifiers modifiers) {
     auto keep = shared_from_this();
     HeldModifiers held(headless_.headlessServices(), modifiers);
+    if (closesOnCtrlW_ && modifiers.command && !modifiers.shift && !modifiers.option &&
+        (keysym == 'w' || keysym == 'W')) {
+        close();
+        return true;
+    }
     if (application().handleShortcutKey(keysym, modifiers, this)) return true;
     auto text = keyTextFor(keysym, unicodeForKeysym(keysym));
     return text && input().keyPressed(*text);

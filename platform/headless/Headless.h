@@ -40,6 +40,10 @@ public:
     std::string title() const override { return title_; }
     void setTitle(const std::string& title) override { title_ = title; }
     PixelRect bounds() const override { return bounds_; }
+    // The canvas bounds grown by the decoration a test set (none at first).
+    PixelRect frameBounds() const override;
+    // A title bar of that height and borders of that width around the canvas, as frameBounds reports them.
+    void setDecoration(int titleBarHeight, int borderWidth);
     void setBounds(const PixelRect& bounds) override;
     void minimize() override;
     void maximize() override;
@@ -62,7 +66,8 @@ public:
     void mouseExit();
     // Wheel notches (or smooth deltas); answers whether it was taken.
     bool scroll(int x, int y, double dx, double dy);
-    // A key with modifiers held: a menu shortcut first, as the desktop does, then the key itself. The modifiers
+    // A key with modifiers held: Ctrl+W of a window that closes on it, then a menu shortcut, as the desktop does,
+    // then the key itself. The modifiers
     // are what the services report while the key is handled. Answers whether anything took it.
     bool pressKey(uint32_t keysym, Modifiers modifiers = {});
     // Text from an input method.
@@ -104,6 +109,10 @@ private:
     HeadlessApplication& headless_;
     std::string title_;
     PixelRect bounds_;
+    bool centered_ = false;
+    bool closesOnCtrlW_ = false;
+    int titleBarHeight_ = 0;
+    int borderWidth_ = 0;
     double scale_ = 1.0;
     bool visible_ = false;
     bool active_ = false;
@@ -144,6 +153,9 @@ public:
     bool isMouseButtonDown() override;
     std::optional<PixelPoint> pointerScreenPosition() override { return pointer_; }
     void setPointerScreenPosition(std::optional<PixelPoint> position) { pointer_ = position; }
+    // The displays reported: one 1280 x 1024 display at the origin whose work area is all of it, until set.
+    std::vector<Display> displays() override { return displays_; }
+    void setDisplays(std::vector<Display> displays) { displays_ = std::move(displays); }
 
     // The help tag: what is showing (nothing when hidden) and how many were shown.
     struct Tooltip {
@@ -179,6 +191,7 @@ private:
     bool networkAvailable_ = true;
     Modifiers modifiers_;
     std::optional<PixelPoint> pointer_;
+    std::vector<Display> displays_{{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}};
     std::optional<Tooltip> tooltip_;
     int tooltipsShown_ = 0;
     int64_t clockOffset_ = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/UiTypes.h"
 
@@ -47,6 +48,9 @@ public:
     virtual std::optional<PixelPoint> pointerScreenPosition() = 0;
     // Hides the pointer over the front window until it moves.
     void hideCursorUntilMouseMoves();
+
+    // The attached displays, the main one first; empty when the desktop reports none.
+    virtual std::vector<Display> displays() = 0;
 
     // The application's one help tag (tooltip): the text shown with its top-left corner at a screen point, until
     // hideTooltip or the next showTooltip. The flag is handed on to the desktop as it is. A backend without

@@ -74,6 +74,11 @@ struct WindowOptions {
     bool resizable = true;
     // Shows the application's menu bar above the canvas.
     bool showsMenuBar = true;
+    // Placed at the centre of the main display when first shown (else where the desktop puts it).
+    bool centered = false;
+    // Ctrl+W asks the window to close, as its close box does: for windows without the menu bar, whose Close item
+    // would otherwise not reach them.
+    bool closesOnCtrlW = false;
 };
 
 // A top-level window whose content is one canvas that the view tree paints, with the application's menu bar
@@ -112,6 +117,9 @@ public:
     // the one last set, and (0, 0) at first.
     virtual PixelRect bounds() const = 0;
     virtual void setBounds(const PixelRect& bounds) = 0;
+    // The outer frame in screen coordinates, title bar and borders included; the canvas bounds where the desktop
+    // draws no frame or cannot tell it.
+    virtual PixelRect frameBounds() const { return bounds(); }
     PixelSize size() const;
     PixelSize minimumSize() const { return minimumSize_; }
     PixelSize maximumSize() const { return maximumSize_; }

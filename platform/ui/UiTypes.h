@@ -29,6 +29,14 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
+// An attached display in screen coordinates: its whole rectangle and its work area, the part that panels and
+// docks leave free.
+struct Display {
+    PixelRect frame;
+    PixelRect workArea;
+    bool operator==(const Display&) const = default;
+};
+
 // The modifier keys as the program sees them. Linux keyboards have no Command key: Ctrl is both Command (the
 // menu shortcut key and the Command-click) and Control, and Alt is Option.
 struct Modifiers {

@@ -14,6 +14,7 @@
 #include "app/PenwickWindow.h"
 #include "domain/App.h"
 #include "platform/headless/Headless.h"
+#include "platform/ui/Menus.h"
 #include "tests/support/TempDir.h"
 
 namespace apptest {
@@ -63,6 +64,33 @@ protected:
     }
     std::shared_ptr<platform::HeadlessWindow> headlessWindow() const {
         return std::dynamic_pointer_cast<platform::HeadlessWindow>(desktop.frontWindow());
+    }
+    // The menu bar item of that text in the top-level menu of that text.
+    std::shared_ptr<platform::MenuItem> item(const std::string& menu, const std::string& text) {
+        for (const auto& top : desktop.menuBar()->children()) {
+            if (platform::menuDisplayText(top->text()) != menu) continue;
+            for (const auto& child : top->children())
+                if (platform::menuDisplayText(child->text()) == text) return child;
+        }
+        return nullptr;
+    }
+
+    // The texts of the enabled items after validation, depth first.
+    std::vector<std::string> enabledItems() {
+        desktop.validateMenus();
+        std::vector<std::string> enabled;
+        std::vector<std::shared_ptr<platform::MenuItem>> stack(desktop.menuBar()->children().rbegin(),
+                                                               desktop.menuBar()->children().rend());
+        while (!stack.empty()) {
+            auto next = stack.back();
+            stack.pop_back();
+            if (next->isMenu()) {
+                stack.insert(stack.end(), next->children().rbegin(), next->children().rend());
+            } else if (next->isEnabled()) {
+                enabled.push_back(platform::menuDisplayText(next->text()));
+            }
+        }
+        return enabled;
     }
     platform::HeadlessDialogs& dialogs() { return desktop.headlessDialogs(); }
     platform::HeadlessServices& services() { return desktop.headlessServices(); }

@@ -122,11 +122,16 @@ TEST_F(StartUp, TheWindowFrameIsRestoredFromTheSettingAndStoredWhenTheWindowClos
         std::string stored;
         platform::PixelRect expected;
     };
+    // The main display's work area starts below a 30 high panel.
+    services().setDisplays({{{0, 0, 1280, 1024}, {0, 30, 1280, 994}}});
     const std::vector<Case> cases = {
         {"30,40,1100,700", {30, 40, 1100, 700}},
         {"", {0, 0, 1024, 750}},
-        {"30,40,x,700", {0, 0, 1024, 750}},
+        {"120,80,900,640", {120, 80, 1024, 640}},
+        {"30,40,x,700", {30, 40, 1024, 700}},
         {"30,40,1100", {0, 0, 1024, 750}},
+        {"-1200,80,1100,700", {0, 80, 1100, 700}},
+        {"3000,2000,1100,700", {100, 130, 1100, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -57,32 +57,6 @@ protected:
         ASSERT_TRUE(mainWindow());
     }
 
-    std::shared_ptr<platform::MenuItem> item(const std::string& menu, const std::string& text) {
-        for (const auto& top : desktop.menuBar()->children()) {
-            if (platform::menuDisplayText(top->text()) != menu) continue;
-            for (const auto& child : top->children())
-                if (platform::menuDisplayText(child->text()) == text) return child;
-        }
-        return nullptr;
-    }
-
-    std::vector<std::string> enabledItems() {
-        desktop.validateMenus();
-        std::vector<std::string> enabled;
-        std::vector<std::shared_ptr<platform::MenuItem>> stack(desktop.menuBar()->children().rbegin(),
-                                                               desktop.menuBar()->children().rend());
-        while (!stack.empty()) {
-            auto next = stack.back();
-            stack.pop_back();
-            if (next->isMenu()) {
-                stack.insert(stack.end(), next->children().rbegin(), next->children().rend());
-            } else if (next->isEnabled()) {
-                enabled.push_back(platform::menuDisplayText(next->text()));
-            }
-        }
-        return enabled;
-    }
-
     std::shared_ptr<ActingView> focusViewAnswering(std::vector<std::string> actions) {
         auto view = platform::make<ActingView>();
         view->answers = std::move(actions);
@@ -177,6 +151,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
         std::vector<std::string> focusAnswers;
         std::vector<std::string> alsoEnabled;
     };
+    // Without a focus view of the test's, the welcome view has the focus and its chain passes the account list.
     const std::vector<std::string> always = {"Close",
                                              "Quit",
                                              "Preferences",
@@ -188,7 +163,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
                                              "Show Crash Logs",
                                              "Check for Update..."};
     const std::vector<Case> cases = {
-        {{}, {}},
+        {{}, {"New Account..."}},
         {{"cut", "copy", "paste", "selectAll"}, {"Cut", "Copy", "Paste", "Select All"}},
         {{"newDeposit", "print", "exportTabSeparated"}, {"New Deposit", "Print...", "Export Tab-Separated..."}},
     };
@@ -332,7 +307,7 @@ TEST_F(MainWindow, TheFolderActionsOpenTheFoldersOrSayWhyNot) {
     }
 }
 
-TEST_F(MainWindow, TheHelpItemsOpenOnePageEachAndAboutShowsTheVersion) {
+TEST_F(MainWindow, TheHelpItemsOpenOnePageEach) {
     struct Case {
         std::string text;
         std::string url;
@@ -348,8 +323,4 @@ TEST_F(MainWindow, TheHelpItemsOpenOnePageEachAndAboutShowsTheVersion) {
         EXPECT_EQ(services().openedUrls().back(), c.url);
     }
     EXPECT_EQ(services().openedUrls().size(), cases.size());
-
-    EXPECT_TRUE(desktop.chooseMenuItem(item("Help", "About Penwick"), nullptr));
-    ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].message.message, "Penwick 4.0.1");
 }

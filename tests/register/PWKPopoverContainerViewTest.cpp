@@ -59,8 +59,7 @@ TEST_F(RegisterTest, ContainerRefusesBadValidationArguments) {
     auto container = containerOf(400, 200);
     EXPECT_THROW(container->performMethod("validateMenuItem", {}), platform::OutOfBoundsException);
     EXPECT_THROW(container->performMethod("validateMenuItem", {Variant()}), platform::NilObjectException);
-    EXPECT_THROW(container->performMethod("validateMenuItem", {Variant(int64_t{3})}),
-                 platform::TypeMismatchException);
+    EXPECT_THROW(container->performMethod("validateMenuItem", {Variant(int64_t{3})}), platform::TypeMismatchException);
     EXPECT_THROW(container->validateMenuItem(nullptr), platform::NilObjectException);
     EXPECT_THROW(container->performMethod("saveSettings", {}), VL2MethodNotFoundException);
 }

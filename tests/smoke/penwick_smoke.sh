@@ -12,6 +12,8 @@
 #   penwick_smoke.sh second-copy PENWICK CLOSER
 #                                            while one copy runs, a second one says "Penwick is already running."
 #                                            and ends with status 1; the first goes on and closes with status 0
+#   penwick_smoke.sh about PENWICK CLOSER    Help > About Penwick by keyboard opens "About Penwick", 285x179, beside
+#                                            the main window; Ctrl+W closes it and the main window stays
 #   penwick_smoke.sh no-display PENWICK      without any display expects a non-zero status and the message
 #
 # Status 77 means skipped (no display, or xdotool missing). The window is closed with a WM_DELETE_WINDOW
@@ -160,6 +162,32 @@ second-copy)
     "$closer" "$window" || fail "could not send the close request"
     wait_for_exit
     [ "$status" -eq 0 ] || fail "exit status $status after closing the first copy"
+    ;;
+about)
+    need_display
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    main="$window"
+    # F10 opens File; Left wraps round to Help, whose first item is About Penwick.
+    keys_to "$main" F10
+    sleep 0.5
+    xdotool key --clearmodifiers Left Down Return
+    find_window '^About Penwick$'
+    about="$window"
+    geometry="$(xdotool getwindowgeometry "$about" | sed -n 's/^ *Geometry: *//p')"
+    [ "$geometry" = "285x179" ] || fail "the about box is '$geometry', expected 285x179"
+    keys_to "$about" ctrl+w
+    for _ in $(seq 1 50); do
+        xdotool search --all --onlyvisible --pid "$pid" --name '^About Penwick$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    xdotool search --all --onlyvisible --pid "$pid" --name '^About Penwick$' >/dev/null 2>&1 &&
+        fail "Ctrl+W did not close the about box"
+    kill -0 "$pid" 2>/dev/null || fail "closing the about box ended the program"
+    "$closer" "$main" || fail "could not send the close request"
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after closing the main window"
     ;;
 no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY "$penwick" >"$work/stdout" 2>"$work/stderr" </dev/null &

@@ -289,3 +289,42 @@ TEST_F(WindowEvents, FocusAndEnterExitReachTheSink) {
 }
 
 }  // namespace
+
+// ---- Second windows: centred, closed by Ctrl+W ----
+
+TEST_F(WindowEvents, CentredWindowOpensAtTheCentreOfTheMainDisplay) {
+    app->headlessServices().setDisplays({{{-800, 0, 800, 600}, {-800, 0, 800, 600}}, {{0, 0, 1280, 1024}, {}}});
+    WindowOptions options;
+    options.width = 285;
+    options.height = 179;
+    options.resizable = false;
+    options.showsMenuBar = false;
+    options.centered = true;
+    auto about = app->createHeadlessWindow(options);
+    about->show();
+    EXPECT_EQ(about->bounds(), (PixelRect{-543, 210, 285, 179}));
+    about->moveTo(10, 10);
+    about->hide();
+    about->show();
+    EXPECT_EQ(about->bounds(), (PixelRect{10, 10, 285, 179}));
+}
+
+TEST_F(WindowEvents, CtrlWClosesOnlyAWindowThatAsksForIt) {
+    WindowOptions options;
+    options.closesOnCtrlW = true;
+    auto about = app->createHeadlessWindow(options);
+    about->show();
+    window->pressKey('w', {.control = true, .command = true});
+    EXPECT_FALSE(window->isClosed());
+    about->pressKey('w', {});
+    EXPECT_FALSE(about->isClosed());
+    EXPECT_TRUE(about->pressKey('w', {.control = true, .command = true}));
+    EXPECT_TRUE(about->isClosed());
+}
+
+TEST_F(WindowEvents, FrameBoundsAddTheDecoration) {
+    window->moveTo(100, 80);
+    EXPECT_EQ(window->frameBounds(), window->bounds());
+    window->setDecoration(/*titleBarHeight=*/30, /*borderWidth=*/2);
+    EXPECT_EQ(window->frameBounds(), (PixelRect{98, 48, 404, 334}));
+}
