@@ -1,6 +1,7 @@
 #include "register/PWKTransactionRowView.h"
 
 #include "platform/LocaleDates.h"
+#include "platform/Text.h"
 #include "tests/register/RegisterStoreSupport.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "viewkit/controls/VL2StateButtonView.h"
@@ -127,6 +128,21 @@ TEST_F(RowTest, PostedBoxMarksAndSavesOnlyInReconcileMode) {
     EXPECT_FALSE(Storage::isPosted(store.cash));
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(row->dateView->TextColor.value(), PWKTransactionRowView::NormalColor);
+}
+
+}  // namespace
+}  // namespace registertest
+
+namespace registertest {
+namespace {
+
+// The texts follow the user's locale: German dates and amounts.
+TEST_F(RowTest, GermanLocaleDatesAndAmounts) {
+    auto german = platform::Locale::named("de_DE.UTF-8");
+    if (!german) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    platform::ScopedLocale scoped(german);
+    show(store.grocer, false);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"02.03.2024", "101", "Grocer", "", "-20,25 €", "129,75 €"}));
 }
 
 }  // namespace
