@@ -249,3 +249,29 @@ TEST_F(AccountRegisterTest, ReconcileModeTickPostsAndEmptiesBalanceLines) {
 
 }  // namespace
 }  // namespace registertest
+
+namespace registertest {
+namespace {
+
+// A register of many transactions, opened on a fresh start, builds objects only for the rows it shows; the
+// balance of the visible rows still counts every row.
+TEST_F(AccountRegisterTest, OpeningFaultsInOnlyTheVisibleRows) {
+    for (int i = 0; i < 400; ++i) store.enter(account, Date(2024, 2, 1).addingDays(i % 28), "1", "", "Fill");
+    store.context->save();
+    controller.reset();
+    account.reset();
+    store.cash.reset();
+    store.grocer.reset();
+    store.controller->setObjectContext(nullptr);
+    store.context.reset();
+    store.context = App().openStoreInFolder(store.folder.path());
+    store.controller->setObjectContext(store.context);
+    account = store.controller->accounts().at(0);
+    open();
+    EXPECT_EQ(controller->transactionCache.size(), 402u);
+    EXPECT_EQ(visibleBalance(), "Balance of visible items: $429.75");
+    EXPECT_LT(store.context->registeredObjects().count(), 100);
+}
+
+}  // namespace
+}  // namespace registertest
