@@ -22,9 +22,12 @@ std::shared_ptr<PWKDateRange> PWKDateRange::dateRangeWithSpecialType(int64_t spe
 
 namespace Storage {
 
-std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
-    const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request) {
-    auto context = detail::contextOf(account);
+namespace {
+
+// The fetch of the request's rows, or null for the range of no dates (no rows at all).
+std::shared_ptr<OskeraStorage::FetchRequest> fetchForAccountWithRequest(
+    const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::shared_ptr<Account>& account,
+    const std::shared_ptr<PWKTransactionRequest>& request) {
     platform::require(request, "No transaction request given.");
     auto fetch = detail::requestFor(context, Transaction::kEntityName);
 
@@ -32,7 +35,7 @@ std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
     conditions.add("account = ?", Variant(account));
 
     if (const auto& range = request->dateRange) {
-        if (range->specialType == PWKDateRange::NoDates) return {};
+        if (range->specialType == PWKDateRange::NoDates) return nullptr;
         if (range->specialType != PWKDateRange::AllDates && range->fromDate && range->toDate) {
             conditions.add("( date(eventDate) BETWEEN ? AND ? )");
             conditions.addValue(Variant(range->fromDate->sqlDate()));
@@ -75,7 +78,34 @@ std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
         }
     }
     fetch->predicate = conditions.predicate();
+    return fetch;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
+    const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request) {
+    auto context = detail::contextOf(account);
+    auto fetch = fetchForAccountWithRequest(context, account, request);
+    if (!fetch) return {};
     return detail::objectsOf<Transaction>(context->executeFetchRequest(fetch));
+}
+
+std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                         const std::shared_ptr<PWKTransactionRequest>& request) {
+    auto context = detail::contextOf(account);
+    auto fetch = fetchForAccountWithRequest(context, account, request);
+    if (!fetch) return {};
+    return context->objectIDsForFetchRequest(fetch);
+}
+
+platform::Currency amountSumForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                  const std::shared_ptr<PWKTransactionRequest>& request) {
+    auto context = detail::contextOf(account);
+    auto fetch = fetchForAccountWithRequest(context, account, request);
+    if (!fetch) return {};
+    fetch->sortDescriptors.clear();
+    return context->sumForFetchRequest(fetch, keys::kAmount).toCurrency();
 }
 
 }  // namespace Storage

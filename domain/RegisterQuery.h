@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domain/StorageEntities.h"
+#include "platform/Currency.h"
 #include "platform/Date.h"
 #include "platform/Object.h"
 
@@ -55,5 +56,12 @@ namespace Storage {
 // no dates answers an empty list without asking the store.
 std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
     const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request);
+// The same rows as their object IDs only, in the same order, for screens that fault rows in as they show them
+// (ObjectContext::objectWithObjectID).
+std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                         const std::shared_ptr<PWKTransactionRequest>& request);
+// The sum of the amounts of the same rows, added up by the store; zero for none.
+platform::Currency amountSumForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                  const std::shared_ptr<PWKTransactionRequest>& request);
 
 }  // namespace Storage

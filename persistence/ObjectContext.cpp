@@ -248,6 +248,10 @@ Variant ObjectContext::sumForFetchRequest(const std::shared_ptr<FetchRequest>& r
     return requireCoordinator()->sumForFetchRequest(request, attributeName);
 }
 
+std::vector<int64_t> ObjectContext::objectIDsForFetchRequest(const std::shared_ptr<FetchRequest>& request) {
+    return requireCoordinator()->objectIDsForFetchRequest(request);
+}
+
 ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                   const std::string& keyName) {
     auto store = requireCoordinator();

@@ -86,6 +86,9 @@ public:
     virtual void save();
     virtual platform::Variant sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                  const std::string& attributeName);
+    // The object IDs of the matching stored rows, in the request's order; objectWithObjectID turns one into
+    // its registered object (or a fault) when it is needed.
+    virtual std::vector<int64_t> objectIDsForFetchRequest(const std::shared_ptr<FetchRequest>& request);
 
     // The four sets, for inspection.
     const ObjectRegistry& registeredObjects() const { return *registeredObjects_; }

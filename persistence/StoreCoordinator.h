@@ -99,6 +99,8 @@ public:
     // The sum of a currency attribute over the matching rows, as a currency value (0 for no rows).
     virtual platform::Variant sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                  const std::string& attributeName);
+    // The object IDs of the matching rows in the request's order, without reading their values.
+    virtual std::vector<int64_t> objectIDsForFetchRequest(const std::shared_ptr<FetchRequest>& request);
     virtual void updateAssociations(const std::shared_ptr<StorageObject>& object,
                                     const std::shared_ptr<RelationshipDescription>& relationship);
     virtual void updateObject(const std::shared_ptr<StorageObject>& object);

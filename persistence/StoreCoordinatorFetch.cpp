@@ -201,6 +201,17 @@ Variant StoreCoordinator::sumForFetchRequest(const std::shared_ptr<FetchRequest>
     return Variant(rows->field(expression).currencyValue());
 }
 
+std::vector<int64_t> StoreCoordinator::objectIDsForFetchRequest(const std::shared_ptr<FetchRequest>& request) {
+    const auto& entity = platform::require(platform::require(request, kNoRequest)->entity, kNoRequestEntity);
+    auto statement = preparedStatementForRequest(request, idColumnOf(entity));
+    std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
+    if (!rows || database_->error()) raiseDatabaseError("objectIDsForFetchRequest Error: ");
+    std::vector<int64_t> ids;
+    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->idxField(1).int64Value());
+    if (database_->error()) raiseDatabaseError("objectIDsForFetchRequest Error: ");
+    return ids;
+}
+
 // ---- relationships and lookups ----
 
 void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescription>& relationship,

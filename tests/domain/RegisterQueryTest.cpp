@@ -162,3 +162,29 @@ TEST_F(RegisterQuery, SortKeysAndSavedValues) {
     EXPECT_THROW(Storage::transactionsForAccountWithRequest(nullptr, request()), platform::NilObjectException);
     EXPECT_THROW(Storage::transactionsForAccountWithRequest(account, nullptr), platform::NilObjectException);
 }
+
+// The ID list and the store's sum see exactly the rows of the object query, in its order.
+TEST_F(RegisterQuery, IDsAndAmountSumMatchTheRows) {
+    auto byAmount = request();
+    byAmount->sortBy = {"amount"};
+    byAmount->ascending = true;
+    const std::shared_ptr<PWKTransactionRequest> requests[] = {
+        request(),
+        byAmount,
+        request("", nullptr, Account::OutstandingOnly),
+        request("12.50"),
+        request("", PWKDateRange::dateRangeFromTo(day(2023, 3, 1), day(2023, 3, 31))),
+        request("", PWKDateRange::dateRangeWithSpecialType(PWKDateRange::NoDates)),
+        request("Tea"),
+    };
+    for (const auto& r : requests) {
+        std::vector<int64_t> ids;
+        Currency sum;
+        for (const auto& transaction : query(r)) {
+            ids.push_back(transaction->objectID());
+            sum += transaction->amount();
+        }
+        EXPECT_EQ(Storage::transactionIDsForAccountWithRequest(account, r), ids) << r->searchPhrase;
+        EXPECT_EQ(Storage::amountSumForAccountWithRequest(account, r), sum) << r->searchPhrase;
+    }
+}

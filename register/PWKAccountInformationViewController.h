@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "domain/StorageEntities.h"
+#include "platform/Currency.h"
+#include "viewkit/views/VL2ViewController.h"
+
+class PWKViewOptionsBar;
+class VL2StaticTextView;
+
+// The account information panel of the register: the "Showing:" bar, whose caption shows the current balance,
+// above two columns of balance lines (left: today's balance, the balance on the date of the last counted
+// transaction, the balance of the rows shown; right: scheduled, reconciled, outstanding).
+//
+// Rules: the register sets `account` before asking for the view, binds the bar's ChangedEvent itself and writes
+// visibleItemBalanceLabel; reloadBalances refills everything else from the account's storage controller. Today's
+// and the dated line are empty while today's balance equals the current one; the reconciled and outstanding lines
+// are empty while the reconciled balance equals the current one; the scheduled line is empty for a zero balance.
+// The four balance lines are &h800000 below zero, else &h191919; the caption and the dated line keep their
+// colours. The panel paints no background of its own.
+//
+// Failures: loadView and reloadBalances without an account, or with one that has no storage controller, raise
+// platform::NilObjectException.
+class PWKAccountInformationViewController : public VL2ViewController {
+public:
+    static constexpr uint32_t NegativeColor = 0x800000;
+    static constexpr uint32_t NormalColor = 0x191919;
+
+    void loadView() override;
+    void reloadBalances();
+
+    std::shared_ptr<Storage::Account> account;
+    std::shared_ptr<VL2StaticTextView> balanceOnLabel;
+    std::shared_ptr<VL2StaticTextView> outstandingBalanceLabel;
+    std::shared_ptr<VL2StaticTextView> reconciledBalanceLabel;
+    std::shared_ptr<VL2StaticTextView> scheduledBalanceLabel;
+    std::shared_ptr<VL2StaticTextView> todaysBalanceLabel;
+    std::shared_ptr<PWKViewOptionsBar> viewBar;
+    std::shared_ptr<VL2StaticTextView> visibleItemBalanceLabel;
+
+private:
+    std::shared_ptr<PWKStorageController> storageController() const;
+};

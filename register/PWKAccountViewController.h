@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/StorageEntities.h"
+#include "platform/Currency.h"
+#include "platform/Date.h"
+#include "viewkit/controls/VL2ListView.h"
+#include "viewkit/views/VL2ViewController.h"
+
+class PWKAccountInformationViewController;
+class PWKTableHeaderCell;
+class PWKTableHeaderView;
+class VL2MenuItem;
+class VL2Notification;
+class VL2SearchFieldView;
+class VL2ToolbarButtonCell;
+class VL2ToolbarView;
+
+// The rows the register shows, in display order: the object IDs the query found, turned into transactions only
+// when a row is asked for (ObjectContext::objectWithObjectID hands out the registered object or a fault that
+// loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. Row i of the list is
+// element i. The sum of the amounts is added up by the store with the same query.
+class PWKTransactionRows {
+public:
+    PWKTransactionRows() = default;
+    PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
+                       platform::Currency sum);
+
+    size_t size() const { return ids_.size(); }
+    bool empty() const { return ids_.empty(); }
+    // The transaction of the row; null outside the rows.
+    std::shared_ptr<Storage::Transaction> at(int64_t row) const;
+    int64_t objectIDAt(size_t row) const { return ids_[row]; }
+    // The first row of the object ID; nullopt when it is not shown.
+    std::optional<int64_t> rowOfObjectID(int64_t objectID) const;
+    // Every amount of the rows, void and unconfirmed ones too.
+    platform::Currency amountSum() const { return sum_; }
+
+private:
+    std::weak_ptr<OskeraStorage::ObjectContext> context_;
+    std::shared_ptr<OskeraStorage::EntityDescription> entity_;
+    std::vector<int64_t> ids_;
+    platform::Currency sum_;
+};
+
+// The register of one account: the toolbar (Deposit, Withdrawal, Transfer, the search field), the account
+// information panel with the "Showing:" bar, the column header and the list of the account's transactions with
+// their running balances. The window controller puts its view into the content area; it stands alone as well.
+//
+// Rules: the account is given at construction and never changes. The rows are the account's saved transactions in
+// the bar's date range, the account's posted filter and the search text, ordered by the selected header column
+// (Date in chain order, Withdrawal in the reverse of the direction it shows); each refill keeps the selected
+// transactions selected, found again by identity in one pass over the new rows. A click on the selected column
+// flips its direction and stores it as "default_sort_ascending" (only Date reads it back, when the register is
+// built); a click on another column selects it in the direction it had. A new view scope in the bar and a new
+// posted filter are written to the account and saved at once (with any other pending change of the context), so
+// neither is lost at quit. Every save of the context refills the rows and balances (the storage controller's two
+// notifications); an account notification about another account changes nothing. The notification and
+// preference registrations are held weakly by their centres and go with the controller.
+//
+// The transaction editors, delete, batch change, marks, export and printing are not answered here: until they
+// are, the Deposit, Withdrawal and Transfer toolbar items validate as disabled.
+//
+// Failures: a controller without an account, or whose account has no storage controller, raises
+// platform::NilObjectException when its view is built; store errors of the query and of the saves propagate.
+class PWKAccountViewController : public VL2ViewController, public VL2ListViewDataSource, public VL2ListViewDelegate {
+public:
+    static constexpr const char* ShowingChangedMessage = "showing_changed";
+    static constexpr const char* DefaultSortAscendingKey = "default_sort_ascending";
+    static constexpr const char* VisibleBalancePrefix = "Balance of visible items: ";
+
+    explicit PWKAccountViewController(std::shared_ptr<Storage::Account> account);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
+                                const std::shared_ptr<platform::Dictionary>& change) override;
+    void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
+                          const std::shared_ptr<VL2Message>& message) override;
+
+    // ---- life cycle and search (the notifications' selectors) ----
+    void didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>& notification);
+    void didFinishUpdateAccount(const std::shared_ptr<VL2Notification>& notification);
+    void searchPhraseDidChange(const std::shared_ptr<VL2SearchFieldView>& field);
+    void find();
+
+    // ---- rows ----
+    void refreshTransactionTable();
+    void didChangeDateSortOrder(const std::shared_ptr<PWKTableHeaderCell>& cell);
+    std::shared_ptr<VL2IndexPath> indexPathForTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
+    std::shared_ptr<Storage::Transaction> transactionWithIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+    void updateVisibleItemsBalanceLabel();
+
+    // ---- filters, reconcile mode and validation ----
+    void showReconciledOnlyItems();
+    void showOutstandingOnlyItems();
+    void showReconciledAndOutstandingItems();
+    void toggleReconcileMode();
+    bool validateMenuItem(const std::shared_ptr<VL2MenuItem>& item);
+    bool validateToolbarItem(const std::shared_ptr<VL2View>& item);
+
+    // ---- list data source and delegate ----
+    int64_t listViewNumberOfSections(VL2ListView& list) override { return 1; }
+    int64_t listViewNumberOfRowsInSection(VL2ListView& list, int64_t section) override;
+    std::shared_ptr<VL2ListViewCell> listViewCellForRowAtIndexPath(VL2ListView& list,
+                                                                   const std::shared_ptr<VL2IndexPath>& path) override;
+    void listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) override;
+
+    const std::shared_ptr<Storage::Account> account;
+    std::shared_ptr<VL2ToolbarButtonCell> depositButton;
+    std::shared_ptr<PWKAccountInformationViewController> informationController;
+    std::optional<platform::Date> lastNewTransactionDate;
+    std::shared_ptr<PWKTableHeaderView> listHeaderView;
+    std::shared_ptr<VL2ListView> mainList;
+    bool reconcileMode = false;
+    std::shared_ptr<VL2SearchFieldView> searchField;
+    std::shared_ptr<VL2ToolbarView> toolbarView;
+    PWKTransactionRows transactionCache;
+    std::shared_ptr<VL2ToolbarButtonCell> transferButton;
+    std::shared_ptr<VL2ToolbarButtonCell> withdrawalButton;
+
+protected:
+    VL2Action findAction(const std::string& name) override;
+
+private:
+    std::shared_ptr<VL2Object> preferences() const;
+    void setViewFilter(int64_t filter);
+    // Saves the account's context when it has unsaved changes.
+    void saveChanges();
+};
