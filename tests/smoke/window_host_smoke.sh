@@ -109,16 +109,16 @@ wait_for_colour() {
     fail "$1 at $x,$y is &h$seen, expected &h$3"
 }
 
-# How many pixels of a rectangle of the canvas (x, y, width, height) in the last screenshot are close to the colour.
+# How many pixels of a rectangle of the canvas (x, y, width, height) in the last screenshot are close to the colour:
+# one read of the rows it spans, one pixel a line, of which awk keeps the rectangle's columns.
 count_near() {
-    local row colour count=0
-    for ((row = $2; row < $2 + $4; row++)); do
-        for colour in $(od -An -v -tx1 -w3 -j $((pixels_at + ((window_y + row) * screen_width + window_x + $1) * 3)) \
-            -N $(($3 * 3)) "$work/screen.ppm" | tr -d ' ' | tr 'a-f' 'A-F'); do
-            close_to "$colour" "$5" && count=$((count + 1))
-        done
-    done
-    echo "$count"
+    od -An -v -tu1 -w3 -j $((pixels_at + ((window_y + $2) * screen_width + window_x + $1) * 3)) \
+        -N $(((($4 - 1) * screen_width + $3) * 3)) "$work/screen.ppm" |
+        awk -v width="$3" -v stride="$screen_width" -v tolerance="$tolerance" \
+            -v r=$((0x$5 >> 16 & 255)) -v g=$((0x$5 >> 8 & 255)) -v b=$((0x$5 & 255)) '
+            function near(a, b) { return a - b <= tolerance && b - a <= tolerance }
+            (NR - 1) % stride < width && near($1, r) && near($2, g) && near($3, b) { count++ }
+            END { print count + 0 }'
 }
 
 # Waits up to 5 seconds until the checkbox's box shows its mark (at least 4 pixels of it) or shows none.
