@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "tests/smoke/SmokeHostWindow.h"
 #include "tests/smoke/SmokeProgram.h"
 #include "tests/viewkit/theme/ThemeFixtures.h"
 #include "viewkit/desktop/Vorlen2Input.h"
@@ -39,19 +40,6 @@ protected:
         theme->OverlayScrollbars = false;
         return theme;
     }
-};
-
-class SmokeWindow : public VL2HostWindow {
-public:
-    using VL2HostWindow::VL2HostWindow;
-
-    void Event_Paint(Graphics& graphics, const std::vector<PixelRect>& dirty) override {
-        VL2HostWindow::Event_Paint(graphics, dirty);
-        say("painted");
-    }
-
-protected:
-    void Opening() override { say("opening"); }
 };
 
 // A view that paints itself as one of the theme's parts, as the controls do: the current theme draws the part into
@@ -129,7 +117,7 @@ int main(int argc, char** argv) {
     auto application = make<SmokeApplication>();
 
     const WindowOptions options = smoke::viewWindowOptions("Penwick Theme Parts Smoke");
-    auto window = make<SmokeWindow>(options);
+    auto window = make<smoke::ReportingHostWindow>(options);
 
     auto atRest = make<SmokePushButton>();
     atRest->setFrame(Rect(20, 20, 100, 30));

@@ -19,15 +19,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 # The view's place in the canvas (HelpTagSmoke.cpp): the tag belongs at its left edge, below its bottom.
 view_left=30
 view_bottom=65
-# The help-tag delay, less a little for the clocks' granularity.
-earliest_ms=1500
-
-# The program's visible windows other than its main window, one id a line.
-other_windows() {
-    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 mkfifo "$work/commands"
 "$program" <"$work/commands" >"$work/stdout" 2>"$work/stderr" &
@@ -40,28 +31,11 @@ read -r window_x window_y <<<"$(position_of "$window")"
 entered_at="$(now_ms)"
 echo enter >&3
 wait_for_line '^entered$'
-tag=""
-for _ in $(seq 1 100); do
-    tag="$(other_windows | head -n 1)"
-    [ -n "$tag" ] && break
-    sleep 0.1
-done
-shown_at="$(now_ms)"
-[ -n "$tag" ] || fail "no help-tag window appeared"
-[ $((shown_at - entered_at)) -ge "$earliest_ms" ] ||
-    fail "the help tag showed $((shown_at - entered_at)) ms after the pointer entered, before the delay"
-read -r tag_x tag_y <<<"$(position_of "$tag")"
-[ "$tag_x" -eq $((window_x + view_left)) ] && [ "$tag_y" -eq $((window_y + view_bottom)) ] ||
-    fail "the help tag is at $tag_x,$tag_y; the view's bottom-left corner is at" \
-        "$((window_x + view_left)),$((window_y + view_bottom))"
+expect_help_tag "$entered_at" "$view_left" "$view_bottom"
 
 echo exit >&3
 wait_for_line '^exited$'
-for _ in $(seq 1 50); do
-    [ -z "$(other_windows)" ] && break
-    sleep 0.1
-done
-[ -z "$(other_windows)" ] || fail "the help tag stayed after the pointer left the view"
+expect_no_help_tag
 
 echo quit >&3
 wait_for_exit

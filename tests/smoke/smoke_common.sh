@@ -81,3 +81,41 @@ find_window() {
 position_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
+
+# ---- help tags ----
+
+# The program's visible windows other than its main window $window, one id a line.
+other_windows() {
+    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits up to 10 seconds for the help tag of a view that the pointer entered at $1 (now_ms), and fails unless it
+# showed no sooner than the help-tag delay (1.6 s, less a little for the clocks' granularity) with its top-left
+# corner at the point $2,$3 of the canvas (the view's bottom-left corner). Needs $window_x and $window_y.
+expect_help_tag() {
+    local tag="" shown_at tag_x tag_y
+    for _ in $(seq 1 100); do
+        tag="$(other_windows | head -n 1)"
+        [ -n "$tag" ] && break
+        sleep 0.1
+    done
+    shown_at="$(now_ms)"
+    [ -n "$tag" ] || fail "no help-tag window appeared"
+    [ $((shown_at - $1)) -ge 1500 ] ||
+        fail "the help tag showed $((shown_at - $1)) ms after the pointer entered, before the delay"
+    read -r tag_x tag_y <<<"$(position_of "$tag")"
+    [ "$tag_x" -eq $((window_x + $2)) ] && [ "$tag_y" -eq $((window_y + $3)) ] ||
+        fail "the help tag is at $tag_x,$tag_y; the view's bottom-left corner is at" \
+            "$((window_x + $2)),$((window_y + $3))"
+}
+
+# Waits up to 5 seconds for the help tag to go.
+expect_no_help_tag() {
+    for _ in $(seq 1 50); do
+        [ -z "$(other_windows)" ] && return 0
+        sleep 0.1
+    done
+    fail "the help tag stayed after the pointer left the view"
+}

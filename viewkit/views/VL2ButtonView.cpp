@@ -71,6 +71,7 @@ std::shared_ptr<VL2Graphics> VL2ButtonView::sharedGraphics(VL2Graphics& g) {
 // ---- Mouse ----
 
 VL2EventAnswer<bool> VL2ButtonView::Event_MouseDown(int64_t x, int64_t y) {
+    pressRoot_ = parent(/*root=*/true);
     DownFrame = FindHotSpotAtPoint({double(x), double(y)});
     MouseWithin = true;
     if (AutoAnnounce) {
@@ -124,7 +125,9 @@ void VL2ButtonView::Event_MouseUp(int64_t x, int64_t y) {
 }
 
 void VL2ButtonView::DoMouseUp(int64_t x, int64_t y) {
-    if (!Enabled) {
+    // A window routes a release to the view that took the press even when that view has left it since: the button
+    // of a closed sheet must not act.
+    if (!Enabled || parent(/*root=*/true) != pressRoot_.lock()) {
         endPress();
         return;
     }

@@ -19,8 +19,10 @@
 //
 // Rules: every release of a press ends it (DownFrame cleared, MouseWithin false, a repaint with AutoRefresh),
 // inside the spot or not, also when an 'actn' handler or a hook throws (the exception then goes on to the
-// caller); so does a release that arrives after the button was disabled, and detaching the button. A press on no
-// spot is not taken (answers false), whatever the MouseDown hook answers.
+// caller); so does a release that arrives after the button was disabled, and detaching the button. A release that
+// reaches the button after it has left the window of its press (its sheet was closed by a key meanwhile, and the
+// window still hands the release to the closed sheet) only ends the press: nothing is announced, no event is raised.
+// A press on no spot is not taken (answers false), whatever the MouseDown hook answers.
 class VL2ButtonView : public VL2View {
 public:
     using HotSpotList = std::vector<std::shared_ptr<platform::Rect>>;
@@ -42,7 +44,8 @@ public:
     // else Normal (never On).
     virtual int64_t controlState() const;
 
-    // A disabled button's release still ends the press in progress (the view base passes it on to no event).
+    // A disabled button's release still ends the press in progress (the view base passes it on to no event); so
+    // does a release after the button's topmost surface changed since the press.
     void DoMouseUp(int64_t x, int64_t y) override;
     // Ends the press in progress, then detaches.
     void Detach(bool refresh = false, bool quiet = false) override;
@@ -89,4 +92,8 @@ protected:
     void endPress();
     // The graphics as a shared wrapper for the theme: the same object when it is owned by one, else a copy.
     static std::shared_ptr<VL2Graphics> sharedGraphics(VL2Graphics& g);
+
+private:
+    // The topmost surface above the button when the press in progress began (null for an unattached button).
+    std::weak_ptr<VL2Surface> pressRoot_;
 };

@@ -154,7 +154,7 @@ void VL2OverlayView::Event_Open() {
         return;
     }
     BackgroundColor = Vorlen2Extends::WithAlphaPercent(platform::Color(0x000000), DimOpacity);
-    Opacity = 0;
+    Opacity = FadeInStartOpacity;
     Vorlen2Animation::AnimateOpacity(selfAs<VL2Object>(), 1, FadeInSeconds);
 }
 

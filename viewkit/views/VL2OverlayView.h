@@ -17,7 +17,9 @@ class VL2ViewController;
 // Two presentations, each called once on a new overlay (an overlay is not reused after its dismissal):
 // - a modal sheet: the presented view is centred (truncated toward zero, never clamped, so a sheet larger than
 //   the window overflows on both sides), the window is dimmed by black at 20 % opacity, and the overlay fades in
-//   from opacity 0 to 1 over FadeInSeconds on the animation frame timer; a click outside the sheet beeps;
+//   from FadeInStartOpacity (next to nothing, yet above 0: a view at opacity 0 is not hit, and a click before the
+//   fade's first frame would reach the window under the sheet) to 1 over FadeInSeconds on the animation frame
+//   timer; a click outside the sheet beeps, from the moment the sheet is presented;
 // - an anchored menu: the presented view hangs with its top-left corner at the anchor's bottom-left corner (window
 //   coordinates; no flipping, no clamping), nothing is dimmed or faded, and a press outside it closes the overlay
 //   when the button is released.
@@ -34,8 +36,10 @@ class VL2ViewController;
 // that builds no view raises NilObjectException; dismissing an overlay that is not shown repaints nothing.
 class VL2OverlayView : public VL2ContainerView, public VL2DefaultButtonContainer {
 public:
-    // How long a sheet fades in, in seconds.
+    // How long a sheet fades in, in seconds, and the opacity it starts from: too little to show, but above the 0 at
+    // which the window's hit test passes over a view.
     static constexpr double FadeInSeconds = 0.25;
+    static constexpr double FadeInStartOpacity = 1e-6;
     // The opacity of the black that dims the window under a sheet (an alpha byte of 204).
     static constexpr double DimOpacity = 0.2;
 

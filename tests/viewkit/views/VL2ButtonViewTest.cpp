@@ -224,6 +224,38 @@ TEST(VL2ButtonView, AThrowingHandlerADisabledReleaseAndDetachingStillEndThePress
     }
 }
 
+TEST(VL2ButtonView, AReleaseAfterTheButtonLeftTheWindowOfItsPressOnlyEndsThePress) {
+    platform::HeadlessApplication desktop;
+    struct Case {
+        const char* name;
+        // What happens between the press and the release to the container holding the button.
+        std::function<void(VL2ContainerView&)> meanwhile;
+        Events events;
+    };
+    const Case cases[] = {
+        {"the container stays",
+         [](VL2ContainerView&) {},
+         {"MouseDown 0,0,40,20 5 5", "Action 0,0,40,20 5 5", "MouseUp 0,0,40,20 5 5"}},
+        // As a sheet closed by Escape: the window still hands the release to the view that took the press.
+        {"the container left the window", [](VL2ContainerView& box) { box.Detach(); }, {"MouseDown 0,0,40,20 5 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = platform::make<VL2HostWindow>();
+        auto box = platform::make<VL2ContainerView>();
+        box->setFrame(Rect(100, 50, 200, 100));
+        box->Attach(window);
+        auto button = LoggedButton::create(Rect(10, 10, 40, 20));
+        button->Attach(box);
+        ASSERT_TRUE(window->Event_MouseDown(115, 65));
+        c.meanwhile(*box);
+        window->Event_MouseUp(115, 65);
+        EXPECT_EQ(button->events, c.events);
+        EXPECT_EQ(button->DownFrame, nullptr);
+        EXPECT_FALSE(button->MouseWithin);
+    }
+}
+
 TEST(VL2ButtonView, ADeliveredDragOutsideKeepsThePointerWithinAndWithoutAutoRefreshNothingChanges) {
     auto button = LoggedButton::create();
     button->deliverOutside = true;

@@ -202,7 +202,7 @@ TEST_F(Overlays, APressOutsideThePresentedViewFollowsTheOverlaysFlags) {
         SCOPED_TRACE(test.name);
         auto overlay = test.menu ? presentMenu(ground, test.clickThrough)
                                  : presentSheet(300, 200, test.clickToClose, test.clickThrough);
-        desktop.advance(300);  // a sheet at opacity 0, early in its fade, is not hit yet
+        desktop.advance(300);  // past the fade-in
         const int beepsBefore = beeps();
         auto hit = window->VL2Surface_FindViewAtPoint(test.at, /*visibleOnly=*/true, /*descend=*/false,
                                                       VL2Surface::WindowSpace);
@@ -218,6 +218,29 @@ TEST_F(Overlays, APressOutsideThePresentedViewFollowsTheOverlaysFlags) {
         if (shown(overlay)) overlay->dismissModalViewController();
     }
     EXPECT_TRUE(ground->events.empty());
+}
+
+TEST_F(Overlays, ASheetTakesPressesFromTheMomentItIsPresentedBeforeItsFadeShowsIt) {
+    // A quick double click on a button that presents a sheet: the second click comes before the fade's first frame
+    // and must land on the sheet's overlay (a beep), not on the button under it.
+    int presented = 0;
+    auto present = VL2PushButtonView::Button("Sheet", [this, &presented] {
+        ++presented;
+        screen->presentModalViewController(sheetOf(300, 200), /*animated=*/true);
+    });
+    present->setFrame(Rect(20, 20, 80, 30));
+    present->Attach(window);
+    ASSERT_TRUE(window->Event_MouseDown(40, 35));
+    window->Event_MouseUp(40, 35);
+    ASSERT_EQ(presented, 1);
+    EXPECT_FALSE(window->Event_MouseDown(40, 35));
+    window->Event_MouseUp(40, 35);
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(beeps(), 1);
+    // Nothing of the sheet shows yet.
+    headless->paint();
+    EXPECT_EQ(headless->pixel(5, 5), kWhite);
+    screen->dismissModalViewController(/*animated=*/true);
 }
 
 // ---- Focus and keys ----
