@@ -1,6 +1,7 @@
 #include "register/PWKProgressViewController.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "register/PWKPopoverContainerView.h"
@@ -28,7 +29,8 @@ void PWKProgressViewController::setMessage(const std::string& text) {
 }
 
 void PWKProgressViewController::presentWithinView(const std::shared_ptr<VL2View>& view) {
-    if (overlayView_) throw platform::OutOfBoundsException("The wait card has been shown already.");
+    if (presented_) throw platform::OutOfBoundsException("The wait card has been shown already.");
+    presented_ = true;
     overlayView_ = platform::make<VL2OverlayView>();
     auto surface = platform::require(view, "There is no view to show the wait card over.")->parent(/*root=*/false);
     overlayView_->presentModalViewControllerFromView(selfAs<PWKProgressViewController>(), surface);
@@ -45,5 +47,6 @@ void PWKProgressViewController::updateProgress(double fraction) {
 }
 
 void PWKProgressViewController::dismissProgressView() {
-    if (overlayView_) overlayView_->dismissModalViewController();
+    // The overlay holds this controller as the one it presents: letting go of it here ends that cycle.
+    if (auto overlay = std::exchange(overlayView_, nullptr)) overlay->dismissModalViewController();
 }

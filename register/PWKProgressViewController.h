@@ -37,7 +37,7 @@ public:
     // The bar's value: 100 x fraction truncated toward zero, not clamped; the bar's visibility follows
     // showProgressBar.
     void updateProgress(double fraction);
-    // Removes the card (the overlay stays referenced).
+    // Removes the card; the controller is still not presented again.
     void dismissProgressView();
 
     std::shared_ptr<VL2StaticTextView> messageView;
@@ -46,4 +46,5 @@ public:
 
 private:
     std::shared_ptr<VL2OverlayView> overlayView_;
+    bool presented_ = false;
 };
