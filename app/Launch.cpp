@@ -3,9 +3,11 @@
 #include "app/PenwickApplication.h"
 #include "app/PenwickFileTypes.h"
 #include "platform/MainLoop.h"
+#include "viewkit/controls/VL2ButtonControlsCoding.h"
 
 int runPenwick(platform::PlatformApplication& desktop, const std::vector<std::string>& documentPaths) {
     PenwickFileTypes::_Initialize();
+    Vorlen2Engine::VL2DeclareControlCodingClasses();
     auto application = platform::make<PenwickApplication>();
     platform::MainLoop::setUnhandledExceptionHandler(
         [&desktop](std::exception_ptr exception) { return desktop.notifyUnhandledException(exception); });

@@ -11,4 +11,8 @@ namespace Vorlen2Engine {
 // "VL2WebLinkView" with their makers.
 void VL2DeclareButtonControlCodingClasses();
 
+// Declares every codable control of this library: the button controls, the display controls and the toolbar's
+// cells. The program calls it once at start-up, before the application's set-up.
+void VL2DeclareControlCodingClasses();
+
 }  // namespace Vorlen2Engine

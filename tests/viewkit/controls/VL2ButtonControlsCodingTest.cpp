@@ -20,11 +20,13 @@
 
 using namespace controlstest;
 
-TEST_F(ButtonControlsTest, TheRegisteredButtonControlsAreMadeByTheirTypeNames) {
-    Vorlen2Engine::VL2DeclareButtonControlCodingClasses();
+TEST_F(ButtonControlsTest, TheRegisteredControlsAreMadeByTheirTypeNames) {
+    // The program's one call declares the button controls, the display controls and the toolbar's cells.
+    Vorlen2Engine::VL2DeclareControlCodingClasses();
     VL2CodingFactory::initializeDefaultObjects();
     for (const std::string name :
-         {"VL2PictureButtonView", "VL2StateButtonView", "VL2PopupMenuView", "VL2ColorWellView", "VL2WebLinkView"}) {
+         {"VL2PictureButtonView", "VL2StateButtonView", "VL2PopupMenuView", "VL2ColorWellView", "VL2WebLinkView",
+          "VL2StaticTextView", "VL2ToolbarButtonCell", "VL2ToolbarHostCell"}) {
         SCOPED_TRACE(name);
         const auto* maker =
             VL2CodingFactory::factoryLibrary()->find(VL2CodingFactory::typeIdentifierForObjectTypeName(name));
