@@ -28,33 +28,6 @@ probes=(
     "the scroll bar's wash (black at 10 % over white)|308|105|E5E5E5"
     "a black view at 0.5 in a container at 0.5 (25 % over white)|190|110|BFBFBF"
 )
-# Each channel may be off by this much (rounding in the compositing).
-tolerance=2
-
-# Takes a screenshot into $work/screen.ppm and notes where its pixels begin and its width.
-screenshot() {
-    import -window root -depth 8 "$work/screen.ppm" 2>>"$work/stderr" || fail "import could not take a screenshot"
-    local magic max
-    { read -r magic && read -r screen_width _ && read -r max; } <"$work/screen.ppm"
-    [ "$magic" = P6 ] && [ "$max" = 255 ] || fail "the screenshot is not an 8-bit PPM ($magic, $max)"
-    pixels_at="$(head -n 3 "$work/screen.ppm" | wc -c)"
-}
-
-# Prints the colour at a point of the screenshot as RRGGBB.
-pixel_at() {
-    od -An -tx1 -j $((pixels_at + ($2 * screen_width + $1) * 3)) -N 3 "$work/screen.ppm" | tr -d ' \n' |
-        tr 'a-f' 'A-F'
-}
-
-# True when two RRGGBB colours differ by at most $tolerance in each channel.
-close_to() {
-    local shift difference
-    for shift in 16 8 0; do
-        difference=$(((0x$1 >> shift & 255) - (0x$2 >> shift & 255)))
-        [ "${difference#-}" -le "$tolerance" ] || return 1
-    done
-}
-
 # Probes every point; prints what differs, one line each, and fails (status 1) when anything does.
 check_probes() {
     local probe name x y expected seen wrong=0
