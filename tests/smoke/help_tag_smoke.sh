@@ -22,11 +22,6 @@ view_bottom=65
 # The help-tag delay, less a little for the clocks' granularity.
 earliest_ms=1500
 
-# The program's visible windows other than its main window, one id a line.
-other_windows() {
-    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
-}
-
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 mkfifo "$work/commands"

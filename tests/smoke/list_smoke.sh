@@ -65,11 +65,6 @@ wait_for_colours() {
     fail "$wrong"
 }
 
-# The program's visible windows other than its main window, one id a line.
-other_windows() {
-    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
-}
-
 "$program" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 find_window '^Penwick List Smoke$'
