@@ -59,6 +59,14 @@ public:
         double bottom = Bottom() < other.Bottom() ? Bottom() : other.Bottom();
         return Rect(left, top, right - left, bottom - top);
     }
+    // The smallest rectangle holding both.
+    Rect Union(const Rect& other) const {
+        double left = Left < other.Left ? Left : other.Left;
+        double top = Top < other.Top ? Top : other.Top;
+        double right = Right() > other.Right() ? Right() : other.Right();
+        double bottom = Bottom() > other.Bottom() ? Bottom() : other.Bottom();
+        return Rect(left, top, right - left, bottom - top);
+    }
     // Moves the rectangle; its size stays.
     void Offset(double dx, double dy) {
         Left += dx;

@@ -77,6 +77,11 @@ find_window() {
     fail "no visible window titled '$1' appeared"
 }
 
+# The visible windows of the program $pid other than its main window $window (popups, help tags), one id a line.
+other_windows() {
+    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
+}
+
 # Prints "X Y" for a window's position on the screen.
 position_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
@@ -84,11 +89,7 @@ position_of() {
 
 # ---- help tags ----
 
-# The program's visible windows other than its main window $window, one id a line.
-other_windows() {
-    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true
-}
-
+# The time in milliseconds.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Waits up to 10 seconds for the help tag of a view that the pointer entered at $1 (now_ms), and fails unless it

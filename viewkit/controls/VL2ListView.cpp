@@ -181,13 +181,7 @@ void VL2ListView::VL2Surface_UpdateRect(const platform::Rect& rect) {
         pendingUpdate_ = rect;
         return;
     }
-    platform::Rect& all = *pendingUpdate_;
-    const double right = std::max(all.Right(), rect.Right());
-    const double bottom = std::max(all.Bottom(), rect.Bottom());
-    all.Left = std::min(all.Left, rect.Left);
-    all.Top = std::min(all.Top, rect.Top);
-    all.Width = right - all.Left;
-    all.Height = bottom - all.Top;
+    pendingUpdate_ = pendingUpdate_->Union(rect);
 }
 
 void VL2ListView::refill() {

@@ -58,11 +58,15 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
         Vorlen2Engine::VL2CompositeRect(vg, mView, all);
         return;
     }
+    // The window's own PaintRect for each marked area, then one compositing pass over their union: a view that
+    // meets several areas paints once in the frame.
+    Rect all = *rectOf(dirty.front());
     for (const platform::PixelRect& area : dirty) {
         const Rect r = *rectOf(area);
         PaintRect(vg, r);
-        Vorlen2Engine::VL2CompositeRect(vg, mView, r);
+        all = all.Union(r);
     }
+    Vorlen2Engine::VL2CompositeRect(vg, mView, all);
 }
 
 void VL2HostWindow::Event_Activated() {

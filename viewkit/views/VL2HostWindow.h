@@ -37,8 +37,9 @@ public:
     // Notes the window's bounds for the pinning layout, gives text measuring a picture of this window's
     // resolution (VL2Graphics::SharedMeasuringPicture), then raises Opening.
     void Event_Opening() override;
-    // Fills the window with the theme's background and composites the root views into each dirty area (the
-    // whole window when none is given).
+    // Fills the window with the theme's background, raises PaintRect for each dirty area and composites the root
+    // views once into the union of the areas (the whole window when none is given), so several areas marked in one
+    // frame cost one paint of each view.
     void Event_Paint(platform::Graphics& graphics, const std::vector<platform::PixelRect>& dirty) override;
     // Gives text measuring a picture of this window's resolution, then activates the root views and raises
     // Activate.

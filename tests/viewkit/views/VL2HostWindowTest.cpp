@@ -352,6 +352,30 @@ TEST_F(Routing, APaintFillsTheBackgroundOnceAndRaisesPaintRectForEachDirtyArea) 
     EXPECT_EQ(taken(), (Events{"window PaintRect 0 0"}));
 }
 
+TEST_F(Routing, AViewMeetingSeveralDirtyAreasPaintsOnceAndViewsOutsideTheirUnionNotAtAll) {
+    struct Case {
+        const char* name;
+        std::vector<platform::PixelRect> dirty;
+        Events painted;
+    };
+    const Case cases[] = {
+        {"three areas in the left view", {{0, 0, 10, 10}, {50, 0, 10, 10}, {90, 90, 10, 10}}, {"left PaintRect"}},
+        {"one area in each view", {{10, 10, 5, 5}, {150, 10, 5, 5}}, {"left PaintRect", "right PaintRect"}},
+        {"below both views", {{10, 150, 5, 5}, {150, 150, 5, 5}}, {}},
+    };
+    Events painted;
+    for (const auto& made : {left, right}) {
+        made->onEvent = [&painted](EventLogView& v, const std::string& event) {
+            if (event == "PaintRect") painted.push_back(v.Name + " " + event);
+        };
+    }
+    for (const Case& c : cases) {
+        painted.clear();
+        headless->paint(c.dirty);
+        EXPECT_EQ(painted, c.painted) << c.name;
+    }
+}
+
 TEST_F(Routing, RepaintRequestsAreRoundedOutwardAndEmptyOnesIgnored) {
     headless->clearInvalidations();
     window->VL2Surface_UpdateRect(Rect(10.7, 5.2, 20.9, 3.5));
