@@ -1,7 +1,6 @@
 #include "register/PWKProgressViewController.h"
 
 #include <cmath>
-#include <utility>
 
 #include "platform/Exceptions.h"
 #include "register/PWKPopoverContainerView.h"
@@ -31,11 +30,12 @@ void PWKProgressViewController::setMessage(const std::string& text) {
 void PWKProgressViewController::presentWithinView(const std::shared_ptr<VL2View>& view) {
     if (presented_) throw platform::OutOfBoundsException("The wait card has been shown already.");
     presented_ = true;
-    overlayView_ = platform::make<VL2OverlayView>();
+    auto overlay = platform::make<VL2OverlayView>();
+    overlayView_ = overlay;
     auto surface = platform::require(view, "There is no view to show the wait card over.")->parent(/*root=*/false);
-    overlayView_->presentModalViewControllerFromView(selfAs<PWKProgressViewController>(), surface);
+    overlay->presentModalViewControllerFromView(selfAs<PWKProgressViewController>(), surface);
     if (progressView) progressView->setVisible(showProgressBar);
-    overlayView_->Refresh();
+    overlay->Refresh();
 }
 
 void PWKProgressViewController::updateProgress(double fraction) {
@@ -47,6 +47,6 @@ void PWKProgressViewController::updateProgress(double fraction) {
 }
 
 void PWKProgressViewController::dismissProgressView() {
-    // The overlay holds this controller as the one it presents: letting go of it here ends that cycle.
-    if (auto overlay = std::exchange(overlayView_, nullptr)) overlay->dismissModalViewController();
+    if (auto overlay = overlayView_.lock()) overlay->dismissModalViewController();
+    overlayView_.reset();
 }

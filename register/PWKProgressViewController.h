@@ -45,6 +45,8 @@ public:
     bool showProgressBar = true;
 
 private:
-    std::shared_ptr<VL2OverlayView> overlayView_;
+    // The window holds the overlay while the card shows, and the overlay holds this controller: a strong link back
+    // would keep both alive for good.
+    std::weak_ptr<VL2OverlayView> overlayView_;
     bool presented_ = false;
 };

@@ -78,7 +78,7 @@ TEST_F(HeaderTest, ClickRaisesActionOnSelectableCellsOnly) {
     header->Attach(window);
     std::vector<std::string> clicked;
     for (const auto& cell : header->cells()) {
-        cell->addTarget([&clicked, cell] { clicked.push_back(cell->text); }, PWKTableHeaderCell::ActionEvent);
+        cell->addTarget([&clicked, text = cell->text] { clicked.push_back(text); }, PWKTableHeaderCell::ActionEvent);
     }
     headless->click(50, 10);
     headless->click(830, 10);

@@ -44,7 +44,11 @@ protected:
         screen = ViewHolder::holding(content);
         screen->view()->Attach(window);
     }
-    ~RegisterTest() override { Vorlen2Engine::VL2SetApplicationObject(nullptr); }
+    ~RegisterTest() override {
+        // A sheet still open holds its controller, whose delegate may hold the screen again: close them all.
+        while (screen->modalViewController()) screen->dismissModalViewController(/*animated=*/false);
+        Vorlen2Engine::VL2SetApplicationObject(nullptr);
+    }
 
     platform::HeadlessServices& services() { return desktop.headlessServices(); }
 
