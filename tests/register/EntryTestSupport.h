@@ -36,7 +36,10 @@ protected:
         controller = platform::make<PWKStorageController>();
         controller->setObjectContext(context);
     }
-    ~EntryTest() override { controller->setObjectContext(nullptr); }
+    ~EntryTest() override {
+        closeSheets();
+        controller->setObjectContext(nullptr);
+    }
 
     // A new object of the entity class T in the context.
     template <class T>

@@ -45,9 +45,14 @@ protected:
         screen->view()->Attach(window);
     }
     ~RegisterTest() override {
-        // A sheet still open holds its controller, whose delegate may hold the screen again: close them all.
-        while (screen->modalViewController()) screen->dismissModalViewController(/*animated=*/false);
+        closeSheets();
         Vorlen2Engine::VL2SetApplicationObject(nullptr);
+    }
+
+    // A sheet still open holds its controller, whose delegate may hold the screen again: closes them all. A fixture
+    // that takes its store away calls it first, since a closing sheet may still read its objects.
+    void closeSheets() {
+        while (screen->modalViewController()) screen->dismissModalViewController(/*animated=*/false);
     }
 
     platform::HeadlessServices& services() { return desktop.headlessServices(); }
