@@ -64,13 +64,13 @@ inline bool isName(const platform::Variant& name, std::string_view property) {
 // The check most controls answer: false as soon as a name that is a text is none of the known ones; names that
 // are not texts are passed over, so no names at all answers true.
 inline bool textNamesAreAmong(const platform::VariantArray& names, std::initializer_list<std::string_view> known) {
-    for (const platform::Variant& name : names) {
-        if (!name.isText()) continue;
-        bool found = false;
-        for (std::string_view property : known) found = found || name.textView() == property;
-        if (!found) return false;
-    }
-    return true;
+    const auto isKnown = [known](const std::string& name) {
+        for (std::string_view property : known) {
+            if (name == property) return true;
+        }
+        return false;
+    };
+    return allKnown(names, isKnown, /*skipOthers=*/true);
 }
 
 }  // namespace VL2ControlProperties
