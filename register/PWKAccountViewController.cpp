@@ -357,25 +357,18 @@ bool PWKAccountViewController::validateMenuItem(const std::shared_ptr<VL2MenuIte
         item->setChecked(account->viewFilter() == Account::ReconciledAndOutstanding);
     }
     if (action == kShowReconciledOnly) item->setChecked(account->viewFilter() == Account::ReconciledOnly);
+    if (action == DeleteAction || action == ShowItemInfoAction) return mainList->indexPathForSelectedRow() != nullptr;
+    if (action == BatchChangeAction) return mainList->selectedRowCount() >= 2;
+    // Printing the register is not built yet.
+    if (action == PrintAction) return false;
     return true;
 }
 
-bool PWKAccountViewController::validateToolbarItem(const std::shared_ptr<VL2View>& item) {
-    // The three buttons' editors are answered by a later part of the register; until then they stay disabled.
-    if (item == depositButton) return respondsToMethod(kNewDeposit);
-    if (item == withdrawalButton) return respondsToMethod(kNewWithdrawal);
-    if (item == transferButton) return respondsToMethod(kNewTransfer);
-    return true;
-}
+bool PWKAccountViewController::validateToolbarItem(const std::shared_ptr<VL2View>&) { return true; }
 
 VL2Action PWKAccountViewController::findAction(const std::string& name) {
     using Self = PWKAccountViewController;
-    auto plain = [](void (Self::*method)()) {
-        return [method](Self& self, const VariantArray&) {
-            (self.*method)();
-            return Variant();
-        };
-    };
+    auto plain = &Self::withoutArguments;
     static const VL2ActionTable<Self> table{
         {"find", plain(&Self::find)},
         {"validateMenuItem",
@@ -412,5 +405,6 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
         {kShowReconciledOnly, plain(&Self::showReconciledOnlyItems)},
     };
     if (auto action = table.bind(*this, name)) return action;
+    if (auto action = findTransactionAction(name)) return action;
     return VL2ViewController::findAction(name);
 }

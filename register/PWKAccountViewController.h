@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,9 +10,12 @@
 #include "domain/StorageEntities.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
+#include "register/entry/PWKTransactionEditorViewController.h"
+#include "register/entry/PWKTransferEntryViewController.h"
 #include "viewkit/controls/VL2ListView.h"
 #include "viewkit/views/VL2ViewController.h"
 
+class BatchTransactionChangeWindow;
 class PWKAccountInformationViewController;
 class PWKTableHeaderCell;
 class PWKTableHeaderView;
@@ -63,16 +67,34 @@ private:
 // notifications); an account notification about another account changes nothing. The notification and
 // preference registrations are held weakly by their centres and go with the controller.
 //
-// The transaction editors, delete, batch change, marks, export and printing are not answered here: until they
-// are, the Deposit, Withdrawal and Transfer toolbar items validate as disabled.
+// Editing: "New Deposit", "New Withdrawal" (a new transaction inserted into the context, unsaved, starting on the
+// day of the last new one finished in this register), "New Transfer", a double click and "Get Info" open the
+// editor sheets; a finished editor places the transaction in its chain, gives the other side of a transfer its
+// date, negated amount, type and confirm date, saves, selects the row and closes; a cancelled one rolls the
+// context back, so no unsaved change outlives a sheet. "Delete" and the batch change (Get Info on several rows)
+// act only for a menu item without a tag, ask first in a platform message dialog, and save (or roll back a
+// cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
+// of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
+// Printing is not built yet: "print" beeps and its item is disabled.
 //
 // Failures: a controller without an account, or whose account has no storage controller, raises
-// platform::NilObjectException when its view is built; store errors of the query and of the saves propagate.
-class PWKAccountViewController : public VL2ViewController, public VL2ListViewDataSource, public VL2ListViewDelegate {
+// platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
+// do those of the domain updates and of writing the exclude list (a description action without a description
+// filter raises NilObjectException).
+class PWKAccountViewController : public VL2ViewController,
+                                 public VL2ListViewDataSource,
+                                 public VL2ListViewDelegate,
+                                 public PWKTransactionEditorViewDelegate,
+                                 public PWKTransferEntryViewDelegate {
 public:
     static constexpr const char* ShowingChangedMessage = "showing_changed";
     static constexpr const char* DefaultSortAscendingKey = "default_sort_ascending";
     static constexpr const char* VisibleBalancePrefix = "Balance of visible items: ";
+    // Actions that validation enables by the selection (or not at all: printing).
+    static constexpr const char* DeleteAction = "delete";
+    static constexpr const char* ShowItemInfoAction = "showItemInfo";
+    static constexpr const char* BatchChangeAction = "batchChange";
+    static constexpr const char* PrintAction = "print";
 
     explicit PWKAccountViewController(std::shared_ptr<Storage::Account> account);
 
@@ -112,6 +134,42 @@ public:
                                                                    const std::shared_ptr<VL2IndexPath>& path) override;
     void listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) override;
 
+    // ---- editing ----
+    void newDeposit();
+    void newWithdrawal();
+    // The transfer sheet; with fewer than two accounts in the store the message of the transfer editor instead.
+    void newTransfer();
+    // The editor on the transaction, or on a new one of the account (null).
+    void beginTransactionEditor(const std::shared_ptr<Storage::Transaction>& transaction, bool isDeposit);
+    // One selected row: its editor; several: batchChange with the same sender; none: a beep.
+    void showItemInfo(const platform::Variant& sender);
+    // The clicked row's editor, unless several rows are selected.
+    void listViewDidDoubleClickRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) override;
+    void didCancelTransactionEditor(PWKTransactionEditorViewController& editor) override;
+    void didFinishTransactionEditor(PWKTransactionEditorViewController& editor) override;
+    void transferEntryViewDidCancel(PWKTransferEntryViewController& editor) override;
+    void transferEntryViewDidFinish(PWKTransferEntryViewController& editor) override;
+
+    // ---- delete, batch change and printing ----
+    // The answer to "delete" (a C++ keyword): the selected transactions, after the confirmation.
+    void deleteTransactions(const platform::Variant& sender);
+    void batchChange(const platform::Variant& sender);
+    // Printing the register is not built yet: a beep.
+    void print();
+    // Makes the batch change window; null: a plain BatchTransactionChangeWindow. Tests put a scripted one here.
+    std::function<std::shared_ptr<BatchTransactionChangeWindow>()> batchChangeWindowMaker;
+
+    // ---- marks and description hiding (the row menu) ----
+    std::shared_ptr<VL2MenuItem> listViewMenuForRowsAtIndexPaths(VL2ListView& list,
+                                                                 const VL2IndexPathList& paths) override;
+    // Each takes the chosen entry of the row menu; any other sender does nothing.
+    void markItemsPosted(const platform::Variant& sender);
+    void markItemsNotPosted(const platform::Variant& sender);
+    void markItemsConfirmed(const platform::Variant& sender);
+    void markItemsNotConfirmed(const platform::Variant& sender);
+    void HideDescriptions(const VL2IndexPathList& paths);
+    void AllowDescriptions(const VL2IndexPathList& paths);
+
     const std::shared_ptr<Storage::Account> account;
     std::shared_ptr<VL2ToolbarButtonCell> depositButton;
     std::shared_ptr<PWKAccountInformationViewController> informationController;
@@ -127,8 +185,21 @@ public:
 
 protected:
     VL2Action findAction(const std::string& name) override;
+    // The actions on transactions: editing, delete, batch change, printing, marks and descriptions.
+    VL2Action findTransactionAction(const std::string& name);
+    // An action table's entry that calls the member without arguments and answers nothing.
+    static VL2ActionTable<PWKAccountViewController>::Method withoutArguments(
+        void (PWKAccountViewController::*method)());
 
 private:
+    // The transactions of the paths that name a row, in the paths' order.
+    std::vector<std::shared_ptr<Storage::Transaction>> transactionsAt(const VL2IndexPathList& paths);
+    // Changes each transaction of the row menu's entry for which change answers true, updates those in their
+    // chains and saves; nothing when the sender is no menu entry.
+    void markItems(const platform::Variant& sender,
+                   const std::function<bool(const std::shared_ptr<Storage::Transaction>&)>& change);
+    // The register's account's object context.
+    std::shared_ptr<OskeraStorage::ObjectContext> context() const;
     std::shared_ptr<VL2Object> preferences() const;
     void setViewFilter(int64_t filter);
     // Saves the account's context when it has unsaved changes.
