@@ -90,7 +90,7 @@ void PWKTransferEntryViewController::viewDidAppear(bool animated) {
 }
 
 void PWKTransferEntryViewController::cancelEntry(const std::shared_ptr<VL2Object>& sender) {
-    if (viewDelegate) viewDelegate->transferEntryViewDidCancel(*this);
+    if (auto delegate = viewDelegate.lock()) delegate->transferEntryViewDidCancel(*this);
 }
 
 void PWKTransferEntryViewController::performEntry(const std::shared_ptr<VL2Object>& sender) {
@@ -129,7 +129,7 @@ void PWKTransferEntryViewController::performEntry(const std::shared_ptr<VL2Objec
     Storage::UpdateTransaction(incoming);
     outgoingTransaction = outgoing;
     incomingTransaction = incoming;
-    if (viewDelegate) viewDelegate->transferEntryViewDidFinish(*this);
+    if (auto delegate = viewDelegate.lock()) delegate->transferEntryViewDidFinish(*this);
 }
 
 VL2Action PWKTransferEntryViewController::findAction(const std::string& name) {

@@ -59,7 +59,8 @@ public:
 
     // Set by the opener before the sheet is presented.
     std::shared_ptr<Storage::Account> account;
-    std::shared_ptr<PWKTransferEntryViewDelegate> viewDelegate;
+    // Held weakly: the register that opens the editor owns the sheet through its window.
+    std::weak_ptr<PWKTransferEntryViewDelegate> viewDelegate;
 
     // Builds the sheet: today's date, type "Transfer", "To", the first other account, empty amount and memo.
     void loadView() override;
