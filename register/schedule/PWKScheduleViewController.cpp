@@ -8,10 +8,9 @@
 #include "persistence/ObjectContext.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
-#include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
 #include "register/PWKMenuValidation.h"
-#include "register/PWKPictures.h"
+#include "register/PWKScreenParts.h"
 #include "register/PWKTableHeaderView.h"
 #include "register/entry/PWKEntrySheet.h"
 #include "register/entry/PWKTransferEntryViewController.h"
@@ -31,13 +30,11 @@ using Storage::Transaction;
 
 namespace {
 
-constexpr const char* kNewDeposit = "newDeposit";
-constexpr const char* kNewWithdrawal = "newWithdrawal";
-constexpr const char* kNewTransfer = "newTransfer";
+using PWKScreenParts::NewDepositAction;
+using PWKScreenParts::NewTransferAction;
+using PWKScreenParts::NewWithdrawalAction;
 constexpr const char* kDelete = "delete";
 constexpr const char* kPrint = "print";
-// The colour that paints no row stripes.
-const platform::Color kNoStripes{0xFF000000};
 // The toolbar's width until the screen's stack stretches it.
 constexpr double kToolbarStartWidth = 300;
 
@@ -59,12 +56,10 @@ void PWKScheduleViewController::loadView() {
 
     toolbarView = platform::make<VL2ToolbarView>();
     toolbarView->Pinning->MakeFlexibleWidth();
-    depositButton = toolbarView->AddStandardItem("Deposit", ToolbarDepositPicture(), nullptr);
-    depositButton->addTarget(target, VL2ButtonView::ActionEvent, kNewDeposit);
-    withdrawalButton = toolbarView->AddStandardItem("Withdrawal", ToolbarWithdrawalPicture(), nullptr);
-    withdrawalButton->addTarget(target, VL2ButtonView::ActionEvent, kNewWithdrawal);
-    transferButton = toolbarView->AddStandardItem("Transfer", ToolbarTransferPicture(), nullptr);
-    transferButton->addTarget(target, VL2ButtonView::ActionEvent, kNewTransfer);
+    auto items = PWKScreenParts::addEntryItems(*toolbarView, target);
+    depositButton = items.deposit;
+    withdrawalButton = items.withdrawal;
+    transferButton = items.transfer;
     toolbarView->AutoSizeHeight(kToolbarStartWidth);
     toolbarView->Attach(root);
 
@@ -77,14 +72,14 @@ void PWKScheduleViewController::loadView() {
     listHeaderView->Pinning->MakeFlexibleWidth();
     listHeaderView->Attach(root);
 
-    mainList = platform::make<VL2ListView>();
+    bool stripes = true;
     if (account) {
-        auto controller =
-            platform::require(account->storageController(), "The schedule screen's account has no storage controller.");
-        if (!controller->preferences()->alternateRowColorInLists()) mainList->AlternateRowColor = kNoStripes;
+        stripes =
+            platform::require(account->storageController(), "The schedule screen's account has no storage controller.")
+                ->preferences()
+                ->alternateRowColorInLists();
     }
-    mainList->rowHeight = Vorlen2Theme::CurrentTheme()->StandardTableRowHeight();
-    mainList->Pinning->MakeFlexible();
+    mainList = PWKScreenParts::rowList(stripes);
     mainList->Attach(root);
     mainList->setListDelegate(self);
     mainList->setDataSource(self);
@@ -177,19 +172,9 @@ void PWKScheduleViewController::deleteSelected(const Variant& sender) {
     if (!item || !item->tag().isNil() || isEditing()) return;
     const auto paths = mainList->indexPathsForSelectedRows();
     if (paths.empty()) return;
-    platform::MessageDialogOptions options;
-    options.title = kDeleteTitle;
-    options.message = "Are you sure you want to delete " + std::to_string(paths.size()) +
-                      " scheduled transactions? This cannot be undone.";
-    options.action.caption = "Delete";
-    options.action.isDefault = true;
-    options.cancel.caption = "Cancel";
-    options.cancel.visible = true;
-    options.cancel.isCancel = true;
-    if (platform::PlatformApplication::current().dialogs().showMessageDialog(options) !=
-        platform::DialogResult::Action) {
-        return;
-    }
+    const std::string message = "Are you sure you want to delete " + std::to_string(paths.size()) +
+                                " scheduled transactions? This cannot be undone.";
+    if (!PWKScreenParts::confirm(kDeleteTitle, message, "Delete")) return;
     auto context = platform::require(account->context(), "The schedule screen's account belongs to no object context.");
     for (const auto& path : paths) {
         const int64_t row = VL2ListViewIndexPathCategory::row(path);
@@ -209,7 +194,7 @@ void PWKScheduleViewController::print(const Variant&) {
 bool PWKScheduleViewController::validateMenuItem(const std::shared_ptr<VL2MenuItem>& item) {
     platform::require(item, "No menu item was given to validate.");
     const std::string& action = item->actionSelector;
-    if (action == kNewDeposit || action == kNewWithdrawal || action == kNewTransfer) return !isEditing();
+    if (action == NewDepositAction || action == NewWithdrawalAction || action == NewTransferAction) return !isEditing();
     if (action == kDelete) return !isEditing() && mainList->indexPathForSelectedRow() != nullptr;
     return action != kPrint;
 }
@@ -268,8 +253,8 @@ VL2Action PWKScheduleViewController::findAction(const std::string& name) {
         };
     };
     static const VL2ActionTable<Self> table{
-        {kNewDeposit, plain(&Self::newDeposit)},
-        {kNewWithdrawal, plain(&Self::newWithdrawal)},
+        {NewDepositAction, plain(&Self::newDeposit)},
+        {NewWithdrawalAction, plain(&Self::newWithdrawal)},
         {"validateMenuItem",
          [](Self& self, const VariantArray& args) {
              return Variant(self.validateMenuItem(PWKMenuItemArgument(args)));
@@ -281,7 +266,7 @@ VL2Action PWKScheduleViewController::findAction(const std::string& name) {
          }},
         {kDelete, withSender(&Self::deleteSelected)},
         {kPrint, withSender(&Self::print)},
-        {kNewTransfer, plain(&Self::newTransfer)},
+        {NewTransferAction, plain(&Self::newTransfer)},
     };
     if (auto action = table.bind(*this, name)) return action;
     return VL2ViewController::findAction(name);

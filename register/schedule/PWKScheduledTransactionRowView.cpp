@@ -5,6 +5,7 @@
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
 #include "platform/LocaleDates.h"
+#include "register/PWKScreenParts.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 
 using Schedule = Storage::ScheduledTransaction;
@@ -14,15 +15,9 @@ PWKScheduledTransactionRowView::PWKScheduledTransactionRowView(const std::string
 
 void PWKScheduledTransactionRowView::Event_Created() {
     auto content = std::static_pointer_cast<VL2ContainerView>(ContentView);
-    auto label = [&content](Vorlen2Engine::VL2Alignment alignment) {
-        auto view = platform::make<VL2StaticTextView>();
-        view->Alignment = alignment;
-        view->Attach(content);
-        return view;
-    };
-    dateView = label(Vorlen2Engine::AlignLeft);
-    descriptionView = label(Vorlen2Engine::AlignLeft);
-    amountView = label(Vorlen2Engine::AlignRight);
+    dateView = PWKScreenParts::addRowLabel(content, Vorlen2Engine::AlignLeft);
+    descriptionView = PWKScreenParts::addRowLabel(content, Vorlen2Engine::AlignLeft);
+    amountView = PWKScreenParts::addRowLabel(content, Vorlen2Engine::AlignRight);
     VL2ListViewCell::Event_Created();
 }
 

@@ -3,6 +3,7 @@
 #include "domain/Scheduling.h"
 #include "platform/LocaleDates.h"
 #include "platform/ui/Keys.h"
+#include "register/PWKScreenParts.h"
 #include "register/PWKTableHeaderView.h"
 #include "register/schedule/PWKScheduledRuleView.h"
 #include "register/schedule/PWKScheduledTransactionRowView.h"
@@ -142,10 +143,10 @@ TEST_F(ScheduleScreenTest, AlternateRowPreferenceIsReadWhenBuilt) {
     Vorlen2Theme::CurrentTheme()->TableRowAlternateColor = platform::Color(0xF0F0F0);
     store.controller->preferences()->setAlternateRowColorInLists(false);
     open(checking);
-    EXPECT_EQ(shown->mainList->AlternateRowColor, platform::Color(0xFF000000));
+    EXPECT_EQ(shown->mainList->AlternateRowColor, PWKScreenParts::NoStripes);
     store.controller->preferences()->setAlternateRowColorInLists(true);
     open(checking);
-    EXPECT_NE(shown->mainList->AlternateRowColor, platform::Color(0xFF000000));
+    EXPECT_NE(shown->mainList->AlternateRowColor, PWKScreenParts::NoStripes);
 }
 
 // A new deposit schedule typed into the editor: saved at once, listed, and every control enabled again.
