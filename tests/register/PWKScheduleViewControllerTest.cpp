@@ -1,3 +1,4 @@
+// Covers: register/schedule/PWKScheduleViewController.cpp, register/PWKScreenParts.cpp.
 #include "register/schedule/PWKScheduleViewController.h"
 
 #include "domain/Scheduling.h"
@@ -407,6 +408,18 @@ TEST_F(ScheduleScreenTest, LeavingTheScreenEntersWhatIsDue) {
         EXPECT_EQ(editor()->repeatRuleView->optionValue(), c.repeatOnReopen);
         editor()->cancelButton->simulatePush();
     }
+}
+
+// Shown as the window controller shows it (focus to its view), the screen receives the menu bar's actions, and again
+// once an editor has come and gone.
+TEST_F(ScheduleScreenTest, MenuActionsReachTheShownScreen) {
+    open(checking)->view()->ChangeFocus(VL2Surface::TakeFocus);
+    auto receiver = [] { return Vorlen2Engine::VL2MessageFindResponder(Variant(), "newDeposit", Variant()); };
+    EXPECT_EQ(receiver(), shown);
+    shown->performMethod("newDeposit", {});
+    EXPECT_NE(receiver(), shown);
+    press(platform::keysym::kEscape);
+    EXPECT_EQ(receiver(), shown);
 }
 
 TEST_F(ScheduleScreenTest, AnswersItsSevenActionsAndPrintWaits) {
