@@ -11,6 +11,7 @@
 #include "persistence/StoreCoordinator.h"
 #include "register/PWKAccountInformationViewController.h"
 #include "register/PWKPictures.h"
+#include "register/PWKScreenParts.h"
 #include "register/PWKTableHeaderView.h"
 #include "register/PWKTransactionRowView.h"
 #include "register/PWKViewOptionsBar.h"
@@ -43,8 +44,6 @@ constexpr const char* kToggleReconcileMode = "toggleReconcileMode";
 constexpr const char* kShowOutstandingOnly = "showOutstandingOnlyItems";
 constexpr const char* kShowReconciledAndOutstanding = "showReconciledAndOutstandingItems";
 constexpr const char* kShowReconciledOnly = "showReconciledOnlyItems";
-// The colour that paints no row stripes.
-const platform::Color kNoStripes{0xFF000000};
 
 // The first argument as an object of the class, or null for Nil or another class.
 template <class T>
@@ -100,12 +99,10 @@ void PWKAccountViewController::loadView() {
     toolbarView = platform::make<VL2ToolbarView>();
     toolbarView->Pinning->MakeFlexibleWidth();
     toolbarView->Attach(root);
-    depositButton = toolbarView->AddStandardItem("Deposit", ToolbarDepositPicture(), nullptr);
-    depositButton->addTarget(target, VL2ButtonView::ActionEvent, kNewDeposit);
-    withdrawalButton = toolbarView->AddStandardItem("Withdrawal", ToolbarWithdrawalPicture(), nullptr);
-    withdrawalButton->addTarget(target, VL2ButtonView::ActionEvent, kNewWithdrawal);
-    transferButton = toolbarView->AddStandardItem("Transfer", ToolbarTransferPicture(), nullptr);
-    transferButton->addTarget(target, VL2ButtonView::ActionEvent, kNewTransfer);
+    auto items = PWKScreenParts::addEntryItems(*toolbarView, target);
+    depositButton = items.deposit;
+    withdrawalButton = items.withdrawal;
+    transferButton = items.transfer;
     toolbarView->AddFlexibleSpace();
     searchField = platform::make<VL2SearchFieldView>();
     searchField->addTarget(target, VL2TextField::ChangedEvent, kSearchPhraseDidChange);
@@ -144,12 +141,8 @@ void PWKAccountViewController::loadView() {
     listHeaderView->Pinning->MakeFlexibleWidth();
     listHeaderView->Attach(root);
 
-    mainList = platform::make<VL2ListView>();
-    if (!std::static_pointer_cast<PWKPreferences>(preferences())->alternateRowColorInLists()) {
-        mainList->AlternateRowColor = kNoStripes;
-    }
-    mainList->Pinning->MakeFlexible();
-    mainList->rowHeight = Vorlen2Theme::CurrentTheme()->StandardTableRowHeight();
+    mainList =
+        PWKScreenParts::rowList(std::static_pointer_cast<PWKPreferences>(preferences())->alternateRowColorInLists());
     mainList->Attach(root);
     mainList->setListDelegate(self);
     mainList->setDataSource(self);
@@ -186,7 +179,7 @@ void PWKAccountViewController::observeValueForKeyPath(const std::string& keyPath
     }
     mainList->AlternateRowColor = std::static_pointer_cast<PWKPreferences>(prefs)->alternateRowColorInLists()
                                       ? Vorlen2Theme::CurrentTheme()->TableRowAlternateColor
-                                      : kNoStripes;
+                                      : PWKScreenParts::NoStripes;
 }
 
 void PWKAccountViewController::didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>&) {

@@ -7,6 +7,7 @@
 #include "domain/Register.h"
 #include "persistence/ObjectContext.h"
 #include "platform/LocaleDates.h"
+#include "register/PWKScreenParts.h"
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 
@@ -19,10 +20,7 @@ PWKTransactionRowView::PWKTransactionRowView(const std::string& reuseIdentifier)
 void PWKTransactionRowView::Event_Created() {
     auto content = std::static_pointer_cast<VL2ContainerView>(ContentView);
     auto label = [&content](Vorlen2Engine::VL2Alignment alignment) {
-        auto view = platform::make<VL2StaticTextView>();
-        view->Alignment = alignment;
-        view->Attach(content);
-        return view;
+        return PWKScreenParts::addRowLabel(content, alignment);
     };
     dateView = label(Vorlen2Engine::AlignLeft);
     typeView = label(Vorlen2Engine::AlignLeft);
