@@ -11,6 +11,7 @@
 #include "persistence/StoreCoordinator.h"
 #include "register/PWKAccountInformationViewController.h"
 #include "register/PWKPictures.h"
+#include "register/PWKRegisterExport.h"
 #include "register/PWKTableHeaderView.h"
 #include "register/PWKTransactionRowView.h"
 #include "register/PWKViewOptionsBar.h"
@@ -351,6 +352,8 @@ void PWKAccountViewController::toggleReconcileMode() {
 bool PWKAccountViewController::validateMenuItem(const std::shared_ptr<VL2MenuItem>& item) {
     platform::require(item, "No menu item was given to validate.");
     const std::string& action = item->actionSelector;
+    // ---- export ----
+    if (action == PWKRegisterExport::kAction) return true;  // the export is open to any register, rows or none
     if (action == kToggleReconcileMode) item->setChecked(reconcileMode);
     if (action == kShowOutstandingOnly) item->setChecked(account->viewFilter() == Account::OutstandingOnly);
     if (action == kShowReconciledAndOutstanding) {
@@ -412,5 +415,12 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
         {kShowReconciledOnly, plain(&Self::showReconciledOnlyItems)},
     };
     if (auto action = table.bind(*this, name)) return action;
+    // ---- export ----
+    if (name == PWKRegisterExport::kAction) {
+        return [this](const VariantArray&) {
+            PWKRegisterExport::exportTabSeparated(*this);
+            return Variant();
+        };
+    }
     return VL2ViewController::findAction(name);
 }
