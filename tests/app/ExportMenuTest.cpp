@@ -57,6 +57,11 @@ TEST_F(ExportMenu, TheItemIsEnabledWhileARegisterIsShownAndExportsIt) {
     ASSERT_FALSE(dialogs().shown().empty());
     EXPECT_EQ(dialogs().shown().back().file.suggestedName, "Joint-Checking.txt");
     EXPECT_EQ(platform::files::readBytes(file), "Date\tCode\tDescription\tDebit\tCredit\tMarked\tMemo\n");
+
+    // A sheet over the window answers no export: the item is disabled meanwhile.
+    mainWindow()->windowController->showPreferences();
+    desktop.advance(500);
+    EXPECT_FALSE(exportEnabled());
 }
 
 }  // namespace
