@@ -273,6 +273,21 @@ void writeBytes(const fs::path& path, std::string_view bytes) {
 
 void writeText(const fs::path& path, std::string_view text) { writeBytes(path, text); }
 
+void writeWholeFile(const fs::path& path, std::string_view bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0) fail("Cannot open", path, errno);
+    struct stat opened {};
+    // Only a regular file holds a partial content worth removing; a device or pipe is never unlinked.
+    const bool regular = fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode);
+    try {
+        writeAll(fd.get(), bytes, path);
+        if (fd.close() != 0) fail("Cannot write", path, errno);
+    } catch (const IOException&) {
+        if (regular) ::unlink(path.c_str());
+        throw;
+    }
+}
+
 void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {

@@ -72,6 +72,10 @@ void writeBytes(const fs::path& path, std::string_view bytes);
 void writeText(const fs::path& path, std::string_view text);
 // Joins the lines, each ended by "\n", and writes them.
 void writeLines(const fs::path& path, const std::vector<std::string>& lines);
+// Writes the bytes as the whole content of the file, creating or truncating it, and leaves no partial file: when
+// a write or the closing fails, the regular file it was writing is removed before IOException is raised. A file
+// that cannot be opened is left as it was.
+void writeWholeFile(const fs::path& path, std::string_view bytes);
 // Replaces the file's content atomically: the bytes go to a temporary file in the same folder, which is
 // flushed to disk and renamed over the file. Readers see the old or the new content, never a mix; a failure
 // leaves the old file as it was. An existing file's permissions are kept.

@@ -12,6 +12,7 @@
 #include "register/PWKAccountInformationViewController.h"
 #include "register/PWKPictures.h"
 #include "register/PWKScreenParts.h"
+#include "register/PWKRegisterExport.h"
 #include "register/PWKTableHeaderView.h"
 #include "register/PWKTransactionRowView.h"
 #include "register/PWKViewOptionsBar.h"
@@ -344,6 +345,8 @@ void PWKAccountViewController::toggleReconcileMode() {
 bool PWKAccountViewController::validateMenuItem(const std::shared_ptr<VL2MenuItem>& item) {
     platform::require(item, "No menu item was given to validate.");
     const std::string& action = item->actionSelector;
+    // ---- export ----
+    if (action == PWKRegisterExport::kAction) return true;  // the export is open to any register, rows or none
     if (action == kToggleReconcileMode) item->setChecked(reconcileMode);
     if (action == kShowOutstandingOnly) item->setChecked(account->viewFilter() == Account::OutstandingOnly);
     if (action == kShowReconciledAndOutstanding) {
@@ -399,5 +402,12 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
     };
     if (auto action = table.bind(*this, name)) return action;
     if (auto action = findTransactionAction(name)) return action;
+    // ---- export ----
+    if (name == PWKRegisterExport::kAction) {
+        return [this](const VariantArray&) {
+            PWKRegisterExport::exportTabSeparated(*this);
+            return Variant();
+        };
+    }
     return VL2ViewController::findAction(name);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WriteFailures.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -124,6 +125,39 @@ TEST(Files, FilesTextIsUTF8WithoutBOMAndAnyLineEndReads) {
     }
     EXPECT_THROW(files::readBytes(dir.path()), IOException);
     EXPECT_THROW(files::writeText(dir / "no-folder" / "x.txt", "x"), IOException);
+}
+
+TEST(Files, FilesWholeFileLeavesNoPartialFileBehind) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Checking.txt";
+    files::writeWholeFile(file, "old content that is longer\n");
+    files::writeWholeFile(file, "new\n");  // replaces, no BOM, nothing added
+    EXPECT_EQ(readStream(file), "new\n");
+
+    // A write that fails half-way (past the process's file size limit) removes what it wrote, also when it had
+    // replaced an existing file.
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over an existing file" : "a new file");
+        if (existed)
+            files::writeWholeFile(file, "kept?\n");
+        else
+            files::remove(file);
+        testsupport::ScopedFileSizeLimit limit(4096);
+        try {
+            files::writeWholeFile(file, std::string(10000, 'x'));
+            ADD_FAILURE() << "a write past the size limit must raise";
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.errorNumber(), EFBIG);
+        }
+        EXPECT_FALSE(files::exists(file));
+    }
+
+    // A path that cannot be opened is left as it was.
+    fs::path folder = dir / "folder";
+    files::createFolder(folder);
+    EXPECT_THROW(files::writeWholeFile(folder, "x"), IOException);
+    EXPECT_TRUE(files::isFolder(folder));
+    EXPECT_THROW(files::writeWholeFile(dir / "missing" / "x.txt", "x"), IOException);
 }
 
 TEST(Files, FilesReplaceIsAtomicAndKeepsPermissions) {
