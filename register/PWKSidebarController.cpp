@@ -31,10 +31,12 @@ std::shared_ptr<OskeraStorage::ObjectContext> contextOf(const std::shared_ptr<St
                              "The account is in no object context.");
 }
 
-// The argument at the index as an object of the class; null for Nil or another class.
+// The argument at the index as an object of the class; null for Nil, another class or no object. A missing argument
+// raises OutOfBoundsException.
 template <class T>
 std::shared_ptr<T> objectArgument(const platform::VariantArray& args, size_t index) {
-    return std::dynamic_pointer_cast<T>(Vorlen2Engine::VL2Argument(args, index).toObject());
+    const platform::Variant& value = Vorlen2Engine::VL2Argument(args, index);
+    return value.isObject() ? std::dynamic_pointer_cast<T>(value.toObject()) : nullptr;
 }
 
 std::shared_ptr<PWKAccountSettingsViewController> settingsSheetArgument(const platform::VariantArray& args) {
@@ -244,9 +246,7 @@ void PWKSidebarController::reloadAccountTable() {
     mainList->selectRowAtIndexPath(moved);
 }
 
-void PWKSidebarController::didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>&) {
-    reloadAccountTable();
-}
+void PWKSidebarController::didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>&) { reloadAccountTable(); }
 
 void PWKSidebarController::VL2Object_Action(const std::shared_ptr<VL2Object>&,
                                             const std::shared_ptr<VL2Message>& message) {
