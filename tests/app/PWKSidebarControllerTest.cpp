@@ -290,9 +290,13 @@ TEST_F(Sidebar, RebuildsKeepTheEntryOfTheRememberedAccount) {
             continue;
         }
         const Account& kept = made[size_t(c.keptTitle)];
-        if (c.newContent) EXPECT_EQ(lastSelectedSetting(), kept->objectID());
+        if (c.newContent) {
+            EXPECT_EQ(lastSelectedSetting(), kept->objectID());
+        }
         EXPECT_EQ(sidebar->accountCache.at(size_t(c.after.first)), kept);
-        if (c.after.second == PWKSidebarController::TransactionsRow) EXPECT_EQ(registerAccount(), kept);
+        if (c.after.second == PWKSidebarController::TransactionsRow) {
+            EXPECT_EQ(registerAccount(), kept);
+        }
         if (c.after.second == PWKSidebarController::ScheduleRow) {
             auto schedule = std::dynamic_pointer_cast<PWKScheduleViewController>(after);
             ASSERT_TRUE(schedule);

@@ -15,13 +15,9 @@ mode="$1"
 penwick="$2"
 sql_query="$3"
 
-if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
-if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
-if ! command -v import >/dev/null; then echo "SKIP: ImageMagick's import is not installed"; exit 77; fi
-unset WAYLAND_DISPLAY
-
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
+need_screen
 
 data="$XDG_DATA_HOME/Penwick"
 store="$data/Accounts/Accounts.sqlite"
