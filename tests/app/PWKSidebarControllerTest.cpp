@@ -7,9 +7,11 @@
 
 #include "domain/Register.h"
 #include "domain/StorageEntities.h"
+#include "register/PWKAccountInformationViewController.h"
 #include "register/PWKAccountSettingsViewController.h"
 #include "register/PWKAccountViewController.h"
 #include "register/PWKNoAccountsViewController.h"
+#include "register/PWKViewOptionsBar.h"
 #include "register/schedule/PWKScheduleViewController.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/controls/VL2TextField.h"
@@ -131,6 +133,8 @@ TEST_F(Sidebar, ANewAccountIsListedAndItsRegisterShows) {
     }
     EXPECT_EQ(selected(), std::make_pair(int64_t{0}, int64_t{2}));
     EXPECT_EQ(registerAccount(), account);
+    auto shown = std::dynamic_pointer_cast<PWKAccountViewController>(controller->contentViewController());
+    EXPECT_EQ(shown->informationController->viewBar->TitleLabel->Text(), "Balance: $100.00");
     EXPECT_EQ(lastSelectedSetting(), account->objectID());
     EXPECT_EQ(controller->contentViewController()->nextResponder(), sidebar);
 }
