@@ -41,7 +41,7 @@ public:
     // The settings key of the main window's frame (QuenloWindowTools' position text).
     static constexpr const char* kWindowPositionKey = "default_window_position";
     // The settings key of the account whose register was shown last; -1 for none.
-    static constexpr const char* kLastAccountKey = "last_account_id_selected";
+    static constexpr const char* kLastAccountKey = PWKSidebarController::kLastAccountKey;
 
     // ---- Fields ----
     std::shared_ptr<PWKBottomBarView> bottomBar;

@@ -143,6 +143,8 @@ TEST_F(AccountSettings, DeleteAsksThenDeletesTheTaggedAccountUnderTheWaitCard) {
 
     sidebar->performMethod("deleteAccount", {Variant(int64_t{1})});
     EXPECT_EQ(services().beepCount(), 1);
+    // An item without an account deletes the selected one; with none selected it beeps.
+    sidebar->mainList->deselectAllRows();
     sidebar->performMethod("deleteAccount", {Variant(platform::make<VL2MenuItem>())});
     EXPECT_EQ(services().beepCount(), 2);
 

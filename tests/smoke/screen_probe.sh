@@ -26,3 +26,12 @@ close_to() {
         [ "${difference#-}" -le "$tolerance" ] || return 1
     done
 }
+
+# Skips the test (status 77) unless there is an X display, xdotool and ImageMagick's import; the program is kept off
+# Wayland so that xdotool's input reaches it.
+need_screen() {
+    if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
+    if ! command -v xdotool >/dev/null; then echo "SKIP: xdotool is not installed"; exit 77; fi
+    if ! command -v import >/dev/null; then echo "SKIP: ImageMagick's import is not installed"; exit 77; fi
+    unset WAYLAND_DISPLAY
+}
