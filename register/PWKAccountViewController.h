@@ -75,7 +75,8 @@ private:
 // act only for a menu item without a tag, ask first in a platform message dialog, and save (or roll back a
 // cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
 // of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
-// Printing is not built yet: "print" beeps and its item is disabled.
+// "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h). Printing
+// is not built yet: "print" beeps and its item is disabled.
 //
 // Failures: a controller without an account, or whose account has no storage controller, raises
 // platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
