@@ -161,6 +161,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
                                              "Provide Feedback...",
                                              "Show Data Folder",
                                              "Show Crash Logs",
+                                             "Verify Accounts...",
                                              "Check for Update..."};
     const std::vector<Case> cases = {
         {{}, {"New Account..."}},
@@ -209,7 +210,6 @@ TEST_F(MainWindow, ItsNextResponderIsItsControllerAndCannotBeChanged) {
     auto window = mainWindow();
     EXPECT_EQ(window->nextResponder(), window->windowController);
     EXPECT_THROW(window->setNextResponder(nullptr), platform::TypeMismatchException);
-    EXPECT_FALSE(window->respondsToMethod("verifyAccounts"));
     EXPECT_THROW(window->performMethod("noSuchAction", {}), VL2MethodNotFoundException);
     EXPECT_TRUE(desktop.chooseMenuItem(item("Edit", "Preferences"), nullptr));
 }
