@@ -39,8 +39,9 @@ ExceptionReport ExceptionReport::withoutSecrets(std::vector<std::string> secrets
     auto hide = [&secrets](const std::string& text) {
         std::string shown;
         for (size_t at = 0; at < text.size();) {
-            auto found = std::find_if(secrets.begin(), secrets.end(),
-                                      [&](const std::string& secret) { return text.compare(at, secret.size(), secret) == 0; });
+            auto found = std::find_if(secrets.begin(), secrets.end(), [&](const std::string& secret) {
+                return text.compare(at, secret.size(), secret) == 0;
+            });
             if (found == secrets.end()) {
                 shown += text[at++];
             } else {

@@ -7,8 +7,8 @@
 #include "app/PWKWindowController.h"
 #include "domain/App.h"
 #include "domain/PWKStorageController.h"
-#include "domain/ServiceSettings.h"
 #include "domain/PhraseList.h"
+#include "domain/ServiceSettings.h"
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Date.h"
@@ -39,8 +39,7 @@ PWKCrashLog::ExceptionReport reportWithoutSecrets(const std::exception_ptr& exce
     try {
         secrets = PWKServiceSettings(App().settings()).secrets();
         secrets.push_back(PWKServiceSettings::kDefaultSyncEntryToken);
-    } catch (...) {
-    }
+    } catch (...) {}
     return PWKCrashLog::ExceptionReport::describe(exception).withoutSecrets(std::move(secrets));
 }
 

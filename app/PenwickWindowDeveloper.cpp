@@ -32,8 +32,7 @@ struct SampleDay {
 };
 
 const std::vector<SampleDay> kSampleCheckingDays = {
-    {-30,
-     {{SampleEntry::Deposit, "ACH", "Paycheck", "1575.35"}, {SampleEntry::Check, "", "Lawn Service", "28.94"}}},
+    {-30, {{SampleEntry::Deposit, "ACH", "Paycheck", "1575.35"}, {SampleEntry::Check, "", "Lawn Service", "28.94"}}},
     {2,
      {{SampleEntry::Withdrawal, "POS", "Movie Place", "18.95"},
       {SampleEntry::Withdrawal, "POS", "Taco Place", "16.94"},

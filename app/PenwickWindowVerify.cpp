@@ -12,9 +12,9 @@
 namespace {
 
 std::shared_ptr<PWKStorageController> storageOf(const std::shared_ptr<PWKWindowController>& controller) {
-    return platform::require(platform::require(controller, "The main window has no window controller.")
-                                 ->storageController,
-                             "The window controller has no storage controller.");
+    return platform::require(
+        platform::require(controller, "The main window has no window controller.")->storageController,
+        "The window controller has no storage controller.");
 }
 
 }  // namespace
@@ -44,9 +44,9 @@ void PenwickWindow::VerifyAccountsAsk() {
 }
 
 void PenwickWindow::VerifyAccountsSetup() {
-    auto sidebar = platform::require(platform::require(windowController, "The main window has no window controller.")
-                                         ->sidebarController,
-                                     "The main window has no account list.");
+    auto sidebar = platform::require(
+        platform::require(windowController, "The main window has no window controller.")->sidebarController,
+        "The main window has no account list.");
     VerifyProgressController = platform::make<PWKProgressViewController>();
     VerifyProgressController->showProgressBar = false;
     VerifyProgressController->presentWithinView(sidebar->view());

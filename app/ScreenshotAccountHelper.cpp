@@ -16,8 +16,9 @@ ScreenshotAccountHelper::ScreenshotAccountHelper(std::shared_ptr<PWKStorageContr
 int64_t ScreenshotAccountHelper::NextCheck() { return ++CheckNumber; }
 
 void ScreenshotAccountHelper::NewAccount(const std::string& title, platform::Currency initialBalance) {
-    auto context = platform::require(platform::require(StorageController, "The sample-account builder has no "
-                                                                          "storage controller.")
+    auto context = platform::require(platform::require(StorageController,
+                                                       "The sample-account builder has no "
+                                                       "storage controller.")
                                          ->objectContext(),
                                      "The storage controller has no object context.");
     Account = platform::require(std::dynamic_pointer_cast<Storage::Account>(
@@ -32,8 +33,7 @@ void ScreenshotAccountHelper::NewAccount(const std::string& title, platform::Cur
 }
 
 void ScreenshotAccountHelper::Deposit(const std::string& type, const std::string& description,
-                                      platform::Currency amount, const std::string& memo, bool posted,
-                                      bool confirmed) {
+                                      platform::Currency amount, const std::string& memo, bool posted, bool confirmed) {
     Transaction(type, description, amount, memo, confirmed, posted);
 }
 

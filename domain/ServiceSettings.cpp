@@ -32,8 +32,7 @@ bool isToken(const std::string& text) {
 PWKServiceSettings::PWKServiceSettings(std::shared_ptr<VL2PropertyTable> table) : propertyTable(std::move(table)) {}
 
 std::string PWKServiceSettings::syncEntryBasePath() const {
-    std::string stored =
-        platform::require(propertyTable, "No settings table.")->stringValue(kSyncEntryBasePathKey, "");
+    std::string stored = platform::require(propertyTable, "No settings table.")->stringValue(kSyncEntryBasePathKey, "");
     return isServiceAddress(stored) && stored.back() == '/' ? stored : kDefaultSyncEntryBasePath;
 }
 
