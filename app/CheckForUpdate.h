@@ -5,6 +5,7 @@
 
 // The update check as the main window uses it. Only its least form is built so far: no request is sent, and
 // every check ends, on the main loop, as "no update" (UpdateValues::NoUpdate with the check's silent flag).
+// The version request goes to versionCheckAddress(), which a check reads afresh each time it starts.
 //
 // Rules: a check that starts while another is under way is ignored; the running check's delegate hears the
 // outcome once, on the main loop, and is then let go, so the next check can start. The delegate is held
@@ -41,5 +42,10 @@ public:
 void DoCheckForUpdate(bool silent, const std::shared_ptr<CheckForUpdateDelegate>& delegate);
 // True from DoCheckForUpdate until the outcome was delivered.
 bool isChecking();
+// The address of the version request: the setting "update_check_address" (PWKServiceSettings), by default
+// "https://www.quenlo.com/api/version/penwick/desktop".
+std::string versionCheckAddress();
+// The address the check under way (or the last one) asked; empty before the first check.
+const std::string& requestedAddress();
 
 }  // namespace CheckForUpdate

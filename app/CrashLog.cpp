@@ -1,5 +1,6 @@
 #include "app/CrashLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <typeinfo>
@@ -29,6 +30,31 @@ ExceptionReport ExceptionReport::describe(const std::exception_ptr& exception) {
         report.className = "unknown exception";
     }
     return report;
+}
+
+ExceptionReport ExceptionReport::withoutSecrets(std::vector<std::string> secrets) const {
+    std::erase(secrets, std::string());
+    std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    // One pass from the left, so a secret is never looked for inside the text that replaced another.
+    auto hide = [&secrets](const std::string& text) {
+        std::string shown;
+        for (size_t at = 0; at < text.size();) {
+            auto found = std::find_if(secrets.begin(), secrets.end(), [&](const std::string& secret) {
+                return text.compare(at, secret.size(), secret) == 0;
+            });
+            if (found == secrets.end()) {
+                shown += text[at++];
+            } else {
+                shown += kHiddenText;
+                at += found->size();
+            }
+        }
+        return shown;
+    };
+    ExceptionReport hidden = *this;
+    hidden.message = hide(message);
+    for (std::string& line : hidden.stack) line = hide(line);
+    return hidden;
 }
 
 std::string fileNameFor(const platform::Date& when) {

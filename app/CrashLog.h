@@ -12,7 +12,8 @@
 // "YYYY-MM-DD-HHMMSS.text" and appended to when a second crash falls in the same second. A record is nine lines
 // (more when the message or the stack has line breaks), from "> " and 39 "=" to 39 "=" and " <", with nothing
 // between records. Only what the exception carries is written: its class, message, error number and stack, never
-// a setting.
+// a setting; and a secret (the remote-entry token or PIN) that the message or the stack happens to carry is
+// replaced by kHiddenText before the record is made (ExceptionReport::withoutSecrets).
 //
 // Failures: a file that cannot be opened or written raises platform::IOException; the record may then be
 // incomplete.
@@ -27,7 +28,12 @@ struct ExceptionReport {
     std::vector<std::string> stack;
 
     static ExceptionReport describe(const std::exception_ptr& exception);
+    // A copy whose message and stack lines show kHiddenText wherever one of the secrets stood; empty secrets are
+    // skipped, and a longer secret is replaced before a shorter one it contains.
+    ExceptionReport withoutSecrets(std::vector<std::string> secrets) const;
 };
+
+constexpr const char* kHiddenText = "(hidden)";
 
 // The running version as the record writes it.
 struct VersionTexts {

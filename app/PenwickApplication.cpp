@@ -8,6 +8,7 @@
 #include "domain/App.h"
 #include "domain/PWKStorageController.h"
 #include "domain/PhraseList.h"
+#include "domain/ServiceSettings.h"
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Date.h"
@@ -29,6 +30,17 @@ PWKCrashLog::VersionTexts versionTexts() {
                                                   std::to_string(PenwickApplication::kMinorVersion) + "." +
                                                   std::to_string(PenwickApplication::kBugVersion) + "." +
                                                   std::to_string(PenwickApplication::kNonReleaseVersion)};
+}
+
+// What the crash log and standard error may tell of an exception: its report without the service secrets. A
+// settings table that cannot be read still leaves the built-in token hidden.
+PWKCrashLog::ExceptionReport reportWithoutSecrets(const std::exception_ptr& exception) {
+    std::vector<std::string> secrets{PWKServiceSettings::kDefaultSyncEntryToken};
+    try {
+        secrets = PWKServiceSettings(App().settings()).secrets();
+        secrets.push_back(PWKServiceSettings::kDefaultSyncEntryToken);
+    } catch (...) {}
+    return PWKCrashLog::ExceptionReport::describe(exception).withoutSecrets(std::move(secrets));
 }
 
 // A migration failed in a run that created the store: nothing of it may stay behind.
@@ -72,7 +84,7 @@ void PenwickApplication::Opening() {
         std::exception_ptr failure = std::current_exception();
         if (Event_UnhandledException(failure)) return;
         // The crash dialog was closed without an answer: the run ends all the same.
-        auto report = PWKCrashLog::ExceptionReport::describe(failure);
+        auto report = reportWithoutSecrets(failure);
         std::fprintf(stderr, "penwick: the start-up failed: %s: %s\n", report.className.c_str(),
                      report.message.c_str());
         desktop().quit(kFailureExitStatus);
@@ -218,7 +230,7 @@ bool PenwickApplication::_HelpMain_Action() {
 
 VL2EventAnswer<bool> PenwickApplication::UnhandledException(std::exception_ptr exception) {
     platform::Date when = platform::Date::now();
-    auto report = PWKCrashLog::ExceptionReport::describe(exception);
+    auto report = reportWithoutSecrets(exception);
     std::vector<std::string> record = PWKCrashLog::recordLines(report, versionTexts(), when);
     if (inCrashHandler_) {
         endOnStandardError(record, "a second failure arrived while the crash log was being written");

@@ -11,6 +11,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "register/PWKMenuValidation.h"
 #include "register/PWKPopoverContainerView.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 
@@ -106,6 +107,13 @@ const std::vector<ItemSpec> kToolsItems = {
     {"Verify Accounts...", "", "verifyAccounts"},
 };
 const std::vector<ItemSpec> kHelpItemsAfterTools = {{"-"}, {"Check for Update...", "", "CheckForUpdate"}, {"-"}};
+
+// An action that calls the window's operation of that name and answers nothing; arguments are ignored.
+template <void (PenwickWindow::*operation)()>
+platform::Variant withoutArguments(PenwickWindow& self, const platform::VariantArray&) {
+    (self.*operation)();
+    return platform::Variant();
+}
 
 platform::WindowOptions mainWindowOptions() {
     platform::WindowOptions options;
@@ -238,6 +246,18 @@ VL2Action PenwickWindow::findAction(const std::string& name) {
              self.CheckForUpdateNow(/*silent=*/false);
              return platform::Variant();
          }},
+        // ---- Verify Accounts and the developer actions ----
+        {"validateMenuItem",
+         [](PenwickWindow& self, const platform::VariantArray& args) {
+             return platform::Variant(self.validateMenuItem(PWKMenuItemArgument(args)->actionSelector));
+         }},
+        {"verifyAccounts", withoutArguments<&PenwickWindow::VerifyAccountsAsk>},
+        {"DEBUG_IncreaseFontSize", withoutArguments<&PenwickWindow::DEBUG_IncreaseFontSize>},
+        {"DEBUG_DecreaseFontSize", withoutArguments<&PenwickWindow::DEBUG_DecreaseFontSize>},
+        {"DEBUG_RestoreFontSize", withoutArguments<&PenwickWindow::DEBUG_RestoreFontSize>},
+        {"DEBUG_showDebugBox", withoutArguments<&PenwickWindow::DEBUG_showDebugBox>},
+        {"DEBUG_CreateScreenshotAccount", withoutArguments<&PenwickWindow::DEBUG_CreateScreenshotAccount>},
+        {"DEBUG_PerformStorageTests", withoutArguments<&PenwickWindow::DEBUG_PerformStorageTests>},
     };
     if (VL2Action action = actions.bind(*this, name)) return action;
     return VL2HostWindow::findAction(name);

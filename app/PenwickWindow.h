@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/CheckForUpdate.h"
+#include "platform/Threads.h"
 #include "platform/ui/Menus.h"
 #include "viewkit/views/VL2HostWindow.h"
 
+class PWKProgressViewController;
 class PWKWindowController;
 
 // The menu bar as designed before the main window completes it: "&File" with the quit item and "&Edit" with
@@ -67,6 +69,51 @@ public:
     void checkForUpdateDidFinish(const CheckForUpdate::UpdateValues& values) override;
     bool _EditPreferences_Action();
 
+    // ---- Verify Accounts ----
+    // "verifyAccounts" asks first, then re-sorts and rebalances every account (Storage::repairAccountSortOrder, in
+    // ascending order of title) on a cooperative worker behind a wait card over the account list, and at the end,
+    // on the main thread, saves, rebuilds the account list and removes the card. One run at a time: from the
+    // question to the end of the run the item "Verify Accounts..." is disabled and the action does nothing. A
+    // failure on the way is not caught (the worker's reaches the main loop): the crash log takes it, unsaved.
+    static constexpr const char* kVerifyTitle = "Verify Accounts";
+    static constexpr const char* kVerifyQuestion =
+        "Do you want to verify transaction sort order and balance for all accounts?";
+    static constexpr const char* kVerifyExplanation =
+        "The account transactions will be sorted and balances will be recalculated.";
+    static constexpr const char* kVerifyingMessage = "Sorting Transactions (this may take a while)...";
+    // The names of the deferred set-up and finish steps.
+    static constexpr const char* kVerifySetupMethod = "VerifyAccountsSetup";
+    static constexpr const char* kVerifyFinishMethod = "VerifyAccountsFinish";
+
+    // The worker and the wait card of the run under way; null between the question and the set-up and once it
+    // finished.
+    std::shared_ptr<platform::CooperativeThread> VerifyAccountsThread;
+    std::shared_ptr<PWKProgressViewController> VerifyProgressController;
+    // True from the question until the run finished (or the question was turned down).
+    bool isVerifyingAccounts() const { return verifyUnderWay_; }
+    void VerifyAccountsAsk();
+    void VerifyAccountsSetup();
+    // The worker's body: repairs every account, yielding after each, then posts the finish step.
+    void VerifyAccountsPerform(platform::CooperativeThread& thread);
+    void VerifyAccountsFinish();
+
+    // ---- Developer actions ----
+    // Answered by name only ("DEBUG_IncreaseFontSize", "DEBUG_DecreaseFontSize", "DEBUG_RestoreFontSize",
+    // "DEBUG_showDebugBox", "DEBUG_CreateScreenshotAccount", "DEBUG_PerformStorageTests"): no menu item, button or
+    // key sends them.
+    // The font-size offset the three font actions give the theme; it replaces the preference's offset for the run
+    // and is not stored.
+    int64_t DEBUG_FontSizeOffset = 0;
+    void DEBUG_IncreaseFontSize();
+    void DEBUG_DecreaseFontSize();
+    void DEBUG_RestoreFontSize();
+    // Turns the outlines of every view on or off and repaints every open window.
+    void DEBUG_showDebugBox();
+    // Two sample accounts for screenshots: "Personal Checking" (2,500.00 and 21 confirmed entries over the last 30
+    // days) and "Savings" (5,743.00), each saved; then the account list is rebuilt and the window made 1024 x 770.
+    void DEBUG_CreateScreenshotAccount();
+    void DEBUG_PerformStorageTests() {}
+
     // ---- VL2Responder ----
     std::shared_ptr<VL2Responder> nextResponder() override;
     // Raises TypeMismatchException: the next responder is always the window controller.
@@ -82,6 +129,12 @@ protected:
 
 private:
     void showMessage(const std::string& text);
+    // The items the window answers are enabled, "Verify Accounts..." only while no run is under way.
+    bool validateMenuItem(const std::string& action) const;
+    // Gives the theme DEBUG_FontSizeOffset and repaints every window.
+    void applyDebugFontSize();
+
+    bool verifyUnderWay_ = false;
 
     // The window keeps itself while its platform window is open, as a platform window keeps its object.
     std::shared_ptr<PenwickWindow> keptWhileOpen_;

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/CrashLog.h"
+#include "domain/ServiceSettings.h"
+#include "domain/Settings.h"
 #include "persistence/StorageException.h"
 #include "platform/Files.h"
 #include "tests/app/AppTestSupport.h"
@@ -135,4 +137,63 @@ TEST_F(CrashLog, AFailureInsideTheHandlerWritesTheRecordToStandardErrorAndEndsWi
 TEST(CrashLogFile, NamesCarryLeadingZeros) {
     EXPECT_EQ(PWKCrashLog::fileNameFor(platform::Date(2025, 1, 5, 8, 9, 7)), "2025-01-05-080907.text");
     EXPECT_EQ(PWKCrashLog::fileNameFor(platform::Date(2024, 12, 31, 23, 59, 59)), "2024-12-31-235959.text");
+}
+
+TEST_F(CrashLog, TheServiceTokenAndPinNeverReachTheRecordNorStandardError) {
+    struct Case {
+        std::string where;
+        platform::DialogResult answer;
+    };
+    const std::string token = "0123456789abcdefghijABCDEFGHIJkl";
+    const std::string failure = "GET https://entry.example.org/api/list?auth=" + token + "&pin=4711 failed (built-in " +
+                                PWKServiceSettings::kDefaultSyncEntryToken + ")";
+    const std::string shown =
+        "Message: GET https://entry.example.org/api/list?auth=(hidden)&pin=(hidden) failed "
+        "(built-in (hidden))";
+    fs::create_directories(dataFolder());
+    App().openSettingsInFolder(dataFolder());
+    App().settings()->setStringValue(PWKServiceSettings::kSyncEntryTokenKey, token);
+    PWKSyncEntrySettings(App().settings()).setSecurityPin("4711");
+    // The dialog answers with a button it does not show: the handler fails and writes the record to standard error.
+    for (const Case& c : {Case{"the crash log", platform::DialogResult::Cancel},
+                          Case{"standard error", platform::DialogResult::Alternate}}) {
+        SCOPED_TRACE(c.where);
+        fs::remove_all(crashFolder());
+        dialogs().answerMessageDialog(c.answer);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(crash(std::make_exception_ptr(OskeraStorage::StorageException(failure))));
+        std::string said = testing::internal::GetCapturedStderr();
+        std::string written = crashLogs().empty() ? "" : platform::files::readText(crashFolder() / crashLogs()[0]);
+        const std::string& record = c.answer == platform::DialogResult::Cancel ? written : said;
+        EXPECT_NE(record.find(shown + "\n"), std::string::npos) << record;
+        for (const std::string& secret :
+             {token, std::string("4711"), std::string(PWKServiceSettings::kDefaultSyncEntryToken)}) {
+            EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(said.find(secret), std::string::npos) << secret;
+        }
+    }
+}
+
+TEST(CrashLogReport, SecretsAreHiddenInTheMessageAndEveryStackLine) {
+    struct Case {
+        std::vector<std::string> secrets;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"abc", "abcdef"}, "xabcdefy abc", "x(hidden)y (hidden)"},
+        // Text put in for one secret is not searched for another.
+        {{"4711", "den"}, "4711 den", "(hidden) (hidden)"},
+        {{"", "zz"}, "plain text", "plain text"},
+        {{"aa"}, "aaa", "(hidden)a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PWKCrashLog::ExceptionReport report{"OskeraStorage.StorageException", c.text, 7, {"frame", c.text}};
+        auto hidden = report.withoutSecrets(c.secrets);
+        EXPECT_EQ(hidden.message, c.shown);
+        EXPECT_EQ(hidden.stack, (std::vector<std::string>{"frame", c.shown}));
+        EXPECT_EQ(hidden.className, report.className);
+        EXPECT_EQ(hidden.errorNumber, 7);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/ServiceSettings.h"
 #include "platform/Files.h"
 #include "platform/MainLoop.h"
 #include "tests/app/AppTestSupport.h"
@@ -161,6 +162,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
                                              "Provide Feedback...",
                                              "Show Data Folder",
                                              "Show Crash Logs",
+                                             "Verify Accounts...",
                                              "Check for Update..."};
     const std::vector<Case> cases = {
         {{}, {"New Account..."}},
@@ -209,7 +211,6 @@ TEST_F(MainWindow, ItsNextResponderIsItsControllerAndCannotBeChanged) {
     auto window = mainWindow();
     EXPECT_EQ(window->nextResponder(), window->windowController);
     EXPECT_THROW(window->setNextResponder(nullptr), platform::TypeMismatchException);
-    EXPECT_FALSE(window->respondsToMethod("verifyAccounts"));
     EXPECT_THROW(window->performMethod("noSuchAction", {}), VL2MethodNotFoundException);
     EXPECT_TRUE(desktop.chooseMenuItem(item("Edit", "Preferences"), nullptr));
 }
@@ -323,4 +324,23 @@ TEST_F(MainWindow, TheHelpItemsOpenOnePageEach) {
         EXPECT_EQ(services().openedUrls().back(), c.url);
     }
     EXPECT_EQ(services().openedUrls().size(), cases.size());
+}
+
+TEST_F(MainWindow, EachUpdateCheckReadsItsAddressFromTheSettings) {
+    struct Case {
+        std::string stored;
+        std::string requested;
+    };
+    const std::vector<Case> cases = {
+        {"", "https://www.quenlo.com/api/version/penwick/desktop"},
+        {"http://127.0.0.1:8088/api/version/penwick/desktop", "http://127.0.0.1:8088/api/version/penwick/desktop"},
+        {"not an address", "https://www.quenlo.com/api/version/penwick/desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        App().settings()->setStringValue(PWKServiceSettings::kUpdateCheckAddressKey, c.stored);
+        mainWindow()->TriggerSilentCheckForUpdate();
+        EXPECT_EQ(CheckForUpdate::requestedAddress(), c.requested);
+        desktop.advance(0);
+    }
 }
