@@ -25,9 +25,7 @@ void applyCompactStyle(GtkWidget* widget) {
 }
 
 // An entry as narrow as its frame asks: no width of its own from a count of characters.
-void letFrameSetWidth(GtkWidget* entry) {
-    gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
-}
+void letFrameSetWidth(GtkWidget* entry) { gtk_entry_set_width_chars(GTK_ENTRY(entry), 1); }
 
 bool isReturnKey(guint keyval) {
     return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
@@ -67,23 +65,24 @@ void DesktopFormWindow::controlAdded(FormControl& control) {
     auto binding = std::make_unique<Binding>(Binding{this, &control, nullptr});
     const std::string& caption = control.caption();
     switch (control.kind()) {
-    case FormControl::Kind::CheckBox:
-        binding->widget = caption.empty() ? gtk_check_button_new() : gtk_check_button_new_with_label(caption.c_str());
-        g_signal_connect(binding->widget, "toggled", G_CALLBACK(onToggled), binding.get());
-        break;
-    case FormControl::Kind::TextField:
-        binding->widget = gtk_entry_new();
-        binding->entry = binding->widget;
-        break;
-    case FormControl::Kind::ComboBox:
-        binding->widget = gtk_combo_box_text_new_with_entry();
-        binding->entry = gtk_bin_get_child(GTK_BIN(binding->widget));
-        applyCompactStyle(gtk_bin_get_child(GTK_BIN(binding->widget)));
-        break;
-    case FormControl::Kind::PushButton:
-        binding->widget = gtk_button_new_with_label(caption.c_str());
-        g_signal_connect(binding->widget, "clicked", G_CALLBACK(onClicked), binding.get());
-        break;
+        case FormControl::Kind::CheckBox:
+            binding->widget =
+                caption.empty() ? gtk_check_button_new() : gtk_check_button_new_with_label(caption.c_str());
+            g_signal_connect(binding->widget, "toggled", G_CALLBACK(onToggled), binding.get());
+            break;
+        case FormControl::Kind::TextField:
+            binding->widget = gtk_entry_new();
+            binding->entry = binding->widget;
+            break;
+        case FormControl::Kind::ComboBox:
+            binding->widget = gtk_combo_box_text_new_with_entry();
+            binding->entry = gtk_bin_get_child(GTK_BIN(binding->widget));
+            applyCompactStyle(gtk_bin_get_child(GTK_BIN(binding->widget)));
+            break;
+        case FormControl::Kind::PushButton:
+            binding->widget = gtk_button_new_with_label(caption.c_str());
+            g_signal_connect(binding->widget, "clicked", G_CALLBACK(onClicked), binding.get());
+            break;
     }
     if (binding->entry) {
         letFrameSetWidth(binding->entry);
@@ -112,18 +111,21 @@ void DesktopFormWindow::valueSet(FormControl& control) {
     Binding& binding = *bindings_.at(control.index());
     writing_ = true;
     switch (control.kind()) {
-    case FormControl::Kind::CheckBox:
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(binding.widget), control.isChecked());
-        break;
-    case FormControl::Kind::TextField: gtk_entry_set_text(GTK_ENTRY(binding.entry), control.text().c_str()); break;
-    case FormControl::Kind::ComboBox:
-        for (; binding.itemsShown < control.items().size(); ++binding.itemsShown) {
-            gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(binding.widget),
-                                           control.items()[binding.itemsShown].c_str());
-        }
-        gtk_entry_set_text(GTK_ENTRY(binding.entry), control.text().c_str());
-        break;
-    case FormControl::Kind::PushButton: break;
+        case FormControl::Kind::CheckBox:
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(binding.widget), control.isChecked());
+            break;
+        case FormControl::Kind::TextField:
+            gtk_entry_set_text(GTK_ENTRY(binding.entry), control.text().c_str());
+            break;
+        case FormControl::Kind::ComboBox:
+            for (; binding.itemsShown < control.items().size(); ++binding.itemsShown) {
+                gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(binding.widget),
+                                               control.items()[binding.itemsShown].c_str());
+            }
+            gtk_entry_set_text(GTK_ENTRY(binding.entry), control.text().c_str());
+            break;
+        case FormControl::Kind::PushButton:
+            break;
     }
     writing_ = false;
 }

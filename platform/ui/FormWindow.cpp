@@ -87,8 +87,8 @@ FormControl& FormWindow::addPushButton(const std::string& caption, const PixelRe
 FormControl& FormWindow::add(FormControl::Kind kind, const std::string& caption, const PixelRect& frame,
                              FormControl::Role role) {
     if (ran_) throw RuntimeException("Controls cannot be added to the form window \"" + title() + "\" once it ran.");
-    controls_.push_back(std::unique_ptr<FormControl>(new FormControl(*this, kind, caption, frame, role,
-                                                                     controls_.size())));
+    controls_.push_back(
+        std::unique_ptr<FormControl>(new FormControl(*this, kind, caption, frame, role, controls_.size())));
     controlAdded(*controls_.back());
     return *controls_.back();
 }
@@ -100,13 +100,9 @@ FormControl* FormWindow::withRole(FormControl::Role role) const {
     return nullptr;
 }
 
-FormControl* FormWindow::defaultButton() const {
-    return withRole(FormControl::Role::Default);
-}
+FormControl* FormWindow::defaultButton() const { return withRole(FormControl::Role::Default); }
 
-FormControl* FormWindow::cancelButton() const {
-    return withRole(FormControl::Role::Cancel);
-}
+FormControl* FormWindow::cancelButton() const { return withRole(FormControl::Role::Cancel); }
 
 void FormWindow::runModal() {
     if (ran_) throw RuntimeException("The form window \"" + title() + "\" has already run.");

@@ -16,9 +16,7 @@ using platform::FormControl;
 
 namespace {
 
-void showMessage(const char* text) {
-    platform::PlatformApplication::current().dialogs().showMessageBox(text);
-}
+void showMessage(const char* text) { platform::PlatformApplication::current().dialogs().showMessageBox(text); }
 
 }  // namespace
 
@@ -42,9 +40,7 @@ void BatchTransactionChangeWindow::Layout() {
         platform::FormWindowOptions{.title = kTitle, .width = kWidth, .height = kHeight});
 }
 
-void BatchTransactionChangeWindow::CreateControls() {
-    CreateControls0();
-}
+void BatchTransactionChangeWindow::CreateControls() { CreateControls0(); }
 
 void BatchTransactionChangeWindow::CreateControls0() {
     platform::FormWindow& form = *window_;
@@ -70,9 +66,7 @@ void BatchTransactionChangeWindow::CreateControls0() {
     form.setOpeningHandler([this] { Event_Opening(); });
 }
 
-FormControl& BatchTransactionChangeWindow::control(ControlIndex index) {
-    return *window().controls().at(index);
-}
+FormControl& BatchTransactionChangeWindow::control(ControlIndex index) { return *window().controls().at(index); }
 
 FormControl& BatchTransactionChangeWindow::OptionDate() { return control(kOptionDate); }
 FormControl& BatchTransactionChangeWindow::OptionType() { return control(kOptionType); }

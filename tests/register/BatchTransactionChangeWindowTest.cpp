@@ -24,8 +24,12 @@ struct Shown {
 };
 
 Shown shownBy(Batch& batch) {
-    Shown shown{batch.EditDate().text(),   batch.EditType().text(),     batch.EditDescription().text(),
-                batch.EditAmount().text(), batch.EditPosted().isChecked(), batch.EditMemo().text(),
+    Shown shown{batch.EditDate().text(),
+                batch.EditType().text(),
+                batch.EditDescription().text(),
+                batch.EditAmount().text(),
+                batch.EditPosted().isChecked(),
+                batch.EditMemo().text(),
                 {}};
     for (FormControl* option : {&batch.OptionDate(), &batch.OptionType(), &batch.OptionDescription(),
                                 &batch.OptionAmount(), &batch.OptionPosted(), &batch.OptionMemo()}) {

@@ -55,8 +55,8 @@ protected:
 };
 
 TEST_F(FormWindowTest, ChangeHandlersRunOncePerChangeByProgramOrUser) {
-    field->setText("lunch");  // the program fills the field before the run: its handler runs, as GTK's does
-    field->setText("lunch");  // no change, no call
+    field->setText("lunch");             // the program fills the field before the run: its handler runs, as GTK's does
+    field->setText("lunch");             // no change, no call
     combo->appendItems({"ATM", "POS"});  // the list is no value
     ready = true;
     app.whileFormOpen = [&](FormWindow& shown) {
@@ -117,7 +117,9 @@ TEST(FormWindow, MisuseIsRefusedWithAMessage) {
         {"press of a check box", [&] { box.press(); }, "is not a push button"},
         {"check of a button", [&] { button.setChecked(true); }, "is not a check box"},
         {"second default button",
-         [&] { form->addPushButton("Again", {0, 0, 80, 20}, FormControl::Role::Default); },
+         [&] {
+             form->addPushButton("Again", {0, 0, 80, 20}, FormControl::Role::Default);
+         },
          "already has a default button"},
     };
     for (const Case& c : cases) {
