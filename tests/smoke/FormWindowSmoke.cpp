@@ -5,6 +5,7 @@
 //   changed TEXT        the text field's change handler ran (also for the program's own set before the run)
 //   opening             the window is about to show
 //   pressed NAME        OK (Return) or Cancel (Escape) was pressed
+//   message, message closed   OK with "bad" in the field shows a message box over the window, which stays open
 //   memo TEXT, ticked N what the field and the check box held when the window closed
 //   combo TEXT          the combo box's text, set by the program
 //
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/ui/FormWindow.h"
+#include "platform/ui/PlatformDialogs.h"
 #include "tests/smoke/SmokeProgram.h"
 
 using namespace platform;
@@ -35,6 +37,12 @@ int main(int argc, char** argv) {
     });
     ok.setPressedHandler([&] {
         say("pressed OK");
+        if (field.text() == "bad") {
+            say("message");
+            application->dialogs().showMessageBox("Invalid Date.");
+            say("message closed");
+            return;
+        }
         form->close();
     });
     cancel.setPressedHandler([&] {

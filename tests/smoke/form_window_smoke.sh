@@ -4,6 +4,8 @@
 #   form_window_smoke.sh return PROGRAM   types into the text field and presses Return: OK closes the window
 #                                          with the typed text, and the edit ticked the check box
 #   form_window_smoke.sh escape PROGRAM   the same, ended with Escape: Cancel closes it
+#   form_window_smoke.sh message PROGRAM  "bad" and Return: OK shows a message box over the window, Return closes
+#                                          it, the window stays until Escape
 #
 # Both check the window's size (fixed, 406 x 295) and that the program's own set before the run ran the change
 # handler once. Status 77 means skipped (no display, or xdotool missing).
@@ -47,6 +49,32 @@ escape)
     wait_for_exit
     [ "$status" -eq 0 ] || fail "exit status $status"
     grep -q '^pressed Cancel$' "$work/stdout" || fail "Escape did not press Cancel"
+    ;;
+message)
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 50 'bad'
+    wait_for_line '^changed bad$'
+    xdotool key --clearmodifiers Return
+    wait_for_line '^message$'
+    dialog=""
+    for _ in $(seq 1 100); do
+        dialog="$(other_windows | head -n 1)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "no message box appeared over the form window"
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+    wait_for_line '^message closed$'
+    kill -0 "$pid" 2>/dev/null || fail "the form window closed with the message box"
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    grep -q '^pressed Cancel$' "$work/stdout" || fail "Escape did not press Cancel after the message box"
+    grep -q '^memo bad$' "$work/stdout" || fail "the field did not keep its text"
+    echo "PASS"
+    exit 0
     ;;
 *) unknown_mode "$mode" ;;
 esac
