@@ -4,6 +4,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/canvas/Color.h"
+#include "platform/gtk/DesktopFormWindow.h"
 #include "platform/gtk/DesktopWindow.h"
 #include "platform/gtk/Dialogs.h"
 #include "platform/gtk/Icons.h"
@@ -71,6 +72,10 @@ std::shared_ptr<PlatformWindow> Backend::createWindow(const WindowOptions& optio
     auto window = make<DesktopWindow>(*this, options);
     windowCreated(window);
     return window;
+}
+
+std::shared_ptr<FormWindow> Backend::createFormWindow(const FormWindowOptions& options) {
+    return make<DesktopFormWindow>(*this, options);
 }
 
 int Backend::run() {

@@ -4,8 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/PlatformApplication.h"
+
+// GTK's own declaration, so that users of the backend need no GTK header.
+typedef struct _GtkWindow GtkWindow;
 
 namespace platform::gtk {
 
@@ -28,6 +32,13 @@ public:
 
     std::shared_ptr<PlatformWindow> createWindow(const WindowOptions& options) override;
 
+    // ---- form windows ----
+    std::shared_ptr<FormWindow> createFormWindow(const FormWindowOptions& options) override;
+    // The form windows running, the newest last: dialogs shown meanwhile stand over the newest.
+    void formWindowOpened(GtkWindow* window) { runningForms_.push_back(window); }
+    void formWindowClosed(GtkWindow* window) { std::erase(runningForms_, window); }
+    GtkWindow* runningFormWindow() const { return runningForms_.empty() ? nullptr : runningForms_.back(); }
+
     // Installs the main loop on this thread, raises the opening event and runs until quit.
     int run() override;
 
@@ -42,6 +53,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<PopupMenus> popups_;
     GMainLoop* loop_ = nullptr;
+    std::vector<GtkWindow*> runningForms_;
     bool stopRequested_ = false;
 };
 

@@ -16,6 +16,8 @@ namespace {
 enum Response : int { kAction = 1, kCancel = 2, kAlternate = 3 };
 
 GtkWindow* parentFor(Backend& backend, PlatformWindow* parent) {
+    // A running form window blocks the others: a dialog it opens stands over it.
+    if (!parent && backend.runningFormWindow()) return backend.runningFormWindow();
     std::shared_ptr<PlatformWindow> chosen = parent ? parent->selfAs<PlatformWindow>() : backend.frontWindow();
     auto desktop = std::dynamic_pointer_cast<DesktopWindow>(chosen);
     return desktop ? desktop->gtkWindow() : nullptr;

@@ -407,6 +407,10 @@ std::shared_ptr<HeadlessWindow> HeadlessApplication::createHeadlessWindow(const 
     return window;
 }
 
+std::shared_ptr<FormWindow> HeadlessApplication::createFormWindow(const FormWindowOptions& options) {
+    return make<HeadlessFormWindow>(*this, options);
+}
+
 int HeadlessApplication::run() {
     notifyOpening();
     if (virtualTime_) {

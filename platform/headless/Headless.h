@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/headless/HeadlessFormWindow.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
@@ -291,6 +292,13 @@ public:
 
     std::shared_ptr<PlatformWindow> createWindow(const WindowOptions& options) override;
     std::shared_ptr<HeadlessWindow> createHeadlessWindow(const WindowOptions& options = {});
+
+    // ---- form windows ----
+    std::shared_ptr<FormWindow> createFormWindow(const FormWindowOptions& options) override;
+    // Runs inside each form window's modal run: what the user does there (see HeadlessFormWindow).
+    std::function<void(FormWindow&)> whileFormOpen;
+    // How many form windows have run.
+    int formWindowsShown = 0;
 
     // Runs until quit: on virtual time the clock moves on a millisecond at a time and throws RuntimeException
     // when nothing is left to run before quit; else the real main loop runs. Answers the exit code.

@@ -14,8 +14,10 @@
 
 namespace platform {
 
+class FormWindow;
 class PlatformDialogs;
 class PlatformServices;
+struct FormWindowOptions;
 class PopupMenus;
 
 // What the application object hears of the platform. Defaults do nothing or answer false.
@@ -70,6 +72,8 @@ public:
 
     // A new hidden window. The application holds it until it closes.
     virtual std::shared_ptr<PlatformWindow> createWindow(const WindowOptions& options) = 0;
+    // A new hidden form window of native controls (FormWindow.h). It is not among windows().
+    virtual std::shared_ptr<FormWindow> createFormWindow(const FormWindowOptions& options) = 0;
     // Open windows, the most recently active first.
     std::vector<std::shared_ptr<PlatformWindow>> windows() const;
     std::shared_ptr<PlatformWindow> frontWindow() const;
