@@ -6,11 +6,12 @@
 //       (current, today, outstanding, reconciled, scheduled and the sum of the shown rows);
 //   (b) scroll: 50 page steps down from the middle of the list (presses on the vertical bar's track below the
 //       thumb), each with the repaint of what it invalidated; against bare Cairo and Pango drawing the same rows
-//       (bands, the six texts at the row view's places, the check box) 50 times on a 1024 x 750 image surface;
+//       (bands, the six texts at the row view's places, the check box and its mark) on a 1024 x 750 image surface;
 //   (c) one posted tick in reconcile mode (a click on the top row's check box, which saves and refills the
-//       register) with its repaint.
-// Prints "ratio open", "ratio scroll", the tick's time, the objects the store context holds after an open and
-// after the scrolling, and the peak memory of the process. The store is built once per run in a temporary folder,
+//       register) with its repaint, and a refill with 1,000 rows selected against one with none (the selection is
+//       found again by identity).
+// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", the tick's time, the objects the
+// store context holds after an open (counter "objects") and after the scrolling, and the peak memory of the process. The store is built once per run in a temporary folder,
 // by a child process through the store's own code, so the peak memory is the register's.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -527,12 +528,39 @@ void PostedTick(benchmark::State& state) {
 }
 BENCHMARK(PostedTick)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// A refill of the rows (as after every save) with that many rows selected, which it selects again by identity.
+void RefillWithSelection(benchmark::State& state) {
+    Session& session = *shownRegister();
+    auto& accountRegister = session.accountRegister();
+    const int64_t selected = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        VL2IndexPathList paths;
+        for (int64_t i = 0; i < selected; ++i) paths.push_back(VL2IndexPath::indexPathWithValues({0, i * 97}));
+        if (!paths.empty()) accountRegister.mainList->selectRowsAtIndexPaths(paths);
+        state.ResumeTiming();
+        accountRegister.refreshTransactionTable();
+        state.PauseTiming();
+        if (int64_t(accountRegister.mainList->indexPathsForSelectedRows().size()) != selected) {
+            state.SkipWithError("The refill lost selected rows.");
+        }
+        while (auto path = accountRegister.mainList->indexPathForSelectedRow()) {
+            accountRegister.mainList->deselectRowAtIndexPath(path);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RefillWithSelection)->Arg(0)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 void bench::computeRatios() {
     reportTimeRatio("open", "OpenRegister/iterations:10/manual_time", "OpenPlain/iterations:10");
     reportTimeRatio("scroll", "ScrollRegister/iterations:8/manual_time", "ScrollBare/iterations:8");
     std::printf("posted_tick_ms %.2f\n", meanNanoseconds("PostedTick/iterations:10") / 1e6);
+    // Restoring a selection finds the rows by identity in one pass: 1,000 selected rows add little to a refill.
+    reportTimeRatio("refill_1000_selected_over_none", "RefillWithSelection/1000/iterations:5",
+                    "RefillWithSelection/0/iterations:5");
     std::printf("rows shown at the first paint: %lld\n", static_cast<long long>(fixture().visibleRows));
     std::printf("objects in the store context after the scrolling: %lld\n",
                 static_cast<long long>(objectsAfterScrolling));
