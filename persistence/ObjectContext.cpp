@@ -111,6 +111,37 @@ std::shared_ptr<StorageObject> ObjectContext::objectWithObjectID(const std::shar
     return object;
 }
 
+void ObjectContext::loadObjectsWithObjectIDs(const std::shared_ptr<EntityDescription>& entity,
+                                             const std::vector<int64_t>& objectIDs) {
+    const auto& idAttribute =
+        platform::require(platform::require(entity, "No entity was given to load objects of.")->objectIDAttribute,
+                          "The entity to load objects of has no object-ID attribute.");
+    platform::VariantArray unread;
+    for (int64_t objectID : objectIDs) {
+        if (isTemporaryID(objectID)) continue;
+        auto object = registeredObjects_->registeredObject(entity, objectID);
+        // A fault's committed values hold its ID alone.
+        if (object && (object->hasChanges() || !object->committedValues || object->committedValues->size() > 1)) {
+            continue;
+        }
+        unread.emplace_back(objectID);
+    }
+    // Older SQLite builds take at most 999 values in one statement.
+    constexpr size_t kValuesPerQuery = 500;
+    for (size_t first = 0; first < unread.size(); first += kValuesPerQuery) {
+        const size_t end = std::min(unread.size(), first + kValuesPerQuery);
+        std::string format = idAttribute->name + " IN ( ?";
+        for (size_t i = first + 1; i < end; ++i) format += ", ?";
+        format += " )";
+        auto request = platform::make<FetchRequest>();
+        request->entity = entity;
+        request->predicate = std::make_shared<Predicate>(
+            std::move(format),
+            platform::VariantArray(unread.begin() + ptrdiff_t(first), unread.begin() + ptrdiff_t(end)));
+        requireCoordinator()->executeRequest(request, self());
+    }
+}
+
 std::shared_ptr<StorageObject> ObjectContext::registeredObject(const std::shared_ptr<EntityDescription>& entity,
                                                                int64_t objectID) {
     return registeredObjects_->registeredObject(entity, objectID);

@@ -73,6 +73,12 @@ public:
                                                               int64_t objectID);
     virtual std::shared_ptr<StorageObject> registeredObject(const std::shared_ptr<EntityDescription>& entity,
                                                             int64_t objectID);
+    // Reads the rows of those IDs whose objects have not read theirs (not registered yet, or faults from
+    // objectWithObjectID) with one query for them all, registering the objects; loaded objects, objects with
+    // unsaved changes and temporary IDs are left alone, and an ID without a row stays a fault. For screens that
+    // show a run of rows out of a long list of IDs.
+    virtual void loadObjectsWithObjectIDs(const std::shared_ptr<EntityDescription>& entity,
+                                          const std::vector<int64_t>& objectIDs);
     virtual void registerObject(const std::shared_ptr<StorageObject>& object);
     virtual void removeDidSaveObserver(int64_t token);
     virtual void removeWillSaveObserver(int64_t token);

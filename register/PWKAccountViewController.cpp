@@ -60,7 +60,7 @@ std::shared_ptr<VL2IndexPath> pathOfRow(int64_t row) { return VL2IndexPath::inde
 
 PWKTransactionRows::PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
                                        platform::Currency sum)
-    : context_(context), ids_(std::move(ids)), sum_(sum) {
+    : context_(context), ids_(std::move(ids)), sum_(sum), loadedBlocks_((ids_.size() + kLoadBlock - 1) / kLoadBlock) {
     const auto& store =
         platform::require(platform::require(context, "The rows belong to no object context.")->coordinator,
                           "The object context has no store coordinator.");
@@ -72,6 +72,13 @@ std::shared_ptr<Transaction> PWKTransactionRows::at(int64_t row) const {
     if (row < 0 || row >= int64_t(ids_.size())) return nullptr;
     auto context = context_.lock();
     if (!context) return nullptr;
+    const size_t block = size_t(row) / kLoadBlock;
+    if (!loadedBlocks_[block]) {
+        const auto first = ids_.begin() + ptrdiff_t(block * kLoadBlock);
+        context->loadObjectsWithObjectIDs(
+            entity_, {first, first + ptrdiff_t(std::min(kLoadBlock, ids_.size() - block * kLoadBlock))});
+        loadedBlocks_[block] = true;
+    }
     return std::dynamic_pointer_cast<Transaction>(context->objectWithObjectID(entity_, ids_[size_t(row)]));
 }
 

@@ -27,10 +27,13 @@ class VL2ToolbarView;
 
 // The rows the register shows, in display order: the object IDs the query found, turned into transactions only
 // when a row is asked for (ObjectContext::objectWithObjectID hands out the registered object or a fault that
-// loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. Row i of the list is
-// element i. The sum of the amounts is added up by the store with the same query.
+// loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. The first row asked
+// for in a block of kLoadBlock rows reads the whole block's rows with one query. Row i of the list is element i.
+// The sum of the amounts is added up by the store with the same query.
 class PWKTransactionRows {
 public:
+    static constexpr size_t kLoadBlock = 64;
+
     PWKTransactionRows() = default;
     PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
                        platform::Currency sum);
@@ -50,6 +53,8 @@ private:
     std::shared_ptr<OskeraStorage::EntityDescription> entity_;
     std::vector<int64_t> ids_;
     platform::Currency sum_;
+    // The blocks of rows whose objects were read.
+    mutable std::vector<bool> loadedBlocks_;
 };
 
 // The register of one account: the toolbar (Deposit, Withdrawal, Transfer, the search field), the account

@@ -601,6 +601,20 @@ double Graphics::textHeight(std::string_view text, double wrapWidth) {
     return double(logical.height) / PANGO_SCALE;
 }
 
+namespace {
+
+// True when the one-line layout has a single left-to-right line no wider than the wrap width, so that wrapping at
+// that width lays it out alike. (A right-to-left line would be placed at the width's right end instead.)
+bool fitsOnOneLine(PangoLayout* line, double wrapWidth) {
+    if (pango_layout_get_line_count(line) != 1) return false;
+    if (pango_layout_get_line_readonly(line, 0)->resolved_dir != PANGO_DIRECTION_LTR) return false;
+    PangoRectangle logical;
+    pango_layout_get_extents(line, nullptr, &logical);
+    return logical.x >= 0 && logical.x + logical.width <= std::lround(wrapWidth * PANGO_SCALE);
+}
+
+}  // namespace
+
 void Graphics::drawText(std::string_view text, double x, double y, double wrapWidth, bool condense) {
     if (text.empty()) return;
     TextEngine& engine = TextEngine::instance();
@@ -611,7 +625,10 @@ void Graphics::drawText(std::string_view text, double x, double y, double wrapWi
     if (wrapWidth <= 0) {
         layout = engine.layout(f, underline_, text, LayoutMode::Line, 0);
     } else if (!condense) {
-        layout = engine.layout(f, underline_, text, LayoutMode::Wrap, wrapWidth);
+        // A left-to-right text that fits the width on one line wraps nowhere: it lays out as one line, which
+        // measuring it has mostly laid out already, so it is not shaped a second time.
+        layout = engine.layout(f, underline_, text, LayoutMode::Line, 0);
+        if (!fitsOnOneLine(layout, wrapWidth)) layout = engine.layout(f, underline_, text, LayoutMode::Wrap, wrapWidth);
     } else if (condenseMode_ == CondenseMode::Ellipsis) {
         layout = engine.layout(f, underline_, text, LayoutMode::Ellipsis, wrapWidth);
     } else {

@@ -204,6 +204,34 @@ TEST_F(ObjectContextTest, LoadingCommittedValuesReportsNewAndVanishedObjects) {
     expectMessage("Could not load committed values because object was not in storage.");
 }
 
+// A run of IDs reads the rows of its faults and unregistered IDs at once: a later change of the file does not reach
+// them. An object with unsaved changes keeps them; a missing or temporary ID registers nothing.
+TEST_F(ObjectContextTest, LoadsARunOfUnreadRowsAtOnce) {
+    auto account = savedAccountWithTransactions(3);
+    std::vector<int64_t> ids;
+    const Variant transactions = account->valueForKey("transactions");
+    for (const Variant& t : *transactions.toArray()) {
+        ids.push_back(t.toObjectOf<StorageObject>()->objectID());
+    }
+    openStore();
+    auto transaction = entity("Transaction");
+    auto fault = context->objectWithObjectID(transaction, ids[0]);
+    auto edited = context->objectWithObjectID(transaction, ids[1]);
+    edited->setValueForKey(Variant("edited"), "description");
+    context->loadObjectsWithObjectIDs(transaction, {ids[0], ids[1], ids[2], ids[2] + 100, -1});
+    EXPECT_EQ(context->registeredObjects().count(), 3);
+    rawConnection()->executeSQL("UPDATE z_transaction SET z_description = 'later'");
+
+    EXPECT_EQ(fault->valueForKey("description").toText(), "t0");
+    EXPECT_EQ(edited->valueForKey("description").toText(), "edited");
+    auto unregistered = context->registeredObject(transaction, ids[2]);
+    ASSERT_TRUE(unregistered);
+    EXPECT_EQ(unregistered->valueForKey("description").toText(), "t2");
+    EXPECT_EQ(unregistered->valueForKey("account").toObjectOf<StorageObject>()->objectID(), account->objectID());
+    EXPECT_EQ(context->registeredObject(transaction, ids[2] + 100), nullptr);
+    EXPECT_EQ(context->registeredObject(transaction, -1), nullptr);
+}
+
 TEST_F(ObjectContextTest, ResetEmptiesEverySet) {
     savedAccountWithTransactions(1);
     insert("Account");

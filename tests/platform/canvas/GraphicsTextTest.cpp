@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST(GraphicsText, WrappedHeightCountsLinesAndMatchesTheDrawing) {
     box = narrow.inkBox(200);
     ASSERT_TRUE(box);
     EXPECT_LE(box->right + 1, 40);
+}
+
+// A left-to-right text that fits its wrap width draws pixel for pixel as it does without one (it is drawn from its
+// one-line layout); a right-to-left one still stands at the right end of the width, as wrapping places it.
+TEST(GraphicsText, TextThatFitsItsWrapWidthDrawsAsWrappingPlacesIt) {
+    auto drawn = [](const std::string& text, double wrapWidth) {
+        auto canvas = std::make_unique<Canvas>(300, 40);
+        canvas->g->drawText(text, 10, 25, wrapWidth);
+        return canvas;
+    };
+    auto wrapped = drawn("Grocer 03/02/2024", 200);
+    auto unwrapped = drawn("Grocer 03/02/2024", 0);
+    int differing = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 300; ++x) differing += wrapped->at(x, y).value() != unwrapped->at(x, y).value();
+    }
+    EXPECT_EQ(differing, 0);
+    ASSERT_TRUE(wrapped->inkBox());
+
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
+    auto rightToLeft = drawn(hebrew, 200);
+    ASSERT_TRUE(rightToLeft->inkBox());
+    EXPECT_GT(rightToLeft->inkBox()->right, 180);
+    EXPECT_LT(drawn(hebrew, 0)->inkBox()->right, 100);
 }
 
 TEST(GraphicsText, CondenseKeepsOneLineWithinTheWidth) {

@@ -1,0 +1,573 @@
+// The account register on a store of one account with 100,000 transactions over ten years (scope All, newest
+// first, the account selected last), headless at 1024 x 750:
+//   (a) open: the program's start-up from the opening event (settings, store, storage controller, presentWindow)
+//       to the end of the first paint of the window with the register's rows and balances; against plain SQLite
+//       opening the same file and reading the rows the register shows, in register order, and the balances
+//       (current, today, outstanding, reconciled, scheduled and the sum of the shown rows);
+//   (b) scroll: 50 page steps down from the middle of the list (presses on the vertical bar's track below the
+//       thumb), each with the repaint of what it invalidated; against bare Cairo and Pango drawing the same rows
+//       (bands, the six texts at the row view's places, the check box and its mark) on a 1024 x 750 image surface;
+//   (c) one posted tick in reconcile mode (a click on the top row's check box, which saves and refills the
+//       register) with its repaint, and a refill with 1,000 rows selected against one with none (the selection is
+//       found again by identity).
+// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", the tick's time, the objects the
+// store context holds after an open (counter "objects") and after the scrolling, and the peak memory of the process. The store is built once per run in a temporary folder,
+// by a child process through the store's own code, so the peak memory is the register's.
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PWKWindowController.h"
+#include "app/PenwickApplication.h"
+#include "app/PenwickWindow.h"
+#include "bench/support/Ratio.h"
+#include "domain/App.h"
+#include "domain/Register.h"
+#include "persistence/ObjectContext.h"
+#include "platform/LocaleDates.h"
+#include "platform/canvas/Fonts.h"
+#include "platform/headless/Headless.h"
+#include "register/PWKAccountInformationViewController.h"
+#include "register/PWKAccountViewController.h"
+#include "register/PWKTransactionRowView.h"
+#include "viewkit/controls/VL2StateButtonView.h"
+#include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/core/Vorlen2Engine.h"
+#include "viewkit/views/VL2ScrollbarView.h"
+#include "viewkit/views/VL2Surface.h"
+
+namespace {
+
+using platform::Currency;
+using platform::Date;
+using Storage::Account;
+using Storage::Transaction;
+
+constexpr int kTransactions = 100000;
+constexpr int kWidth = 1024;
+constexpr int kHeight = 750;
+constexpr int kPageSteps = 50;
+// The scroll runs start this many rows apart around the middle, so that every run pages over rows that no
+// earlier run faulted in (50 pages are fewer rows than that).
+constexpr int64_t kScrollRunSpacing = 2500;
+constexpr int kScrollRuns = 8;
+constexpr uint32_t kRowColour = 0xFFFFFF;
+constexpr uint32_t kAlternateColour = 0xE9F0F5;
+constexpr uint32_t kTextColour = 0x191919;
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// ---- the store ----
+
+// The temporary home of the run ($XDG_DATA_HOME), the store in it and what the runs learnt about the register.
+struct Fixture {
+    std::filesystem::path home;
+    std::filesystem::path storeFile;
+    int64_t accountID = 0;
+    // The rows the register shows at the first paint.
+    int64_t visibleRows = 0;
+};
+
+// Transaction i of the ten years up to yesterday, in date order: about 27 a day; every fifteenth a deposit,
+// every 97th unconfirmed, everything older than 45 days posted.
+void enterTransaction(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                      const std::shared_ptr<Account>& account, const Date& first, int i) {
+    const Date date = first.addingDays(int64_t(i) * 3652 / kTransactions).noon();
+    auto t = std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
+    t->setAccount(account);
+    t->setEventDate(date);
+    const bool deposit = i % 15 == 0;
+    t->setAmount(deposit ? Currency::fromInteger(1500 + i % 7 * 100)
+                         : Currency::fromRaw(-(int64_t(i % 997) + 1) * 1000));
+    t->setType(deposit ? "DEP" : i % 3 == 0 ? std::to_string(1000 + i % 9000) : "ATM");
+    t->setDescription((deposit ? "Salary " : "Payee ") + std::to_string(i % 487));
+    t->setMemo(i % 5 == 0 ? "Memo " + std::to_string(i) : "");
+    if (i % 97 != 0) t->setConfirmDate(date);
+    if (date.addingDays(45) < Date::now()) t->setPostedDate(date);
+    Storage::UpdateTransaction(t);
+}
+
+// Runs in a child process: the settings table and the store as the program makes them, one account of
+// kTransactions appended in date order (each placed at the end of the chain) and one save.
+[[noreturn]] void buildStore(const std::filesystem::path& dataFolder, const std::filesystem::path& storeFile) {
+    int status = 1;
+    try {
+        App().openSettingsInFolder(dataFolder);
+        auto context = App().contextOverStore(storeFile);
+        auto account = std::dynamic_pointer_cast<Account>(context->insertNewObjectWithEntityName(Account::kEntityName));
+        account->setTitle("Checking");
+        account->setInitialBalance(Currency::fromInteger(2500));
+        account->setViewScope(Account::AllDates);
+        Storage::UpdateAccount(account);
+        const Date first = Date::now().addingDays(-3653);
+        for (int i = 0; i < kTransactions; ++i) enterTransaction(context, account, first, i);
+        context->save();
+        App().settings()->setIntegerValue(PWKWindowController::kLastAccountKey, account->objectID());
+        App().settings()->setBooleanValue(PWKAccountViewController::DefaultSortAscendingKey, false);
+        status = 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The store could not be built: %s\n", e.what());
+    }
+    std::fflush(stderr);
+    _exit(status);
+}
+
+Fixture makeFixture() {
+    Fixture f;
+    char folder[] = "/tmp/penwick-bench-register-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    f.home = folder;
+    setenv("XDG_DATA_HOME", folder, 1);
+    const std::filesystem::path dataFolder = PWKApplicationState::defaultStorageFolder();
+    std::filesystem::create_directories(dataFolder / PenwickApplication::kStoreFolderName);
+    f.storeFile = dataFolder / PenwickApplication::kStoreFolderName / PWKApplicationState::kStoreFileName;
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) buildStore(dataFolder, f.storeFile);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::abort();
+    }
+    std::printf("store of %d transactions built in %.1f s\n", kTransactions,
+                seconds(std::chrono::steady_clock::now() - started));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(f.storeFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* account = nullptr;
+    sqlite3_prepare_v2(db, "SELECT z_account_id FROM z_transaction LIMIT 1", -1, &account, nullptr);
+    if (sqlite3_step(account) != SQLITE_ROW) std::abort();
+    f.accountID = sqlite3_column_int64(account, 0);
+    sqlite3_finalize(account);
+    sqlite3_close(db);
+    return f;
+}
+
+Fixture& fixture() {
+    static Fixture shared = makeFixture();
+    return shared;
+}
+
+// ---- the program ----
+
+// One run of the program on the headless desktop, from the opening event to the end of the first paint.
+class Session {
+public:
+    Session() : fixture_(fixture()) {
+        App().setSettings(nullptr);
+        App().setStorageFolder({});
+        application_ = platform::make<PenwickApplication>();
+    }
+    ~Session() {
+        for (const auto& window : desktop_.windows()) window->finishClose();
+        App().setSettings(nullptr);
+        Vorlen2Engine::VL2SetApplicationObject(nullptr);
+    }
+
+    // The start-up, then the first paint. The start-up shows the register of the account selected last when the
+    // account list selects it; an account list that does not select yet leaves the content empty, and then the
+    // register is presented as the window controller presents the list's choice.
+    void open() {
+        application_->Event_Opening();
+        headless = std::dynamic_pointer_cast<platform::HeadlessWindow>(desktop_.frontWindow());
+        auto window = std::dynamic_pointer_cast<PenwickWindow>(platform::require(headless, "no window")->eventSink());
+        auto controller = platform::require(window, "no main window")->windowController;
+        register_ = std::dynamic_pointer_cast<PWKAccountViewController>(controller->contentViewController());
+        if (!register_) {
+            for (const auto& account : controller->storageController->accounts()) {
+                if (account->objectID() == fixture_.accountID) {
+                    register_ = platform::make<PWKAccountViewController>(account);
+                }
+            }
+            controller->presentContentController(platform::require(register_, "no account"));
+        }
+        headless->paint();
+    }
+
+    // The checks after an open: rows and balances are there.
+    void check() const {
+        if (register_->transactionCache.size() != size_t(kTransactions) ||
+            register_->mainList->indexPathsForVisibleRows().empty() ||
+            register_->informationController->visibleItemBalanceLabel->Text().empty() ||
+            headless->bounds().width != kWidth || headless->bounds().height != kHeight) {
+            std::fprintf(stderr, "The register did not show its rows and balances.\n");
+            std::abort();
+        }
+    }
+
+    PWKAccountViewController& accountRegister() const { return *register_; }
+    int64_t objectsInContext() const { return register_->account->context()->registeredObjects().count(); }
+
+    // The row view of a shown row.
+    std::shared_ptr<PWKTransactionRowView> rowView(int64_t row) const {
+        return std::dynamic_pointer_cast<PWKTransactionRowView>(
+            register_->mainList->cellForRowAtIndexPath(VL2IndexPath::indexPathWithValues({0, row})));
+    }
+    int64_t firstVisibleRow() const {
+        auto paths = register_->mainList->indexPathsForVisibleRows();
+        return paths.empty() ? -1 : VL2ListViewIndexPathCategory::row(paths.front());
+    }
+
+    // Scrolls the list to show the row, then paints the window.
+    void showRow(int64_t row) {
+        auto& list = *register_->mainList;
+        list.scrollRectToVisible(list.rectForCellAtIndexPath(VL2IndexPath::indexPathWithValues({0, row})), 0,
+                                 /*animated=*/false);
+        headless->paint();
+    }
+    // Lets the clock run for as long as the overlay scroll bars take to fade after a scroll.
+    void settle() { desktop_.advance(5000); }
+    // One page down by a press on the track below the thumb, then the repaint.
+    void pageDown() {
+        auto& bar = *register_->mainList->verticalScrollbar();
+        const platform::Rect thumb = *bar.FindHotSpotWithTag(platform::Variant(VL2ScrollbarView::ThumbTag));
+        const auto y = static_cast<int64_t>(thumb.Bottom() + 4);
+        bar.DoMouseDown(8, y);
+        bar.DoMouseUp(8, y);
+        headless->paintInvalidated();
+    }
+
+    std::shared_ptr<platform::HeadlessWindow> headless;
+
+private:
+    // The store is built (in a child process) before the desktop exists.
+    const Fixture& fixture_;
+    platform::HeadlessApplication desktop_;
+    std::shared_ptr<PenwickApplication> application_;
+    std::shared_ptr<PWKAccountViewController> register_;
+};
+
+// ---- (a) open ----
+
+void OpenRegister(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session;
+        const auto started = std::chrono::steady_clock::now();
+        session.open();
+        state.SetIterationTime(seconds(std::chrono::steady_clock::now() - started));
+        session.check();
+        fixture().visibleRows = int64_t(session.accountRegister().mainList->indexPathsForVisibleRows().size());
+        state.counters["objects"] = double(session.objectsInContext());
+    }
+}
+BENCHMARK(OpenRegister)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What a plain reader keeps of a shown row.
+struct PlainRow {
+    std::string eventDate, type, description, postedDate, confirmDate, voidDate;
+    double amount, balance;
+    int64_t mode;
+};
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+// One number from a statement of one parameter, the account.
+double plainNumber(sqlite3* db, const char* sql, int64_t accountID, const std::string& text = {}) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) std::abort();
+    sqlite3_bind_int64(statement, 1, accountID);
+    if (!text.empty()) sqlite3_bind_text(statement, 2, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+    const double value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_double(statement, 0) : 0.0;
+    sqlite3_finalize(statement);
+    return value;
+}
+
+constexpr const char* kCounts =
+    " AND z_confirmdate IS NOT NULL AND z_confirmdate <> '' AND "
+    "( z_voiddate IS NULL OR z_voiddate = '' )";
+
+void OpenPlain(benchmark::State& state) {
+    const Fixture& f = fixture();
+    if (f.visibleRows == 0) {
+        state.SkipWithError("OpenRegister must run first: it finds the number of shown rows.");
+        return;
+    }
+    const std::string rowsSql =
+        "SELECT z_eventdate, z_type, z_description, z_posteddate, z_confirmdate, z_voiddate, z_amount, z_balance, "
+        "z_mode FROM z_transaction WHERE z_account_id = ? ORDER BY z_sortorder DESC LIMIT " +
+        std::to_string(f.visibleRows);
+    const std::string current = std::string("SELECT z_balance FROM z_transaction WHERE z_account_id = ?") + kCounts +
+                                " ORDER BY z_sortorder DESC LIMIT 1";
+    const std::string outstanding = std::string("SELECT SUM(z_amount) FROM z_transaction WHERE z_account_id = ?") +
+                                    kCounts + " AND ( z_posteddate IS NULL OR z_posteddate = '' )";
+    const std::string reconciled = std::string("SELECT SUM(z_amount) FROM z_transaction WHERE z_account_id = ?") +
+                                   kCounts + " AND z_posteddate IS NOT NULL AND z_posteddate <> ''";
+    double checksum = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(f.storeFile.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+        std::vector<PlainRow> rows;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, rowsSql.c_str(), -1, &select, nullptr);
+        sqlite3_bind_int64(select, 1, f.accountID);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            rows.push_back(PlainRow{columnText(select, 0), columnText(select, 1), columnText(select, 2),
+                                    columnText(select, 3), columnText(select, 4), columnText(select, 5),
+                                    sqlite3_column_double(select, 6), sqlite3_column_double(select, 7),
+                                    sqlite3_column_int64(select, 8)});
+        }
+        sqlite3_finalize(select);
+        checksum += plainNumber(db, current.c_str(), f.accountID);
+        checksum += plainNumber(db,
+                                "SELECT z_balance FROM z_transaction WHERE z_account_id = ? AND date(z_eventdate) <= ? "
+                                "ORDER BY z_sortorder DESC LIMIT 1",
+                                f.accountID, Date::now().sqlDate());
+        checksum += plainNumber(db, outstanding.c_str(), f.accountID);
+        checksum += plainNumber(db, "SELECT z_initialbalance FROM z_account WHERE rowid = ?", f.accountID) +
+                    plainNumber(db, reconciled.c_str(), f.accountID);
+        checksum += plainNumber(db,
+                                "SELECT SUM(z_amount) FROM z_transaction WHERE z_account_id = ? AND ( z_voiddate IS "
+                                "NULL OR z_voiddate = '' ) AND ( z_confirmdate IS NULL OR z_confirmdate = '' )",
+                                f.accountID);
+        checksum += plainNumber(db, "SELECT SUM(z_amount) FROM z_transaction WHERE z_account_id = ?", f.accountID);
+        sqlite3_close(db);
+        if (rows.size() != size_t(f.visibleRows)) std::abort();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    benchmark::DoNotOptimize(checksum);
+}
+BENCHMARK(OpenPlain)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// ---- (b) scroll and (c) tick, on one open register ----
+
+// The register that (b) and (c) use, opened after the open runs (only one program may hold the store).
+std::unique_ptr<Session>& shownRegister() {
+    static std::unique_ptr<Session> session;
+    if (!session) {
+        session = std::make_unique<Session>();
+        session->open();
+        session->check();
+    }
+    return session;
+}
+
+int64_t scrollRunStart(int64_t run) { return kTransactions / 2 + (run - kScrollRuns / 2) * kScrollRunSpacing; }
+
+int64_t objectsAfterScrolling = 0;
+
+void ScrollRegister(benchmark::State& state) {
+    Session& session = *shownRegister();
+    int64_t run = 0;
+    for (auto _ : state) {
+        session.showRow(scrollRunStart(run++ % kScrollRuns));
+        const auto started = std::chrono::steady_clock::now();
+        for (int step = 0; step < kPageSteps; ++step) session.pageDown();
+        state.SetIterationTime(seconds(std::chrono::steady_clock::now() - started));
+    }
+    objectsAfterScrolling = session.objectsInContext();
+}
+BENCHMARK(ScrollRegister)->UseManualTime()->Iterations(kScrollRuns)->Unit(benchmark::kMillisecond);
+
+// The texts and places of shown rows, as the row view lays them out.
+struct BareRow {
+    std::string texts[6];
+    bool negative, posted;
+};
+struct BareLayout {
+    int64_t rowHeight = 0, rowsPerPage = 0, listTop = 0;
+    // The rows one page step moves on; the check box's top in its row.
+    int64_t pageStride = 0, boxTop = 0;
+    int64_t left[6] = {}, width[6] = {};
+    bool rightAligned[6] = {};
+    platform::Rect box;
+};
+
+// The texts of the rows from the first scroll run's start to the last one's end, in display order, as the row
+// view writes them, read with plain SQLite.
+std::vector<BareRow> bareRows(int64_t first, int64_t count) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(fixture().storeFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT z_eventdate, z_type, z_description, z_amount, z_balance, z_posteddate FROM z_transaction WHERE "
+        "z_account_id = ? ORDER BY z_sortorder DESC LIMIT ? OFFSET ?",
+        -1, &select, nullptr);
+    sqlite3_bind_int64(select, 1, fixture().accountID);
+    sqlite3_bind_int64(select, 2, count);
+    sqlite3_bind_int64(select, 3, first);
+    std::vector<BareRow> rows;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        const Currency amount = Currency::fromDouble(sqlite3_column_double(select, 3));
+        const Currency balance = Currency::fromDouble(sqlite3_column_double(select, 4));
+        const std::string amountText = Storage::FormattedString(amount);
+        const bool deposit = amount > Currency();
+        rows.push_back(BareRow{{platform::shortDateText(*Date::fromSQL(columnText(select, 0))), columnText(select, 1),
+                                columnText(select, 2), deposit ? amountText : "", deposit ? "" : amountText,
+                                Storage::FormattedString(balance)},
+                               balance < Currency(),
+                               !columnText(select, 5).empty()});
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+BareLayout bareLayout() {
+    Session& session = *shownRegister();
+    BareLayout layout;
+    auto& list = *session.accountRegister().mainList;
+    layout.rowHeight = list.rowHeight;
+    layout.rowsPerPage = int64_t(list.indexPathsForVisibleRows().size());
+    layout.listTop = int64_t(list.bounds(VL2CoordinateSpaces::WindowSpace)->Top);
+    auto row = session.rowView(session.firstVisibleRow());
+    const std::shared_ptr<VL2StaticTextView> labels[] = {row->dateView,    row->typeView,       row->descriptionView,
+                                                         row->depositView, row->withdrawalView, row->balanceView};
+    for (int i = 0; i < 6; ++i) {
+        const platform::Rect frame = *labels[i]->bounds(VL2CoordinateSpaces::WindowSpace);
+        layout.left[i] = int64_t(frame.Left);
+        layout.width[i] = int64_t(frame.Width);
+        layout.rightAligned[i] = labels[i]->Alignment == Vorlen2Engine::AlignRight;
+    }
+    layout.box = *row->postedView->bounds(VL2CoordinateSpaces::WindowSpace);
+    layout.boxTop = int64_t(layout.box.Top - row->bounds(VL2CoordinateSpaces::WindowSpace)->Top);
+    const int64_t before = session.firstVisibleRow();
+    session.pageDown();
+    layout.pageStride = session.firstVisibleRow() - before;
+    return layout;
+}
+
+// The baseline of (b): the rows of the same 50 pages, drawn with bare Cairo and Pango.
+void ScrollBare(benchmark::State& state) {
+    const BareLayout layout = bareLayout();
+    const int64_t first = scrollRunStart(0);
+    const std::vector<BareRow> rows = bareRows(
+        first, scrollRunStart(kScrollRuns - 1) - first + kPageSteps * layout.pageStride + 2 * layout.rowsPerPage);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* text = pango_cairo_create_layout(cr);
+    pango_cairo_context_set_resolution(pango_layout_get_context(text), 72);
+    pango_layout_context_changed(text);
+    // The labels' font: the desktop's system font at its size.
+    const platform::DesktopFont desktopFont = platform::Fonts::desktopFont();
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, desktopFont.family.c_str());
+    pango_font_description_set_absolute_size(font, desktopFont.systemSize * PANGO_SCALE);
+    pango_layout_set_font_description(text, font);
+    auto setColour = [cr](uint32_t colour) {
+        cairo_set_source_rgb(cr, double((colour >> 16) & 0xFF) / 255.0, double((colour >> 8) & 0xFF) / 255.0,
+                             double(colour & 0xFF) / 255.0);
+    };
+    int64_t run = 0;
+    for (auto _ : state) {
+        const int64_t start = scrollRunStart(run++ % kScrollRuns) - first;
+        for (int step = 1; step <= kPageSteps; ++step) {
+            for (int64_t i = 0; i < layout.rowsPerPage; ++i) {
+                const BareRow& row = rows[size_t(start + step * layout.pageStride + i)];
+                const double top = double(layout.listTop + i * layout.rowHeight);
+                setColour(i % 2 == 0 ? kAlternateColour : kRowColour);
+                cairo_rectangle(cr, 0, top, kWidth, double(layout.rowHeight));
+                cairo_fill(cr);
+                for (int column = 0; column < 6; ++column) {
+                    setColour(column == 5 && row.negative ? PWKTransactionRowView::NegativeBalanceColor : kTextColour);
+                    pango_layout_set_text(text, row.texts[column].data(), int(row.texts[column].size()));
+                    int width = 0;
+                    if (layout.rightAligned[column]) pango_layout_get_pixel_size(text, &width, nullptr);
+                    const int64_t x = layout.rightAligned[column] ? layout.left[column] + layout.width[column] - width
+                                                                  : layout.left[column];
+                    cairo_move_to(cr, double(x), top + 2);
+                    pango_cairo_show_layout(cr, text);
+                }
+                // The check box, with its mark on a posted row.
+                setColour(kTextColour);
+                const double boxLeft = double(layout.box.Left), boxTop = top + double(layout.boxTop);
+                const double side = double(std::min(layout.box.Width, layout.box.Height));
+                cairo_set_line_width(cr, 1);
+                cairo_rectangle(cr, boxLeft + 0.5, boxTop + 0.5, side - 1, side - 1);
+                cairo_stroke(cr);
+                if (row.posted) {
+                    cairo_set_line_width(cr, 2);
+                    cairo_move_to(cr, boxLeft + 3, boxTop + 3);
+                    cairo_line_to(cr, boxLeft + side / 2, boxTop + side / 2 + 1);
+                    cairo_line_to(cr, boxLeft + side - 1, boxTop - 1);
+                    cairo_stroke(cr);
+                }
+            }
+            cairo_surface_flush(surface);
+        }
+    }
+    pango_font_description_free(font);
+    g_object_unref(text);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(ScrollBare)->Iterations(kScrollRuns)->Unit(benchmark::kMillisecond);
+
+// (c): reconcile mode on, then each run ticks (or clears) the top row's check box by a click through the window.
+void PostedTick(benchmark::State& state) {
+    Session& session = *shownRegister();
+    session.showRow(0);
+    session.accountRegister().toggleReconcileMode();
+    session.settle();
+    session.headless->paint();
+    auto context = session.accountRegister().account->context();
+    int64_t saves = 0;
+    const int64_t token = context->addDidSaveObserver([&saves](const auto&) { ++saves; });
+    for (auto _ : state) {
+        auto box = session.rowView(session.firstVisibleRow())->postedView;
+        const platform::Rect where = *box->bounds(VL2CoordinateSpaces::WindowSpace);
+        session.headless->click(int(where.Left + where.Width / 2), int(where.Top + where.Height / 2));
+        session.headless->paintInvalidated();
+    }
+    context->removeDidSaveObserver(token);
+    session.accountRegister().toggleReconcileMode();
+    if (saves != int64_t(state.iterations())) state.SkipWithError("A click did not tick the check box.");
+}
+BENCHMARK(PostedTick)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A refill of the rows (as after every save) with that many rows selected, which it selects again by identity.
+void RefillWithSelection(benchmark::State& state) {
+    Session& session = *shownRegister();
+    auto& accountRegister = session.accountRegister();
+    const int64_t selected = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        VL2IndexPathList paths;
+        for (int64_t i = 0; i < selected; ++i) paths.push_back(VL2IndexPath::indexPathWithValues({0, i * 97}));
+        if (!paths.empty()) accountRegister.mainList->selectRowsAtIndexPaths(paths);
+        state.ResumeTiming();
+        accountRegister.refreshTransactionTable();
+        state.PauseTiming();
+        if (int64_t(accountRegister.mainList->indexPathsForSelectedRows().size()) != selected) {
+            state.SkipWithError("The refill lost selected rows.");
+        }
+        while (auto path = accountRegister.mainList->indexPathForSelectedRow()) {
+            accountRegister.mainList->deselectRowAtIndexPath(path);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RefillWithSelection)->Arg(0)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void bench::computeRatios() {
+    reportTimeRatio("open", "OpenRegister/iterations:10/manual_time", "OpenPlain/iterations:10");
+    reportTimeRatio("scroll", "ScrollRegister/iterations:8/manual_time", "ScrollBare/iterations:8");
+    std::printf("posted_tick_ms %.2f\n", meanNanoseconds("PostedTick/iterations:10") / 1e6);
+    // Restoring a selection finds the rows by identity in one pass: 1,000 selected rows add little to a refill.
+    reportTimeRatio("refill_1000_selected_over_none", "RefillWithSelection/1000/iterations:5",
+                    "RefillWithSelection/0/iterations:5");
+    std::printf("rows shown at the first paint: %lld\n", static_cast<long long>(fixture().visibleRows));
+    std::printf("objects in the store context after the scrolling: %lld\n",
+                static_cast<long long>(objectsAfterScrolling));
+    shownRegister().reset();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::error_code ignored;
+    std::filesystem::remove_all(fixture().home, ignored);
+}
