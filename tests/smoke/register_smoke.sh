@@ -7,13 +7,26 @@
 #       with the initial balance 100 and "last_account_id_selected" names it, and the account list shows its
 #       "Transactions" entry selected; Ctrl+Q quits with status 0; the next start opens on the same entry.
 #
-# SQL_QUERY is the test-only SQLite reader (SqlQuery.cpp); the sqlite3 shell need not be installed. Status 77 means
-# skipped (no display, no xdotool, or no ImageMagick import).
+#   register_smoke.sh register PENWICK SQL_QUERY
+#       The account "Checking" as above, then Ctrl+D, "1" (the 1st of this month), Tab, "ATM", Tab, "Cash", Tab,
+#       "50", Return and Ctrl+E, "2", Tab, "101", Tab, "Grocer", Tab, "200", Return: the store's chain holds the
+#       balances 150.00 and -50.00; below the header's selected "Date" cell the top row (the 2nd, newest first)
+#       shows its balance in the negative colour; File > Export > Export Tab-Separated..., a path typed into the
+#       save dialog, writes exactly the header and the two rows; the next start opens on "Checking" again.
+#
+#   register_smoke.sh withdrawal PENWICK SQL_QUERY STORE_TOOL
+#       On a seeded store (the account "Checking", initial balance 100, last selected): Ctrl+E, Tab, "ATM", Tab,
+#       "Groceries", Tab, "12.5", Return, then Ctrl+Q: the store holds the withdrawal -12.50 dated and confirmed
+#       today, and the account's balance is 87.50.
+#
+# SQL_QUERY is the test-only SQLite reader (SqlQuery.cpp); the sqlite3 shell need not be installed. STORE_TOOL is the
+# test-only store tool (StoreTool.cpp). Status 77 means skipped (no display, no xdotool, or no ImageMagick import).
 set -u
 
 mode="$1"
 penwick="$2"
 sql_query="$3"
+store_tool="${4:-}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
@@ -28,16 +41,26 @@ settings="$data/Settings.sqlite"
 selected=1675BD
 white=FFFFFF
 probe_x=200
+# Where the dimming of a sheet's overlay is looked for: at the window's left edge, in the account list below its rows.
+# Sheets are centred and narrower than the window: the deposit sheet covers probe_x.
+dim_probe_x=5
+dim_probe_y=300
+# The register: the selected cell of its header (the header's colour, each channel halved), the lines between the
+# header's cells (the theme's panel separator) and a balance below zero.
+selected_header=757578
+header_separator=D9D9D9
+negative_balance=800000
 
 # ---- the program ----
 
-# Starts penwick and waits for its main window; sets $window, $window_x and $window_y, and $canvas_y, the screen
-# row where the canvas begins below the menu bar (the first white pixel of the account list).
+# Starts penwick and waits for its main window; sets $window, $window_x, $window_y and $window_width, and $canvas_y,
+# the screen row where the canvas begins below the menu bar (the first white pixel of the account list).
 start_penwick() {
     "$penwick" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     find_window '^Penwick$'
     read -r window_x window_y <<<"$(position_of "$window")"
+    read -r window_width _ <<<"$(size_of "$window")"
     canvas_y=""
     for _ in $(seq 1 50); do
         screenshot
@@ -67,13 +90,37 @@ type_text() { xdotool type --delay 40 "$1"; }
 wait_for_sheet() {
     for _ in $(seq 1 50); do
         screenshot
-        close_to "$(pixel_at $((window_x + probe_x)) $((canvas_y + 300)))" "$white" || {
+        close_to "$(pixel_at $((window_x + dim_probe_x)) $((canvas_y + dim_probe_y)))" "$white" || {
             sleep 0.5
             return 0
         }
         sleep 0.2
     done
     fail "no sheet appeared"
+}
+
+# Waits up to 10 seconds for the overlay of a sheet to have gone, the account list white again.
+wait_for_no_sheet() {
+    for _ in $(seq 1 50); do
+        screenshot
+        close_to "$(pixel_at $((window_x + dim_probe_x)) $((canvas_y + dim_probe_y)))" "$white" && return 0
+        sleep 0.2
+    done
+    fail "the sheet did not go"
+}
+
+# Fills the open sheet's fields from the first: the texts given (an empty one leaves its field as it is), Tab
+# between them, then Return; waits for the sheet to go.
+fill_sheet() {
+    wait_for_sheet
+    [ -z "$1" ] || type_text "$1"
+    shift
+    for text in "$@"; do
+        xdotool key --clearmodifiers Tab
+        type_text "$text"
+    done
+    xdotool key --clearmodifiers Return
+    wait_for_no_sheet
 }
 
 # Ctrl+Q, then expects status 0.
@@ -104,6 +151,16 @@ wait_for_store() {
 
 # ---- the account list ----
 
+# File > New Account... by keyboard (F10 opens File; Down reaches its first item), then the title, Tab, the initial
+# balance and Return; waits for the account in the store.
+new_account() {
+    keys F10
+    sleep 0.5
+    xdotool key --clearmodifiers Down Return
+    fill_sheet "$1" "$2"
+    wait_for_store "SELECT z_title, z_initialbalance FROM z_account" "$1|$2.0"
+}
+
 # Waits up to 5 seconds for the account list to show exactly one selected row, the "Transactions" entry of the
 # first account: a band of the selected colour one row high, starting two rows below the list's top.
 expect_transactions_selected() {
@@ -127,19 +184,61 @@ expect_transactions_selected() {
     fail "the selected band runs from $((top - canvas_y)) to $((bottom - canvas_y)), not the third row"
 }
 
+# ---- the register ----
+
+# Waits up to 5 seconds for the register's top row to show its balance in the negative colour. The header is found by
+# its selected cell, "Date", the first; its cells end in separator lines, read along the header's first row below its
+# top line (the titles never reach it): the balance cell, the sixth, lies between the fifth and the sixth line. The
+# top row lies below the header's bottom line and is at least as high as the header.
+expect_top_balance_negative() {
+    local right_edge=$((window_x + window_width - 1)) left top right bottom separators=() row_top row_bottom
+    local deadline=$(($(now_ms) + 5000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        screenshot
+        read -r left top right bottom <<<"$(area_of "$selected_header" "$window_x" "$canvas_y" "$right_edge" \
+            $((canvas_y + 400)) 50)"
+        if [ -n "$left" ]; then
+            read -r -a separators <<<"$(pixels_near "$header_separator" $((right + 1)) "$top" "$right_edge" "$top" |
+                cut -d ' ' -f 1 | tr '\n' ' ')"
+            row_top=$((bottom + 2))
+            row_bottom=$((bottom + 1 + bottom - top + 1))
+            [ "${#separators[@]}" -ge 6 ] &&
+                [ -n "$(pixels_near "$negative_balance" $((separators[4] + 1)) "$row_top" $((separators[5] - 1)) \
+                    "$row_bottom")" ] && return 0
+        fi
+        sleep 0.2
+    done
+    [ -n "$left" ] || fail "no selected header cell (&h$selected_header) in the register"
+    [ "${#separators[@]}" -ge 6 ] ||
+        fail "the header right of its selected cell has ${#separators[@]} cell separators: ${separators[*]}"
+    fail "no balance of colour &h$negative_balance in the top row: x $((separators[4] + 1))-$((separators[5] - 1))," \
+        "y $row_top-$row_bottom"
+}
+
+# File > Export > Export Tab-Separated... by keyboard, then the path typed over the name the save dialog proposes,
+# and Return; waits up to 10 seconds for the file. F10 opens File; Up reaches its last item, Quit, and Up again
+# Export: Print..., between them, is disabled (the register does not print) and menus skip disabled items.
+export_to() {
+    keys F10
+    sleep 0.5
+    xdotool key --clearmodifiers Up Up Right Return
+    local main_window="$window"
+    find_window '^Save$'
+    keys ctrl+a
+    type_text "$1"
+    xdotool key --clearmodifiers Return
+    window="$main_window"
+    for _ in $(seq 1 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the export wrote no file $1"
+}
+
 case "$mode" in
 account)
     start_penwick
-    # F10 opens File; Down reaches its first item, New Account...
-    keys F10
-    sleep 0.5
-    xdotool key --clearmodifiers Down Return
-    wait_for_sheet
-    type_text "Checking"
-    xdotool key --clearmodifiers Tab
-    type_text "100"
-    xdotool key --clearmodifiers Return
-    wait_for_store "SELECT z_title, z_initialbalance FROM z_account" "Checking|100.0"
+    new_account Checking 100
     account_id="$(query "$store" "SELECT z_account_id FROM z_account")"
     [ "$(setting last_account_id_selected)" = "$account_id" ] ||
         fail "last_account_id_selected is '$(setting last_account_id_selected)', the account is $account_id"
@@ -150,6 +249,45 @@ account)
     expect_transactions_selected
     [ "$(setting last_account_id_selected)" = "$account_id" ] || fail "the second start selected another account"
     quit_penwick
+    ;;
+register)
+    start_penwick
+    new_account Checking 100
+    keys ctrl+d
+    fill_sheet 1 ATM Cash 50
+    keys ctrl+e
+    fill_sheet 2 101 Grocer 200
+    wait_for_store "SELECT printf('%.2f', z_balance) FROM z_transaction ORDER BY z_sortorder" "150.00
+-50.00"
+    # The new withdrawal is selected, and a selected row shows its texts in the selection's colours: Down selects
+    # the row below it.
+    keys Down
+    expect_top_balance_negative
+
+    export_to "$work/Checking.txt"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' Date Code Description Debit Credit Marked Memo \
+        "$(date +%m/02/%Y)" 101 Grocer -200.00 "" 0 "" "$(date +%m/01/%Y)" ATM Cash "" 50.00 0 "" >"$work/expected"
+    cmp -s "$work/expected" "$work/Checking.txt" ||
+        fail "the export differs: $(diff "$work/expected" "$work/Checking.txt" | cat -A)"
+    quit_penwick
+
+    start_penwick
+    expect_transactions_selected
+    quit_penwick
+    ;;
+withdrawal)
+    echo "account|Checking|100" >"$work/spec"
+    "$store_tool" seed "$store" "$work/spec" || fail "seeding ended with status $?"
+    "$store_tool" settings "$data" last_account_id_selected account:Checking || fail "settings ended with status $?"
+    start_penwick
+    keys ctrl+e
+    # The date field has the focus and shows today.
+    fill_sheet "" ATM Groceries 12.5
+    quit_penwick
+    today="$(date +%F)"
+    "$store_tool" dump "$store" >"$work/dump" || fail "dump ended with status $?"
+    [ "$(cat "$work/dump")" = "account|Checking|87.50|1
+transaction|Checking|$today|ATM|Groceries|-12.50|-|$today||-|-" ] || fail "the store holds: $(cat "$work/dump")"
     ;;
 *) unknown_mode "$mode" ;;
 esac

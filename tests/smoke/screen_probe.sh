@@ -35,3 +35,36 @@ need_screen() {
     if ! command -v import >/dev/null; then echo "SKIP: ImageMagick's import is not installed"; exit 77; fi
     unset WAYLAND_DISPLAY
 }
+
+# Prints "X Y" for every pixel of the screenshot in the rectangle from X0,Y0 to X1,Y1 (corners included) whose colour
+# is close to RRGGBB, row by row: pixels_near RRGGBB X0 Y0 X1 Y1. One pass over the rectangle's rows.
+pixels_near() {
+    local colour=$((0x$1))
+    od -An -v -tu1 -w3 -j $((pixels_at + $3 * screen_width * 3)) -N $((($5 - $3 + 1) * screen_width * 3)) \
+        "$work/screen.ppm" |
+        awk -v width="$screen_width" -v x0="$2" -v x1="$4" -v y0="$3" -v tolerance="$tolerance" \
+            -v red=$((colour >> 16 & 255)) -v green=$((colour >> 8 & 255)) -v blue=$((colour & 255)) '
+            function near(a, b) { return a - b <= tolerance && b - a <= tolerance }
+            {
+                x = (NR - 1) % width
+                if (x >= x0 && x <= x1 && near($1, red) && near($2, green) && near($3, blue))
+                    print x, y0 + int((NR - 1) / width)
+            }'
+}
+
+# Prints "LEFT TOP RIGHT BOTTOM" for a filled area of a colour: the first run of consecutive rows in the rectangle
+# that each hold at least MIN pixels close to RRGGBB (so that stray pixels of text in the colour do not count), its
+# left and right those of its first row; nothing when no row holds that many: area_of RRGGBB X0 Y0 X1 Y1 MIN.
+area_of() {
+    pixels_near "$1" "$2" "$3" "$4" "$5" |
+        awk '
+            $2 != y { if (NR > 1) print y, count, low, high; y = $2; count = 0; low = high = $1 }
+            { count++; if ($1 < low) low = $1; if ($1 > high) high = $1 }
+            END { if (NR) print y, count, low, high }' |
+        awk -v min="$6" '
+            top != "" && ($2 < min || $1 != bottom + 1) { exit }
+            $2 < min { next }
+            top == "" { top = $1; left = $3; right = $4 }
+            { bottom = $1 }
+            END { if (top != "") print left, top, right, bottom }'
+}

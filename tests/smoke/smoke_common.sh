@@ -87,6 +87,11 @@ position_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
 
+# Prints "WIDTH HEIGHT" for a window's size.
+size_of() {
+    xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+
 # ---- help tags ----
 
 # The time in milliseconds.
