@@ -32,122 +32,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
 need_screen
 
-data="$XDG_DATA_HOME/Penwick"
-store="$data/Accounts/Accounts.sqlite"
-settings="$data/Settings.sqlite"
-
-# The account list's selected entry (the theme's primary colour) and where its probes go: right of the labels,
-# inside the list's 250 pixels.
-selected=1675BD
-white=FFFFFF
-probe_x=200
-# Where the dimming of a sheet's overlay is looked for: at the window's left edge, in the account list below its rows.
-# Sheets are centred and narrower than the window: the deposit sheet covers probe_x.
-dim_probe_x=5
-dim_probe_y=300
 # The register: the selected cell of its header (the header's colour, each channel halved), the lines between the
 # header's cells (the theme's panel separator) and a balance below zero.
 selected_header=757578
 header_separator=D9D9D9
 negative_balance=800000
 
-# ---- the program ----
-
-# Starts penwick and waits for its main window; sets $window, $window_x, $window_y and $window_width, and $canvas_y,
-# the screen row where the canvas begins below the menu bar (the first white pixel of the account list).
-start_penwick() {
-    "$penwick" >"$work/stdout" 2>"$work/stderr" &
-    pid=$!
-    find_window '^Penwick$'
-    read -r window_x window_y <<<"$(position_of "$window")"
-    read -r window_width _ <<<"$(size_of "$window")"
-    canvas_y=""
-    for _ in $(seq 1 50); do
-        screenshot
-        for y in $(seq "$window_y" $((window_y + 60))); do
-            if close_to "$(pixel_at $((window_x + probe_x)) "$y")" "$white"; then
-                canvas_y="$y"
-                break
-            fi
-        done
-        [ -n "$canvas_y" ] && return 0
-        sleep 0.2
-    done
-    fail "no white account list below the menu bar"
-}
-
-# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
-keys() {
-    xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers "$@"
-}
-
-# Types text into the focused view.
-type_text() { xdotool type --delay 40 "$1"; }
-
-# Waits up to 10 seconds for a sheet: the overlay dims the account list. Then lets its fade-in end.
-wait_for_sheet() {
-    for _ in $(seq 1 50); do
-        screenshot
-        close_to "$(pixel_at $((window_x + dim_probe_x)) $((canvas_y + dim_probe_y)))" "$white" || {
-            sleep 0.5
-            return 0
-        }
-        sleep 0.2
-    done
-    fail "no sheet appeared"
-}
-
-# Waits up to 10 seconds for the overlay of a sheet to have gone, the account list white again.
-wait_for_no_sheet() {
-    for _ in $(seq 1 50); do
-        screenshot
-        close_to "$(pixel_at $((window_x + dim_probe_x)) $((canvas_y + dim_probe_y)))" "$white" && return 0
-        sleep 0.2
-    done
-    fail "the sheet did not go"
-}
-
-# Fills the open sheet's fields from the first: the texts given (an empty one leaves its field as it is), Tab
-# between them, then Return; waits for the sheet to go.
-fill_sheet() {
-    wait_for_sheet
-    [ -z "$1" ] || type_text "$1"
-    shift
-    for text in "$@"; do
-        xdotool key --clearmodifiers Tab
-        type_text "$text"
-    done
-    xdotool key --clearmodifiers Return
-    wait_for_no_sheet
-}
-
-# Ctrl+Q, then expects status 0.
-quit_penwick() {
-    keys ctrl+q
-    wait_for_exit
-    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
-}
-
 # ---- the store ----
-
-# Prints the query's rows from an SQLite file.
-query() { "$sql_query" "$1" "$2" || fail "could not read $1"; }
 
 # The setting's value.
 setting() { query "$settings" "SELECT value FROM properties WHERE key = '$1'"; }
-
-# Waits up to 10 seconds for the query on the store to print the expected rows.
-wait_for_store() {
-    local seen=""
-    for _ in $(seq 1 50); do
-        seen="$(query "$store" "$1")"
-        [ "$seen" = "$2" ] && return 0
-        sleep 0.2
-    done
-    fail "the store answers '$seen' to '$1', expected '$2'"
-}
 
 # ---- the account list ----
 
@@ -155,33 +49,10 @@ wait_for_store() {
 # balance and Return; waits for the account in the store.
 new_account() {
     keys F10
-    sleep 0.5
+    wait_for_menu ""
     xdotool key --clearmodifiers Down Return
     fill_sheet "$1" "$2"
     wait_for_store "SELECT z_title, z_initialbalance FROM z_account" "$1|$2.0"
-}
-
-# Waits up to 5 seconds for the account list to show exactly one selected row, the "Transactions" entry of the
-# first account: a band of the selected colour one row high, starting two rows below the list's top.
-expect_transactions_selected() {
-    local top bottom y
-    for _ in $(seq 1 25); do
-        screenshot
-        top=""
-        bottom=""
-        for y in $(seq "$canvas_y" $((canvas_y + 200))); do
-            if close_to "$(pixel_at $((window_x + probe_x)) "$y")" "$selected"; then
-                [ -z "$top" ] && top="$y"
-                bottom="$y"
-            elif [ -n "$top" ]; then
-                break
-            fi
-        done
-        [ -n "$top" ] && [ $((top - canvas_y)) -eq $((2 * (bottom - top + 1))) ] && return 0
-        sleep 0.2
-    done
-    [ -n "$top" ] || fail "no row of the account list is selected"
-    fail "the selected band runs from $((top - canvas_y)) to $((bottom - canvas_y)), not the third row"
 }
 
 # ---- the register ----
@@ -220,7 +91,7 @@ expect_top_balance_negative() {
 # Export: Print..., between them, is disabled (the register does not print) and menus skip disabled items.
 export_to() {
     keys F10
-    sleep 0.5
+    wait_for_menu ""
     xdotool key --clearmodifiers Up Up Right Return
     local main_window="$window"
     find_window '^Save$'
@@ -242,11 +113,11 @@ account)
     account_id="$(query "$store" "SELECT z_account_id FROM z_account")"
     [ "$(setting last_account_id_selected)" = "$account_id" ] ||
         fail "last_account_id_selected is '$(setting last_account_id_selected)', the account is $account_id"
-    expect_transactions_selected
+    expect_entry_selected "$transactions_entry"
     quit_penwick
 
     start_penwick
-    expect_transactions_selected
+    expect_entry_selected "$transactions_entry"
     [ "$(setting last_account_id_selected)" = "$account_id" ] || fail "the second start selected another account"
     quit_penwick
     ;;
@@ -272,22 +143,21 @@ register)
     quit_penwick
 
     start_penwick
-    expect_transactions_selected
+    expect_entry_selected "$transactions_entry"
     quit_penwick
     ;;
 withdrawal)
-    echo "account|Checking|100" >"$work/spec"
-    "$store_tool" seed "$store" "$work/spec" || fail "seeding ended with status $?"
-    "$store_tool" settings "$data" last_account_id_selected account:Checking || fail "settings ended with status $?"
+    seed <<<"account|Checking|100"
     start_penwick
     keys ctrl+e
     # The date field has the focus and shows today.
     fill_sheet "" ATM Groceries 12.5
     quit_penwick
     today="$(date +%F)"
-    "$store_tool" dump "$store" >"$work/dump" || fail "dump ended with status $?"
-    [ "$(cat "$work/dump")" = "account|Checking|87.50|1
-transaction|Checking|$today|ATM|Groceries|-12.50|-|$today||-|-" ] || fail "the store holds: $(cat "$work/dump")"
+    expect_dump <<EOF
+account|Checking|87.50|1
+transaction|Checking|$today|ATM|Groceries|-12.50|-|$today||-|-
+EOF
     ;;
 *) unknown_mode "$mode" ;;
 esac

@@ -18,6 +18,30 @@ pixel_at() {
         tr 'a-f' 'A-F'
 }
 
+# Prints the colours of the screenshot's column X ($1) from row $2 through row $3, one "Y RRGGBB" a line; one od for
+# the whole column, where pixel_at would take one a pixel.
+column_at() {
+    od -An -v -tx1 -w$((screen_width * 3)) -j $((pixels_at + ($2 * screen_width + $1) * 3)) \
+        -N $((($3 - $2) * screen_width * 3 + 3)) "$work/screen.ppm" | awk -v y="$2" '{ print y++, toupper($1 $2 $3) }'
+}
+
+# Waits up to 10 seconds for a pixel close to the colour $4 in the screen's column $1 from row $2 through row $3, and
+# sets $found_y to the first such row; fails saying what did not show ($5) when none does.
+wait_for_colour_in_column() {
+    local y colour
+    for _ in $(seq 1 50); do
+        screenshot
+        while read -r y colour; do
+            if close_to "$colour" "$4"; then
+                found_y="$y"
+                return 0
+            fi
+        done < <(column_at "$1" "$2" "$3")
+        sleep 0.2
+    done
+    fail "$5"
+}
+
 # True when two RRGGBB colours differ by at most $tolerance in each channel.
 close_to() {
     local shift difference

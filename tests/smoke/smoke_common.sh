@@ -92,6 +92,201 @@ size_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
 }
 
+# ---- dialogs and keys ----
+
+# Waits up to 20 seconds for a visible window of the program $pid other than $window (none: any), and sets
+# $dialog to it.
+find_dialog() {
+    dialog=""
+    for _ in $(seq 1 200); do
+        dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -vx "${window:-none}" | head -n 1)"
+        [ -n "$dialog" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its dialog appeared"
+        sleep 0.1
+    done
+    fail "no dialog appeared"
+}
+
+# Waits up to 5 seconds for a popup menu of the program other than $1 (none: "") to show, and sets $menu to it: F10
+# opens the menu bar's first menu, Right and Left move to the next and previous ones.
+wait_for_menu() {
+    for _ in $(seq 1 50); do
+        menu="$(other_windows | head -n 1)"
+        [ -n "$menu" ] && [ "$menu" != "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no menu opened"
+}
+
+# Presses Return in $dialog until it has gone (a key sent before the dialog is ready is lost).
+dismiss_dialog() {
+    for _ in $(seq 1 20); do
+        keys_to "$dialog" Return
+        xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
+        sleep 0.5
+    done
+    fail "the dialog did not go"
+}
+
+# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
+keys_to() {
+    local target="$1"
+    shift
+    xdotool windowfocus "$target" 2>/dev/null || true
+    sleep 0.3
+    xdotool key --clearmodifiers "$@"
+}
+
+# ---- the real penwick ----
+# Its data folder, store and settings under the private HOME; for the helpers below, $penwick is the program,
+# $sql_query the test-only SQLite reader (SqlQuery.cpp; the sqlite3 shell need not be installed) and $store_tool the
+# test-only store tool (StoreTool.cpp). The helpers that look at the screen need screen_probe.sh.
+data="$XDG_DATA_HOME/Penwick"
+store="$data/Accounts/Accounts.sqlite"
+settings="$data/Settings.sqlite"
+
+# The account list's selected entry (the theme's primary colour) and where its probes go: right of the labels,
+# inside the list's 250 pixels.
+selected=1675BD
+white=FFFFFF
+probe_x=200
+# The entries of the first account's section of the account list, as expect_entry_selected counts them.
+transactions_entry=2
+schedule_entry=3
+# Where the dimming of a sheet's overlay is looked for: near the account list's bottom-left corner, below its rows.
+# Sheets are centred and narrower than the window, and a wide one reaches over the list's right part (probe_x).
+dim_probe_x=5
+dim_probe_y=500
+
+# Starts penwick and waits for its main window; sets $window, $window_x, $window_y and $window_width, and $canvas_y,
+# the screen row where the canvas begins below the menu bar (the first white pixel of the account list).
+start_penwick() {
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    read -r window_x window_y <<<"$(position_of "$window")"
+    read -r window_width _ <<<"$(size_of "$window")"
+    wait_for_colour_in_column $((window_x + probe_x)) "$window_y" $((window_y + 60)) "$white" \
+        "no white account list below the menu bar"
+    canvas_y="$found_y"
+}
+
+# Gives the main window the keyboard and sends it keys.
+keys() { keys_to "$window" "$@"; }
+
+# Types text into the focused view.
+type_text() { xdotool type --delay 40 "$1"; }
+
+# Takes a screenshot; true when a sheet's overlay dims the account list at the dim probe.
+dimmed() {
+    screenshot
+    ! close_to "$(pixel_at $((window_x + dim_probe_x)) $((canvas_y + dim_probe_y)))" "$white"
+}
+
+# Waits up to 10 seconds for a sheet, then lets its fade-in end.
+wait_for_sheet() {
+    for _ in $(seq 1 50); do
+        dimmed && {
+            sleep 0.5
+            return 0
+        }
+        sleep 0.2
+    done
+    fail "no sheet appeared"
+}
+
+# Waits up to 10 seconds for the overlay of a sheet to have gone, the account list white again.
+wait_for_no_sheet() {
+    for _ in $(seq 1 50); do
+        dimmed || return 0
+        sleep 0.2
+    done
+    fail "the sheet did not go"
+}
+
+# Fills the open sheet's fields from the first: the texts given (an empty one leaves its field as it is), Tab
+# between them, then Return; waits for the sheet to go.
+fill_sheet() {
+    local text
+    wait_for_sheet
+    [ -z "$1" ] || type_text "$1"
+    shift
+    for text in "$@"; do
+        xdotool key --clearmodifiers Tab
+        [ -z "$text" ] || type_text "$text"
+    done
+    xdotool key --clearmodifiers Return
+    wait_for_no_sheet
+}
+
+# Ctrl+Q, then expects status 0.
+quit_penwick() {
+    keys ctrl+q
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
+}
+
+# Prints the query's rows from an SQLite file.
+query() { "$sql_query" "$1" "$2" || fail "could not read $1"; }
+
+# Waits up to 10 seconds for the query on the store to print the expected rows.
+wait_for_store() {
+    local seen=""
+    for _ in $(seq 1 50); do
+        seen="$(query "$store" "$1")"
+        [ "$seen" = "$2" ] && return 0
+        sleep 0.2
+    done
+    fail "the store answers '$seen' to '$1', expected '$2'"
+}
+
+# Seeds the store with the spec on standard input and selects "Checking" for the first start.
+seed() {
+    cat >"$work/spec"
+    "$store_tool" seed "$store" "$work/spec" || fail "seeding ended with status $?"
+    "$store_tool" settings "$data" last_account_id_selected account:Checking || fail "settings ended with status $?"
+}
+
+# After the program ended, fails unless the store dumps as standard input says.
+expect_dump() {
+    "$store_tool" dump "$store" >"$work/dump" || fail "dump ended with status $?"
+    diff - "$work/dump" >&2 || fail "the store differs from the expected dump"
+}
+
+# Waits up to 5 seconds for the account list to show exactly one selected row, the entry ROW ($1) of the first
+# account's section (0 the title, 1 the balance, 2 "Transactions", 3 "Schedule"): a band of the selected colour one
+# row high, starting that many rows below the list's top. Sets $row_height, the list's row height.
+expect_entry_selected() {
+    local top bottom y colour
+    for _ in $(seq 1 25); do
+        screenshot
+        top=""
+        bottom=""
+        while read -r y colour; do
+            if close_to "$colour" "$selected"; then
+                [ -z "$top" ] && top="$y"
+                bottom="$y"
+            elif [ -n "$top" ]; then
+                break
+            fi
+        done < <(column_at $((window_x + probe_x)) "$canvas_y" $((canvas_y + 200)))
+        if [ -n "$top" ]; then
+            row_height=$((bottom - top + 1))
+            [ $((top - canvas_y)) -eq $(($1 * row_height)) ] && return 0
+        fi
+        sleep 0.2
+    done
+    [ -n "$top" ] || fail "no row of the account list is selected"
+    fail "the selected band runs from $((top - canvas_y)) to $((bottom - canvas_y)), not row $1"
+}
+
+# Clicks the entry ROW ($1) of the first account's section, as expect_entry_selected counts, and waits for it to
+# be selected. Needs $row_height (from expect_entry_selected).
+choose_entry() {
+    xdotool mousemove $((window_x + probe_x / 2)) $((canvas_y + $1 * row_height + row_height / 2)) click 1
+    expect_entry_selected "$1"
+}
+
 # ---- help tags ----
 
 # The time in milliseconds.
