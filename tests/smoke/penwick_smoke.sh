@@ -27,8 +27,6 @@ closer="${3:-}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 
-data="$XDG_DATA_HOME/Penwick"
-
 # Skips unless there is a display and xdotool.
 need_display() {
     if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi
@@ -43,38 +41,6 @@ expect_stored_frame() {
     local frame
     frame="$(sqlite3 "$data/Settings.sqlite" "SELECT value FROM properties WHERE key = 'default_window_position'")"
     [[ "$frame" =~ ^-?[0-9]+,-?[0-9]+,1024,[0-9]+$ ]] || fail "the stored window frame is '$frame'"
-}
-
-# Waits up to 20 seconds for a visible window of the program $pid other than $window (none: any), and sets
-# $dialog to it.
-find_dialog() {
-    dialog=""
-    for _ in $(seq 1 200); do
-        dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -vx "${window:-none}" | head -n 1)"
-        [ -n "$dialog" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended before its dialog appeared"
-        sleep 0.1
-    done
-    fail "no dialog appeared"
-}
-
-# Presses Return in $dialog until it has gone (a key sent before the dialog is ready is lost).
-dismiss_dialog() {
-    for _ in $(seq 1 20); do
-        keys_to "$dialog" Return
-        xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
-        sleep 0.5
-    done
-    fail "the dialog did not go"
-}
-
-# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
-keys_to() {
-    local target="$1"
-    shift
-    xdotool windowfocus "$target" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers "$@"
 }
 
 case "$mode" in
@@ -132,7 +98,7 @@ open-document)
     # One refusal per file, each dismissed with Return before the next shows.
     for _ in x y; do
         find_dialog
-        dismiss_dialog
+        close_dialog_with Return
     done
     sleep 1
     if xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qvx "$window"; then
@@ -170,8 +136,7 @@ about)
     find_window '^Penwick$'
     main="$window"
     # F10 opens File; Left wraps round to Help, whose first item is About Penwick.
-    keys_to "$main" F10
-    sleep 0.5
+    open_menu_bar
     xdotool key --clearmodifiers Left Down Return
     find_window '^About Penwick$'
     about="$window"

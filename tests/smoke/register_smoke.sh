@@ -19,107 +19,26 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
 need_screen
 
-data="$XDG_DATA_HOME/Penwick"
-store="$data/Accounts/Accounts.sqlite"
-settings="$data/Settings.sqlite"
-
-# The account list's selected entry (the theme's primary colour) and where its probes go: right of the labels,
-# inside the list's 250 pixels.
-selected=1675BD
-white=FFFFFF
-probe_x=200
-
-# ---- the program ----
-
-# Starts penwick and waits for its main window; sets $window, $window_x and $window_y, and $canvas_y, the screen
-# row where the canvas begins below the menu bar (the first white pixel of the account list).
-start_penwick() {
-    "$penwick" >"$work/stdout" 2>"$work/stderr" &
-    pid=$!
-    find_window '^Penwick$'
-    read -r window_x window_y <<<"$(position_of "$window")"
-    canvas_y=""
-    for _ in $(seq 1 50); do
-        screenshot
-        for y in $(seq "$window_y" $((window_y + 60))); do
-            if close_to "$(pixel_at $((window_x + probe_x)) "$y")" "$white"; then
-                canvas_y="$y"
-                break
-            fi
-        done
-        [ -n "$canvas_y" ] && return 0
-        sleep 0.2
-    done
-    fail "no white account list below the menu bar"
-}
-
-# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
-keys() {
-    xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers "$@"
-}
-
-# Types text into the focused view.
-type_text() { xdotool type --delay 40 "$1"; }
-
-# Waits up to 10 seconds for a sheet: the overlay dims the account list. Then lets its fade-in end.
-wait_for_sheet() {
-    for _ in $(seq 1 50); do
-        screenshot
-        close_to "$(pixel_at $((window_x + probe_x)) $((canvas_y + 300)))" "$white" || {
-            sleep 0.5
-            return 0
-        }
-        sleep 0.2
-    done
-    fail "no sheet appeared"
-}
-
-# Ctrl+Q, then expects status 0.
-quit_penwick() {
-    keys ctrl+q
-    wait_for_exit
-    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
-}
-
-# ---- the store ----
-
-# Prints the query's rows from an SQLite file.
-query() { "$sql_query" "$1" "$2" || fail "could not read $1"; }
-
-# The setting's value.
-setting() { query "$settings" "SELECT value FROM properties WHERE key = '$1'"; }
-
-# Waits up to 10 seconds for the query on the store to print the expected rows.
-wait_for_store() {
-    local seen=""
-    for _ in $(seq 1 50); do
-        seen="$(query "$store" "$1")"
-        [ "$seen" = "$2" ] && return 0
-        sleep 0.2
-    done
-    fail "the store answers '$seen' to '$1', expected '$2'"
-}
-
 # ---- the account list ----
 
 # Waits up to 5 seconds for the account list to show exactly one selected row, the "Transactions" entry of the
 # first account: a band of the selected colour one row high, starting two rows below the list's top.
 expect_transactions_selected() {
-    local top bottom y
+    local top bottom y colour
     for _ in $(seq 1 25); do
         screenshot
         top=""
         bottom=""
-        for y in $(seq "$canvas_y" $((canvas_y + 200))); do
-            if close_to "$(pixel_at $((window_x + probe_x)) "$y")" "$selected"; then
+        y="$canvas_y"
+        while read -r colour; do
+            if close_to "$colour" "$selected"; then
                 [ -z "$top" ] && top="$y"
                 bottom="$y"
             elif [ -n "$top" ]; then
                 break
             fi
-        done
+            y=$((y + 1))
+        done < <(column_at $((window_x + probe_x)) "$canvas_y" $((canvas_y + 200)))
         [ -n "$top" ] && [ $((top - canvas_y)) -eq $((2 * (bottom - top + 1))) ] && return 0
         sleep 0.2
     done
@@ -131,8 +50,7 @@ case "$mode" in
 account)
     start_penwick
     # F10 opens File; Down reaches its first item, New Account...
-    keys F10
-    sleep 0.5
+    open_menu_bar
     xdotool key --clearmodifiers Down Return
     wait_for_sheet
     type_text "Checking"

@@ -18,6 +18,14 @@ pixel_at() {
         tr 'a-f' 'A-F'
 }
 
+# Prints the colours of the screenshot's column X from row Y0 to row Y1, one RRGGBB a line, top to bottom: one read
+# of the file for the whole run, where pixel_at reads once per point.
+column_at() {
+    od -An -v -tx1 -w$((screen_width * 3)) -j $((pixels_at + $2 * screen_width * 3)) \
+        -N $((($3 - $2 + 1) * screen_width * 3)) "$work/screen.ppm" |
+        awk -v x="$1" '{ print toupper($(3 * x + 1) $(3 * x + 2) $(3 * x + 3)) }'
+}
+
 # True when two RRGGBB colours differ by at most $tolerance in each channel.
 close_to() {
     local shift difference
