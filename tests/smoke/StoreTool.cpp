@@ -7,9 +7,10 @@
 //       Adds the spec's accounts, transactions, transfers and schedules to the store, creating the file (and its
 //       missing folders, private) when there is none. The program's store is
 //       "$XDG_DATA_HOME/Penwick/Accounts/Accounts.sqlite". Everything is saved at once at the end, or nothing.
-//   penwick_store_tool dump STORE_FILE
+//   penwick_store_tool dump [--balances] STORE_FILE
 //       Prints the store, one line per item in the spec's field syntax: for each account in title order, its
-//       line, its transactions in chain order, then its schedules in the order they were made.
+//       line, its transactions in chain order, then its schedules in the order they were made. --balances adds
+//       to each transaction line the running balance and the position the store holds for it (see below).
 //   penwick_store_tool settings DATA_FOLDER KEY VALUE
 //       Sets KEY in DATA_FOLDER/Settings.sqlite (the program's data folder, "$XDG_DATA_HOME/Penwick"; created as
 //       the program creates it). VALUE is stored as an integer when it is one, "true"/"false" as a Boolean,
@@ -42,6 +43,7 @@
 // Dump lines (amounts "#0.00" with ".", dates YYYY-MM-DD, "-" for none):
 //   account|TITLE|CURRENT_BALANCE|ID
 //   transaction|ACCOUNT|DATE|TYPE|DESCRIPTION|AMOUNT|POSTED|CONFIRMED|MEMO|TRANSFER_PEER_ACCOUNT|VOID
+//       with --balances followed by |balance=BALANCE|order=SORT_ORDER (not spec syntax: seed refuses them)
 //   schedule|ACCOUNT|DATE|TYPE|DESCRIPTION|AMOUNT|title=..|mode=..|transfer=..|every=N:unit|count=N|kind=..|
 //       advance=N|autoconfirm=..|posted=..|enabled=..|memo=..   (one line)
 //
@@ -448,7 +450,7 @@ std::string scheduleLine(const std::shared_ptr<ScheduledTransaction>& schedule) 
                    "memo=" + escaped(schedule->memo())});
 }
 
-int dump(const fs::path& storeFile) {
+int dump(const fs::path& storeFile, bool withBalances) {
     if (!platform::files::isFile(storeFile))
         throw platform::IOException("There is no store " + storeFile.string() + ".");
     Store store(storeFile);
@@ -461,7 +463,11 @@ int dump(const fs::path& storeFile) {
         const size_t count = account->transactions().size();
         size_t steps = 0;
         for (auto t = account->firstTransaction(); t && steps < count; t = t->nextTransaction(), ++steps) {
-            std::printf("%s\n", transactionLine(t).c_str());
+            std::string line = transactionLine(t);
+            if (withBalances) {
+                line = joined({line, "balance=" + amountText(t->balance()), "order=" + std::to_string(t->sortOrder())});
+            }
+            std::printf("%s\n", line.c_str());
         }
         auto schedules = account->scheduledTransactions();
         std::sort(schedules.begin(), schedules.end(),
@@ -500,7 +506,7 @@ int settings(const fs::path& dataFolder, const std::string& key, const std::stri
 int usage() {
     std::fprintf(stderr,
                  "usage: penwick_store_tool seed STORE_FILE SPEC_FILE\n"
-                 "       penwick_store_tool dump STORE_FILE\n"
+                 "       penwick_store_tool dump [--balances] STORE_FILE\n"
                  "       penwick_store_tool settings DATA_FOLDER KEY VALUE\n"
                  "(the syntax is described at the top of tests/smoke/StoreTool.cpp)\n");
     return kUsageError;
@@ -512,7 +518,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 3 && args[0] == "seed") return seed(args[1], args[2]);
-        if (args.size() == 2 && args[0] == "dump") return dump(args[1]);
+        if (args.size() == 2 && args[0] == "dump") return dump(args[1], /*withBalances=*/false);
+        if (args.size() == 3 && args[0] == "dump" && args[1] == "--balances")
+            return dump(args[2], /*withBalances=*/true);
         if (args.size() == 4 && args[0] == "settings") return settings(args[1], args[2], args[3]);
         return usage();
     } catch (const SpecError& e) {

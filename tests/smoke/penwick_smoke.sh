@@ -136,8 +136,7 @@ about)
     find_window '^Penwick$'
     main="$window"
     # F10 opens File; Left wraps round to Help, whose first item is About Penwick.
-    keys_to "$main" F10
-    sleep 0.5
+    open_menu_bar
     xdotool key --clearmodifiers Left Down Return
     find_window '^About Penwick$'
     about="$window"

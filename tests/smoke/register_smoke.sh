@@ -32,24 +32,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
 need_screen
 
-# The register: the selected cell of its header (the header's colour, each channel halved), the lines between the
-# header's cells (the theme's panel separator) and a balance below zero.
-selected_header=757578
+# The register: the lines between the header's cells (the theme's panel separator) and a balance below zero; the
+# selected cell of its header is $selected_header.
 header_separator=D9D9D9
 negative_balance=800000
-
-# ---- the store ----
-
-# The setting's value.
-setting() { query "$settings" "SELECT value FROM properties WHERE key = '$1'"; }
 
 # ---- the account list ----
 
 # File > New Account... by keyboard (F10 opens File; Down reaches its first item), then the title, Tab, the initial
 # balance and Return; waits for the account in the store.
 new_account() {
-    keys F10
-    wait_for_menu ""
+    open_menu_bar
     xdotool key --clearmodifiers Down Return
     fill_sheet "$1" "$2"
     wait_for_store "SELECT z_title, z_initialbalance FROM z_account" "$1|$2.0"
@@ -90,8 +83,7 @@ expect_top_balance_negative() {
 # and Return; waits up to 10 seconds for the file. F10 opens File; Up reaches its last item, Quit, and Up again
 # Export: Print..., between them, is disabled (the register does not print) and menus skip disabled items.
 export_to() {
-    keys F10
-    wait_for_menu ""
+    open_menu_bar
     xdotool key --clearmodifiers Up Up Right Return
     local main_window="$window"
     find_window '^Save$'

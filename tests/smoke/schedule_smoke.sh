@@ -123,14 +123,11 @@ EOF
     wait_for_rows 1
     choose_first_row
     # F10 opens File; Right moves to Edit, whose first enabled item is Delete (Undo to Paste are disabled).
-    keys F10
-    wait_for_menu ""
+    open_menu_bar
     xdotool key --clearmodifiers Right
-    wait_for_menu "$menu"
+    wait_for_menus 1 "$menu"
     xdotool key --clearmodifiers Down Return
-    find_dialog
-    [ "$(xdotool getwindowname "$dialog")" = "Delete Scheduled Transactions" ] ||
-        fail "the window '$(xdotool getwindowname "$dialog")' opened, not the question"
+    find_dialog '^Delete Scheduled Transactions$'
     dismiss_dialog
     wait_for_store "SELECT count(*) FROM z_scheduledtransaction" 0
     wait_for_rows 0

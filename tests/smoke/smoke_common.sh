@@ -63,18 +63,19 @@ wait_for_exit() {
 }
 
 # Waits up to 30 seconds for a visible window of the program $pid whose title matches the pattern, and sets
-# $window. Found by process as well as by title, so other programs' windows on a shared display do not
-# count. Polled rather than `search --sync`: xdotool gives up on an X error when another program's window
-# vanishes during its walk, which happens when tests share a display.
+# $window to it, or the variable named by the second argument. Found by process as well as by title, so other
+# programs' windows on a shared display do not count. Polled rather than `search --sync`: xdotool gives up on an
+# X error when another program's window vanishes during its walk, which happens when tests share a display.
 find_window() {
-    window=""
+    local found=""
     for _ in $(seq 1 300); do
-        window="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)"
-        [ -n "$window" ] && return 0
+        found="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)"
+        [ -n "$found" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
         sleep 0.1
     done
-    fail "no visible window titled '$1' appeared"
+    [ -n "$found" ] || fail "no visible window titled '$1' appeared"
+    printf -v "${2:-window}" '%s' "$found"
 }
 
 # The visible windows of the program $pid other than its main window $window (popups, help tags), one id a line.
@@ -95,37 +96,47 @@ size_of() {
 # ---- dialogs and keys ----
 
 # Waits up to 20 seconds for a visible window of the program $pid other than $window (none: any), and sets
-# $dialog to it.
+# $dialog to it; with a title pattern, fails unless the dialog's title matches it.
 find_dialog() {
     dialog=""
     for _ in $(seq 1 200); do
         dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -vx "${window:-none}" | head -n 1)"
-        [ -n "$dialog" ] && return 0
+        [ -n "$dialog" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its dialog appeared"
         sleep 0.1
     done
-    fail "no dialog appeared"
+    [ -n "$dialog" ] || fail "no dialog appeared"
+    [ -z "${1:-}" ] || [[ "$(xdotool getwindowname "$dialog")" =~ $1 ]] ||
+        fail "the dialog is titled '$(xdotool getwindowname "$dialog")', expected '$1'"
 }
 
-# Waits up to 5 seconds for a popup menu of the program other than $1 (none: "") to show, and sets $menu to it: F10
-# opens the menu bar's first menu, Right and Left move to the next and previous ones.
-wait_for_menu() {
+# Presses the key (none: Return, the default button; Escape: the cancel button) in $dialog until it has gone: a key
+# sent before the dialog is ready is lost. Each press gets two seconds to close it, so that no second press reaches
+# the window that has the focus after it.
+dismiss_dialog() {
+    for _ in $(seq 1 10); do
+        keys_to "$dialog" "${1:-Return}"
+        for _ in $(seq 1 20); do
+            xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
+            sleep 0.1
+        done
+    done
+    fail "the dialog did not go after ${1:-Return}"
+}
+
+# Waits up to 5 seconds for at least $1 menus of the program to show (GTK shows each as a window of its own), none of
+# them $2 when given (the menu that was open before Right or Left moved on to the next); sets $menu to the last one.
+wait_for_menus() {
+    local menus
     for _ in $(seq 1 50); do
-        menu="$(other_windows | head -n 1)"
-        [ -n "$menu" ] && [ "$menu" != "$1" ] && return 0
+        menus="$(other_windows)"
+        if [ "$(grep -c . <<<"$menus")" -ge "$1" ] && ! grep -qx "${2:-none}" <<<"$menus"; then
+            menu="$(tail -n 1 <<<"$menus")"
+            return 0
+        fi
         sleep 0.1
     done
-    fail "no menu opened"
-}
-
-# Presses Return in $dialog until it has gone (a key sent before the dialog is ready is lost).
-dismiss_dialog() {
-    for _ in $(seq 1 20); do
-        keys_to "$dialog" Return
-        xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
-        sleep 0.5
-    done
-    fail "the dialog did not go"
+    fail "fewer than $1 new menus showed"
 }
 
 # Gives the window the keyboard (there is no window manager to do it) and sends it keys.
@@ -150,6 +161,9 @@ settings="$data/Settings.sqlite"
 selected=1675BD
 white=FFFFFF
 probe_x=200
+# The register's header shows its sort column (the first, "Date", unless changed) in this colour: the header's colour,
+# each channel halved.
+selected_header=757578
 # The entries of the first account's section of the account list, as expect_entry_selected counts them.
 transactions_entry=2
 schedule_entry=3
@@ -173,6 +187,13 @@ start_penwick() {
 
 # Gives the main window the keyboard and sends it keys.
 keys() { keys_to "$window" "$@"; }
+
+# F10: opens the menu bar on File, and waits for the menu (sets $menu), since keys sent before it shows reach the
+# window. Right and Left then move to the next and previous menus.
+open_menu_bar() {
+    keys F10
+    wait_for_menus 1
+}
 
 # Types text into the focused view.
 type_text() { xdotool type --delay 40 "$1"; }
@@ -229,6 +250,9 @@ quit_penwick() {
 # Prints the query's rows from an SQLite file.
 query() { "$sql_query" "$1" "$2" || fail "could not read $1"; }
 
+# The setting's value.
+setting() { query "$settings" "SELECT value FROM properties WHERE key = '$1'"; }
+
 # Waits up to 10 seconds for the query on the store to print the expected rows.
 wait_for_store() {
     local seen=""
@@ -240,16 +264,19 @@ wait_for_store() {
     fail "the store answers '$seen' to '$1', expected '$2'"
 }
 
-# Seeds the store with the spec on standard input and selects "Checking" for the first start.
+# Seeds the store with the spec on standard input and selects "Checking" for the first start. The update check goes
+# to a loopback port where nothing listens, so nothing leaves the machine.
 seed() {
     cat >"$work/spec"
     "$store_tool" seed "$store" "$work/spec" || fail "seeding ended with status $?"
     "$store_tool" settings "$data" last_account_id_selected account:Checking || fail "settings ended with status $?"
+    "$store_tool" settings "$data" update_check_address "http://127.0.0.1:9/" || fail "settings ended with status $?"
 }
 
-# After the program ended, fails unless the store dumps as standard input says.
+# After the program ended, fails unless the store dumps as standard input says; --balances dumps each transaction's
+# running balance and position too.
 expect_dump() {
-    "$store_tool" dump "$store" >"$work/dump" || fail "dump ended with status $?"
+    "$store_tool" dump "$@" "$store" >"$work/dump" || fail "dump ended with status $?"
     diff - "$work/dump" >&2 || fail "the store differs from the expected dump"
 }
 
