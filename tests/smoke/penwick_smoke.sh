@@ -58,25 +58,6 @@ find_dialog() {
     fail "no dialog appeared"
 }
 
-# Presses Return in $dialog until it has gone (a key sent before the dialog is ready is lost).
-dismiss_dialog() {
-    for _ in $(seq 1 20); do
-        keys_to "$dialog" Return
-        xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
-        sleep 0.5
-    done
-    fail "the dialog did not go"
-}
-
-# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
-keys_to() {
-    local target="$1"
-    shift
-    xdotool windowfocus "$target" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers "$@"
-}
-
 case "$mode" in
 window)
     need_display

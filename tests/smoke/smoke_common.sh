@@ -63,18 +63,19 @@ wait_for_exit() {
 }
 
 # Waits up to 30 seconds for a visible window of the program $pid whose title matches the pattern, and sets
-# $window. Found by process as well as by title, so other programs' windows on a shared display do not
-# count. Polled rather than `search --sync`: xdotool gives up on an X error when another program's window
-# vanishes during its walk, which happens when tests share a display.
+# $window to it, or the variable named by the second argument. Found by process as well as by title, so other
+# programs' windows on a shared display do not count. Polled rather than `search --sync`: xdotool gives up on an
+# X error when another program's window vanishes during its walk, which happens when tests share a display.
 find_window() {
-    window=""
+    local found=""
     for _ in $(seq 1 300); do
-        window="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)"
-        [ -n "$window" ] && return 0
+        found="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)"
+        [ -n "$found" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
         sleep 0.1
     done
-    fail "no visible window titled '$1' appeared"
+    [ -n "$found" ] || fail "no visible window titled '$1' appeared"
+    printf -v "${2:-window}" '%s' "$found"
 }
 
 # The visible windows of the program $pid other than its main window $window (popups, help tags), one id a line.
@@ -119,4 +120,103 @@ expect_no_help_tag() {
         sleep 0.1
     done
     fail "the help tag stayed after the pointer left the view"
+}
+
+# ---- keys ----
+
+# Gives the window the keyboard (there is no window manager to do it) and sends it keys.
+keys_to() {
+    local target="$1"
+    shift
+    xdotool windowfocus "$target" 2>/dev/null || true
+    sleep 0.3
+    xdotool key --clearmodifiers "$@"
+}
+
+# Sends keys to the window $window.
+keys() { keys_to "$window" "$@"; }
+
+# Types text into the focused view.
+type_text() { xdotool type --delay 40 "$1"; }
+
+# Presses Return in $dialog until it has gone (a key sent before the dialog is ready is lost). Each press gets
+# two seconds to close it, so that no second Return reaches the window that has the focus after it.
+dismiss_dialog() {
+    for _ in $(seq 1 10); do
+        keys_to "$dialog" Return
+        for _ in $(seq 1 20); do
+            xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
+            sleep 0.1
+        done
+    done
+    fail "the dialog did not go"
+}
+
+# ---- the penwick program ----
+# For the scripts that drive the real program: they set $penwick and source screen_probe.sh, and for the store
+# helpers set $sql_query (the test-only SQLite reader, SqlQuery.cpp), $store and $settings.
+
+# The theme's primary colour, which marks selected rows, and white; the account list is probed right of its
+# labels, inside its 250 pixels.
+selected=1675BD
+white=FFFFFF
+probe_x=200
+
+# Starts penwick and waits for its main window; sets $window, $window_x and $window_y, and $canvas_y, the screen
+# row where the canvas begins below the menu bar (the first white pixel of the account list).
+start_penwick() {
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    read -r window_x window_y <<<"$(position_of "$window")"
+    canvas_y=""
+    for _ in $(seq 1 50); do
+        screenshot
+        for y in $(seq "$window_y" $((window_y + 60))); do
+            if close_to "$(pixel_at $((window_x + probe_x)) "$y")" "$white"; then
+                canvas_y="$y"
+                break
+            fi
+        done
+        [ -n "$canvas_y" ] && return 0
+        sleep 0.2
+    done
+    fail "no white account list below the menu bar"
+}
+
+# Waits up to 10 seconds for a sheet: the overlay dims the account list. Then lets its fade-in end.
+wait_for_sheet() {
+    for _ in $(seq 1 50); do
+        screenshot
+        close_to "$(pixel_at $((window_x + probe_x)) $((canvas_y + 300)))" "$white" || {
+            sleep 0.5
+            return 0
+        }
+        sleep 0.2
+    done
+    fail "no sheet appeared"
+}
+
+# Ctrl+Q, then expects status 0.
+quit_penwick() {
+    keys ctrl+q
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
+}
+
+# Prints the query's rows from an SQLite file.
+query() { "$sql_query" "$1" "$2" || fail "could not read $1"; }
+
+# The setting's value.
+setting() { query "$settings" "SELECT value FROM properties WHERE key = '$1'"; }
+
+# Waits up to 10 seconds for the query on the store to print the expected rows.
+wait_for_store() {
+    local seen=""
+    for _ in $(seq 1 50); do
+        seen="$(query "$store" "$1")"
+        [ "$seen" = "$2" ] && return 0
+        sleep 0.2
+    done
+    fail "the store answers '$seen' to '$1', expected '$2'"
 }
