@@ -21,10 +21,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
 need_screen
 
-data="$XDG_DATA_HOME/Penwick"
-store="$data/Accounts/Accounts.sqlite"
-settings="$data/Settings.sqlite"
-
 # Checking shows all its rows whatever today's date (scope=all).
 cat >"$work/spec" <<'EOF'
 account|Checking|100|scope=all

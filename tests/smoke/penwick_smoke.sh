@@ -27,8 +27,6 @@ closer="${3:-}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 
-data="$XDG_DATA_HOME/Penwick"
-
 # Skips unless there is a display and xdotool.
 need_display() {
     if [ -z "${DISPLAY:-}" ]; then echo "SKIP: DISPLAY is not set"; exit 77; fi

@@ -19,10 +19,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
 need_screen
 
-data="$XDG_DATA_HOME/Penwick"
-store="$data/Accounts/Accounts.sqlite"
-settings="$data/Settings.sqlite"
-
 # ---- the account list ----
 
 # Waits up to 5 seconds for the account list to show exactly one selected row, the "Transactions" entry of the

@@ -19,6 +19,10 @@ export XDG_RUNTIME_DIR="$work/runtime"
 export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 TZ=UTC
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 export G_DEBUG=fatal-criticals
+# penwick's data folder in the private HOME, its store and its settings.
+data="$XDG_DATA_HOME/Penwick"
+store="$data/Accounts/Accounts.sqlite"
+settings="$data/Settings.sqlite"
 
 # Fails the test, showing what the program wrote to $work/stdout and $work/stderr.
 fail() {
@@ -154,7 +158,7 @@ dismiss_dialog() {
 
 # ---- the penwick program ----
 # For the scripts that drive the real program: they set $penwick and source screen_probe.sh, and for the store
-# helpers set $sql_query (the test-only SQLite reader, SqlQuery.cpp), $store and $settings.
+# helpers $sql_query (the test-only SQLite reader, SqlQuery.cpp).
 
 # The theme's primary colour, which marks selected rows, and white; the account list is probed right of its
 # labels, inside its 250 pixels.

@@ -19,9 +19,6 @@ closer="${4:-}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 
-data="$XDG_DATA_HOME/Penwick"
-store="$data/Accounts/Accounts.sqlite"
-
 # The worked example of the register, a transfer, texts that need escapes, an unconfirmed and a void row, and two
 # schedules due only in the future (penwick posts schedules that fell due when it starts).
 cat >"$work/spec" <<'EOF'
