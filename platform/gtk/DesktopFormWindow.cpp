@@ -14,6 +14,8 @@ constexpr const char* kCompactStyle =
     "entry, button { min-height: 0; padding-top: 0; padding-bottom: 0; }"
     " combobox entry, combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }";
 
+// A style provider reaches only the widget it is given, not its children: it goes to the control and to every
+// widget inside it, a combo box's own entry and arrow button too.
 void applyCompactStyle(GtkWidget* widget) {
     static GtkCssProvider* provider = [] {
         GtkCssProvider* made = gtk_css_provider_new();
@@ -22,6 +24,10 @@ void applyCompactStyle(GtkWidget* widget) {
     }();
     gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget), [](GtkWidget* child, gpointer) { applyCompactStyle(child); }, nullptr);
+    }
 }
 
 // An entry as narrow as its frame asks: no width of its own from a count of characters.
@@ -77,7 +83,6 @@ void DesktopFormWindow::controlAdded(FormControl& control) {
         case FormControl::Kind::ComboBox:
             binding->widget = gtk_combo_box_text_new_with_entry();
             binding->entry = gtk_bin_get_child(GTK_BIN(binding->widget));
-            applyCompactStyle(gtk_bin_get_child(GTK_BIN(binding->widget)));
             break;
         case FormControl::Kind::PushButton:
             binding->widget = gtk_button_new_with_label(caption.c_str());
