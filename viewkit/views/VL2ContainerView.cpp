@@ -92,7 +92,9 @@ void VL2ContainerView::setHighlighted(bool value) {
 }
 
 void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {
-    if (!Vorlen2Extends::IsClear(BackgroundColor)) {
+    // DoPaint has filled the view with its background already: a second fill of an opaque colour changes nothing.
+    const bool filled = Vorlen2Engine::VL2PaintShortcuts && BackgroundColor.alpha() == 0;
+    if (!Vorlen2Extends::IsClear(BackgroundColor) && !filled) {
         g.setForeColor(BackgroundColor);
         g.FillRect(0, 0, Width(), Height());
     }
