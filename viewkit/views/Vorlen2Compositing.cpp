@@ -6,7 +6,7 @@
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/Vorlen2Extends.h"
 #include "viewkit/theme/Vorlen2Theme.h"
-#include "viewkit/views/VL2Surface.h"
+#include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2View.h"
 
 namespace Vorlen2Engine {
@@ -37,8 +37,9 @@ void collectOpaqueFrames(const VL2ViewList& views, const platform::Point& origin
         const platform::Rect inside = frame.Intersection(clip);
         if (view->BackgroundColor.alpha() == 0) {
             frames.push_back(inside);
-        } else if (auto surface = std::dynamic_pointer_cast<VL2Surface>(view)) {
-            collectOpaqueFrames(surface->VL2Surface_getViewList(), {frame.Left, frame.Top}, inside,
+        } else if (auto container = std::dynamic_pointer_cast<VL2ContainerView>(view)) {
+            // A container paints its subviews into the part of the dirty rectangle inside it.
+            collectOpaqueFrames(container->Subviews(), {frame.Left, frame.Top}, inside,
                                 dirty.Intersection(frame), frames);
         }
     }

@@ -11,8 +11,8 @@
 
 namespace Vorlen2Engine {
 
-// While true (the default) painting skips fills that opaque views paint over anyway: the window's background
-// under them, and a container's second fill of its own opaque background. False paints every fill, which lets
+// While true (the default) painting skips fills that opaque views paint over anyway: the window's and a
+// container's background under them, and a container's second fill of its own opaque background. False paints every fill, which lets
 // a test check that the shortcuts leave the image as it was.
 inline bool VL2PaintShortcuts = true;
 
@@ -27,7 +27,8 @@ void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::
 // VL2CompositeRect of the views into the dirty rectangle will paint an opaque fill over it anyway: a view that
 // meets the dirty rectangle (inside its containers' frames), visible at full opacity, its
 // frame in whole units, with a fully opaque background colour (which DoPaint fills its frame with first), or
-// such a view inside containers that are visible at full opacity with frames in whole units. The parts left
+// such a view inside container views (VL2ContainerView) that are visible at full opacity with frames in whole
+// units. The parts left
 // are whole-unit rectangles, so on a graphics of a whole scale without transparency the pixels come out as
 // those of one fill; otherwise, or with VL2PaintShortcuts off, the whole rectangle is filled.
 void VL2FillRectUncovered(VL2Graphics& g, const VL2ViewList& views, const platform::Rect& rect,
