@@ -1,5 +1,7 @@
 #include "domain/PWKStorageController.h"
 
+#include <utility>
+
 #include "domain/App.h"
 #include "domain/AttributeKeys.h"
 #include "domain/Balances.h"
@@ -37,6 +39,12 @@ void PWKStorageController::objectContextWillSave(const std::shared_ptr<OskeraSto
                                                  const OskeraStorage::ObjectContext::ObjectList&) {}
 
 void PWKStorageController::objectContextDidSave(const std::shared_ptr<OskeraStorage::ObjectContext>&) {
+    // The number of the save whose posts enclose these is restored afterwards, also when an observer throws.
+    struct Announcing {
+        int64_t& current;
+        const int64_t enclosing;
+        ~Announcing() { current = enclosing; }
+    } announcing{announcedSave_, std::exchange(announcedSave_, ++savesAnnounced_)};
     auto centre = VL2NotificationCenter::defaultNotificationCenter();
     centre->postNotification(kTransactionUpdateFinished);
     centre->postNotification(kAccountUpdateFinished);

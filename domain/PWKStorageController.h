@@ -16,7 +16,8 @@
 // The one document controller of an installation. It owns the object context and announces every save of it
 // to the screens: after each commit, also of a save that wrote nothing, it posts kTransactionUpdateFinished and
 // then kAccountUpdateFinished on the default notification centre, synchronously, with no sender and no user
-// information. It lists the accounts, posts due schedules, computes balances and hands out the settings
+// information. While the two are posted, announcedSave() numbers the save, so that an observer of both can tell
+// that the second belongs to the save whose first it has handled already. It lists the accounts, posts due schedules, computes balances and hands out the settings
 // wrappers. Answers no action name. Create with platform::make, then assign objectContext once and
 // DescriptionFilter.
 class PWKStorageController : public platform::Object, public VL2NamedActions {
@@ -64,6 +65,9 @@ public:
                                const OskeraStorage::ObjectContext::ObjectList& changed,
                                const OskeraStorage::ObjectContext::ObjectList& deleted);
     void objectContextDidSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context);
+    // The save whose notifications are being posted: a number no other save of this controller had, or 0
+    // outside the posts. A save made by an observer during the posts has its own number until its posts end.
+    int64_t announcedSave() const { return announcedSave_; }
 
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
@@ -74,5 +78,7 @@ private:
     std::shared_ptr<OskeraStorage::ObjectContext> activeObjectContext_;
     int64_t willSaveObserverToken_ = 0;
     int64_t didSaveObserverToken_ = 0;
+    int64_t announcedSave_ = 0;
+    int64_t savesAnnounced_ = 0;
     std::shared_ptr<PWKPreferences> preferences_;
 };

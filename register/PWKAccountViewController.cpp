@@ -190,9 +190,20 @@ void PWKAccountViewController::observeValueForKeyPath(const std::string& keyPath
                                       : PWKScreenParts::NoStripes;
 }
 
+namespace {
+
+// The save being announced by the account's storage controller, or 0.
+int64_t announcedSaveOf(const std::shared_ptr<Account>& account) {
+    auto controller = account ? account->storageController() : nullptr;
+    return controller ? controller->announcedSave() : 0;
+}
+
+}  // namespace
+
 void PWKAccountViewController::didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>&) {
     refreshTransactionTable();
     informationController->reloadBalances();
+    refilledForSave_ = announcedSaveOf(account);
 }
 
 void PWKAccountViewController::didFinishUpdateAccount(const std::shared_ptr<VL2Notification>& notification) {
@@ -201,6 +212,8 @@ void PWKAccountViewController::didFinishUpdateAccount(const std::shared_ptr<VL2N
         if (auto object = notification->objectValue().toObject()) changed = std::dynamic_pointer_cast<Account>(object);
     }
     if (changed && changed != account) return;
+    // Each save posts the transaction notification first: the rows and balances it refilled are current.
+    if (const int64_t save = announcedSaveOf(account); save != 0 && save == refilledForSave_) return;
     refreshTransactionTable();
     informationController->reloadBalances();
 }
@@ -231,6 +244,7 @@ void PWKAccountViewController::saveChanges() {
 
 void PWKAccountViewController::refreshTransactionTable() {
     // The selected transactions by object ID, in selection order.
+    ++refillCount_;
     std::vector<int64_t> selected;
     for (const auto& path : mainList->indexPathsForSelectedRows()) {
         const int64_t row = VL2ListViewIndexPathCategory::row(path);

@@ -119,7 +119,10 @@ public:
     void find();
 
     // ---- rows ----
+    // Queries the rows and the sum of the shown ones anew, keeping the selected transactions selected.
     void refreshTransactionTable();
+    // How many times the rows were queried since the register was made.
+    int64_t refillCount() const { return refillCount_; }
     void didChangeDateSortOrder(const std::shared_ptr<PWKTableHeaderCell>& cell);
     std::shared_ptr<VL2IndexPath> indexPathForTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
     std::shared_ptr<Storage::Transaction> transactionWithIndexPath(const std::shared_ptr<VL2IndexPath>& path);
@@ -210,4 +213,8 @@ private:
     void setViewFilter(int64_t filter);
     // Saves the account's context when it has unsaved changes.
     void saveChanges();
+    // The storage controller's announcedSave() when the transaction notification last refilled the rows: the
+    // account notification of that same save finds them current and queries nothing.
+    int64_t refilledForSave_ = 0;
+    int64_t refillCount_ = 0;
 };

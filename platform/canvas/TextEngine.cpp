@@ -71,12 +71,30 @@ TextEngine::TextEngine() {
 
 void TextEngine::clear() {
     fonts_.clear();
+    requests_.clear();
     layouts_.clear();
     for (auto& entry : lru_) g_object_unref(entry.layout);
     lru_.clear();
 }
 
+size_t TextEngine::RequestHash::operator()(const Request& r) const {
+    return std::hash<std::string>()(r.name) ^
+           (std::hash<double>()(r.size) * 31 + (r.bold ? 2 : 0) + (r.italic ? 1 : 0));
+}
+
 std::shared_ptr<const ResolvedFont> TextEngine::font(const std::string& name, double size, bool bold, bool italic) {
+    requestProbe_.name.assign(name);
+    requestProbe_.size = size;
+    requestProbe_.bold = bold;
+    requestProbe_.italic = italic;
+    if (auto asked = requests_.find(requestProbe_); asked != requests_.end()) return asked->second;
+    auto resolved = resolveFont(name, size, bold, italic);
+    requests_.emplace(requestProbe_, resolved);
+    return resolved;
+}
+
+std::shared_ptr<const ResolvedFont> TextEngine::resolveFont(const std::string& name, double size, bool bold,
+                                                            bool italic) {
     std::string family = name;
     double defaultSize = Fonts::kDefaultSize;
     if (name.empty() || name == "System" || name == "SmallSystem") {

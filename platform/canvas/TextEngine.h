@@ -33,6 +33,7 @@ public:
     std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
 
     // Font for a name (with "System", "SmallSystem" and "" resolved through the desktop font), size and style.
+    // A request made before answers from a table of requests, without resolving the desktop font again.
     std::shared_ptr<const ResolvedFont> font(const std::string& name, double size, bool bold, bool italic);
 
     // A laid-out text, cached by content and settings. The pointer stays valid until the next layout() call.
@@ -44,6 +45,8 @@ public:
 
 private:
     TextEngine();
+    // font() for a request not made before.
+    std::shared_ptr<const ResolvedFont> resolveFont(const std::string& name, double size, bool bold, bool italic);
 
     struct Key {
         uint64_t font;
@@ -60,6 +63,17 @@ private:
         Key key;
         PangoLayout* layout;
     };
+    // What font() was asked for.
+    struct Request {
+        std::string name;
+        double size;
+        bool bold;
+        bool italic;
+        bool operator==(const Request&) const = default;
+    };
+    struct RequestHash {
+        size_t operator()(const Request& r) const;
+    };
 
     std::mutex mutex_;
     PangoFontMap* fontMap_ = nullptr;
@@ -67,6 +81,8 @@ private:
     PangoAttrList* underlineAttrs_ = nullptr;
     uint64_t nextFontId_ = 1;
     std::unordered_map<std::string, std::shared_ptr<const ResolvedFont>> fonts_;
+    std::unordered_map<Request, std::shared_ptr<const ResolvedFont>, RequestHash> requests_;
+    Request requestProbe_;
     std::list<Entry> lru_;
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> layouts_;
     Key probe_;

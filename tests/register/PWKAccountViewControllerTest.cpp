@@ -228,6 +228,26 @@ TEST_F(AccountRegisterTest, UpdateNotificationsRefill) {
     EXPECT_EQ(rows().size(), 3u);
 }
 
+// A save posts two notifications but refills the rows once, also when only the account changed; either
+// notification posted outside a save still refills.
+TEST_F(AccountRegisterTest, OneSaveRefillsOnce) {
+    const int64_t start = controller->refillCount();
+    store.enter(account, Date(2024, 3, 3), "5", "", "Coffee refund");
+    store.context->save();
+    EXPECT_EQ(controller->refillCount(), start + 1);
+    EXPECT_EQ(rows().size(), 3u);
+    account->setViewFilter(Account::ReconciledOnly);
+    store.context->save();
+    EXPECT_EQ(controller->refillCount(), start + 2);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Grocer"}));
+    auto center = VL2NotificationCenter::defaultNotificationCenter();
+    center->postNotification(PWKStorageController::kTransactionUpdateFinished);
+    account->setViewFilter(Account::ReconciledAndOutstanding);
+    center->postNotification(PWKStorageController::kAccountUpdateFinished);
+    EXPECT_EQ(controller->refillCount(), start + 4);
+    EXPECT_EQ(rows().size(), 3u);
+}
+
 TEST_F(AccountRegisterTest, PreferenceFocusAndToolbarValidation) {
     auto preferences = store.controller->preferences();
     preferences->setAlternateRowColorInLists(false);

@@ -91,8 +91,14 @@ void VL2ContainerView::setHighlighted(bool value) {
     for (size_t i = 0; i < views_.size(); ++i) views_[i]->setHighlighted(value);
 }
 
+void VL2ContainerView::FillBackground(VL2Graphics& g, const platform::Rect& area) {
+    Vorlen2Engine::VL2FillRectUncovered(g, views_, platform::Rect(0, 0, double(Width()), double(Height())), area);
+}
+
 void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {
-    if (!Vorlen2Extends::IsClear(BackgroundColor)) {
+    // DoPaint has filled the view with its background already: a second fill of an opaque colour changes nothing.
+    const bool filled = Vorlen2Engine::VL2PaintShortcuts && BackgroundColor.alpha() == 0;
+    if (!Vorlen2Extends::IsClear(BackgroundColor) && !filled) {
         g.setForeColor(BackgroundColor);
         g.FillRect(0, 0, Width(), Height());
     }

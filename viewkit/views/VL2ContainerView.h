@@ -118,8 +118,11 @@ public:
 
 protected:
     // The view base's events, as the container handles them. Painting fills the background colour (a second
-    // time after the view base's own fill), then runs PaintRect and composites the subviews as PaintLayer says.
+    // time after the view base's own fill, unless the colour is opaque and Vorlen2Engine::VL2PaintShortcuts is
+    // on), then runs PaintRect and composites the subviews as PaintLayer says.
     void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) override;
+    // Leaves out what opaque subviews paint over (Vorlen2Engine::VL2FillRectUncovered).
+    void FillBackground(VL2Graphics& g, const platform::Rect& area) override;
     void Event_Resized(const platform::Rect& oldFrame) override;
     void Event_ThemeChanged(const std::shared_ptr<VL2Theme>& theme) override;
     // Activation, deactivation and menu enabling go on to every subview; a close request goes to the subviews

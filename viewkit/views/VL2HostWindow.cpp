@@ -47,25 +47,25 @@ void VL2HostWindow::Event_Opening() {
 void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<platform::PixelRect>& dirty) {
     VL2Graphics vg(std::static_pointer_cast<platform::Graphics>(graphics.shared_from_this()));
     auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(Vorlen2Engine::VL2ApplicationObject());
+    const platform::PixelSize size = window_->size();
+    // The area the views are composited into: the union of the marked areas, or the whole window.
+    Rect all(0, 0, size.width, size.height);
+    if (!dirty.empty()) {
+        all = *rectOf(dirty.front());
+        for (const platform::PixelRect& area : dirty) all = all.Union(*rectOf(area));
+    }
     if (auto theme = application ? application->applicationTheme() : nullptr) {
         vg.setForeColor(theme->BackgroundColor);
-        vg.FillRect(0, 0, vg.Width, vg.Height);
+        Vorlen2Engine::VL2FillRectUncovered(vg, mView, Rect(0, 0, double(vg.Width), double(vg.Height)), all);
     }
     if (dirty.empty()) {
-        const platform::PixelSize size = window_->size();
-        const Rect all(0, 0, size.width, size.height);
         PaintRect(vg, all);
         Vorlen2Engine::VL2CompositeRect(vg, mView, all);
         return;
     }
     // The window's own PaintRect for each marked area, then one compositing pass over their union: a view that
     // meets several areas paints once in the frame.
-    Rect all = *rectOf(dirty.front());
-    for (const platform::PixelRect& area : dirty) {
-        const Rect r = *rectOf(area);
-        PaintRect(vg, r);
-        all = all.Union(r);
-    }
+    for (const platform::PixelRect& area : dirty) PaintRect(vg, *rectOf(area));
     Vorlen2Engine::VL2CompositeRect(vg, mView, all);
 }
 

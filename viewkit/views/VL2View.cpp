@@ -212,7 +212,7 @@ void VL2View::DoThemeChanged(const std::shared_ptr<VL2Theme>& theme) { Event_The
 void VL2View::DoPaint(VL2Graphics& g, const Rect& area) {
     if (!Vorlen2Extends::IsClear(BackgroundColor)) {
         g.setForeColor(BackgroundColor);
-        g.FillRect(0, 0, Width(), Height());
+        FillBackground(g, area);
     }
     Event_PaintRect(g, area);
     if (Vorlen2Engine::VL2DebugBoundingBox) {
@@ -220,6 +220,8 @@ void VL2View::DoPaint(VL2Graphics& g, const Rect& area) {
         g.DrawRect(0, 0, Width(), Height());
     }
 }
+
+void VL2View::FillBackground(VL2Graphics& g, const Rect&) { g.FillRect(0, 0, Width(), Height()); }
 
 void VL2View::DoMouseEnter() {
     if (!Enabled) return;

@@ -314,6 +314,8 @@ protected:
     virtual void Event_MouseExit() {}
     virtual void Event_Open() {}
     virtual void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {}
+    // DoPaint's fill of the whole view in the colour in force (its background colour); area as DoPaint's.
+    virtual void FillBackground(VL2Graphics& g, const platform::Rect& area);
     virtual VL2EventAnswer<bool> Event_PropertyCheck(const platform::VariantArray& names) { return std::nullopt; }
     virtual VL2EventAnswer<bool> Event_PropertyGet(const platform::VariantArray& names,
                                                    const std::shared_ptr<platform::Dictionary>& answers) {

@@ -6,6 +6,7 @@
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/Vorlen2Extends.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2View.h"
 
 namespace Vorlen2Engine {
@@ -13,6 +14,53 @@ namespace Vorlen2Engine {
 namespace {
 
 int64_t truncated(double value) { return static_cast<int64_t>(std::trunc(value)); }
+
+bool isWhole(const platform::Rect& r) {
+    return std::trunc(r.Left) == r.Left && std::trunc(r.Top) == r.Top && std::trunc(r.Width) == r.Width &&
+           std::trunc(r.Height) == r.Height;
+}
+
+// Beyond this many pieces a fill is not worth splitting.
+constexpr size_t kMostUncoveredPieces = 64;
+
+// The frames (offset by origin, within the clip) of the views that VL2CompositeRect paints into the dirty
+// rectangle with an opaque fill of their whole frame, looking into visible, fully opaque containers for such
+// views. The clip and the dirty rectangle are in the coordinates the origin leads to.
+void collectOpaqueFrames(const VL2ViewList& views, const platform::Point& origin, const platform::Rect& clip,
+                         const platform::Rect& dirty, std::vector<platform::Rect>& frames) {
+    for (const auto& view : views) {
+        if (!view || !view->Visible() || view->Opacity < 1) continue;
+        platform::Rect frame = view->Frame();
+        if (Vorlen2Extends::IsEmpty(frame) || !isWhole(frame)) continue;
+        frame.Offset(origin.X, origin.Y);
+        if (!frame.Intersects(clip) || !frame.Intersects(dirty)) continue;
+        const platform::Rect inside = frame.Intersection(clip);
+        if (view->BackgroundColor.alpha() == 0) {
+            frames.push_back(inside);
+        } else if (auto container = std::dynamic_pointer_cast<VL2ContainerView>(view)) {
+            // A container paints its subviews into the part of the dirty rectangle inside it.
+            collectOpaqueFrames(container->Subviews(), {frame.Left, frame.Top}, inside,
+                                dirty.Intersection(frame), frames);
+        }
+    }
+}
+
+// The parts of piece outside hole, appended to out (up to four).
+void subtract(const platform::Rect& piece, const platform::Rect& hole, std::vector<platform::Rect>& out) {
+    if (!piece.Intersects(hole)) {
+        out.push_back(piece);
+        return;
+    }
+    const platform::Rect middle = piece.Intersection(hole);
+    if (middle.Top > piece.Top) out.emplace_back(piece.Left, piece.Top, piece.Width, middle.Top - piece.Top);
+    if (middle.Bottom() < piece.Bottom()) {
+        out.emplace_back(piece.Left, middle.Bottom(), piece.Width, piece.Bottom() - middle.Bottom());
+    }
+    if (middle.Left > piece.Left) out.emplace_back(piece.Left, middle.Top, middle.Left - piece.Left, middle.Height);
+    if (middle.Right() < piece.Right()) {
+        out.emplace_back(middle.Right(), middle.Top, piece.Right() - middle.Right(), middle.Height);
+    }
+}
 
 }  // namespace
 
@@ -36,6 +84,28 @@ void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::
         view->DoPaint(*clipped, area);
         if (translucent) clipped->popTransparency();
     }
+}
+
+void VL2FillRectUncovered(VL2Graphics& g, const VL2ViewList& views, const platform::Rect& rect,
+                          const platform::Rect& dirty) {
+    const double scale = g.Scale();
+    if (!VL2PaintShortcuts || !isWhole(rect) || std::trunc(scale) != scale || g.context()->transparency() != 0) {
+        g.FillRect(rect);
+        return;
+    }
+    std::vector<platform::Rect> holes;
+    collectOpaqueFrames(views, {0, 0}, rect, dirty, holes);
+    std::vector<platform::Rect> pieces{rect}, rest;
+    for (const auto& hole : holes) {
+        rest.clear();
+        for (const auto& piece : pieces) subtract(piece, hole, rest);
+        pieces.swap(rest);
+        if (pieces.size() > kMostUncoveredPieces) {
+            g.FillRect(rect);
+            return;
+        }
+    }
+    for (const auto& piece : pieces) g.FillRect(piece);
 }
 
 void VL2AutoSizeRectForString(const std::string& text, platform::Rect& rect, const std::shared_ptr<VL2Graphics>& g) {

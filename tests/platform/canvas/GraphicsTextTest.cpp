@@ -71,6 +71,30 @@ TEST(GraphicsText, DesktopFontIsInjectable) {
     EXPECT_DOUBLE_EQ(g.textWidth("Register"), sans);
 }
 
+// Requests are answered from a table: the same request, the same font; another size or style, another; after the
+// desktop font changes, "System" resolves anew.
+TEST(GraphicsText, FontRequestsAreRememberedUntilTheDesktopFontChanges) {
+    auto& engine = TextEngine::instance();
+    auto lock = engine.lock();
+    const auto system = engine.font("System", 0, false, false);
+    EXPECT_EQ(engine.font("System", 0, false, false), system);
+    EXPECT_EQ(engine.font("", 0, false, false)->id, system->id);  // the same family and size resolved
+    EXPECT_NE(engine.font("System", 20, false, false), system);
+    EXPECT_NE(engine.font("System", 0, true, false), system);
+    EXPECT_NE(engine.font("System", 0, false, true), system);
+    lock.unlock();
+    DesktopFont serif;
+    serif.family = "DejaVu Serif";
+    Fonts::setDesktopFont(serif);
+    lock.lock();
+    const auto changed = engine.font("System", 0, false, false);
+    lock.unlock();
+    Fonts::setDesktopFont(DesktopFont{});
+    EXPECT_NE(changed->id, system->id);
+    EXPECT_NE(std::string(pango_font_description_get_family(changed->description)),
+              std::string(pango_font_description_get_family(system->description)));
+}
+
 TEST(GraphicsText, Metrics) {
     auto picture = Picture::create(1, 1);
     auto& g = *picture->graphics();

@@ -1,15 +1,17 @@
 // Covers: viewkit/views/Vorlen2Compositing.cpp, viewkit/views/VL2ContainerView.cpp,
-//         viewkit/views/VL2View.cpp.
+//         viewkit/views/VL2View.cpp, viewkit/views/VL2HostWindow.cpp (the window's background).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/Exceptions.h"
 #include "platform/canvas/Picture.h"
 #include "tests/viewkit/views/ViewsTestSupport.h"
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/theme/VL2Font.h"
+#include "viewkit/theme/VL2Theme.h"
 #include "viewkit/views/VL2Application.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 
@@ -242,4 +244,82 @@ TEST(TextFitting, StringWidthRoundsUpToAWholeUnit) {
         EXPECT_EQ(VL2StringWidthInt(*context, text), static_cast<int64_t>(std::ceil(width))) << text;
         EXPECT_GE(static_cast<double>(VL2StringWidthInt(*context, text)), width);
     }
+}
+
+namespace {
+
+// The window of ViewTree over an application whose theme fills the window in grey, holding beside the box views
+// the paint shortcuts must judge: opaque and translucent backgrounds, fractional frames, reduced opacity,
+// a hidden view, an opaque view inside a clear container, one reaching outside its container and a container
+// of a translucent background (filled twice).
+class PaintShortcuts : public ViewTree {
+protected:
+    PaintShortcuts() {
+        application = platform::make<VL2Application>();
+        auto theme = platform::make<VL2DefaultTheme>();
+        theme->BackgroundColor = Color(0x808080);
+        application->Theme = theme;
+        box->BackgroundColor = kBlue;
+        add(box, Rect(20, 20, 60, 40), kRed);
+        add(box, Rect(150, 100, 100, 100), kGreen);  // beyond the box's bottom right corner
+        auto clear = TestContainer::create("clear", Rect(10, 10, 80, 120));
+        clear->Attach(window);
+        add(clear, Rect(5, 5, 50, 50), kRed);
+        auto tinted = TestContainer::create("tinted", Rect(200, 220, 60, 60));
+        tinted->BackgroundColor = Color(0x80FF0000);
+        tinted->Attach(window);
+        add(window, Rect(10.5, 200.25, 40, 30), kGreen);
+        add(window, Rect(320, 10, 60, 60), kRed)->Opacity = 0.5;
+        add(window, Rect(320, 100, 60, 60), Color(0x8000FF00));
+        add(window, Rect(320, 200, 60, 60), kRed)->setVisible(false);
+    }
+    ~PaintShortcuts() override { VL2PaintShortcuts = true; }
+
+    template <class Surface>
+    std::shared_ptr<TestView> add(const std::shared_ptr<Surface>& surface, Rect frame, Color colour) {
+        auto v = TestView::create("v", frame);
+        v->BackgroundColor = colour;
+        v->Attach(surface);
+        return v;
+    }
+    // The bytes of one paint of the marked areas.
+    std::vector<unsigned char> image(const std::vector<platform::PixelRect>& dirty) {
+        cairo_surface_t* surface = headless->paint(dirty);
+        const auto* data = cairo_image_surface_get_data(surface);
+        return {data, data + size_t(cairo_image_surface_get_stride(surface)) *
+                                 size_t(cairo_image_surface_get_height(surface))};
+    }
+
+    std::shared_ptr<VL2Application> application;
+};
+
+}  // namespace
+
+// The window's background is not filled under opaque views, nor a container's opaque background twice: the
+// image is the same, byte for byte, as with every fill painted.
+TEST_F(PaintShortcuts, LeaveTheImageAsEveryFillPaintsIt) {
+    struct Case {
+        const char* name;
+        double scale;
+        std::vector<platform::PixelRect> dirty;
+    };
+    const Case cases[] = {
+        {"the whole window", 1, {}},
+        {"inside the box", 1, {{130, 80, 20, 20}}},
+        {"across the box's edge and the clear container", 1, {{50, 30, 100, 60}}},
+        {"two areas", 1, {{0, 0, 10, 10}, {330, 110, 40, 150}}},
+        {"twice the scale", 2, {}},
+        {"a scale of one and a half", 1.5, {{50, 30, 100, 60}}},
+    };
+    for (const Case& c : cases) {
+        headless->setScaleFactor(c.scale);
+        VL2PaintShortcuts = false;
+        const auto everyFill = image(c.dirty);
+        VL2PaintShortcuts = true;
+        EXPECT_TRUE(image(c.dirty) == everyFill) << c.name;
+    }
+    headless->setScaleFactor(1);
+    headless->paint();
+    EXPECT_EQ(headless->pixel(390, 290) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(headless->pixel(30, 30) & 0xFFFFFF, 0xFF0000u);
 }
