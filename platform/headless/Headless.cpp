@@ -1,6 +1,7 @@
 #include "platform/headless/Headless.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Exceptions.h"
 #include "platform/ui/CanvasBridge.h"
@@ -235,11 +236,19 @@ void HeadlessWindow::setScaleFactor(double scale) {
 
 cairo_surface_t* HeadlessWindow::paint(const std::vector<PixelRect>& dirty) {
     auto keep = shared_from_this();
-    if (surface_) cairo_surface_destroy(surface_);
-    int deviceWidth = static_cast<int>(bounds_.width * scale_ + 0.5);
-    int deviceHeight = static_cast<int>(bounds_.height * scale_ + 0.5);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(deviceWidth, 1), std::max(deviceHeight, 1));
-    cairo_surface_set_device_scale(surface_, scale_, scale_);
+    const int deviceWidth = std::max(static_cast<int>(bounds_.width * scale_ + 0.5), 1);
+    const int deviceHeight = std::max(static_cast<int>(bounds_.height * scale_ + 0.5), 1);
+    if (reusableSurface(deviceWidth, deviceHeight)) {
+        // Cleared to transparent, as a fresh image starts.
+        cairo_surface_flush(surface_);
+        std::memset(cairo_image_surface_get_data(surface_), 0,
+                    size_t(cairo_image_surface_get_stride(surface_)) * size_t(deviceHeight));
+        cairo_surface_mark_dirty(surface_);
+    } else {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, deviceWidth, deviceHeight);
+        cairo_surface_set_device_scale(surface_, scale_, scale_);
+    }
     cairo_t* cr = cairo_create(surface_);
     ++paintCount_;
     try {
@@ -251,6 +260,17 @@ cairo_surface_t* HeadlessWindow::paint(const std::vector<PixelRect>& dirty) {
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     return surface_;
+}
+
+bool HeadlessWindow::reusableSurface(int deviceWidth, int deviceHeight) const {
+    // A surface that someone else still holds a reference to keeps what it shows.
+    if (!surface_ || cairo_surface_get_reference_count(surface_) != 1) return false;
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return false;
+    double scaleX = 0;
+    double scaleY = 0;
+    cairo_surface_get_device_scale(surface_, &scaleX, &scaleY);
+    return cairo_image_surface_get_width(surface_) == deviceWidth &&
+           cairo_image_surface_get_height(surface_) == deviceHeight && scaleX == scale_ && scaleY == scale_;
 }
 
 cairo_surface_t* HeadlessWindow::paintInvalidated() {

@@ -83,8 +83,9 @@ public:
     void deactivate();
     void setScaleFactor(double scale);
 
-    // Paints the canvas (dirty empty: all of it) into a fresh ARGB32 image of size x scale device pixels and
-    // answers it; it stays valid until the next paint or the window's end.
+    // Paints the canvas (dirty empty: all of it) into an ARGB32 image of size x scale device pixels, cleared to
+    // transparent first, and answers it; it stays valid until the next paint or the window's end. The image of
+    // the last paint is reused when its size and scale still fit and nobody else holds a reference to it.
     cairo_surface_t* paint(const std::vector<PixelRect>& dirty = {});
     // Paints the areas invalidated since the last paint, if any, and forgets them.
     cairo_surface_t* paintInvalidated();
@@ -107,6 +108,9 @@ protected:
     void destroyNative() override;
 
 private:
+    // Whether the image of the last paint can take the next one of this size.
+    bool reusableSurface(int deviceWidth, int deviceHeight) const;
+
     HeadlessApplication& headless_;
     std::string title_;
     PixelRect bounds_;

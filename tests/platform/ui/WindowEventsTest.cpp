@@ -277,6 +277,34 @@ TEST_F(WindowEvents, PaintHandsTheSinkAGraphicsOverTheCanvas) {
     EXPECT_EQ(sink->take(), (Log{"scale-changed", "paint 0"}));
 }
 
+TEST_F(WindowEvents, EveryPaintStartsFromATransparentImageAndLeavesHeldImagesAlone) {
+    uint32_t fill = 0x00FF0000;
+    sink->onPaint = [&fill](Graphics& g, const std::vector<PixelRect>&) {
+        if (fill != 0) {
+            g.setDrawingColor(Color(fill));
+            g.fillRectangle(0, 0, g.width(), g.height());
+        }
+        g.setDrawingColor(Color(0x000000FF));
+        g.fillRectangle(10, 10, 5, 5);
+    };
+    window->paint();
+    ASSERT_EQ(window->pixel(0, 0), 0xFFFF0000u);
+
+    // Same size again, drawing less: nothing of the last paint shows through.
+    fill = 0;
+    window->paint();
+    EXPECT_EQ(window->pixel(0, 0), 0u);
+    EXPECT_EQ(window->pixel(12, 12), 0xFF0000FFu);
+
+    // An image someone still holds keeps what it showed.
+    cairo_surface_t* held = cairo_surface_reference(window->surface());
+    fill = 0x0000FF00;
+    window->paint();
+    EXPECT_EQ(window->pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(held))[0], 0u);
+    cairo_surface_destroy(held);
+}
+
 TEST_F(WindowEvents, FocusAndEnterExitReachTheSink) {
     window->takeFocus();
     EXPECT_TRUE(window->hasFocus());
