@@ -108,6 +108,7 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
 }
 
 void StoreCoordinator::removeDatabase() {
+    lastFetch_.reset();
     if (database_ && storeLock_.isHeld()) database_->close();
     database_.reset();
     internalValues_.reset();

@@ -151,6 +151,8 @@ protected:
     std::shared_ptr<platform::Database> database_;
 
 private:
+    // Binds the request's predicate values to the statement; none when there is no statement or a binding failed.
+    StatementPtr boundStatement(StatementPtr statement, const std::shared_ptr<FetchRequest>& request);
     void confirmAllValues();
     void confirmObject(const std::shared_ptr<StorageObject>& object);
     // addDatabase once the store's lock is held.
@@ -158,6 +160,7 @@ private:
     // The names of the store's tables. A read that fails (a busy or damaged store) raises StorageException,
     // so that it is never taken for a store without tables.
     std::vector<std::string> readTableNames();
+
     // Opens a write transaction and rolls it back, so that a locked or read-only file is refused
     // before anything is written to it.
     void probeWritable();
@@ -167,6 +170,9 @@ private:
     platform::files::ExclusiveFileLock storeLock_;
     // Why validateDatabaseTables refused the store, for addDatabase's message.
     std::string validationProblem_;
+    // The statement of the last object fetch that ran to its end, for the next fetch with the same text; dropped
+    // with the database.
+    StatementPtr lastFetch_;
 };
 
 }  // namespace OskeraStorage

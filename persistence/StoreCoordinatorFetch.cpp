@@ -105,10 +105,13 @@ bool bindPredicateValues(platform::PreparedStatement& statement, platform::Datab
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForRequest(
     const std::shared_ptr<FetchRequest>& request, const std::string& columns) {
     std::string sql = sqlForRequest(request, columns);
-    platform::Database& db = requireDatabase();
-    auto statement = db.prepare(sql);
+    return boundStatement(requireDatabase().prepare(sql), request);
+}
+
+StoreCoordinator::StatementPtr StoreCoordinator::boundStatement(StatementPtr statement,
+                                                                const std::shared_ptr<FetchRequest>& request) {
     if (!statement) return nullptr;
-    if (!bindPredicateValues(*statement, db, request->predicate,
+    if (!bindPredicateValues(*statement, requireDatabase(), request->predicate,
                              [this](const Variant& value) { return guessBindTypeForValue(value); })) {
         return nullptr;
     }
@@ -117,7 +120,15 @@ StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForRequest(
 
 VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest>& request,
                                               const std::shared_ptr<ObjectContext>& context) {
-    auto statement = preparedStatementForRequest(request, "*");
+    // A fetch with the text of the last one (a screen reading its rows block by block) runs that statement
+    // again. It is taken out while it runs, so that a fetch started meanwhile prepares its own.
+    std::string sql = sqlForRequest(request, "*");
+    StatementPtr statement;
+    if (lastFetch_ && lastFetch_->sql() == sql) {
+        statement = boundStatement(std::move(lastFetch_), request);
+    } else {
+        statement = boundStatement(requireDatabase().prepare(sql), request);
+    }
     std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
     if (!rows || database_->error()) raiseDatabaseError("executeRequest Error: ");
 
@@ -172,6 +183,8 @@ VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest
         result.emplace_back(object);
     }
     if (database_->error()) raiseDatabaseError("executeRequest Error: ");
+    rows.reset();
+    lastFetch_ = std::move(statement);
     return result;
 }
 

@@ -178,6 +178,28 @@ TEST_F(FetchTest, SortsLimitsFiltersAndCollectsDistinctValues) {
     (void)c;
 }
 
+// Fetches with one text run one statement again: each run reads the file anew with its own values.
+TEST_F(FetchTest, ARepeatedTextRunsWithItsNewValues) {
+    account("Alpha", 1);
+    account("Beta", 2);
+    context->save();
+    auto byTitle = [&](const Variant& title) {
+        auto request = requestFor(model, "Account");
+        request->predicate = Predicate::predicateWithFormat("title = ?", title);
+        return titles(context->executeFetchRequest(request));
+    };
+    EXPECT_EQ(byTitle(Variant("Alpha")), (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(byTitle(Variant("Beta")), (std::vector<std::string>{"Beta"}));
+    EXPECT_EQ(byTitle(Variant()), (std::vector<std::string>{}));
+
+    auto wrong = requestFor(model, "Account");
+    wrong->predicate = std::make_shared<Predicate>("title = ?", platform::VariantArray{Variant("a"), Variant("b")});
+    EXPECT_THROW(context->executeFetchRequest(wrong), StorageException);
+
+    rawConnection()->executeSQL("UPDATE z_account SET z_title = 'Gamma' WHERE z_title = 'Alpha'");
+    EXPECT_EQ(byTitle(Variant("Gamma")), (std::vector<std::string>{"Gamma"}));
+}
+
 TEST_F(FetchTest, CountsAndSums) {
     auto a = account("Alpha", 1);
     transaction(a, "one", 1050);
