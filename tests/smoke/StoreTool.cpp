@@ -3,12 +3,12 @@
 // controller on its context, the register's chain operations), so penwick opens what it seeds; the program writes
 // no version stamp and runs no migration for a store that exists, so there is nothing more to prepare.
 //
-//   penwick_store_tool seed STORE_FILE SPEC_FILE
-//       Adds the spec's accounts, transactions, transfers and schedules to the store, creating the file (and its
+//   penwick_store_tool seed STORE_FILE SEED_FILE
+//       Adds the seed file's accounts, transactions, transfers and schedules to the store, creating the file (and its
 //       missing folders, private) when there is none. The program's store is
 //       "$XDG_DATA_HOME/Penwick/Accounts/Accounts.sqlite". Everything is saved at once at the end, or nothing.
 //   penwick_store_tool dump [--balances] STORE_FILE
-//       Prints the store, one line per item in the spec's field syntax: for each account in title order, its
+//       Prints the store, one line per item in the seed file's field syntax: for each account in title order, its
 //       line, its transactions in chain order, then its schedules in the order they were made. --balances adds
 //       to each transaction line the running balance and the position the store holds for it (see below).
 //   penwick_store_tool settings DATA_FOLDER KEY VALUE
@@ -18,9 +18,9 @@
 //       "last_account_id_selected"), anything else as text.
 //
 // Neither seed nor dump works while penwick has the store open (the store is locked; status 1).
-// Exit status: 0 done, 1 a file could not be opened or written, 2 a usage or spec error (nothing saved).
+// Exit status: 0 done, 1 a file could not be opened or written, 2 a usage or seed file error (nothing saved).
 //
-// The spec (and dump) syntax: one record per line, fields separated by "|", taken as written (no blanks trimmed).
+// The seed (and dump) syntax: one record per line, fields separated by "|", taken as written (no blanks trimmed).
 // In a field "\|", "\\", "\t", "\n" and "\r" stand for "|", "\", TAB, LF and CR. Empty lines and lines starting
 // with "#" are skipped. After the fixed fields come options NAME=VALUE in any order. DATE is YYYY-MM-DD, "today",
 // or "today+N" / "today-N" (days); AMOUNT is a decimal with "." ("-20.25"); "-" stands for no date where allowed.
@@ -43,7 +43,7 @@
 // Dump lines (amounts "#0.00" with ".", dates YYYY-MM-DD, "-" for none):
 //   account|TITLE|CURRENT_BALANCE|ID
 //   transaction|ACCOUNT|DATE|TYPE|DESCRIPTION|AMOUNT|POSTED|CONFIRMED|MEMO|TRANSFER_PEER_ACCOUNT|VOID
-//       with --balances followed by |balance=BALANCE|order=SORT_ORDER (not spec syntax: seed refuses them)
+//       with --balances followed by |balance=BALANCE|order=SORT_ORDER (not seed syntax: seed refuses them)
 //   schedule|ACCOUNT|DATE|TYPE|DESCRIPTION|AMOUNT|title=..|mode=..|transfer=..|every=N:unit|count=N|kind=..|
 //       advance=N|autoconfirm=..|posted=..|enabled=..|memo=..   (one line)
 //
@@ -89,8 +89,8 @@ constexpr int kFileError = 1;
 constexpr const char* kStoreFolderName = "Accounts";  // the program's store folder in its data folder
 constexpr const char* kNoValue = "-";
 
-// A mistake in the command line or the spec; the tool ends with kUsageError.
-struct SpecError : std::runtime_error {
+// A mistake in the command line or the seed file; the tool ends with kUsageError.
+struct SeedError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -144,7 +144,7 @@ std::string joined(const std::vector<std::string>& fields) {
     return line;
 }
 
-// One spec record: its fixed fields and its options.
+// One seed record: its fixed fields and its options.
 struct Record {
     std::vector<std::string> fields;
     std::map<std::string, std::string> options;
@@ -159,7 +159,7 @@ Record parseRecord(std::string_view line, size_t fixedFields, const std::vector<
     Record record;
     auto fields = splitFields(line);
     if (fields.size() < fixedFields) {
-        throw SpecError(fields[0] + " needs " + std::to_string(fixedFields - 1) + " fields");
+        throw SeedError(fields[0] + " needs " + std::to_string(fixedFields - 1) + " fields");
     }
     record.fields.assign(fields.begin(), fields.begin() + long(fixedFields));
     for (size_t i = fixedFields; i < fields.size(); ++i) {
@@ -167,7 +167,7 @@ Record parseRecord(std::string_view line, size_t fixedFields, const std::vector<
         const std::string name = fields[i].substr(0, equals);
         if (equals == std::string::npos ||
             std::find(optionNames.begin(), optionNames.end(), name) == optionNames.end()) {
-            throw SpecError("unknown option '" + fields[i] + "'");
+            throw SeedError("unknown option '" + fields[i] + "'");
         }
         record.options[name] = fields[i].substr(equals + 1);
     }
@@ -185,7 +185,7 @@ platform::Date parseDate(const std::string& text) {
     } else if (auto date = platform::Date::fromSQL(text); date && text.size() == 10) {
         return date->noon();
     }
-    throw SpecError("not a date: '" + text + "'");
+    throw SeedError("not a date: '" + text + "'");
 }
 
 std::optional<platform::Date> parseOptionalDate(const std::string& text) {
@@ -195,7 +195,7 @@ std::optional<platform::Date> parseOptionalDate(const std::string& text) {
 
 platform::Currency parseAmount(const std::string& text) {
     if (auto amount = platform::Currency::parse(text)) return *amount;
-    throw SpecError("not an amount: '" + text + "'");
+    throw SeedError("not an amount: '" + text + "'");
 }
 
 std::optional<int64_t> integerIn(const std::string& text) {
@@ -207,13 +207,13 @@ std::optional<int64_t> integerIn(const std::string& text) {
 
 int64_t parseInteger(const std::string& text) {
     if (auto value = integerIn(text)) return *value;
-    throw SpecError("not a whole number: '" + text + "'");
+    throw SeedError("not a whole number: '" + text + "'");
 }
 
 bool parseYesNo(const std::string& text) {
     if (text == "yes") return true;
     if (text == "no") return false;
-    throw SpecError("not yes or no: '" + text + "'");
+    throw SeedError("not yes or no: '" + text + "'");
 }
 
 // A name of a table of (name, code) pairs, both ways.
@@ -240,7 +240,7 @@ int64_t codeOf(const NameTable& table, const std::string& name) {
     for (const auto& [text, code] : table) {
         if (text == name) return code;
     }
-    throw SpecError("unknown value '" + name + "'");
+    throw SeedError("unknown value '" + name + "'");
 }
 
 std::string nameOf(const NameTable& table, int64_t code) {
@@ -308,19 +308,19 @@ public:
                                            {"title", "memo", "transfer", "mode", "every", "count", "kind", "advance",
                                             "autoconfirm", "posted", "enabled"}));
         }
-        throw SpecError("unknown record '" + kind + "'");
+        throw SeedError("unknown record '" + kind + "'");
     }
 
 private:
     std::shared_ptr<Account> account(const std::string& title) {
         auto found = accounts_.find(title);
-        if (found == accounts_.end()) throw SpecError("no account '" + title + "'");
+        if (found == accounts_.end()) throw SeedError("no account '" + title + "'");
         return found->second;
     }
 
     void addAccount(const Record& record) {
         const std::string& title = record.fields[1];
-        if (accounts_.count(title)) throw SpecError("the account '" + title + "' exists already");
+        if (accounts_.count(title)) throw SeedError("the account '" + title + "' exists already");
         auto account = insert<Account>(store_);
         account->setTitle(title);
         account->setInitialBalance(parseAmount(record.fields[2]));
@@ -358,7 +358,7 @@ private:
         const auto& f = record.fields;
         auto from = account(f[1]);
         auto to = account(f[2]);
-        if (from == to) throw SpecError("a transfer needs two accounts");
+        if (from == to) throw SeedError("a transfer needs two accounts");
         const platform::Currency amount = parseAmount(f[5]);
         auto outgoing = make(from, record, f[3], f[4], "Transfer to " + to->title(), -amount);
         auto incoming = make(to, record, f[3], f[4], "Transfer from " + from->title(), amount);
@@ -388,7 +388,7 @@ private:
         int64_t count = 0;
         if (auto every = record.option("every")) {
             const size_t colon = every->find(':');
-            if (colon == std::string::npos) throw SpecError("every= needs N:unit, not '" + *every + "'");
+            if (colon == std::string::npos) throw SeedError("every= needs N:unit, not '" + *every + "'");
             schedule->setRepeatInterval(parseInteger(every->substr(0, colon)));
             schedule->setRepeatType(codeOf(kUnits, every->substr(colon + 1)));
             count = -1;
@@ -407,18 +407,18 @@ private:
     std::map<std::string, std::shared_ptr<Account>> accounts_;
 };
 
-int seed(const fs::path& storeFile, const fs::path& specFile) {
-    const std::string spec = platform::files::readText(specFile);
+int seed(const fs::path& storeFile, const fs::path& seedFile) {
+    const std::string records = platform::files::readText(seedFile);
     Store store(storeFile);
     Seeder seeder(store);
     size_t number = 0;
-    for (const std::string& line : platform::files::splitLines(spec)) {
+    for (const std::string& line : platform::files::splitLines(records)) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         try {
             seeder.add(line);
-        } catch (const SpecError& e) {
-            throw SpecError(specFile.string() + ":" + std::to_string(number) + ": " + e.what());
+        } catch (const SeedError& e) {
+            throw SeedError(seedFile.string() + ":" + std::to_string(number) + ": " + e.what());
         }
     }
     store.context->save();
@@ -491,7 +491,7 @@ int settings(const fs::path& dataFolder, const std::string& key, const std::stri
         for (const auto& account : store.controller->accounts()) {
             if (account->title() == title) id = account->objectID();
         }
-        if (id < 0) throw SpecError("no account '" + title + "'");
+        if (id < 0) throw SeedError("no account '" + title + "'");
         table->setIntegerValue(key, id);
     } else if (value == "true" || value == "false") {
         table->setBooleanValue(key, value == "true");
@@ -505,7 +505,7 @@ int settings(const fs::path& dataFolder, const std::string& key, const std::stri
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: penwick_store_tool seed STORE_FILE SPEC_FILE\n"
+                 "usage: penwick_store_tool seed STORE_FILE SEED_FILE\n"
                  "       penwick_store_tool dump [--balances] STORE_FILE\n"
                  "       penwick_store_tool settings DATA_FOLDER KEY VALUE\n"
                  "(the syntax is described at the top of tests/smoke/StoreTool.cpp)\n");
@@ -523,7 +523,7 @@ int main(int argc, char** argv) {
             return dump(args[2], /*withBalances=*/true);
         if (args.size() == 4 && args[0] == "settings") return settings(args[1], args[2], args[3]);
         return usage();
-    } catch (const SpecError& e) {
+    } catch (const SeedError& e) {
         std::fprintf(stderr, "penwick_store_tool: %s\n", e.what());
         return kUsageError;
     } catch (const platform::RuntimeException& e) {

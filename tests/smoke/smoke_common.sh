@@ -264,11 +264,11 @@ wait_for_store() {
     fail "the store answers '$seen' to '$1', expected '$2'"
 }
 
-# Seeds the store with the spec on standard input and selects "Checking" for the first start. The update check goes
+# Seeds the store with the records on standard input and selects "Checking" for the first start. The update check goes
 # to a loopback port where nothing listens, so nothing leaves the machine.
 seed() {
-    cat >"$work/spec"
-    "$store_tool" seed "$store" "$work/spec" || fail "seeding ended with status $?"
+    cat >"$work/seed"
+    "$store_tool" seed "$store" "$work/seed" || fail "seeding ended with status $?"
     "$store_tool" settings "$data" last_account_id_selected account:Checking || fail "settings ended with status $?"
     "$store_tool" settings "$data" update_check_address "http://127.0.0.1:9/" || fail "settings ended with status $?"
 }

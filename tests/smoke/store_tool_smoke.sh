@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the test-only store tool (StoreTool.cpp) that the smoke tests of the real program use.
 #
-#   store_tool_smoke.sh round-trip TOOL          a seeded store dumps exactly as seeded, twice alike; a spec with a
+#   store_tool_smoke.sh round-trip TOOL          a seeded store dumps exactly as seeded, twice alike; a seed file with a
 #                                                mistake ends with status 2, names its line and saves nothing;
 #                                                settings values land in Settings.sqlite with their kinds
 #   store_tool_smoke.sh penwick TOOL PENWICK CLOSER
@@ -21,7 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
 
 # The worked example of the register, a transfer, texts that need escapes, an unconfirmed and a void row, and two
 # schedules due only in the future (penwick posts schedules that fell due when it starts).
-cat >"$work/spec" <<'EOF'
+cat >"$work/seed" <<'EOF'
 # accounts first: the records below name them
 account|Checking|100|scope=all
 account|Savings|0|filter=outstanding
@@ -50,7 +50,7 @@ EOF
 }
 
 seed_example() {
-    "$tool" seed "$store" "$work/spec" || fail "seeding ended with status $?"
+    "$tool" seed "$store" "$work/seed" || fail "seeding ended with status $?"
 }
 
 case "$mode" in
@@ -58,15 +58,15 @@ round-trip)
     seed_example
     [ "$(stat -c %a "$data/Accounts")" = 700 ] || fail "the store folder is not private"
     "$tool" dump "$store" >"$work/dump" || fail "dump ended with status $?"
-    diff <(expected) "$work/dump" >&2 || fail "the dump differs from the seeded spec"
+    diff <(expected) "$work/dump" >&2 || fail "the dump differs from the seeded records"
     "$tool" dump "$store" | cmp -s - "$work/dump" || fail "a second dump differs"
 
     printf 'account|Brokerage|0\ntransaction|Nowhere|2024-03-01|||1\n' >"$work/bad"
     "$tool" seed "$store" "$work/bad" 2>"$work/stderr"
     status=$?
-    [ "$status" -eq 2 ] || fail "a bad spec ended with status $status"
+    [ "$status" -eq 2 ] || fail "a bad seed file ended with status $status"
     grep -q "bad:2: no account 'Nowhere'" "$work/stderr" || fail "the error was: $(cat "$work/stderr")"
-    "$tool" dump "$store" | cmp -s - "$work/dump" || fail "a bad spec changed the store"
+    "$tool" dump "$store" | cmp -s - "$work/dump" || fail "a bad seed file changed the store"
 
     "$tool" settings "$data" last_account_id_selected account:Savings || fail "settings ended with status $?"
     "$tool" settings "$data" default_sort_ascending true || fail "settings ended with status $?"
