@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 #include <cairo.h>
 
@@ -99,38 +100,148 @@ void Graphics::copySettingsFrom(const Graphics& other) {
     fontState_ = other.fontState_;
 }
 
+std::optional<Graphics::Box> Graphics::ownClipBox() const {
+    if (clipBox_) return clipBox_;
+    // A context someone else made: its clip is known when it is one rectangle and the transformation keeps
+    // rectangles upright.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0) return std::nullopt;
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr_);
+    std::optional<Box> box;
+    if (clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles == 1) {
+        const cairo_rectangle_t& r = clips->rectangles[0];
+        const double x1 = m.x0 + m.xx * r.x, x2 = m.x0 + m.xx * (r.x + r.width);
+        const double y1 = m.y0 + m.yy * r.y, y2 = m.y0 + m.yy * (r.y + r.height);
+        box = Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    }
+    cairo_rectangle_list_destroy(clips);
+    return box;
+}
+
 std::shared_ptr<Graphics> Graphics::clip(double x, double y, double w, double h) {
     // A context of its own on the same surface, with this one's transformation and clip, so parent and child
     // never disturb each other's state whatever order they are used and released in.
     cairo_t* child = cairo_create(cairo_get_group_target(cr_));
     cairo_matrix_t matrix;
     cairo_get_matrix(cr_, &matrix);
-    cairo_set_matrix(child, &matrix);
+    const double right = x + std::max(w, 0.0), bottom = y + std::max(h, 0.0);
 
-    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr_);
-    if (clips->status == CAIRO_STATUS_SUCCESS) {
-        for (int i = 0; i < clips->num_rectangles; ++i) {
-            const cairo_rectangle_t& r = clips->rectangles[i];
-            cairo_rectangle(child, r.x, r.y, r.width, r.height);
+    std::optional<Box> childBox;
+    if (matrix.xy == 0 && matrix.yx == 0) {
+        if (const std::optional<Box> parentBox = ownClipBox()) {
+            // Both rectangles upright: the clip is their intersection, set once in the untransformed space.
+            const double x1 = matrix.x0 + matrix.xx * x, x2 = matrix.x0 + matrix.xx * right;
+            const double y1 = matrix.y0 + matrix.yy * y, y2 = matrix.y0 + matrix.yy * bottom;
+            Box box{std::max(parentBox->x1, std::min(x1, x2)), std::max(parentBox->y1, std::min(y1, y2)),
+                    std::min(parentBox->x2, std::max(x1, x2)), std::min(parentBox->y2, std::max(y1, y2))};
+            if (box.x2 < box.x1) box.x2 = box.x1;
+            if (box.y2 < box.y1) box.y2 = box.y1;
+            cairo_rectangle(child, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+            cairo_clip(child);
+            childBox = box;
         }
-        if (clips->num_rectangles == 0) cairo_rectangle(child, 0, 0, 0, 0);
-        cairo_clip(child);
-    } else {
-        double x1, y1, x2, y2;
-        cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-        cairo_rectangle(child, x1, y1, x2 - x1, y2 - y1);
+    }
+    cairo_set_matrix(child, &matrix);
+    if (!childBox) {
+        cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr_);
+        if (clips->status == CAIRO_STATUS_SUCCESS) {
+            for (int i = 0; i < clips->num_rectangles; ++i) {
+                const cairo_rectangle_t& r = clips->rectangles[i];
+                cairo_rectangle(child, r.x, r.y, r.width, r.height);
+            }
+            if (clips->num_rectangles == 0) cairo_rectangle(child, 0, 0, 0, 0);
+            cairo_clip(child);
+        } else {
+            double x1, y1, x2, y2;
+            cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+            cairo_rectangle(child, x1, y1, x2 - x1, y2 - y1);
+            cairo_clip(child);
+        }
+        cairo_rectangle_list_destroy(clips);
+        cairo_rectangle(child, x, y, right - x, bottom - y);
         cairo_clip(child);
     }
-    cairo_rectangle_list_destroy(clips);
-
     cairo_translate(child, x, y);
-    cairo_rectangle(child, 0, 0, std::max(w, 0.0), std::max(h, 0.0));
-    cairo_clip(child);
 
     auto g = std::shared_ptr<Graphics>(new Graphics(child, w, h, scaleX_, scaleY_, target_));
+    g->clipBox_ = childBox;
     g->copySettingsFrom(*this);
     g->Event_Created();
     return g;
+}
+
+namespace {
+
+// The images drawStamp keeps, by key, colour, pen, size and scale. Few kinds of stamps exist; the table is emptied
+// when it grows past kMostStamps.
+struct StampCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, cairo_surface_t*> images;
+    static constexpr size_t kMostStamps = 256;
+
+    ~StampCache() { clear(); }
+    void clear() {
+        for (auto& [key, image] : images) cairo_surface_destroy(image);
+        images.clear();
+    }
+};
+
+StampCache& stampCache() {
+    static StampCache cache;
+    return cache;
+}
+
+bool isWholeNumber(double value) { return std::trunc(value) == value; }
+
+}  // namespace
+
+void Graphics::drawStamp(std::string_view key, double x, double y, double w, double h,
+                         const std::function<void(const std::shared_ptr<Graphics>&)>& paint) {
+    if (w <= 0 || h <= 0) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    const double scale = scaleX_;
+    const bool copyable = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && scaleY_ == scale && scale >= 1 &&
+                          isWholeNumber(scale) && isWholeNumber((m.x0 + x) * scale) &&
+                          isWholeNumber((m.y0 + y) * scale) && isWholeNumber(w * scale) &&
+                          isWholeNumber(h * scale) && transparency_ == 0;
+    if (!copyable) {
+        paint(clip(x, y, w, h));
+        return;
+    }
+    std::string name(key);
+    name += '|' + std::to_string(color_.value()) + '|' + std::to_string(penSize_) + '|' + std::to_string(w) + 'x' +
+            std::to_string(h) + '@' + std::to_string(scale);
+    cairo_surface_t* image = nullptr;
+    {
+        StampCache& cache = stampCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto found = cache.images.find(name);
+        if (found != cache.images.end()) image = cairo_surface_reference(found->second);
+    }
+    if (!image) {
+        image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * scale), int(h * scale));
+        cairo_surface_set_device_scale(image, scale, scale);
+        cairo_t* cr = cairo_create(image);
+        auto stamp = std::shared_ptr<Graphics>(new Graphics(cr, w, h, scale, scale, std::make_shared<Target>()));
+        stamp->clipBox_ = Box{0, 0, w, h};
+        stamp->copySettingsFrom(*this);
+        stamp->Event_Created();
+        paint(stamp);
+        stamp.reset();
+        cairo_surface_flush(image);
+        StampCache& cache = stampCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.images.size() >= StampCache::kMostStamps) cache.clear();
+        cache.images.emplace(std::move(name), cairo_surface_reference(image));
+    }
+    cairo_new_path(cr_);
+    cairo_set_source_surface(cr_, image, x, y);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_fill(cr_);
+    cairo_surface_destroy(image);
+    markDrawn();
 }
 
 void Graphics::setTransparency(double value) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,15 @@ public:
     void drawPicture(const Picture& picture, double x, double y, double w = kUnspecified, double h = kUnspecified,
                      double sx = 0, double sy = 0, double sw = kUnspecified, double sh = kUnspecified);
 
+    // Draws what paint draws into the w x h area at (x, y), through a graphics whose origin is that corner and
+    // which is confined to the area. What paint draws must follow from key and from this graphics's drawing colour
+    // and pen size alone: the first drawing is kept as an image, and later calls with the same key, colour, pen,
+    // size and scale copy that image instead of drawing again. A copy blends the drawing as a whole, so where its
+    // parts overlap a channel may round one level apart from drawing them one by one. Where a copy could differ
+    // more (a corner between device pixels, a stretched or turned context, transparency) paint draws every time.
+    void drawStamp(std::string_view key, double x, double y, double w, double h,
+                   const std::function<void(const std::shared_ptr<Graphics>&)>& paint);
+
     // The standard alert icons, 32 x 32 with their top-left corner at (x, y).
     void drawCautionIcon(double x, double y) { drawIcon(StandardIcon::Caution, x, y); }
     void drawNoteIcon(double x, double y) { drawIcon(StandardIcon::Note, x, y); }
@@ -176,7 +186,16 @@ private:
     void fontChanged() { fontDirty_ = true; }
     void drawIconGlyph(StandardIcon icon, double x, double y);
 
+    // An axis-aligned rectangle in the space of a fresh context on the surface (before any transformation).
+    struct Box {
+        double x1, y1, x2, y2;
+    };
+    // The clip of cr_ as such a rectangle, or nothing when it is not known to be one.
+    std::optional<Box> ownClipBox() const;
+
     cairo_t* cr_ = nullptr;
+    // Set by clip() on the graphics it makes: cr_'s clip is exactly this rectangle.
+    std::optional<Box> clipBox_;
     double width_ = 0;
     double height_ = 0;
     double scaleX_ = 1;

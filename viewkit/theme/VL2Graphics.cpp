@@ -102,6 +102,15 @@ void VL2Graphics::popTransparency() {
     transparency.pop_back();
 }
 
+void VL2Graphics::DrawStamp(const std::string& key, int64_t left, int64_t top, int64_t width, int64_t height,
+                            const StampPainter& paint) {
+    context_->drawStamp(key, d(left), d(top), d(width), d(height),
+                        [&paint](const std::shared_ptr<platform::Graphics>& stamp) {
+                            VL2Graphics inStamp(stamp);
+                            paint(inStamp, 0, 0);
+                        });
+}
+
 int64_t VL2Graphics::StringWidth(const std::string& text) { return roundedUp(context_->textWidth(text)); }
 
 int64_t VL2Graphics::StringHeight(const std::string& text, int64_t wrapWidth) {

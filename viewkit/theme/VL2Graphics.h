@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,14 @@ public:
     // rectangle or wider starts at its left edge.
     void DrawString(const std::string& text, const platform::Rect& rect, Vorlen2Engine::VL2Alignment alignment,
                     bool condense);
+
+    // ---- Stamps ----
+    // Draws what paint draws into the area (left, top, width, height), given the graphics to draw through and the
+    // area's top-left corner in it. The drawing must follow from key and the colour and pen in force alone: it is
+    // made once and copied afterwards where the copy looks the same (see platform::Graphics::drawStamp).
+    using StampPainter = std::function<void(VL2Graphics& g, int64_t left, int64_t top)>;
+    virtual void DrawStamp(const std::string& key, int64_t left, int64_t top, int64_t width, int64_t height,
+                           const StampPainter& paint);
 
     // ---- Shapes ----
     // Makes the rectangle fully clear, whatever the colour and transparency.

@@ -1,5 +1,7 @@
 #include "viewkit/theme/VL2Theme.h"
 
+#include <cmath>
+
 #include "platform/Dictionary.h"
 #include "platform/Exceptions.h"
 #include "viewkit/core/VL2TagRect.h"
@@ -111,13 +113,39 @@ int64_t VL2Theme::scrollArrowDirection(int64_t orientation, bool decrement) {
     return NoArrow;
 }
 
-void VL2Theme::drawCheckMark(VL2Graphics& g, const platform::Rect& spot) {
+namespace {
+
+void drawCheckMarkLines(VL2Graphics& g, const platform::Rect& spot) {
+    const auto truncated = [](double value) { return static_cast<int64_t>(value); };
     const double L = spot.Left, T = spot.Top, W = spot.Width, H = spot.Height;
     const int64_t midX = truncated(L + W / 2), midY = truncated(T + H / 2 + 1);
     g.PushPenSize(2, 2);
     g.DrawLine(truncated(L + 3), truncated(T + 3), midX, midY);
     g.DrawLine(midX, midY, truncated(L + W - 1), truncated(T - 1));
     g.PopPenSize();
+}
+
+// Room around the spot that holds all of the mark: it reaches above the spot and its pen hangs past the right end.
+constexpr int64_t kCheckMarkMargin = 4;
+
+}  // namespace
+
+void VL2Theme::drawCheckMark(VL2Graphics& g, const platform::Rect& spot) {
+    const bool whole = std::trunc(spot.Left) == spot.Left && std::trunc(spot.Top) == spot.Top &&
+                       std::trunc(spot.Width) == spot.Width && std::trunc(spot.Height) == spot.Height;
+    if (!whole) {
+        drawCheckMarkLines(g, spot);
+        return;
+    }
+    // A register shows a mark on most rows: it is drawn once per size and colour, then copied.
+    const int64_t m = kCheckMarkMargin;
+    const auto left = static_cast<int64_t>(spot.Left), top = static_cast<int64_t>(spot.Top);
+    const auto width = static_cast<int64_t>(spot.Width), height = static_cast<int64_t>(spot.Height);
+    g.DrawStamp("check mark", left - m, top - m, width + 2 * m, height + 2 * m,
+                [width, height](VL2Graphics& stamp, int64_t stampLeft, int64_t stampTop) {
+                    drawCheckMarkLines(stamp, platform::Rect(double(stampLeft + m), double(stampTop + m),
+                                                             double(width), double(height)));
+                });
 }
 
 VL2DefaultTheme::VL2DefaultTheme() {

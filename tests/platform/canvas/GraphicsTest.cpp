@@ -120,6 +120,66 @@ TEST(GraphicsClip, InheritsTransparencyAndOutlivesParent) {
     EXPECT_NEAR(picture->pixel(5, 5).alpha(), 127, 2);
 }
 
+// A stamp copied from its kept image leaves the pixels that drawing it there leaves, over what was drawn before;
+// where a copy could differ more it is drawn every time.
+TEST(GraphicsStamp, CopiesLeaveThePixelsOfDrawing) {
+    struct Case {
+        const char* name;
+        double scale;
+        double x1, y1, x2, y2;  // the two places the stamp goes
+        Color color;
+        double transparency;
+        int paintsExpected;
+    };
+    const Case cases[] = {
+        {"whole places", 1, 3, 2, 20, 11, Color(0x1675BD), 0, 1},
+        {"double resolution", 2, 3, 2, 20, 11, Color(0x1675BD), 0, 1},
+        {"half clear colour", 1, 3, 2, 20, 11, Color(0x80FF0000), 0, 1},
+        {"between pixels", 1, 3.5, 2, 20, 11.25, Color(0x1675BD), 0, 2},
+        {"transparency", 1, 3, 2, 20, 11, Color(0x1675BD), 30, 2},
+    };
+    const auto mark = [](Graphics& g) {
+        g.setPenSize(2);
+        g.drawLine(1, 3, 4, 7);
+        g.drawLine(4, 7, 9, 0);
+    };
+    for (const auto& c : cases) {
+        Canvas stamped(40, 30, c.scale), drawn(40, 30, c.scale);
+        int paints = 0;
+        for (Canvas* canvas : {&stamped, &drawn}) {
+            auto& g = *canvas->g;
+            g.setDrawingColor(Color(0xE9F0F5));
+            g.fillRectangle(0, 0, 40, 15);
+            g.setDrawingColor(c.color);
+            g.setTransparency(c.transparency);
+            for (const auto& [x, y] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
+                if (canvas == &drawn) {
+                    mark(*g.clip(x, y, 12, 10));
+                } else {
+                    g.drawStamp(c.name, x, y, 12, 10, [&](const std::shared_ptr<Graphics>& s) {
+                        ++paints;
+                        mark(*s);
+                    });
+                }
+            }
+        }
+        EXPECT_EQ(paints, c.paintsExpected) << c.name;
+        int furthest = 0;
+        for (int y = 0; y < stamped.picture->pixelHeight(); ++y) {
+            for (int x = 0; x < stamped.picture->pixelWidth(); ++x) {
+                const Color a = stamped.at(x, y), b = drawn.at(x, y);
+                for (int shift : {0, 8, 16, 24}) {
+                    furthest = std::max(furthest, std::abs(int((a.value() >> shift) & 0xFF) -
+                                                           int((b.value() >> shift) & 0xFF)));
+                }
+            }
+        }
+        // A copy blends the drawing as a whole: where its two lines overlap it may round one level apart.
+        EXPECT_LE(furthest, c.paintsExpected == 1 ? 1 : 0) << c.name;
+        EXPECT_TRUE(stamped.inked(int(9 * c.scale), int(9 * c.scale))) << c.name;  // the mark is there at all
+    }
+}
+
 TEST(GraphicsStrokes, LieInsideTheShape) {
     const int W = 20, H = 12;
     for (double pen : {1.0, 3.0}) {

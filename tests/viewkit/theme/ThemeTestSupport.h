@@ -117,6 +117,10 @@ public:
         logList("DrawPolygon", points);
         VL2Graphics::DrawPolygon(points);
     }
+    // A stamp is drawn where it stands, so that its drawing calls show.
+    void DrawStamp(const std::string&, int64_t left, int64_t top, int64_t, int64_t, const StampPainter& paint) override {
+        paint(*this, left, top);
+    }
     void FillPolygon(const std::vector<int64_t>& points) override {
         logList("FillPolygon", points);
         VL2Graphics::FillPolygon(points);
