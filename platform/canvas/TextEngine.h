@@ -86,7 +86,7 @@ private:
     std::list<Entry> lru_;
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> layouts_;
     Key probe_;
-    static constexpr size_t kMaxLayouts = 1024;
+    static constexpr size_t kMaxLayouts = 4096;
 };
 
 }  // namespace platform

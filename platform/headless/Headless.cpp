@@ -238,12 +238,15 @@ cairo_surface_t* HeadlessWindow::paint(const std::vector<PixelRect>& dirty) {
     auto keep = shared_from_this();
     const int deviceWidth = std::max(static_cast<int>(bounds_.width * scale_ + 0.5), 1);
     const int deviceHeight = std::max(static_cast<int>(bounds_.height * scale_ + 0.5), 1);
+    auto sink = eventSink();
     if (reusableSurface(deviceWidth, deviceHeight)) {
-        // Cleared to transparent, as a fresh image starts.
-        cairo_surface_flush(surface_);
-        std::memset(cairo_image_surface_get_data(surface_), 0,
-                    size_t(cairo_image_surface_get_stride(surface_)) * size_t(deviceHeight));
-        cairo_surface_mark_dirty(surface_);
+        // Cleared to transparent, as a fresh image starts, unless the paint covers what it repaints anyway.
+        if (!sink || !sink->Event_PaintIsOpaque()) {
+            cairo_surface_flush(surface_);
+            std::memset(cairo_image_surface_get_data(surface_), 0,
+                        size_t(cairo_image_surface_get_stride(surface_)) * size_t(deviceHeight));
+            cairo_surface_mark_dirty(surface_);
+        }
     } else {
         if (surface_) cairo_surface_destroy(surface_);
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, deviceWidth, deviceHeight);
@@ -252,7 +255,7 @@ cairo_surface_t* HeadlessWindow::paint(const std::vector<PixelRect>& dirty) {
     cairo_t* cr = cairo_create(surface_);
     ++paintCount_;
     try {
-        if (auto sink = eventSink()) paintThroughSink(*sink, cr, bounds_.width, bounds_.height, scale_, dirty);
+        if (sink) paintThroughSink(*sink, cr, bounds_.width, bounds_.height, scale_, dirty);
     } catch (...) {
         cairo_destroy(cr);
         throw;

@@ -28,6 +28,9 @@ public:
     virtual void Event_Opening() {}
     // Paint: the graphics covers the whole canvas; dirty lists the areas to repaint, empty meaning all of it.
     virtual void Event_Paint(Graphics& graphics, const std::vector<PixelRect>& dirty) {}
+    // True when a paint covers every pixel of the areas it repaints with opaque colour, so that what the canvas
+    // held before need not be cleared first.
+    virtual bool Event_PaintIsOpaque() { return false; }
     virtual void Event_Activated() {}
     virtual void Event_Deactivated() {}
     // The close query: true refuses the close. appQuitting is true when the application is quitting.

@@ -69,6 +69,12 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
     Vorlen2Engine::VL2CompositeRect(vg, mView, all);
 }
 
+bool VL2HostWindow::Event_PaintIsOpaque() {
+    auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(Vorlen2Engine::VL2ApplicationObject());
+    auto theme = application ? application->applicationTheme() : nullptr;
+    return theme && theme->BackgroundColor.alpha() == 0;
+}
+
 void VL2HostWindow::Event_Activated() {
     VL2Graphics::setSharedMeasuringPicture(BitmapForCaching(1, 1));
     mActive = true;

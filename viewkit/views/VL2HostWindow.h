@@ -41,6 +41,9 @@ public:
     // views once into the union of the areas (the whole window when none is given), so several areas marked in one
     // frame cost one paint of each view.
     void Event_Paint(platform::Graphics& graphics, const std::vector<platform::PixelRect>& dirty) override;
+    // A paint fills the whole window with the theme's background colour where no opaque view lies: opaque when
+    // that colour is.
+    bool Event_PaintIsOpaque() override;
     // Gives text measuring a picture of this window's resolution, then activates the root views and raises
     // Activate.
     void Event_Activated() override;

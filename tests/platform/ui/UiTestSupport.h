@@ -21,6 +21,7 @@ public:
     bool takePresses = true;
     bool takeKeys = true;
     bool refuseClose = false;
+    bool paintIsOpaque = false;
     std::function<void(int, int)> onMouseDown;
     std::function<bool(platform::MenuItem&, int, int)> buildContextualMenu;
     std::function<void(platform::Graphics&, const std::vector<platform::PixelRect>&)> onPaint;
@@ -30,6 +31,7 @@ public:
         log.push_back("paint " + std::to_string(dirty.size()));
         if (onPaint) onPaint(g, dirty);
     }
+    bool Event_PaintIsOpaque() override { return paintIsOpaque; }
     void Event_Activated() override { log.push_back("activated"); }
     void Event_Deactivated() override { log.push_back("deactivated"); }
     bool Event_CancelClosing(bool quitting) override {

@@ -303,6 +303,13 @@ TEST_F(WindowEvents, EveryPaintStartsFromATransparentImageAndLeavesHeldImagesAlo
     EXPECT_EQ(window->pixel(0, 0), 0xFF00FF00u);
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(held))[0], 0u);
     cairo_surface_destroy(held);
+
+    // A sink whose paint is opaque paints over the last image as it stands.
+    sink->paintIsOpaque = true;
+    fill = 0;
+    window->paint();
+    EXPECT_EQ(window->pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(window->pixel(12, 12), 0xFF0000FFu);
 }
 
 TEST_F(WindowEvents, FocusAndEnterExitReachTheSink) {
