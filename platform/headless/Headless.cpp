@@ -253,6 +253,13 @@ cairo_surface_t* HeadlessWindow::paint(const std::vector<PixelRect>& dirty) {
         cairo_surface_set_device_scale(surface_, scale_, scale_);
     }
     cairo_t* cr = cairo_create(surface_);
+    if (!dirty.empty()) {
+        // As a desktop window's paint: confined to the areas to repaint.
+        for (const PixelRect& area : dirty) {
+            if (!area.isEmpty()) cairo_rectangle(cr, area.left, area.top, area.width, area.height);
+        }
+        cairo_clip(cr);
+    }
     ++paintCount_;
     try {
         if (sink) paintThroughSink(*sink, cr, bounds_.width, bounds_.height, scale_, dirty);

@@ -83,10 +83,11 @@ public:
     void deactivate();
     void setScaleFactor(double scale);
 
-    // Paints the canvas (dirty empty: all of it) into an ARGB32 image of size x scale device pixels, cleared to
-    // transparent first, and answers it; it stays valid until the next paint or the window's end. The image of
-    // the last paint is reused when its size and scale still fit and nobody else holds a reference to it; then a
-    // sink whose paint is opaque (Event_PaintIsOpaque) paints over it without the clearing.
+    // Paints the canvas (dirty empty: all of it; else, as on a desktop window, the drawing is confined to the dirty
+    // areas) into an ARGB32 image of size x scale device pixels, cleared to transparent first, and answers it; it
+    // stays valid until the next paint or the window's end. The image of the last paint is reused when its size
+    // and scale still fit and nobody else holds a reference to it; then a sink whose paint is opaque
+    // (Event_PaintIsOpaque) paints over it without the clearing.
     cairo_surface_t* paint(const std::vector<PixelRect>& dirty = {});
     // Paints the areas invalidated since the last paint, if any, and forgets them.
     cairo_surface_t* paintInvalidated();

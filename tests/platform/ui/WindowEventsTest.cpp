@@ -277,7 +277,7 @@ TEST_F(WindowEvents, PaintHandsTheSinkAGraphicsOverTheCanvas) {
     EXPECT_EQ(sink->take(), (Log{"scale-changed", "paint 0"}));
 }
 
-TEST_F(WindowEvents, EveryPaintStartsFromATransparentImageAndLeavesHeldImagesAlone) {
+TEST_F(WindowEvents, APaintStartsFromATransparentImageUnlessOpaqueAndLeavesHeldImagesAlone) {
     uint32_t fill = 0x00FF0000;
     sink->onPaint = [&fill](Graphics& g, const std::vector<PixelRect>&) {
         if (fill != 0) {
@@ -304,12 +304,19 @@ TEST_F(WindowEvents, EveryPaintStartsFromATransparentImageAndLeavesHeldImagesAlo
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(held))[0], 0u);
     cairo_surface_destroy(held);
 
-    // A sink whose paint is opaque paints over the last image as it stands.
+    // A sink whose paint is opaque paints over the last image as it stands, and a paint of some areas draws
+    // nothing outside them.
     sink->paintIsOpaque = true;
     fill = 0;
     window->paint();
     EXPECT_EQ(window->pixel(0, 0), 0xFF00FF00u);
     EXPECT_EQ(window->pixel(12, 12), 0xFF0000FFu);
+    fill = 0x00FF0000;
+    window->paint({{0, 0, 4, 4}, {30, 30, 2, 2}});
+    EXPECT_EQ(window->pixel(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(window->pixel(31, 31), 0xFFFF0000u);
+    EXPECT_EQ(window->pixel(12, 12), 0xFF0000FFu);
+    EXPECT_EQ(window->pixel(20, 20), 0xFF00FF00u);
 }
 
 TEST_F(WindowEvents, FocusAndEnterExitReachTheSink) {
