@@ -9,6 +9,7 @@
 #include "viewkit/theme/VL2Theme.h"
 #include "viewkit/theme/Vorlen2ColorExtends.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/Vorlen2Compositing.h"
 
 namespace {
 
@@ -285,6 +286,18 @@ void VL2ListView::scrollToRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& pa
 }
 
 // ---- Painting ----
+
+bool VL2ListView::bandsCoverList() const {
+    if (!customBackground || rowHeight < 1 || RowColor.alpha() != 0 || AlternateRowColor.alpha() != 0) return false;
+    // The first band starts at or above the list's top (see PaintBackground).
+    const int64_t y0 = truncated(scrollOffset().Y);
+    return y0 - y0 / rowHeight * rowHeight <= 0;
+}
+
+void VL2ListView::FillBackground(VL2Graphics& g, const platform::Rect& area) {
+    if (Vorlen2Engine::VL2PaintShortcuts && g.context()->transparency() == 0 && bandsCoverList()) return;
+    VL2ScrollingView::FillBackground(g, area);
+}
 
 VL2EventAnswer<bool> VL2ListView::PaintBackground(VL2Graphics& g, const platform::Rect& area) {
     // Bands need a positive height; a smaller one would never leave the loop.

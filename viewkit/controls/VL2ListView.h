@@ -214,8 +214,13 @@ protected:
     // below 1 or both colours are clear), then, with opaque bars and no vertical bar, a translucent gutter where
     // the bar would stand.
     VL2EventAnswer<bool> PaintBackground(VL2Graphics& g, const platform::Rect& area) override;
+    // Where opaque bands cover every row of the list, the background under them is not filled first
+    // (Vorlen2Engine::VL2PaintShortcuts).
+    void FillBackground(VL2Graphics& g, const platform::Rect& area) override;
 
 private:
+    // Whether PaintBackground's bands are opaque and reach from the list's top to its bottom.
+    bool bandsCoverList() const;
     // A new path (section, row).
     static std::shared_ptr<VL2IndexPath> pathOf(int64_t section, int64_t row);
     // The same row: equal elements (a null path equals no row).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/viewkit/controls/ListTestSupport.h"
+#include "viewkit/views/Vorlen2Compositing.h"
 
 using namespace listtest;
 
@@ -227,6 +228,48 @@ TEST_F(Lists, RowBandsAlternateFromTheFirstRowsAlternateColourDownToTheBottom) {
         for (const Probe& p : c.probes) {
             EXPECT_EQ(headless->pixel(10 + 100, 10 + p.y) & 0xFFFFFF, p.colour) << c.name << " at " << p.y;
         }
+        made->Detach(/*refresh=*/false);
+    }
+}
+
+// Where the bands cover the list, its background is not filled under them: each image is the same, byte for
+// byte, as with every fill painted.
+TEST_F(Lists, OpaqueBandsStandInForTheBackgroundFill) {
+    auto headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+    // The bytes of one paint into a new, transparent image (the last one is held meanwhile).
+    const auto image = [&headless](const std::vector<platform::PixelRect>& dirty) {
+        cairo_surface_t* held = headless->surface() ? cairo_surface_reference(headless->surface()) : nullptr;
+        cairo_surface_t* surface = headless->paint(dirty);
+        const auto* data = cairo_image_surface_get_data(surface);
+        std::vector<unsigned char> bytes(
+            data, data + size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface)));
+        if (held) cairo_surface_destroy(held);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        double offset;
+        int64_t rowHeight;
+        uint32_t alternate;
+        double opacity;
+        std::vector<platform::PixelRect> dirty;
+    };
+    const Case cases[] = {
+        {"unscrolled", 0, 20, 0xDDDDDD, 1, {}},
+        {"scrolled 25, part of it", -25, 20, 0xDDDDDD, 1, {{50, 20, 100, 35}}},
+        {"a half clear band colour", 0, 20, 0x80DDDDDD, 1, {}},
+        {"a translucent list", -25, 20, 0xDDDDDD, 0.5, {}},
+        {"row height 0", 0, 0, 0xDDDDDD, 1, {}},
+    };
+    for (const Case& c : cases) {
+        auto made = list({50}, c.rowHeight);
+        made->AlternateRowColor = platform::Color(c.alternate);
+        made->Opacity = c.opacity;
+        made->setScrollOffset({0, c.offset});
+        Vorlen2Engine::VL2PaintShortcuts = false;
+        const auto everyFill = image(c.dirty);
+        Vorlen2Engine::VL2PaintShortcuts = true;
+        EXPECT_TRUE(image(c.dirty) == everyFill) << c.name;
         made->Detach(/*refresh=*/false);
     }
 }
