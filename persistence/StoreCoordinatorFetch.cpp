@@ -169,12 +169,12 @@ VariantArray StoreCoordinator::executeRequest(const std::shared_ptr<FetchRequest
     }
 
     for (; !rows->eof(); rows->moveNext()) {
-        int64_t objectID = rows->idxField(idPosition).int64Value();
+        int64_t objectID = rows->valueAt(idPosition).toInt64();
         auto object = context->objectWithObjectID(entity, objectID);
         auto committed = std::make_shared<ValueMap>();
         committed->reserve(targets.size() + toManyKeys.size());
         for (const auto& target : targets) {
-            Variant stored = rows->idxField(target.position).value();
+            Variant stored = rows->valueAt(target.position).toVariant();
             committed->append(target.key, target.attribute ? valueFromNativeValue(stored, target.attribute) : stored);
         }
         for (const auto& key : toManyKeys) committed->append(key, Variant(platform::make<FetchFault>()));
@@ -220,7 +220,7 @@ std::vector<int64_t> StoreCoordinator::objectIDsForFetchRequest(const std::share
     std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
     if (!rows || database_->error()) raiseDatabaseError("objectIDsForFetchRequest Error: ");
     std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->idxField(1).int64Value());
+    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
     if (database_->error()) raiseDatabaseError("objectIDsForFetchRequest Error: ");
     return ids;
 }

@@ -213,6 +213,9 @@ public:
     DatabaseField field(std::string_view name);
     // The field at a position counted from 1; outside 1...columnCount raises OutOfBoundsException.
     DatabaseField idxField(int position);
+    // The stored value at a position counted from 1, as idxField(position).storedValue() but without making a
+    // field: for reading many rows. Valid until the record set moves.
+    const SqlValue& valueAt(int position) const;
 
     // Starts editing the current row. False (with the connection's error set) when there is no current row,
     // the row's table cannot be told or the row's key is not selected.
@@ -239,6 +242,8 @@ private:
     void setCell(int index, SqlValue value);
     // Finds the table and key column of the current row for update and delete.
     bool resolveTarget();
+    // Raises OutOfBoundsException for a position outside 1...columnCount.
+    void checkPosition(int position) const;
 
     std::shared_ptr<Database> database_;
     std::shared_ptr<detail::StatementHandle> statement_;

@@ -149,6 +149,15 @@ PangoLayout* TextEngine::layout(const ResolvedFont& font, bool underline, std::s
         pangoWidth = int32_t(std::lround(width * PANGO_SCALE));
         if (pangoWidth < 1) pangoWidth = 1;
     }
+    // Measuring a text and then drawing it asks for the same layout twice in a row: the last one answered is
+    // at the front of the list.
+    if (!lru_.empty()) {
+        const Key& last = lru_.front().key;
+        if (last.font == font.id && last.underline == underline && last.mode == mode && last.width == pangoWidth &&
+            last.text == text) {
+            return lru_.front().layout;
+        }
+    }
     probe_.font = font.id;
     probe_.underline = underline;
     probe_.mode = mode;

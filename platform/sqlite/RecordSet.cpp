@@ -81,10 +81,14 @@ bool RecordSet::moveNext() {
     return step();
 }
 
-std::string RecordSet::columnName(int position) const {
+void RecordSet::checkPosition(int position) const {
     if (position < 1 || position > columnCount())
         throw OutOfBoundsException("Field position " + std::to_string(position) + " is outside 1 to " +
                                    std::to_string(columnCount()));
+}
+
+std::string RecordSet::columnName(int position) const {
+    checkPosition(position);
     return names_[size_t(position - 1)];
 }
 
@@ -101,8 +105,13 @@ DatabaseField RecordSet::field(std::string_view name) {
 }
 
 DatabaseField RecordSet::idxField(int position) {
-    columnName(position);  // checks the range
+    checkPosition(position);
     return DatabaseField(selfAs<RecordSet>(), position - 1);
+}
+
+const SqlValue& RecordSet::valueAt(int position) const {
+    checkPosition(position);
+    return cell(position - 1);
 }
 
 const SqlValue& RecordSet::cell(int index) const {

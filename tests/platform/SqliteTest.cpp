@@ -307,8 +307,11 @@ TEST_F(SqliteTest, SqliteRecordSetStepsAndFindsFields) {
         EXPECT_EQ(rows->field("count(*)").int64Value(), 1);
         EXPECT_EQ(rows->idxField(1).textValue(), rows->field("key").textValue());  // positions count from 1
         EXPECT_TRUE(rows->idxField(3).isNull());
+        EXPECT_EQ(rows->valueAt(1).toText(), rows->field("key").textValue());
+        EXPECT_EQ(rows->valueAt(2).toInt64(), 1);
     }
     EXPECT_EQ(keys, "abc");
+    EXPECT_THROW(rows->valueAt(1), NilObjectException);  // no current row
     EXPECT_TRUE(rows->afterLastRow());
     EXPECT_FALSE(rows->moveNext());
     EXPECT_FALSE(db->error());
@@ -323,6 +326,8 @@ TEST_F(SqliteTest, SqliteRecordSetStepsAndFindsFields) {
     EXPECT_FALSE(rows->findField("nope"));
     EXPECT_THROW(rows->idxField(0), OutOfBoundsException);
     EXPECT_THROW(rows->idxField(2), OutOfBoundsException);
+    EXPECT_THROW(rows->valueAt(0), OutOfBoundsException);
+    EXPECT_THROW(rows->valueAt(2), OutOfBoundsException);
 
     // A field keeps its record set alive after the caller drops it.
     DatabaseField kept = db->selectSQL("SELECT 'still here' AS t")->field("t");
