@@ -165,7 +165,8 @@ std::shared_ptr<Graphics> Graphics::clip(double x, double y, double w, double h)
     cairo_translate(child, x, y);
 
     auto g = std::shared_ptr<Graphics>(new Graphics(child, w, h, scaleX_, scaleY_, target_));
-    g->clipBox_ = childBox;
+    // Known from here on whenever it is one upright rectangle, so that the child's own children clip fast.
+    g->clipBox_ = childBox ? childBox : g->ownClipBox();
     g->copySettingsFrom(*this);
     g->Event_Created();
     return g;

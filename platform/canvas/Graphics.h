@@ -194,7 +194,7 @@ private:
     std::optional<Box> ownClipBox() const;
 
     cairo_t* cr_ = nullptr;
-    // Set by clip() on the graphics it makes: cr_'s clip is exactly this rectangle.
+    // Set by clip() on the graphics it makes when cr_'s clip is exactly this rectangle.
     std::optional<Box> clipBox_;
     double width_ = 0;
     double height_ = 0;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <cairo.h>
+
 #include "platform/canvas/Graphics.h"
 #include "platform/canvas/Picture.h"
 #include "tests/platform/canvas/CanvasTestSupport.h"
@@ -106,6 +108,24 @@ TEST(GraphicsClip, ChildIsTranslatedClippedAndIndependent) {
     EXPECT_TRUE(canvas.clear(31, 31));
     parent->fillRectangle(35, 35, 5, 5);
     EXPECT_EQ(canvas.at(37, 37), Color(0xFF0000));
+}
+
+// A context clipped to more than one rectangle keeps all of its clip in its children and theirs.
+TEST(GraphicsClip, AClipOfSeveralRectanglesReachesGrandchildren) {
+    Canvas canvas(40, 40);
+    cairo_t* cr = canvas.g->cairo();
+    cairo_rectangle(cr, 0, 0, 10, 40);
+    cairo_rectangle(cr, 20, 0, 10, 40);
+    cairo_clip(cr);
+    auto parent = Graphics::forCairo(cr, 40, 40);
+    auto grandchild = parent->clip(5, 5, 20, 20)->clip(0, 0, 30, 30);
+    grandchild->setDrawingColor(Color(0x0000FF));
+    grandchild->fillRectangle(0, 0, 30, 30);
+    EXPECT_EQ(canvas.at(7, 10), Color(0x0000FF));
+    EXPECT_EQ(canvas.at(22, 10), Color(0x0000FF));
+    EXPECT_TRUE(canvas.clear(15, 10));  // between the rectangles
+    EXPECT_TRUE(canvas.clear(27, 10));  // past the child
+    EXPECT_TRUE(canvas.clear(7, 30));
 }
 
 TEST(GraphicsClip, InheritsTransparencyAndOutlivesParent) {
