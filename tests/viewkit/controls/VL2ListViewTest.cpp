@@ -236,15 +236,8 @@ TEST_F(Lists, RowBandsAlternateFromTheFirstRowsAlternateColourDownToTheBottom) {
 // byte, as with every fill painted.
 TEST_F(Lists, OpaqueBandsStandInForTheBackgroundFill) {
     auto headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
-    // The bytes of one paint into a new, transparent image (the last one is held meanwhile).
     const auto image = [&headless](const std::vector<platform::PixelRect>& dirty) {
-        cairo_surface_t* held = headless->surface() ? cairo_surface_reference(headless->surface()) : nullptr;
-        cairo_surface_t* surface = headless->paint(dirty);
-        const auto* data = cairo_image_surface_get_data(surface);
-        std::vector<unsigned char> bytes(
-            data, data + size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface)));
-        if (held) cairo_surface_destroy(held);
-        return bytes;
+        return viewstest::freshPaintBytes(*headless, dirty);
     };
     struct Case {
         const char* name;

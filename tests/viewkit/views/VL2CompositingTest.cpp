@@ -282,16 +282,8 @@ protected:
         v->Attach(surface);
         return v;
     }
-    // The bytes of one paint of the marked areas into a new, transparent image (the last one is held meanwhile),
-    // so that a pixel the paint leaves out shows.
     std::vector<unsigned char> image(const std::vector<platform::PixelRect>& dirty) {
-        cairo_surface_t* held = headless->surface() ? cairo_surface_reference(headless->surface()) : nullptr;
-        cairo_surface_t* surface = headless->paint(dirty);
-        const auto* data = cairo_image_surface_get_data(surface);
-        std::vector<unsigned char> bytes(data, data + size_t(cairo_image_surface_get_stride(surface)) *
-                                                          size_t(cairo_image_surface_get_height(surface)));
-        if (held) cairo_surface_destroy(held);
-        return bytes;
+        return freshPaintBytes(*headless, dirty);
     }
 
     std::shared_ptr<VL2Application> application;

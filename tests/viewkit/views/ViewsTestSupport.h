@@ -25,6 +25,19 @@ namespace viewstest {
 using platform::Color;
 using platform::Point;
 using platform::Rect;
+
+// The bytes of one paint of the marked areas (none: all of the window) into a new, transparent image (the last one
+// is held meanwhile), so that a pixel the paint leaves out shows.
+inline std::vector<unsigned char> freshPaintBytes(platform::HeadlessWindow& window,
+                                                  const std::vector<platform::PixelRect>& dirty) {
+    cairo_surface_t* held = window.surface() ? cairo_surface_reference(window.surface()) : nullptr;
+    cairo_surface_t* surface = window.paint(dirty);
+    const auto* data = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> bytes(
+        data, data + size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface)));
+    if (held) cairo_surface_destroy(held);
+    return bytes;
+}
 // Writes and reads archives for the codable views and values.
 using testsupport::RecordingArchive;
 
