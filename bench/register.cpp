@@ -10,9 +10,10 @@
 //   (c) one posted tick in reconcile mode (a click on the top row's check box, which saves and refills the
 //       register) with its repaint, and a refill with 1,000 rows selected against one with none (the selection is
 //       found again by identity).
-// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", the tick's time, the objects the
-// store context holds after an open (counter "objects") and after the scrolling, and the peak memory of the process. The store is built once per run in a temporary folder,
-// by a child process through the store's own code, so the peak memory is the register's.
+// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", the tick's time, the objects the store
+// context holds after an open (counter "objects") and after the scrolling, and the peak memory of the process. The
+// store is built once per run in a temporary folder, by a child process through the store's own code, so the peak
+// memory is the register's.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 #include <sqlite3.h>

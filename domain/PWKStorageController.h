@@ -13,13 +13,13 @@
 #include "platform/Object.h"
 #include "viewkit/core/VL2Object.h"
 
-// The one document controller of an installation. It owns the object context and announces every save of it
-// to the screens: after each commit, also of a save that wrote nothing, it posts kTransactionUpdateFinished and
-// then kAccountUpdateFinished on the default notification centre, synchronously, with no sender and no user
-// information. While the two are posted, announcedSave() numbers the save, so that an observer of both can tell
-// that the second belongs to the save whose first it has handled already. It lists the accounts, posts due schedules, computes balances and hands out the settings
-// wrappers. Answers no action name. Create with platform::make, then assign objectContext once and
-// DescriptionFilter.
+// The one document controller of an installation. It owns the object context and announces every save of it to the
+// screens: after each commit, also of a save that wrote nothing, it posts kTransactionUpdateFinished and then
+// kAccountUpdateFinished on the default notification centre, synchronously, with no sender and no user information.
+// While the two are posted, announcedSave() numbers the save, so that an observer of both can tell that the second
+// belongs to the save whose first it has handled already. It lists the accounts, posts due schedules, computes balances
+// and hands out the settings wrappers. Answers no action name. Create with platform::make, then assign objectContext
+// once and DescriptionFilter.
 class PWKStorageController : public platform::Object, public VL2NamedActions {
 public:
     static constexpr const char* kTransactionUpdateFinished = "com.quenlo.penwick.transaction.update.finish";

@@ -177,8 +177,21 @@ namespace {
 // The images drawStamp keeps, by key, colour, pen, size and scale. Few kinds of stamps exist; the table is emptied
 // when it grows past kMostStamps.
 struct StampCache {
+    struct Key {
+        std::string name;
+        uint32_t colour;
+        double pen, width, height, scale;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<std::string>()(k.name) ^ (size_t(k.colour) * 0x9E3779B97F4A7C15ull);
+            for (double d : {k.pen, k.width, k.height, k.scale}) h = h * 31 + std::hash<double>()(d);
+            return h;
+        }
+    };
     std::mutex mutex;
-    std::unordered_map<std::string, cairo_surface_t*> images;
+    std::unordered_map<Key, cairo_surface_t*, KeyHash> images;
     static constexpr size_t kMostStamps = 256;
 
     ~StampCache() { clear(); }
@@ -211,9 +224,7 @@ void Graphics::drawStamp(std::string_view key, double x, double y, double w, dou
         paint(clip(x, y, w, h));
         return;
     }
-    std::string name(key);
-    name += '|' + std::to_string(color_.value()) + '|' + std::to_string(penSize_) + '|' + std::to_string(w) + 'x' +
-            std::to_string(h) + '@' + std::to_string(scale);
+    StampCache::Key name{std::string(key), color_.value(), penSize_, w, h, scale};
     cairo_surface_t* image = nullptr;
     {
         StampCache& cache = stampCache();

@@ -27,6 +27,12 @@ std::shared_ptr<Rect> rectOf(const platform::PixelRect& r) {
     return platform::make<Rect>(r.left, r.top, r.width, r.height);
 }
 
+// The theme of the application, if it has one.
+std::shared_ptr<VL2Theme> applicationTheme() {
+    auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(Vorlen2Engine::VL2ApplicationObject());
+    return application ? application->applicationTheme() : nullptr;
+}
+
 }  // namespace
 
 VL2HostWindow::VL2HostWindow(platform::WindowOptions options) : options_(std::move(options)) {}
@@ -46,7 +52,6 @@ void VL2HostWindow::Event_Opening() {
 
 void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<platform::PixelRect>& dirty) {
     VL2Graphics vg(std::static_pointer_cast<platform::Graphics>(graphics.shared_from_this()));
-    auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(Vorlen2Engine::VL2ApplicationObject());
     const platform::PixelSize size = window_->size();
     // The area the views are composited into: the union of the marked areas, or the whole window.
     Rect all(0, 0, size.width, size.height);
@@ -54,7 +59,7 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
         all = *rectOf(dirty.front());
         for (const platform::PixelRect& area : dirty) all = all.Union(*rectOf(area));
     }
-    if (auto theme = application ? application->applicationTheme() : nullptr) {
+    if (auto theme = applicationTheme()) {
         vg.setForeColor(theme->BackgroundColor);
         Vorlen2Engine::VL2FillRectUncovered(vg, mView, Rect(0, 0, double(vg.Width), double(vg.Height)), all);
     }
@@ -70,8 +75,7 @@ void VL2HostWindow::Event_Paint(platform::Graphics& graphics, const std::vector<
 }
 
 bool VL2HostWindow::Event_PaintIsOpaque() {
-    auto application = std::dynamic_pointer_cast<VL2ThemeApplication>(Vorlen2Engine::VL2ApplicationObject());
-    auto theme = application ? application->applicationTheme() : nullptr;
+    auto theme = applicationTheme();
     return theme && theme->BackgroundColor.alpha() == 0;
 }
 

@@ -11,9 +11,9 @@
 
 namespace Vorlen2Engine {
 
-// While true (the default) painting skips fills that opaque views paint over anyway: the window's and a
-// container's background under them, and a container's second fill of its own opaque background. False paints every fill, which lets
-// a test check that the shortcuts leave the image as it was.
+// While true (the default) painting skips fills that opaque views paint over anyway: the window's and a container's
+// background under them, and a container's second fill of its own opaque background. False paints every fill, which
+// lets a test check that the shortcuts leave the image as it was.
 inline bool VL2PaintShortcuts = true;
 
 // Paints the views of a list into the dirty rectangle (in the coordinates of their frames), from index 0 up:
