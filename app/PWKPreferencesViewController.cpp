@@ -3,7 +3,7 @@
 #include "app/PenwickApplication.h"
 #include "domain/Settings.h"
 #include "platform/Exceptions.h"
-#include "register/PWKPopoverContainerView.h"
+#include "screens/PWKPopoverContainerView.h"
 #include "viewkit/controls/VL2SegmentedView.h"
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2StaticTextView.h"

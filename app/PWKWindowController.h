@@ -6,7 +6,7 @@
 #include "app/PWKBottomBarView.h"
 #include "domain/PWKStorageController.h"
 #include "platform/Object.h"
-#include "register/PWKSidebarController.h"
+#include "screens/sidebar/PWKSidebarController.h"
 #include "viewkit/core/VL2Object.h"
 
 class PenwickWindow;

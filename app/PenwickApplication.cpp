@@ -17,7 +17,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
-#include "register/PWKPictures.h"
+#include "screens/PWKPictures.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/theme/FlexibleTheme.h"
 

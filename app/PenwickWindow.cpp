@@ -11,8 +11,8 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
-#include "register/PWKMenuValidation.h"
-#include "register/PWKPopoverContainerView.h"
+#include "screens/PWKMenuValidation.h"
+#include "screens/PWKPopoverContainerView.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/MainLoop.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
-#include "register/PWKProgressViewController.h"
+#include "screens/PWKProgressViewController.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "register/PWKPictures.h"
+#include "screens/PWKPictures.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/controls/VL2PictureView.h"
 #include "viewkit/controls/VL2StaticTextView.h"

@@ -1,13 +1,13 @@
-// Covers: register/PWKSidebarController.cpp (account creation, settings and deletion),
-//         register/PWKAccountSettingsViewController.cpp, register/PWKNoAccountsViewController.cpp.
+// Covers: screens/sidebar/PWKSidebarController.cpp (account creation, settings and deletion),
+//         screens/sidebar/PWKAccountSettingsViewController.cpp, screens/sidebar/PWKNoAccountsViewController.cpp.
 
 #include <gtest/gtest.h>
 
 #include "domain/StorageEntities.h"
 #include "platform/Text.h"
-#include "register/PWKAccountSettingsViewController.h"
-#include "register/PWKNoAccountsViewController.h"
-#include "register/PWKPopoverContainerView.h"
+#include "screens/sidebar/PWKAccountSettingsViewController.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "screens/PWKPopoverContainerView.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/desktop/VL2MenuItem.h"

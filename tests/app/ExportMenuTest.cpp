@@ -1,4 +1,4 @@
-// Covers: app/PenwickWindow.cpp (File > Export), register/PWKRegisterExport.cpp (reached from the menu).
+// Covers: app/PenwickWindow.cpp (File > Export), screens/register/PWKRegisterExport.cpp (reached from the menu).
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "platform/Files.h"
-#include "register/PWKAccountViewController.h"
+#include "screens/register/PWKAccountViewController.h"
 #include "tests/app/AppTestSupport.h"
 
 using namespace apptest;

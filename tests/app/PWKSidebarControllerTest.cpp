@@ -1,4 +1,4 @@
-// Covers: register/PWKSidebarController.cpp (the account list, its rebuilds, actions and menu validation).
+// Covers: screens/sidebar/PWKSidebarController.cpp (the account list, its rebuilds, actions and menu validation).
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "domain/Register.h"
 #include "domain/StorageEntities.h"
-#include "register/PWKAccountInformationViewController.h"
-#include "register/PWKAccountSettingsViewController.h"
-#include "register/PWKAccountViewController.h"
-#include "register/PWKNoAccountsViewController.h"
-#include "register/PWKViewOptionsBar.h"
-#include "register/schedule/PWKScheduleViewController.h"
+#include "screens/register/PWKAccountInformationViewController.h"
+#include "screens/sidebar/PWKAccountSettingsViewController.h"
+#include "screens/register/PWKAccountViewController.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "screens/register/PWKViewOptionsBar.h"
+#include "screens/schedule/PWKScheduleViewController.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/desktop/VL2MenuItem.h"

@@ -1,5 +1,5 @@
-// Covers: app/PWKWindowController.cpp, app/PenwickWindow.cpp (actions under a sheet), register/PWKSidebarController.cpp,
-//         register/PWKNoAccountsViewController.cpp.
+// Covers: app/PWKWindowController.cpp, app/PenwickWindow.cpp (actions under a sheet), screens/sidebar/PWKSidebarController.cpp,
+//         screens/sidebar/PWKNoAccountsViewController.cpp.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "app/PWKPreferencesViewController.h"
 #include "domain/StorageEntities.h"
-#include "register/PWKNoAccountsViewController.h"
-#include "register/PWKProgressViewController.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "screens/PWKProgressViewController.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/views/VL2Stack.h"

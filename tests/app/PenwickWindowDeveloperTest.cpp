@@ -5,7 +5,7 @@
 #include "app/AboutBox.h"
 #include "domain/Settings.h"
 #include "platform/Files.h"
-#include "register/PWKNoAccountsViewController.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/FlexibleTheme.h"

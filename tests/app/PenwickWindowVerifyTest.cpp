@@ -8,8 +8,8 @@
 
 #include "domain/Register.h"
 #include "platform/MainLoop.h"
-#include "register/PWKPopoverContainerView.h"
-#include "register/PWKProgressViewController.h"
+#include "screens/PWKPopoverContainerView.h"
+#include "screens/PWKProgressViewController.h"
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/controls/VL2ProgressBarView.h"
 #include "viewkit/controls/VL2StaticTextView.h"

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/StorageEntities.h"
+#include "platform/Currency.h"
+#include "platform/Date.h"
+#include "screens/entry/PWKTransactionEditorViewController.h"
+#include "screens/entry/PWKTransferEntryViewController.h"
+#include "viewkit/controls/VL2ListView.h"
+#include "viewkit/views/VL2ViewController.h"
+
+class BatchTransactionChangeWindow;
+class PWKAccountInformationViewController;
+class PWKTableHeaderCell;
+class PWKTableHeaderView;
+class VL2MenuItem;
+class VL2Notification;
+class VL2SearchFieldView;
+class VL2ToolbarButtonCell;
+class VL2ToolbarView;
+
+// The rows the register shows, in display order: the object IDs the query found, turned into transactions only
+// when a row is asked for (ObjectContext::objectWithObjectID hands out the registered object or a fault that
+// loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. The first row asked
+// for in a block of kLoadBlock rows reads the whole block's rows with one query. Row i of the list is element i.
+// The sum of the amounts is added up by the store with the same query.
+class PWKTransactionRows {
+public:
+    static constexpr size_t kLoadBlock = 64;
+
+    PWKTransactionRows() = default;
+    PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
+                       platform::Currency sum);
+
+    size_t size() const { return ids_.size(); }
+    bool empty() const { return ids_.empty(); }
+    // The transaction of the row; null outside the rows.
+    std::shared_ptr<Storage::Transaction> at(int64_t row) const;
+    int64_t objectIDAt(size_t row) const { return ids_[row]; }
+    // The first row of the object ID; nullopt when it is not shown.
+    std::optional<int64_t> rowOfObjectID(int64_t objectID) const;
+    // Every amount of the rows, void and unconfirmed ones too.
+    platform::Currency amountSum() const { return sum_; }
+
+private:
+    std::weak_ptr<OskeraStorage::ObjectContext> context_;
+    std::shared_ptr<OskeraStorage::EntityDescription> entity_;
+    std::vector<int64_t> ids_;
+    platform::Currency sum_;
+    // The blocks of rows whose objects were read.
+    mutable std::vector<bool> loadedBlocks_;
+};
+
+// The register of one account: the toolbar (Deposit, Withdrawal, Transfer, the search field), the account
+// information panel with the "Showing:" bar, the column header and the list of the account's transactions with
+// their running balances. The window controller puts its view into the content area; it stands alone as well.
+//
+// Rules: the account is given at construction and never changes. The rows are the account's saved transactions in
+// the bar's date range, the account's posted filter and the search text, ordered by the selected header column
+// (Date in chain order, Withdrawal in the reverse of the direction it shows); each refill keeps the selected
+// transactions selected, found again by identity in one pass over the new rows. A click on the selected column
+// flips its direction and stores it as "default_sort_ascending" (only Date reads it back, when the register is
+// built); a click on another column selects it in the direction it had. A new view scope in the bar and a new
+// posted filter are written to the account and saved at once (with any other pending change of the context), so
+// neither is lost at quit. Every save of the context refills the rows and balances (the storage controller's two
+// notifications); an account notification about another account changes nothing. The notification and
+// preference registrations are held weakly by their centres and go with the controller.
+//
+// Editing: "New Deposit", "New Withdrawal" (a new transaction inserted into the context, unsaved, starting on the
+// day of the last new one finished in this register), "New Transfer", a double click and "Get Info" open the
+// editor sheets; a finished editor places the transaction in its chain, gives the other side of a transfer its
+// date, negated amount, type and confirm date, saves, selects the row and closes; a cancelled one rolls the
+// context back, so no unsaved change outlives a sheet. "Delete" and the batch change (Get Info on several rows)
+// act only for a menu item without a tag, ask first in a platform message dialog, and save (or roll back a
+// cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
+// of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
+// "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h). Printing
+// is not built yet: "print" beeps and its item is disabled.
+//
+// Failures: a controller without an account, or whose account has no storage controller, raises
+// platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
+// do those of the domain updates and of writing the exclude list (a description action without a description
+// filter raises NilObjectException).
+class PWKAccountViewController : public VL2ViewController,
+                                 public VL2ListViewDataSource,
+                                 public VL2ListViewDelegate,
+                                 public PWKTransactionEditorViewDelegate,
+                                 public PWKTransferEntryViewDelegate {
+public:
+    static constexpr const char* ShowingChangedMessage = "showing_changed";
+    static constexpr const char* DefaultSortAscendingKey = "default_sort_ascending";
+    static constexpr const char* VisibleBalancePrefix = "Balance of visible items: ";
+    // Actions that validation enables by the selection (or not at all: printing).
+    static constexpr const char* DeleteAction = "delete";
+    static constexpr const char* ShowItemInfoAction = "showItemInfo";
+    static constexpr const char* BatchChangeAction = "batchChange";
+    static constexpr const char* PrintAction = "print";
+
+    explicit PWKAccountViewController(std::shared_ptr<Storage::Account> account);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
+                                const std::shared_ptr<platform::Dictionary>& change) override;
+    void VL2Object_Action(const std::shared_ptr<VL2Object>& sender,
+                          const std::shared_ptr<VL2Message>& message) override;
+
+    // ---- life cycle and search (the notifications' selectors) ----
+    void didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>& notification);
+    void didFinishUpdateAccount(const std::shared_ptr<VL2Notification>& notification);
+    void searchPhraseDidChange(const std::shared_ptr<VL2SearchFieldView>& field);
+    void find();
+
+    // ---- rows ----
+    // Queries the rows and the sum of the shown ones anew, keeping the selected transactions selected.
+    void refreshTransactionTable();
+    // How many times the rows were queried since the register was made.
+    int64_t refillCount() const { return refillCount_; }
+    void didChangeDateSortOrder(const std::shared_ptr<PWKTableHeaderCell>& cell);
+    std::shared_ptr<VL2IndexPath> indexPathForTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
+    std::shared_ptr<Storage::Transaction> transactionWithIndexPath(const std::shared_ptr<VL2IndexPath>& path);
+    void updateVisibleItemsBalanceLabel();
+
+    // ---- filters, reconcile mode and validation ----
+    void showReconciledOnlyItems();
+    void showOutstandingOnlyItems();
+    void showReconciledAndOutstandingItems();
+    void toggleReconcileMode();
+    bool validateMenuItem(const std::shared_ptr<VL2MenuItem>& item);
+    bool validateToolbarItem(const std::shared_ptr<VL2View>& item);
+
+    // ---- list data source and delegate ----
+    int64_t listViewNumberOfSections(VL2ListView& list) override { return 1; }
+    int64_t listViewNumberOfRowsInSection(VL2ListView& list, int64_t section) override;
+    std::shared_ptr<VL2ListViewCell> listViewCellForRowAtIndexPath(VL2ListView& list,
+                                                                   const std::shared_ptr<VL2IndexPath>& path) override;
+    void listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) override;
+
+    // ---- editing ----
+    void newDeposit();
+    void newWithdrawal();
+    // The transfer sheet; with fewer than two accounts in the store the message of the transfer editor instead.
+    void newTransfer();
+    // The editor on the transaction, or on a new one of the account (null).
+    void beginTransactionEditor(const std::shared_ptr<Storage::Transaction>& transaction, bool isDeposit);
+    // One selected row: its editor; several: batchChange with the same sender; none: a beep.
+    void showItemInfo(const platform::Variant& sender);
+    // The clicked row's editor, unless several rows are selected.
+    void listViewDidDoubleClickRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) override;
+    void didCancelTransactionEditor(PWKTransactionEditorViewController& editor) override;
+    void didFinishTransactionEditor(PWKTransactionEditorViewController& editor) override;
+    void transferEntryViewDidCancel(PWKTransferEntryViewController& editor) override;
+    void transferEntryViewDidFinish(PWKTransferEntryViewController& editor) override;
+
+    // ---- delete, batch change and printing ----
+    // The answer to "delete" (a C++ keyword): the selected transactions, after the confirmation.
+    void deleteTransactions(const platform::Variant& sender);
+    void batchChange(const platform::Variant& sender);
+    // Printing the register is not built yet: a beep.
+    void print();
+    // Makes the batch change window; null: a plain BatchTransactionChangeWindow. Tests put a scripted one here.
+    std::function<std::shared_ptr<BatchTransactionChangeWindow>()> batchChangeWindowMaker;
+
+    // ---- marks and description hiding (the row menu) ----
+    std::shared_ptr<VL2MenuItem> listViewMenuForRowsAtIndexPaths(VL2ListView& list,
+                                                                 const VL2IndexPathList& paths) override;
+    // Each takes the chosen entry of the row menu; any other sender does nothing.
+    void markItemsPosted(const platform::Variant& sender);
+    void markItemsNotPosted(const platform::Variant& sender);
+    void markItemsConfirmed(const platform::Variant& sender);
+    void markItemsNotConfirmed(const platform::Variant& sender);
+    void HideDescriptions(const VL2IndexPathList& paths);
+    void AllowDescriptions(const VL2IndexPathList& paths);
+
+    const std::shared_ptr<Storage::Account> account;
+    std::shared_ptr<VL2ToolbarButtonCell> depositButton;
+    std::shared_ptr<PWKAccountInformationViewController> informationController;
+    std::optional<platform::Date> lastNewTransactionDate;
+    std::shared_ptr<PWKTableHeaderView> listHeaderView;
+    std::shared_ptr<VL2ListView> mainList;
+    bool reconcileMode = false;
+    std::shared_ptr<VL2SearchFieldView> searchField;
+    std::shared_ptr<VL2ToolbarView> toolbarView;
+    PWKTransactionRows transactionCache;
+    std::shared_ptr<VL2ToolbarButtonCell> transferButton;
+    std::shared_ptr<VL2ToolbarButtonCell> withdrawalButton;
+
+protected:
+    VL2Action findAction(const std::string& name) override;
+    // The actions on transactions: editing, delete, batch change, printing, marks and descriptions.
+    VL2Action findTransactionAction(const std::string& name);
+    // An action table's entry that calls the member without arguments and answers nothing.
+    static VL2ActionTable<PWKAccountViewController>::Method withoutArguments(
+        void (PWKAccountViewController::*method)());
+
+private:
+    // The transactions of the paths that name a row, in the paths' order.
+    std::vector<std::shared_ptr<Storage::Transaction>> transactionsAt(const VL2IndexPathList& paths);
+    // Changes each transaction of the row menu's entry for which change answers true, updates those in their
+    // chains and saves; nothing when the sender is no menu entry.
+    void markItems(const platform::Variant& sender,
+                   const std::function<bool(const std::shared_ptr<Storage::Transaction>&)>& change);
+    // The register's account's object context.
+    std::shared_ptr<OskeraStorage::ObjectContext> context() const;
+    std::shared_ptr<VL2Object> preferences() const;
+    void setViewFilter(int64_t filter);
+    // Saves the account's context when it has unsaved changes.
+    void saveChanges();
+    // The storage controller's announcedSave() when the transaction notification last refilled the rows: the
+    // account notification of that same save finds them current and queries nothing.
+    int64_t refilledForSave_ = 0;
+    int64_t refillCount_ = 0;
+};

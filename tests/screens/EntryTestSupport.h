@@ -1,0 +1,125 @@
+#pragma once
+
+// The entry sheets' fixture: the register's window (RegisterTest) over a real store file in a temporary folder,
+// opened through the storage controller, with today pinned to Monday 14 December 2026, 9:30. Accounts are made
+// and saved with short calls; a delegate that stands in for the register saves on finish, rolls back on cancel
+// and dismisses the sheet, as the register does.
+
+#include <memory>
+#include <string>
+
+#include "domain/Storage.h"
+#include "persistence/ObjectContext.h"
+#include "persistence/SQLiteObjectStoreCoordinator.h"
+#include "platform/Date.h"
+#include "platform/Sqlite.h"
+#include "tests/screens/RegisterTestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace registertest {
+
+using platform::Currency;
+using platform::Date;
+using AccountPtr = std::shared_ptr<Storage::Account>;
+using TransactionPtr = std::shared_ptr<Storage::Transaction>;
+
+inline Currency money(const char* text) { return *Currency::parse(text); }
+
+class EntryTest : public RegisterTest {
+protected:
+    EntryTest() {
+        coordinator = platform::make<OskeraStorage::SQLiteObjectStoreCoordinator>();
+        coordinator->model = Storage::model();
+        coordinator->addDatabase(platform::make<platform::Database>(dir.path() / "Accounts.sqlite"));
+        context = platform::make<OskeraStorage::ObjectContext>();
+        context->coordinator = coordinator;
+        controller = platform::make<PWKStorageController>();
+        controller->setObjectContext(context);
+    }
+    ~EntryTest() override {
+        closeSheets();
+        controller->setObjectContext(nullptr);
+    }
+
+    // A new object of the entity class T in the context.
+    template <class T>
+    std::shared_ptr<T> insert() {
+        return std::dynamic_pointer_cast<T>(context->insertNewObjectWithEntityName(T::kEntityName));
+    }
+
+    // A saved account, as the storage controller hands it out.
+    AccountPtr makeAccount(const std::string& title, const char* initialBalance = "0") {
+        auto account = insert<Storage::Account>();
+        account->setTitle(title);
+        account->setInitialBalance(money(initialBalance));
+        Storage::UpdateAccount(account);
+        context->save();
+        for (const auto& stored : controller->accounts()) {
+            if (stored->title() == title) return stored;
+        }
+        return nullptr;
+    }
+
+    // A saved, confirmed transaction of the account.
+    TransactionPtr enter(const AccountPtr& account, const Date& date, const char* amount,
+                         const std::string& description = "", const std::string& type = "") {
+        auto transaction = insert<Storage::Transaction>();
+        transaction->setAccount(account);
+        transaction->setEventDate(date);
+        transaction->setAmount(money(amount));
+        transaction->setDescription(description);
+        transaction->setType(type);
+        transaction->setConfirmDate(date);
+        Storage::UpdateTransaction(transaction);
+        context->save();
+        return transaction;
+    }
+
+    // A new, unsaved transaction of the account, as the register makes one for the editor.
+    TransactionPtr newTransaction(const AccountPtr& account) {
+        auto transaction = insert<Storage::Transaction>();
+        transaction->setAccount(account);
+        return transaction;
+    }
+
+    std::vector<std::string> messages() { return desktop.headlessDialogs().messageBoxTexts(); }
+    void type(const std::string& text) { headless->typeText(text); }
+    void press(uint32_t keysym) { headless->pressKey(keysym); }
+
+    platform::ScopedNow now{Date(2026, 12, 14, 9, 30, 0)};
+    const Date today = Date(2026, 12, 14, 12, 0, 0);
+    testsupport::TempDir dir;
+    std::shared_ptr<OskeraStorage::SQLiteObjectStoreCoordinator> coordinator;
+    std::shared_ptr<OskeraStorage::ObjectContext> context;
+    std::shared_ptr<PWKStorageController> controller;
+};
+
+// Stands in for the register: counts the calls, saves on finish (after placing the transaction in its
+// register), rolls back on cancel, and dismisses the sheet either way.
+class RegisterStandIn {
+public:
+    RegisterStandIn(std::shared_ptr<VL2ViewController> screen, std::shared_ptr<OskeraStorage::ObjectContext> context)
+        : screen_(std::move(screen)), context_(std::move(context)) {}
+
+    int finished = 0;
+    int cancelled = 0;
+
+protected:
+    void finish(const TransactionPtr& transaction) {
+        ++finished;
+        if (transaction) Storage::UpdateTransaction(transaction);
+        if (context_->hasChanges()) context_->save();
+        screen_->dismissModalViewController(/*animated=*/true);
+    }
+    void cancel() {
+        ++cancelled;
+        if (context_->hasChanges()) context_->rollback();
+        screen_->dismissModalViewController(/*animated=*/true);
+    }
+
+private:
+    std::shared_ptr<VL2ViewController> screen_;
+    std::shared_ptr<OskeraStorage::ObjectContext> context_;
+};
+
+}  // namespace registertest
