@@ -13,6 +13,9 @@
 
 namespace {
 
+// The name the sheet's "OK" sends to it.
+constexpr const char* kSaveSettings = "saveSettings";
+
 PenwickApplication& application() {
     return *platform::require(PenwickApplication::current(), "The preferences need the application object.");
 }
@@ -58,7 +61,7 @@ void PWKPreferencesViewController::loadView() {
     VL2SpaceView::Space(30, 30)->Attach(column);
     auto buttons = rowIn(column, VL2Stack::LayoutTrailing);
     VL2PushButtonView::Button("OK", [weak] {
-        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, "saveSettings");
+        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, kSaveSettings);
     })->Attach(buttons);
 
     column->AutoSize();
@@ -80,15 +83,15 @@ void PWKPreferencesViewController::saveSettings() {
     }
     application().setUseOverlayScrollbars(UseOverlayScrollbarsOption->Value());
     auto delegate = viewDelegate();
-    if (delegate && Vorlen2Engine::VL2MessageFound(delegate, "preferencesViewControllerDidFinish")) {
-        Vorlen2Engine::VL2MessageSend(delegate, "preferencesViewControllerDidFinish",
+    if (delegate && Vorlen2Engine::VL2MessageFound(delegate, DidFinishMessage)) {
+        Vorlen2Engine::VL2MessageSend(delegate, DidFinishMessage,
                                       Vorlen2Engine::VL2ObjectVariant(selfAs<PWKPreferencesViewController>()));
     }
 }
 
 VL2Action PWKPreferencesViewController::findAction(const std::string& name) {
     static const VL2ActionTable<PWKPreferencesViewController> actions{
-        {"saveSettings", [](PWKPreferencesViewController& self, const platform::VariantArray&) {
+        {kSaveSettings, [](PWKPreferencesViewController& self, const platform::VariantArray&) {
              self.saveSettings();
              return platform::Variant();
          }}};

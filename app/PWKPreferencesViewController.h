@@ -13,11 +13,14 @@ class VL2StateButtonView;
 // not press it). A chosen font size applies at once (PenwickApplication::AdjustFontSize); "OK" stores what changed
 // ("alternate_row_color_in_lists" through PWKPreferences, which announces the key path; "fontSizeAdjustment"),
 // hands the overlay choice to the application (which ignores a value the theme already has) and sends
-// "preferencesViewControllerDidFinish" with itself to its delegate, when the delegate answers it.
+// DidFinishMessage with itself to its delegate, when the delegate answers it.
 //
 // Failures: building the view without preferences and without a storage controller raises NilObjectException.
 class PWKPreferencesViewController : public VL2ViewController {
 public:
+    // What the delegate is told when "OK" has stored the choices.
+    static constexpr const char* DidFinishMessage = "preferencesViewControllerDidFinish";
+
     void loadView() override;
 
     // The font offset of the selected size, at once.

@@ -7,8 +7,9 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
-#include "screens/sidebar/PWKNoAccountsViewController.h"
 #include "screens/PWKPopoverContainerView.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2SeparatorView.h"
@@ -154,13 +155,13 @@ void PWKWindowController::VL2Object_Action(const std::shared_ptr<VL2Object>&, co
 VL2Action PWKWindowController::findAction(const std::string& name) {
     using Self = PWKWindowController;
     static const VL2ActionTable<Self> actions{
-        {"close",
+        {VL2ActionNames::Close,
          [](Self& self, const platform::VariantArray& args) {
              Vorlen2Engine::VL2Argument(args, 0);
              self.close();
              return platform::Variant();
          }},
-        {"preferencesViewControllerDidFinish", [](Self& self, const platform::VariantArray& args) {
+        {PWKPreferencesViewController::DidFinishMessage, [](Self& self, const platform::VariantArray& args) {
              auto sheet = std::dynamic_pointer_cast<PWKPreferencesViewController>(
                  Vorlen2Engine::VL2ObjectFromVariant(Vorlen2Engine::VL2Argument(args, 0)));
              if (!sheet) throw platform::TypeMismatchException("The preferences sheet did not say it finished.");

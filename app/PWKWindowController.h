@@ -20,7 +20,7 @@ class VL2ViewController;
 // its frame from "default_window_position", builds the window's view tree and shows the content: the welcome view
 // without accounts, else the register of the account selected last ("last_account_id_selected"; absent or gone:
 // the content area stays empty). Later it swaps the content the account list selects, presents the preferences
-// sheet, closes the window on "close" and stores the frame when the window closes.
+// sheet, closes the window on VL2ActionNames::Close and stores the frame when the window closes.
 //
 // View tree: a column (the window's size, pinned on all sides, in the theme's ContentBackgroundColor) of a row
 // [account list 250 wide | vertical separator | content], a horizontal separator and the bottom bar (in the theme's
@@ -28,8 +28,8 @@ class VL2ViewController;
 //
 // Responder chain: focus view and superviews, the content controller, the account list, the main window, this
 // controller, the application object. The end cannot be changed: setNextResponder raises TypeMismatchException, as
-// does VL2Object_Action (the controller takes no messages). Actions: "close" and
-// "preferencesViewControllerDidFinish" (its argument must be a PWKPreferencesViewController); no argument raises
+// does VL2Object_Action (the controller takes no messages). Actions: VL2ActionNames::Close and
+// PWKPreferencesViewController::DidFinishMessage (its argument must be that sheet); no argument raises
 // OutOfBoundsException, other names VL2MethodNotFoundException.
 //
 // Failures while posting schedules or saving reach the caller (the start-up) before the window exists.

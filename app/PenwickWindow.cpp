@@ -11,8 +11,10 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKMenuValidation.h"
 #include "screens/PWKPopoverContainerView.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 
 namespace {
@@ -51,48 +53,48 @@ std::shared_ptr<platform::MenuItem> makeMenu(const std::string& text) {
 }
 
 const std::vector<ItemSpec> kFileItemsBeforeExport = {
-    {"New Account...", "", "newAccount"},
-    {"Delete Account...", "", "deleteAccount"},
+    {"New Account...", "", PWKActionNames::NewAccount},
+    {"Delete Account...", "", PWKActionNames::DeleteAccount},
     {"-"},
-    {"Close", "", "close", "W"},
+    {"Close", "", VL2ActionNames::Close, "W"},
     {"-"},
-    {"Remote Setup...", "", "syncEntrySetup"},
-    {"Download Transactions", "", "downloadFromSyncEntry", "Cmd-Shift-D"},
-    {"Visit Remote Website...", "", "loginToSyncEntryWebsite"},
+    {"Remote Setup...", "", PWKActionNames::SyncEntrySetup},
+    {"Download Transactions", "", PWKActionNames::DownloadFromSyncEntry, "Cmd-Shift-D"},
+    {"Visit Remote Website...", "", PWKActionNames::LoginToSyncEntryWebsite},
     {"-"},
-    {"Import...", "", "importFile"},
+    {"Import...", "", PWKActionNames::ImportFile},
 };
-const std::vector<ItemSpec> kExportItems = {{"Export Tab-Separated...", "", "exportTabSeparated"}};
-const std::vector<ItemSpec> kFileItemsAfterExport = {{"-"}, {"Print...", "", "print", "P"}};
+const std::vector<ItemSpec> kExportItems = {{"Export Tab-Separated...", "", PWKActionNames::ExportTabSeparated}};
+const std::vector<ItemSpec> kFileItemsAfterExport = {{"-"}, {"Print...", "", PWKActionNames::Print, "P"}};
 
 const std::vector<ItemSpec> kEditItems = {
-    {"Undo", "EditUndo", "undo", "Z"},
-    {"Redo", "", "redo", "Cmd-Shift-Z"},
+    {"Undo", "EditUndo", PWKActionNames::Undo, "Z"},
+    {"Redo", "", PWKActionNames::Redo, "Cmd-Shift-Z"},
     {"-"},
-    {"Cut", "EditCut", "cut", "X"},
-    {"Copy", "EditCopy", "copy", "C"},
-    {"Paste", "EditPaste", "paste", "V"},
-    {"Delete", "EditClear", "delete"},
-    {"Select All", "EditSelectAll", "selectAll", "A"},
+    {"Cut", "EditCut", VL2ActionNames::Cut, "X"},
+    {"Copy", "EditCopy", VL2ActionNames::Copy, "C"},
+    {"Paste", "EditPaste", VL2ActionNames::Paste, "V"},
+    {"Delete", "EditClear", PWKActionNames::Delete},
+    {"Select All", "EditSelectAll", VL2ActionNames::SelectAll, "A"},
     {"-"},
-    {"Get Info", "", "showItemInfo", "I"},
-    {"Find", "", "find", "F"},
+    {"Get Info", "", PWKActionNames::ShowItemInfo, "I"},
+    {"Find", "", PWKActionNames::Find, "F"},
 };
 
 const std::vector<ItemSpec> kViewItems = {
-    {"Reconciled Only", "", "showReconciledOnlyItems"},
-    {"Outstanding Only", "", "showOutstandingOnlyItems"},
-    {"Reconciled && Outstanding", "", "showReconciledAndOutstandingItems"},
+    {"Reconciled Only", "", PWKActionNames::ShowReconciledOnlyItems},
+    {"Outstanding Only", "", PWKActionNames::ShowOutstandingOnlyItems},
+    {"Reconciled && Outstanding", "", PWKActionNames::ShowReconciledAndOutstandingItems},
 };
 
 const std::vector<ItemSpec> kAccountItems = {
-    {"Account Information", "", "showAccountInformation"},
+    {"Account Information", "", PWKActionNames::ShowAccountInformation},
     {"-"},
-    {"New Deposit", "", "newDeposit", "D"},
-    {"New Withdrawal", "", "newWithdrawal", "E"},
-    {"New Transfer", "", "newTransfer"},
+    {"New Deposit", "", PWKActionNames::NewDeposit, "D"},
+    {"New Withdrawal", "", PWKActionNames::NewWithdrawal, "E"},
+    {"New Transfer", "", PWKActionNames::NewTransfer},
     {"-"},
-    {"Reconcile Mode", "", "toggleReconcileMode", "R"},
+    {"Reconcile Mode", "", PWKActionNames::ToggleReconcileMode, "R"},
 };
 
 const std::vector<ItemSpec> kHelpItemsAfterAbout = {
@@ -102,11 +104,12 @@ const std::vector<ItemSpec> kHelpItemsAfterAbout = {
     {"Provide Feedback...", "HelpFeedback"},
 };
 const std::vector<ItemSpec> kToolsItems = {
-    {"Show Data Folder", "", "showDataFolder"},
-    {"Show Crash Logs", "", "showCrashesFolder"},
-    {"Verify Accounts...", "", "verifyAccounts"},
+    {"Show Data Folder", "", PWKActionNames::ShowDataFolder},
+    {"Show Crash Logs", "", PWKActionNames::ShowCrashesFolder},
+    {"Verify Accounts...", "", PWKActionNames::VerifyAccounts},
 };
-const std::vector<ItemSpec> kHelpItemsAfterTools = {{"-"}, {"Check for Update...", "", "CheckForUpdate"}, {"-"}};
+const std::vector<ItemSpec> kHelpItemsAfterTools = {
+    {"-"}, {"Check for Update...", "", PWKActionNames::CheckForUpdate}, {"-"}};
 
 // An action that calls the window's operation of that name and answers nothing; arguments are ignored.
 template <void (PenwickWindow::*operation)()>
@@ -230,28 +233,28 @@ VL2Action PenwickWindow::findAction(const std::string& name) {
     // sheet's own actions were found before the window, everything else is disabled and only beeps.
     if (auto sheet = PWKPopoverContainerView::shownIn(*this)) return sheet->standInAction(name);
     static const VL2ActionTable<PenwickWindow> actions{
-        {"showDataFolder",
+        {PWKActionNames::ShowDataFolder,
          [](PenwickWindow& self, const platform::VariantArray&) {
              self.ShowDataFolder();
              return platform::Variant();
          }},
-        {"showCrashesFolder",
+        {PWKActionNames::ShowCrashesFolder,
          [](PenwickWindow& self, const platform::VariantArray&) {
              self.ShowCrashesFolder();
              return platform::Variant();
          }},
-        {"CheckForUpdate",
+        {PWKActionNames::CheckForUpdate,
          [](PenwickWindow& self, const platform::VariantArray&) {
              platform::MainLoop::cancelFor(&self, kSilentCheckMethod);
              self.CheckForUpdateNow(/*silent=*/false);
              return platform::Variant();
          }},
         // ---- Verify Accounts and the developer actions ----
-        {"validateMenuItem",
+        {VL2ActionNames::ValidateMenuItem,
          [](PenwickWindow& self, const platform::VariantArray& args) {
              return platform::Variant(self.validateMenuItem(PWKMenuItemArgument(args)->actionSelector));
          }},
-        {"verifyAccounts", withoutArguments<&PenwickWindow::VerifyAccountsAsk>},
+        {PWKActionNames::VerifyAccounts, withoutArguments<&PenwickWindow::VerifyAccountsAsk>},
         {"DEBUG_IncreaseFontSize", withoutArguments<&PenwickWindow::DEBUG_IncreaseFontSize>},
         {"DEBUG_DecreaseFontSize", withoutArguments<&PenwickWindow::DEBUG_DecreaseFontSize>},
         {"DEBUG_RestoreFontSize", withoutArguments<&PenwickWindow::DEBUG_RestoreFontSize>},

@@ -70,11 +70,12 @@ public:
     bool _EditPreferences_Action();
 
     // ---- Verify Accounts ----
-    // "verifyAccounts" asks first, then re-sorts and rebalances every account (Storage::repairAccountSortOrder, in
-    // ascending order of title) on a cooperative worker behind a wait card over the account list, and at the end,
-    // on the main thread, saves, rebuilds the account list and removes the card. One run at a time: from the
-    // question to the end of the run the item "Verify Accounts..." is disabled and the action does nothing. A
-    // failure on the way is not caught (the worker's reaches the main loop): the crash log takes it, unsaved.
+    // PWKActionNames::VerifyAccounts asks first, then re-sorts and rebalances every account
+    // (Storage::repairAccountSortOrder, in ascending order of title) on a cooperative worker behind a wait card over
+    // the account list, and at the end, on the main thread, saves, rebuilds the account list and removes the card. One
+    // run at a time: from the question to the end of the run the item "Verify Accounts..." is disabled and the action
+    // does nothing. A failure on the way is not caught (the worker's reaches the main loop): the crash log takes it,
+    // unsaved.
     static constexpr const char* kVerifyTitle = "Verify Accounts";
     static constexpr const char* kVerifyQuestion =
         "Do you want to verify transaction sort order and balance for all accounts?";

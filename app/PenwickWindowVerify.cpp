@@ -7,6 +7,7 @@
 #include "platform/MainLoop.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKProgressViewController.h"
 
 namespace {
@@ -81,5 +82,5 @@ void PenwickWindow::VerifyAccountsFinish() {
 }
 
 bool PenwickWindow::validateMenuItem(const std::string& action) const {
-    return action != "verifyAccounts" || !verifyUnderWay_;
+    return action != PWKActionNames::VerifyAccounts || !verifyUnderWay_;
 }

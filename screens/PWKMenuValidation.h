@@ -6,6 +6,6 @@
 
 class VL2MenuItem;
 
-// The menu item of a "validateMenuItem" action's first argument. No argument raises OutOfBoundsException, nil
-// NilObjectException and anything but a VL2MenuItem TypeMismatchException.
+// The menu item of a VL2ActionNames::ValidateMenuItem action's first argument. No argument raises OutOfBoundsException,
+// nil NilObjectException and anything but a VL2MenuItem TypeMismatchException.
 std::shared_ptr<VL2MenuItem> PWKMenuItemArgument(const platform::VariantArray& args);

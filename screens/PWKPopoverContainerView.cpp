@@ -4,6 +4,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
 #include "screens/PWKMenuValidation.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -37,12 +38,12 @@ bool PWKPopoverContainerView::validateMenuItem(const std::shared_ptr<VL2MenuItem
 
 VL2Action PWKPopoverContainerView::findAction(const std::string& name) {
     static const VL2ActionTable<PWKPopoverContainerView> actions{
-        {"close",
+        {VL2ActionNames::Close,
          [](PWKPopoverContainerView&, const platform::VariantArray&) {
              beep();
              return platform::Variant();
          }},
-        {"validateMenuItem", [](PWKPopoverContainerView& self, const platform::VariantArray& args) {
+        {VL2ActionNames::ValidateMenuItem, [](PWKPopoverContainerView& self, const platform::VariantArray& args) {
              return platform::Variant(self.validateMenuItem(PWKMenuItemArgument(args)));
          }}};
     if (VL2Action action = actions.bind(*this, name)) return action;
@@ -64,7 +65,7 @@ std::shared_ptr<PWKPopoverContainerView> PWKPopoverContainerView::shownIn(VL2Sur
 VL2Action PWKPopoverContainerView::standInAction(const std::string& name) {
     // The action holds the container, so a sheet dismissed while it runs is still there to answer.
     auto self = selfAs<PWKPopoverContainerView>();
-    if (name == "validateMenuItem") {
+    if (name == VL2ActionNames::ValidateMenuItem) {
         return [self, validate = findAction(name)](const platform::VariantArray& args) { return validate(args); };
     }
     return [](const platform::VariantArray&) {

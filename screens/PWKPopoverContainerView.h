@@ -15,10 +15,11 @@ class VL2MenuItem;
 // Menus while a sheet is up: the sheet's views, the container and the sheet's controller come first on the
 // responder chain, and the window asks shownIn for the container of its newest sheet and hands every action it is
 // asked for to standInAction. So the sheet's own actions stay enabled, "Close" and every action the sheet does not
-// answer are disabled ("validateMenuItem" answers false), and such an action sent anyway only beeps.
+// answer are disabled (VL2ActionNames::ValidateMenuItem answers false), and such an action sent anyway only beeps.
 //
-// Failures: "validateMenuItem" without an argument raises OutOfBoundsException, with nil NilObjectException and with
-// anything but a VL2MenuItem TypeMismatchException; other names raise VL2MethodNotFoundException.
+// Failures: VL2ActionNames::ValidateMenuItem without an argument raises OutOfBoundsException, with nil
+// NilObjectException and with anything but a VL2MenuItem TypeMismatchException; other names raise
+// VL2MethodNotFoundException.
 class PWKPopoverContainerView : public VL2Stack {
 public:
     static constexpr int64_t CornerArc = 15;
@@ -30,8 +31,8 @@ public:
     // among its root views whose controller's view is a container); null when none is up, when the newest sheet
     // has another root view, and for anchored menus.
     static std::shared_ptr<PWKPopoverContainerView> shownIn(VL2Surface& window);
-    // What the window answers to any action name while this container's sheet is up: "validateMenuItem" as the
-    // container answers it, every other name a beep.
+    // What the window answers to any action name while this container's sheet is up: VL2ActionNames::ValidateMenuItem
+    // as the container answers it, every other name a beep.
     VL2Action standInAction(const std::string& name);
 
 protected:
@@ -39,6 +40,6 @@ protected:
     void Created() override;
     // Fills the rounded panel over the whole view, whatever area is asked for.
     void PaintRect(VL2Graphics& g, const platform::Rect& area, int64_t layer) override;
-    // "close" (a beep; the window stays) and "validateMenuItem".
+    // VL2ActionNames::Close (a beep; the window stays) and VL2ActionNames::ValidateMenuItem.
     VL2Action findAction(const std::string& name) override;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKPictures.h"
 #include "viewkit/controls/VL2ListView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
@@ -19,9 +20,9 @@ EntryItems addEntryItems(VL2ToolbarView& toolbar, const platform::Variant& targe
         return cell;
     };
     EntryItems items;
-    items.deposit = item("Deposit", ToolbarDepositPicture(), NewDepositAction);
-    items.withdrawal = item("Withdrawal", ToolbarWithdrawalPicture(), NewWithdrawalAction);
-    items.transfer = item("Transfer", ToolbarTransferPicture(), NewTransferAction);
+    items.deposit = item("Deposit", ToolbarDepositPicture(), PWKActionNames::NewDeposit);
+    items.withdrawal = item("Withdrawal", ToolbarWithdrawalPicture(), PWKActionNames::NewWithdrawal);
+    items.transfer = item("Transfer", ToolbarTransferPicture(), PWKActionNames::NewTransfer);
     return items;
 }
 

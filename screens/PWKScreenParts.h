@@ -5,7 +5,7 @@
 //
 // Rules:
 // - the entry items are "Deposit", "Withdrawal" and "Transfer" with the application's toolbar pictures, each
-//   sending its action ("newDeposit", "newWithdrawal", "newTransfer") by name to the target when clicked;
+//   sending its action (PWKActionNames::NewDeposit, NewWithdrawal, NewTransfer) by name to the target when clicked;
 // - the list stretches both ways, its rows are the current theme's StandardTableRowHeight high, and without the
 //   alternate-row preference its stripes are fully transparent (NoStripes); the preference is read once, here;
 // - a row label is a static text view with the alignment, attached to the row's content view.
@@ -26,9 +26,6 @@ class VL2ToolbarView;
 
 namespace PWKScreenParts {
 
-inline constexpr const char* NewDepositAction = "newDeposit";
-inline constexpr const char* NewWithdrawalAction = "newWithdrawal";
-inline constexpr const char* NewTransferAction = "newTransfer";
 // The alternate row colour that paints no stripes.
 inline constexpr platform::Color NoStripes{0xFF000000};
 

@@ -9,9 +9,10 @@
 #include "domain/Settings.h"
 #include "persistence/ObjectContext.h"
 #include "persistence/StoreCoordinator.h"
-#include "screens/register/PWKAccountInformationViewController.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKPictures.h"
 #include "screens/PWKScreenParts.h"
+#include "screens/register/PWKAccountInformationViewController.h"
 #include "screens/register/PWKRegisterExport.h"
 #include "screens/register/PWKTableHeaderView.h"
 #include "screens/register/PWKTransactionRowView.h"
@@ -21,6 +22,7 @@
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/controls/VL2ToolbarButtonCell.h"
 #include "viewkit/controls/VL2ToolbarView.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/VL2Message.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 #include "viewkit/core/VorlenKeyValueObserving.h"
@@ -36,15 +38,9 @@ using Storage::Transaction;
 
 namespace {
 
-constexpr const char* kNewDeposit = "newDeposit";
-constexpr const char* kNewWithdrawal = "newWithdrawal";
-constexpr const char* kNewTransfer = "newTransfer";
+// The names the register's own search field and column header send to it.
 constexpr const char* kDidChangeDateSortOrder = "didChangeDateSortOrder";
 constexpr const char* kSearchPhraseDidChange = "searchPhraseDidChange";
-constexpr const char* kToggleReconcileMode = "toggleReconcileMode";
-constexpr const char* kShowOutstandingOnly = "showOutstandingOnlyItems";
-constexpr const char* kShowReconciledAndOutstanding = "showReconciledAndOutstandingItems";
-constexpr const char* kShowReconciledOnly = "showReconciledOnlyItems";
 
 // The first argument as an object of the class, or null for Nil or another class.
 template <class T>
@@ -167,8 +163,9 @@ void PWKAccountViewController::viewDidLoad() {
     toolbarView->validateItems();
     auto self = selfAs<PWKAccountViewController>();
     auto center = VL2NotificationCenter::defaultNotificationCenter();
-    center->addObserver(self, "didFinishUpdateTransaction", PWKStorageController::kTransactionUpdateFinished);
-    center->addObserver(self, "didFinishUpdateAccount", PWKStorageController::kAccountUpdateFinished);
+    center->addObserver(self, PWKActionNames::DidFinishUpdateTransaction,
+                        PWKStorageController::kTransactionUpdateFinished);
+    center->addObserver(self, PWKActionNames::DidFinishUpdateAccount, PWKStorageController::kAccountUpdateFinished);
     VorlenKeyValueObserving::addObserverForKeyPath(preferences(), self, PWKPreferences::kAlternateRowColorInLists);
 }
 
@@ -367,17 +364,23 @@ bool PWKAccountViewController::validateMenuItem(const std::shared_ptr<VL2MenuIte
     platform::require(item, "No menu item was given to validate.");
     const std::string& action = item->actionSelector;
     // ---- export ----
-    if (action == PWKRegisterExport::kAction) return true;  // the export is open to any register, rows or none
-    if (action == kToggleReconcileMode) item->setChecked(reconcileMode);
-    if (action == kShowOutstandingOnly) item->setChecked(account->viewFilter() == Account::OutstandingOnly);
-    if (action == kShowReconciledAndOutstanding) {
+    if (action == PWKActionNames::ExportTabSeparated) return true;  // the export is open to any register, rows or none
+    if (action == PWKActionNames::ToggleReconcileMode) item->setChecked(reconcileMode);
+    if (action == PWKActionNames::ShowOutstandingOnlyItems) {
+        item->setChecked(account->viewFilter() == Account::OutstandingOnly);
+    }
+    if (action == PWKActionNames::ShowReconciledAndOutstandingItems) {
         item->setChecked(account->viewFilter() == Account::ReconciledAndOutstanding);
     }
-    if (action == kShowReconciledOnly) item->setChecked(account->viewFilter() == Account::ReconciledOnly);
-    if (action == DeleteAction || action == ShowItemInfoAction) return mainList->indexPathForSelectedRow() != nullptr;
+    if (action == PWKActionNames::ShowReconciledOnlyItems) {
+        item->setChecked(account->viewFilter() == Account::ReconciledOnly);
+    }
+    if (action == PWKActionNames::Delete || action == PWKActionNames::ShowItemInfo) {
+        return mainList->indexPathForSelectedRow() != nullptr;
+    }
     if (action == BatchChangeAction) return mainList->selectedRowCount() >= 2;
     // Printing the register is not built yet.
-    if (action == PrintAction) return false;
+    if (action == PWKActionNames::Print) return false;
     return true;
 }
 
@@ -387,12 +390,12 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
     using Self = PWKAccountViewController;
     auto plain = &Self::withoutArguments;
     static const VL2ActionTable<Self> table{
-        {"find", plain(&Self::find)},
-        {"validateMenuItem",
+        {PWKActionNames::Find, plain(&Self::find)},
+        {VL2ActionNames::ValidateMenuItem,
          [](Self& self, const VariantArray& args) {
              return Variant(self.validateMenuItem(argumentAs<VL2MenuItem>(args)));
          }},
-        {VL2ToolbarView::ValidateItemMethod,
+        {VL2ActionNames::ValidateToolbarItem,
          [](Self& self, const VariantArray& args) {
              return Variant(self.validateToolbarItem(argumentAs<VL2View>(args)));
          }},
@@ -401,8 +404,8 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
              self.searchPhraseDidChange(argumentAs<VL2SearchFieldView>(args));
              return Variant();
          }},
-        {kToggleReconcileMode, plain(&Self::toggleReconcileMode)},
-        {"didFinishUpdateTransaction",
+        {PWKActionNames::ToggleReconcileMode, plain(&Self::toggleReconcileMode)},
+        {PWKActionNames::DidFinishUpdateTransaction,
          [](Self& self, const VariantArray& args) {
              self.didFinishUpdateTransaction(argumentAs<VL2Notification>(args));
              return Variant();
@@ -412,19 +415,19 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
              self.didChangeDateSortOrder(argumentAs<PWKTableHeaderCell>(args));
              return Variant();
          }},
-        {"didFinishUpdateAccount",
+        {PWKActionNames::DidFinishUpdateAccount,
          [](Self& self, const VariantArray& args) {
              self.didFinishUpdateAccount(argumentAs<VL2Notification>(args));
              return Variant();
          }},
-        {kShowOutstandingOnly, plain(&Self::showOutstandingOnlyItems)},
-        {kShowReconciledAndOutstanding, plain(&Self::showReconciledAndOutstandingItems)},
-        {kShowReconciledOnly, plain(&Self::showReconciledOnlyItems)},
+        {PWKActionNames::ShowOutstandingOnlyItems, plain(&Self::showOutstandingOnlyItems)},
+        {PWKActionNames::ShowReconciledAndOutstandingItems, plain(&Self::showReconciledAndOutstandingItems)},
+        {PWKActionNames::ShowReconciledOnlyItems, plain(&Self::showReconciledOnlyItems)},
     };
     if (auto action = table.bind(*this, name)) return action;
     if (auto action = findTransactionAction(name)) return action;
     // ---- export ----
-    if (name == PWKRegisterExport::kAction) {
+    if (name == PWKActionNames::ExportTabSeparated) {
         return [this](const VariantArray&) {
             PWKRegisterExport::exportTabSeparated(*this);
             return Variant();

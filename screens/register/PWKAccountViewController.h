@@ -81,7 +81,7 @@ private:
 // cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
 // of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
 // "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h). Printing
-// is not built yet: "print" beeps and its item is disabled.
+// is not built yet: PWKActionNames::Print beeps and its item is disabled.
 //
 // Failures: a controller without an account, or whose account has no storage controller, raises
 // platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
@@ -96,11 +96,9 @@ public:
     static constexpr const char* ShowingChangedMessage = "showing_changed";
     static constexpr const char* DefaultSortAscendingKey = "default_sort_ascending";
     static constexpr const char* VisibleBalancePrefix = "Balance of visible items: ";
-    // Actions that validation enables by the selection (or not at all: printing).
-    static constexpr const char* DeleteAction = "delete";
-    static constexpr const char* ShowItemInfoAction = "showItemInfo";
+    // The batch change's action, enabled by validation for two rows or more (the menus' actions are in
+    // PWKActionNames).
     static constexpr const char* BatchChangeAction = "batchChange";
-    static constexpr const char* PrintAction = "print";
 
     explicit PWKAccountViewController(std::shared_ptr<Storage::Account> account);
 
@@ -160,7 +158,8 @@ public:
     void transferEntryViewDidFinish(PWKTransferEntryViewController& editor) override;
 
     // ---- delete, batch change and printing ----
-    // The answer to "delete" (a C++ keyword): the selected transactions, after the confirmation.
+    // The answer to PWKActionNames::Delete (a C++ keyword as a member name): the selected transactions, after the
+    // confirmation.
     void deleteTransactions(const platform::Variant& sender);
     void batchChange(const platform::Variant& sender);
     // Printing the register is not built yet: a beep.

@@ -16,6 +16,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "screens/PWKActionNames.h"
 #include "screens/entry/BatchTransactionChangeWindow.h"
 #include "viewkit/core/VL2IndexPath.h"
 #include "viewkit/core/VL2NotificationCenter.h"
@@ -371,17 +372,17 @@ VL2Action PWKAccountViewController::findTransactionAction(const std::string& nam
         };
     };
     static const VL2ActionTable<Self> table{
-        {"newDeposit", plain(&Self::newDeposit)},
-        {"newWithdrawal", plain(&Self::newWithdrawal)},
-        {"newTransfer", plain(&Self::newTransfer)},
-        {PrintAction, plain(&Self::print)},
-        {DeleteAction, withSender(&Self::deleteTransactions)},
+        {PWKActionNames::NewDeposit, plain(&Self::newDeposit)},
+        {PWKActionNames::NewWithdrawal, plain(&Self::newWithdrawal)},
+        {PWKActionNames::NewTransfer, plain(&Self::newTransfer)},
+        {PWKActionNames::Print, plain(&Self::print)},
+        {PWKActionNames::Delete, withSender(&Self::deleteTransactions)},
         {BatchChangeAction, withSender(&Self::batchChange)},
         {kMarkItemsPosted, withSender(&Self::markItemsPosted)},
         {kMarkItemsNotPosted, withSender(&Self::markItemsNotPosted)},
         {kMarkItemsConfirmed, withSender(&Self::markItemsConfirmed)},
         {kMarkItemsNotConfirmed, withSender(&Self::markItemsNotConfirmed)},
-        {ShowItemInfoAction, withSender(&Self::showItemInfo)},
+        {PWKActionNames::ShowItemInfo, withSender(&Self::showItemInfo)},
         {kHideDescription, withMenuPaths(&Self::HideDescriptions)},
         {kAllowDescription, withMenuPaths(&Self::AllowDescriptions)},
     };

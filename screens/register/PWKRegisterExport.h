@@ -10,7 +10,8 @@
 class PWKAccountViewController;
 class PWKTransactionRows;
 
-// The register's export ("exportTabSeparated"): the rows the register shows, written as tab-separated text.
+// The register's export (PWKActionNames::ExportTabSeparated): the rows the register shows, written as tab-separated
+// text.
 //
 // The file is UTF-8 without a byte-order mark; every line, the last one too, ends in "\n"; each line has seven
 // fields joined by one TAB, never quoted. Line 1 is the header "Date", "Code", "Description", "Debit", "Credit",
@@ -28,7 +29,6 @@ class PWKTransactionRows;
 // changes; no message follows a successful export.
 namespace PWKRegisterExport {
 
-constexpr const char* kAction = "exportTabSeparated";
 constexpr const char* kCouldNotCreateMessage = "Couldn't create file.";
 constexpr const char* kHeaderLine = "Date\tCode\tDescription\tDebit\tCredit\tMarked\tMemo";
 

@@ -9,15 +9,17 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKMenuValidation.h"
 #include "screens/PWKScreenParts.h"
-#include "screens/register/PWKTableHeaderView.h"
 #include "screens/entry/PWKEntrySheet.h"
 #include "screens/entry/PWKTransferEntryViewController.h"
+#include "screens/register/PWKTableHeaderView.h"
 #include "screens/schedule/PWKScheduledTransactionRowView.h"
 #include "viewkit/controls/VL2DateField.h"
 #include "viewkit/controls/VL2ToolbarButtonCell.h"
 #include "viewkit/controls/VL2ToolbarView.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Theme.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -30,11 +32,6 @@ using Storage::Transaction;
 
 namespace {
 
-using PWKScreenParts::NewDepositAction;
-using PWKScreenParts::NewTransferAction;
-using PWKScreenParts::NewWithdrawalAction;
-constexpr const char* kDelete = "delete";
-constexpr const char* kPrint = "print";
 // The toolbar's width until the screen's stack stretches it.
 constexpr double kToolbarStartWidth = 300;
 
@@ -194,9 +191,12 @@ void PWKScheduleViewController::print(const Variant&) {
 bool PWKScheduleViewController::validateMenuItem(const std::shared_ptr<VL2MenuItem>& item) {
     platform::require(item, "No menu item was given to validate.");
     const std::string& action = item->actionSelector;
-    if (action == NewDepositAction || action == NewWithdrawalAction || action == NewTransferAction) return !isEditing();
-    if (action == kDelete) return !isEditing() && mainList->indexPathForSelectedRow() != nullptr;
-    return action != kPrint;
+    if (action == PWKActionNames::NewDeposit || action == PWKActionNames::NewWithdrawal ||
+        action == PWKActionNames::NewTransfer) {
+        return !isEditing();
+    }
+    if (action == PWKActionNames::Delete) return !isEditing() && mainList->indexPathForSelectedRow() != nullptr;
+    return action != PWKActionNames::Print;
 }
 
 bool PWKScheduleViewController::validateToolbarItem(const std::shared_ptr<VL2View>& item) {
@@ -253,20 +253,20 @@ VL2Action PWKScheduleViewController::findAction(const std::string& name) {
         };
     };
     static const VL2ActionTable<Self> table{
-        {NewDepositAction, plain(&Self::newDeposit)},
-        {NewWithdrawalAction, plain(&Self::newWithdrawal)},
-        {"validateMenuItem",
+        {PWKActionNames::NewDeposit, plain(&Self::newDeposit)},
+        {PWKActionNames::NewWithdrawal, plain(&Self::newWithdrawal)},
+        {VL2ActionNames::ValidateMenuItem,
          [](Self& self, const VariantArray& args) {
              return Variant(self.validateMenuItem(PWKMenuItemArgument(args)));
          }},
-        {VL2ToolbarView::ValidateItemMethod,
+        {VL2ActionNames::ValidateToolbarItem,
          [](Self& self, const VariantArray& args) {
              return Variant(self.validateToolbarItem(std::dynamic_pointer_cast<VL2View>(
                  Vorlen2Engine::VL2ObjectFromVariant(Vorlen2Engine::VL2Argument(args, 0)))));
          }},
-        {kDelete, withSender(&Self::deleteSelected)},
-        {kPrint, withSender(&Self::print)},
-        {NewTransferAction, plain(&Self::newTransfer)},
+        {PWKActionNames::Delete, withSender(&Self::deleteSelected)},
+        {PWKActionNames::Print, withSender(&Self::print)},
+        {PWKActionNames::NewTransfer, plain(&Self::newTransfer)},
     };
     if (auto action = table.bind(*this, name)) return action;
     return VL2ViewController::findAction(name);

@@ -17,11 +17,11 @@
 //   and leaves the rows as they are;
 // - the rows are the account's schedules in Storage::sortedScheduledTransactions order, re-read when the view loads,
 //   after a finished edit and after a delete, with no row left selected;
-// - "delete" goes on only for a menu item without a tag, with rows selected and no editor open, and after the user
-//   chose "Delete" in the confirmation; the schedules go and the context is saved once; transactions they entered
-//   stay in the register;
+// - PWKActionNames::Delete goes on only for a menu item without a tag, with rows selected and no editor open, and after
+//   the user chose "Delete" in the confirmation; the schedules go and the context is saved once; transactions they
+//   entered stay in the register;
 // - actions answered by name: newDeposit, newWithdrawal, newTransfer, delete, print, validateMenuItem,
-//   validateToolbarItem; "print" beeps and its item is disabled until the printed schedule exists.
+//   validateToolbarItem; PWKActionNames::Print beeps and its item is disabled until the printed schedule exists.
 // Failures: "New Transfer" with fewer than two accounts shows "You must have more than one account to create a
 // transfer." and opens nothing. Store errors of the saves propagate: on finish the sheet then stays open with its
 // unsaved work. Building the view with an account that has no storage controller raises NilObjectException; a

@@ -77,7 +77,8 @@ void PWKScheduledTransactionEditorViewController::loadView() {
         descriptionField->setViewDelegate(self);
         descriptionField->setDataSource(self);
         descriptionField->setMeasuringText("Some Long Description Text Value Little Longer");
-        descriptionField->addTarget(selfVariant, VL2View::LostFocusEvent, "didChangeDescriptionField");
+        descriptionField->addTarget(selfVariant, VL2View::LostFocusEvent,
+                                    PWKScheduledTransactionEditorViewController::kDidChangeDescriptionField);
     }
     amountField = VL2TextField::Field("", "", "$10,000.00");
     memoField = VL2TextField::Field("", "", "Some Long Description Text Value Some Long");

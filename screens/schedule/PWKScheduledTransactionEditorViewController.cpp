@@ -25,7 +25,6 @@ using platform::Variant;
 using platform::VariantArray;
 using Schedule = Storage::ScheduledTransaction;
 
-constexpr const char* kDidChangeDescriptionField = "didChangeDescriptionField";
 // The stop rule's value for "no limit".
 constexpr int64_t kUnlimited = -1;
 

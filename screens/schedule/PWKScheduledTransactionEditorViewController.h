@@ -59,6 +59,7 @@ public:
     static constexpr const char* kDoneCategory = PWKEntrySheet::kDoneCategory;
     static constexpr const char* kCancelCategory = PWKEntrySheet::kCancelCategory;
     static constexpr const char* kRepeatRuleDidToggle = "repeatRuleDidToggle";
+    static constexpr const char* kDidChangeDescriptionField = "didChangeDescriptionField";
     // The segments of the transfer direction.
     static constexpr int64_t ToSegment = 0;
     static constexpr int64_t FromSegment = 1;
@@ -123,7 +124,7 @@ public:
     std::shared_ptr<VL2PushButtonView> defaultButton;
 
 protected:
-    // "repeatRuleDidToggle" (the rule) and "didChangeDescriptionField" (the field).
+    // kRepeatRuleDidToggle (the rule) and kDidChangeDescriptionField (the field).
     VL2Action findAction(const std::string& name) override;
 
 private:

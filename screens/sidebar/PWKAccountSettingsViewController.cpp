@@ -13,6 +13,10 @@
 
 namespace {
 
+// The names the sheet's own buttons send to it.
+constexpr const char* kAction = "action";
+constexpr const char* kCancel = "cancel";
+
 // A row of the sheet: a label and its field.
 std::shared_ptr<VL2TextField> fieldRow(const std::shared_ptr<VL2Stack>& column, const std::string& label,
                                        const std::string& text, const std::string& measuringText,
@@ -52,11 +56,11 @@ void PWKAccountSettingsViewController::loadView() {
     auto buttons = VL2Stack::Horizontal(10, 10, VL2Stack::LayoutTrailing);
     std::weak_ptr<PWKAccountSettingsViewController> weak = selfAs<PWKAccountSettingsViewController>();
     cancelButton = VL2PushButtonView::CancelButton("Cancel", [weak] {
-        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, "cancel", self);
+        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, kCancel, self);
     });
     cancelButton->Attach(buttons);
     actionButton = VL2PushButtonView::DefaultButton("OK", [weak] {
-        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, "action", self);
+        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, kAction, self);
     });
     actionButton->Attach(buttons);
     buttons->Attach(column);
@@ -77,10 +81,10 @@ void PWKAccountSettingsViewController::action() {
     account->setTitle(accountNicknameField->Text());
     account->setInitialBalance(*balance);
     Storage::UpdateAccount(account);
-    tellDelegate("accountSettingsViewDidFinish");
+    tellDelegate(DidFinishMessage);
 }
 
-void PWKAccountSettingsViewController::cancel() { tellDelegate("accountSettingsViewDidCancel"); }
+void PWKAccountSettingsViewController::cancel() { tellDelegate(DidCancelMessage); }
 
 void PWKAccountSettingsViewController::tellDelegate(const char* name) {
     auto delegate = viewDelegate();
@@ -91,13 +95,13 @@ void PWKAccountSettingsViewController::tellDelegate(const char* name) {
 
 VL2Action PWKAccountSettingsViewController::findAction(const std::string& name) {
     using Self = PWKAccountSettingsViewController;
-    static const VL2ActionTable<Self> actions{{"action",
+    static const VL2ActionTable<Self> actions{{kAction,
                                                [](Self& self, const platform::VariantArray& args) {
                                                    Vorlen2Engine::VL2Argument(args, 0);
                                                    self.action();
                                                    return platform::Variant();
                                                }},
-                                              {"cancel", [](Self& self, const platform::VariantArray& args) {
+                                              {kCancel, [](Self& self, const platform::VariantArray& args) {
                                                    Vorlen2Engine::VL2Argument(args, 0);
                                                    self.cancel();
                                                    return platform::Variant();

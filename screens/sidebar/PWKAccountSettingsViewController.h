@@ -14,13 +14,16 @@ class VL2TextField;
 // when the sheet has appeared.
 //
 // "action" (OK) writes the name as typed (an empty name too) and the initial balance read in the user's locale
-// ("$1,000.50", "1000.5"; empty is 0), runs Storage::UpdateAccount and tells the delegate
-// "accountSettingsViewDidFinish". A balance that is no number says "Amount is not a number." and the sheet stays,
-// with the account unchanged. "cancel" tells the delegate "accountSettingsViewDidCancel". The delegate (held weakly)
-// is told only when it answers the name; the sheet never saves.
+// ("$1,000.50", "1000.5"; empty is 0), runs Storage::UpdateAccount and tells the delegate DidFinishMessage. A
+// balance that is no number says "Amount is not a number." and the sheet stays, with the account unchanged.
+// "cancel" tells the delegate DidCancelMessage. The delegate (held weakly) is told only when it answers the name,
+// with the sheet as the one argument; the sheet never saves.
 class PWKAccountSettingsViewController : public VL2ViewController {
 public:
     static constexpr const char* kNotANumberMessage = "Amount is not a number.";
+    // What the delegate is told when the sheet finished or was cancelled.
+    static constexpr const char* DidFinishMessage = "accountSettingsViewDidFinish";
+    static constexpr const char* DidCancelMessage = "accountSettingsViewDidCancel";
 
     void loadView() override;
     void viewDidAppear(bool animated) override;

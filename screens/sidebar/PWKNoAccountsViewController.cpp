@@ -1,6 +1,7 @@
 #include "screens/sidebar/PWKNoAccountsViewController.h"
 
 #include "platform/Variant.h"
+#include "screens/PWKActionNames.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/controls/VL2WebLinkView.h"
 #include "viewkit/views/VL2PushButtonView.h"
@@ -27,8 +28,8 @@ void PWKNoAccountsViewController::loadView() {
     VL2StaticTextView::Label("You can create a new account or import an existing file.", /*dynamicSize=*/true)
         ->Attach(root);
     VL2SpaceView::Flexible()->Attach(root);
-    actionButton("Create New Account...", "newAccount")->Attach(root);
-    actionButton("Import file...", "importFile")->Attach(root);
+    actionButton("Create New Account...", PWKActionNames::NewAccount)->Attach(root);
+    actionButton("Import file...", PWKActionNames::ImportFile)->Attach(root);
     VL2SpaceView::Flexible()->Attach(root);
 
     auto note = VL2Stack::Vertical(10, 10, VL2Stack::LayoutDefault);

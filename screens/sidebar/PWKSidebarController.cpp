@@ -6,13 +6,15 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
-#include "screens/register/PWKAccountInformationViewController.h"
-#include "screens/sidebar/PWKAccountSettingsViewController.h"
-#include "screens/register/PWKAccountViewController.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKMenuValidation.h"
-#include "screens/sidebar/PWKNoAccountsViewController.h"
 #include "screens/PWKProgressViewController.h"
+#include "screens/register/PWKAccountInformationViewController.h"
+#include "screens/register/PWKAccountViewController.h"
 #include "screens/schedule/PWKScheduleViewController.h"
+#include "screens/sidebar/PWKAccountSettingsViewController.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -94,8 +96,9 @@ void PWKSidebarController::loadView() {
 
 void PWKSidebarController::viewDidLoad() {
     VL2ViewController::viewDidLoad();
-    VL2NotificationCenter::defaultNotificationCenter()->addObserver(
-        selfAs<PWKSidebarController>(), "didFinishUpdateTransaction", PWKStorageController::kTransactionUpdateFinished);
+    VL2NotificationCenter::defaultNotificationCenter()->addObserver(selfAs<PWKSidebarController>(),
+                                                                    PWKActionNames::DidFinishUpdateTransaction,
+                                                                    PWKStorageController::kTransactionUpdateFinished);
 }
 
 // ---- List ----
@@ -181,7 +184,7 @@ std::shared_ptr<VL2MenuItem> PWKSidebarController::listViewMenuForRowsAtIndexPat
     auto root = platform::make<VL2MenuItem>();
     auto item = platform::make<VL2MenuItem>();
     item->setText("Delete Account...");
-    item->actionSelector = "deleteAccount";
+    item->actionSelector = PWKActionNames::DeleteAccount;
     item->setTag(platform::Variant(std::static_pointer_cast<platform::Object>(account)));
     root->append(item);
     return root;
@@ -258,9 +261,11 @@ void PWKSidebarController::VL2Object_Action(const std::shared_ptr<VL2Object>&,
 // ---- Menu validation ----
 
 bool PWKSidebarController::validateMenuItem(const std::string& action) {
-    if (action == "showAccountInformation" || action == "deleteAccount") return currentAccountSelected() != nullptr;
-    if (action == "importFile" || action == "syncEntrySetup" || action == "downloadFromSyncEntry" ||
-        action == "loginToSyncEntryWebsite") {
+    if (action == PWKActionNames::ShowAccountInformation || action == PWKActionNames::DeleteAccount) {
+        return currentAccountSelected() != nullptr;
+    }
+    if (action == PWKActionNames::ImportFile || action == PWKActionNames::SyncEntrySetup ||
+        action == PWKActionNames::DownloadFromSyncEntry || action == PWKActionNames::LoginToSyncEntryWebsite) {
         return false;
     }
     return true;
@@ -404,12 +409,12 @@ VL2Action PWKSidebarController::findAction(const std::string& name) {
     // The actions that take no argument (anything sent is ignored).
     using Plain = void (Self::*)();
     static const std::pair<const char*, Plain> plainActions[] = {
-        {"importFile", &Self::importFile},
-        {"showAccountInformation", &Self::showAccountInformation},
-        {"newAccount", &Self::newAccount},
-        {"syncEntrySetup", &Self::syncEntrySetup},
-        {"downloadFromSyncEntry", &Self::downloadFromSyncEntry},
-        {"loginToSyncEntryWebsite", &Self::loginToSyncEntryWebsite},
+        {PWKActionNames::ImportFile, &Self::importFile},
+        {PWKActionNames::ShowAccountInformation, &Self::showAccountInformation},
+        {PWKActionNames::NewAccount, &Self::newAccount},
+        {PWKActionNames::SyncEntrySetup, &Self::syncEntrySetup},
+        {PWKActionNames::DownloadFromSyncEntry, &Self::downloadFromSyncEntry},
+        {PWKActionNames::LoginToSyncEntryWebsite, &Self::loginToSyncEntryWebsite},
     };
     // The remote-entry sheets' ends, which get the sheet.
     using SheetEnd = void (Self::*)(const std::shared_ptr<VL2ViewController>&);
@@ -436,26 +441,26 @@ VL2Action PWKSidebarController::findAction(const std::string& name) {
         }
     }
     static const VL2ActionTable<Self> actions{
-        {"didFinishUpdateTransaction",
+        {PWKActionNames::DidFinishUpdateTransaction,
          [](Self& self, const Args& args) {
              self.didFinishUpdateTransaction(objectArgument<VL2Notification>(args, 0));
              return platform::Variant();
          }},
-        {"accountSettingsViewDidFinish",
+        {PWKAccountSettingsViewController::DidFinishMessage,
          [](Self& self, const Args& args) {
              self.accountSettingsViewDidFinish(settingsSheetArgument(args));
              return platform::Variant();
          }},
-        {"accountSettingsViewDidCancel",
+        {PWKAccountSettingsViewController::DidCancelMessage,
          [](Self& self, const Args& args) {
              self.accountSettingsViewDidCancel(settingsSheetArgument(args));
              return platform::Variant();
          }},
-        {"validateMenuItem",
+        {VL2ActionNames::ValidateMenuItem,
          [](Self& self, const Args& args) {
              return platform::Variant(self.validateMenuItem(PWKMenuItemArgument(args)->actionSelector));
          }},
-        {"deleteAccount",
+        {PWKActionNames::DeleteAccount,
          [](Self& self, const Args& args) {
              self.deleteAccount(Vorlen2Engine::VL2Argument(args, 0));
              return platform::Variant();

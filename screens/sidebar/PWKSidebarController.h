@@ -42,19 +42,19 @@ public:
 // happened to be selected already). Otherwise the same entry of the kept account is selected at its new place, which
 // shows a new content controller of that kind; when its place did not change, the selection and the content stay.
 //
-// Accounts: "newAccount" inserts an unsaved account (one-month scope, no filter) and opens the settings sheet on it;
-// "showAccountInformation" opens the sheet on the selected account (none: a beep). The sheet's OK saves the context
-// when it changed, closes the sheet and rebuilds the list; Cancel rolls the context back and closes the sheet.
-// "deleteAccount" (sent by a menu item, else a beep) takes the item's tag when it holds an account, else the
-// selected one (none: a beep), asks "Delete Account", and on "Delete" deletes and saves under the wait card
-// "Deleting (this may take a while)...", then rebuilds the list.
+// Accounts: PWKActionNames::NewAccount inserts an unsaved account (one-month scope, no filter) and opens the settings
+// sheet on it; PWKActionNames::ShowAccountInformation opens the sheet on the selected account (none: a beep). The
+// sheet's OK saves the context when it changed, closes the sheet and rebuilds the list; Cancel rolls the context back
+// and closes the sheet. PWKActionNames::DeleteAccount (sent by a menu item, else a beep) takes the item's tag when it
+// holds an account, else the selected one (none: a beep), asks "Delete Account", and on "Delete" deletes and saves
+// under the wait card "Deleting (this may take a while)...", then rebuilds the list.
 //
-// Import and remote entry: the assistant and the remote-entry sheets are not built yet, so "importFile",
-// "syncEntrySetup", "downloadFromSyncEntry" and "loginToSyncEntryWebsite" beep and their menu items are disabled.
-// The ends those screens report are answered already: an import that finished closes the assistant, rebuilds the
-// list and refreshes a register on screen (rows and balances); a cancelled one only closes it. The remote-entry
-// sheets' ends save (finish) or roll back (set-up cancelled) the context when it has changes, then close the sheet;
-// a finished download also rebuilds the list.
+// Import and remote entry: the assistant and the remote-entry sheets are not built yet, so PWKActionNames::ImportFile,
+// PWKActionNames::SyncEntrySetup, PWKActionNames::DownloadFromSyncEntry and PWKActionNames::LoginToSyncEntryWebsite
+// beep and their menu items are disabled. The ends those screens report are answered already: an import that finished
+// closes the assistant, rebuilds the list and refreshes a register on screen (rows and balances); a cancelled one only
+// closes it. The remote-entry sheets' ends save (finish) or roll back (set-up cancelled) the context when it has
+// changes, then close the sheet; a finished download also rebuilds the list.
 //
 // Menu validation: "Account Information" and "Delete Account..." need a selected entry; the import and remote-entry
 // items are disabled; every other item the list answers is enabled. Its next responder is the main window (set by

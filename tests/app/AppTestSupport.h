@@ -13,8 +13,11 @@
 #include "app/PenwickApplication.h"
 #include "app/PenwickWindow.h"
 #include "domain/App.h"
+#include "domain/Register.h"
+#include "domain/StorageEntities.h"
 #include "platform/headless/Headless.h"
 #include "platform/ui/Menus.h"
+#include "screens/register/PWKAccountViewController.h"
 #include "tests/support/TempDir.h"
 
 namespace apptest {
@@ -91,6 +94,20 @@ protected:
             }
         }
         return enabled;
+    }
+    // A new account of that title, saved in the main window's store, with its register put into the content area.
+    std::shared_ptr<PWKAccountViewController> showNewRegister(const std::string& title) {
+        auto storage = mainWindow()->windowController->storageController;
+        auto context = storage->objectContext();
+        auto account = std::dynamic_pointer_cast<Storage::Account>(
+            context->insertNewObjectWithEntityName(Storage::Account::kEntityName));
+        account->setTitle(title);
+        account->setStorageController(storage);
+        Storage::UpdateAccount(account);
+        context->save();
+        auto screen = platform::make<PWKAccountViewController>(account);
+        mainWindow()->windowController->presentContentController(screen);
+        return screen;
     }
     platform::HeadlessDialogs& dialogs() { return desktop.headlessDialogs(); }
     platform::HeadlessServices& services() { return desktop.headlessServices(); }

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-#include "domain/PWKStorageController.h"
-#include "domain/Register.h"
 #include "platform/Files.h"
-#include "screens/register/PWKAccountViewController.h"
 #include "tests/app/AppTestSupport.h"
 
 using namespace apptest;
@@ -40,15 +37,7 @@ TEST_F(ExportMenu, TheItemIsEnabledWhileARegisterIsShownAndExportsIt) {
     ASSERT_TRUE(exportItem());
     EXPECT_FALSE(exportEnabled());  // the welcome view
 
-    auto storage = mainWindow()->windowController->storageController;
-    auto context = storage->objectContext();
-    auto account = std::dynamic_pointer_cast<Storage::Account>(
-        context->insertNewObjectWithEntityName(Storage::Account::kEntityName));
-    account->setTitle("Joint/Checking");
-    account->setStorageController(storage);
-    Storage::UpdateAccount(account);
-    context->save();
-    mainWindow()->windowController->presentContentController(platform::make<PWKAccountViewController>(account));
+    showNewRegister("Joint/Checking");
     EXPECT_TRUE(exportEnabled());
 
     const auto file = userData.path() / "export.txt";

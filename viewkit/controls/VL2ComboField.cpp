@@ -12,6 +12,11 @@ namespace {
 using platform::Variant;
 using platform::VariantArray;
 
+// The names the combo's own parts send to it.
+constexpr const char* kRightAccessoryViewAction = "rightAccessoryViewAction";
+constexpr const char* kTextFieldDidFocus = "textFieldDidFocus";
+constexpr const char* kTextFieldDidLoseFocus = "textFieldDidLoseFocus";
+
 // The menu text that shows the suggestion as it is: "&" doubled, so it marks no access key, and a lone "-" kept
 // from becoming a separator.
 std::string literalMenuText(const std::string& text) {
@@ -45,15 +50,15 @@ void VL2ComboField::Event_Created() {
     rightAccessoryView->AutoRefresh = true;
     rightAccessoryView->BackgroundColor = platform::Color(0xFF000000);
     rightAccessoryView->Attach(self);
-    rightAccessoryView->addTarget(target, VL2ButtonView::ActionEvent, "rightAccessoryViewAction");
+    rightAccessoryView->addTarget(target, VL2ButtonView::ActionEvent, kRightAccessoryViewAction);
 
     TextField = platform::make<VL2AutoCompleteTextField>();
     TextField->Border = false;
     TextField->BackgroundColor = platform::Color(0xFF000000);
     TextField->Attach(self);
     TextField->setDataSource(self);
-    TextField->addTarget(target, LostFocusEvent, "textFieldDidLoseFocus");
-    TextField->addTarget(target, GotFocusEvent, "textFieldDidFocus");
+    TextField->addTarget(target, LostFocusEvent, kTextFieldDidLoseFocus);
+    TextField->addTarget(target, GotFocusEvent, kTextFieldDidFocus);
 
     AutoSize();
     const double m = ButtonMargin;
@@ -146,17 +151,17 @@ void VL2ComboField::textFieldDidLoseFocus(const std::shared_ptr<VL2TextField>&) 
 
 VL2Action VL2ComboField::findAction(const std::string& name) {
     static const VL2ActionTable<VL2ComboField> table{
-        {"rightAccessoryViewAction",
+        {kRightAccessoryViewAction,
          [](VL2ComboField& self, const VariantArray& args) {
              self.rightAccessoryViewAction(argumentView<VL2View>(args));
              return Variant();
          }},
-        {"textFieldDidFocus",
+        {kTextFieldDidFocus,
          [](VL2ComboField& self, const VariantArray& args) {
              self.textFieldDidFocus(argumentView<VL2TextField>(args));
              return Variant();
          }},
-        {"textFieldDidLoseFocus",
+        {kTextFieldDidLoseFocus,
          [](VL2ComboField& self, const VariantArray& args) {
              self.textFieldDidLoseFocus(argumentView<VL2TextField>(args));
              return Variant();

@@ -188,13 +188,10 @@ public:
     VL2IndexPathList selection;
     int64_t selectionStyle = MultipleSelection;
 
-    // The action the Edit menu's "Select All" sends; answered only in MultipleSelection style.
-    static constexpr const char* SelectAllAction = "selectAll";
-
 protected:
     // Focusable, white, the row colours from the current theme.
     void Created() override;
-    // "selectAll" in MultipleSelection style, then the view's names.
+    // VL2ActionNames::SelectAll (the Edit menu's "Select All") in MultipleSelection style, then the view's names.
     VL2Action findAction(const std::string& name) override;
     // With AllowKeyboardSelection: a key the delegate ignores counts as handled; Up and Down move the selection
     // from the anchor to the row before or after it (by the data source's counts) and scroll to it, and count as

@@ -7,6 +7,7 @@
 #include "platform/ui/PlatformServices.h"
 #include "platform/ui/PopupMenus.h"
 #include "viewkit/controls/VL2ListView.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/desktop/Vorlen2Input.h"
 
@@ -136,7 +137,7 @@ void VL2ListView::SelectAll() {
 // ---- Actions and keys ----
 
 VL2Action VL2ListView::findAction(const std::string& name) {
-    if (name == SelectAllAction && selectionStyle == MultipleSelection) {
+    if (name == VL2ActionNames::SelectAll && selectionStyle == MultipleSelection) {
         return [this](const platform::VariantArray&) {
             SelectAll();
             return platform::Variant();

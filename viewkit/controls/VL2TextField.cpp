@@ -11,6 +11,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/VL2CodingFactory.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/desktop/VL2MenuItem.h"
@@ -291,40 +292,40 @@ void VL2TextField::Event_HandleMessage(const std::shared_ptr<VL2Object>&, const 
 }
 
 bool VL2TextField::answersEditAction(const std::string& name) {
-    if (name == "copy" || name == "cut") return mSelectionCount > 0;
-    if (name == "paste") {
+    if (name == VL2ActionNames::Copy || name == VL2ActionNames::Cut) return mSelectionCount > 0;
+    if (name == VL2ActionNames::Paste) {
         return platform::PlatformApplication::hasCurrent() &&
                platform::PlatformApplication::current().services().clipboardHasText();
     }
-    if (name == "selectAll") return mSelectionCount != textLength();
+    if (name == VL2ActionNames::SelectAll) return mSelectionCount != textLength();
     return false;
 }
 
 VL2Action VL2TextField::findAction(const std::string& name) {
     static const VL2ActionTable<VL2TextField> table{
-        {"copy",
+        {VL2ActionNames::Copy,
          [](VL2TextField& self, const VariantArray&) {
              const std::string copied = self.secure ? self.secureStringOfLength(self.mSelectionCount) : self.SelText();
              platform::PlatformApplication::current().services().setClipboardText(copied);
              self.Refresh();
              return Variant();
          }},
-        {"cut",
+        {VL2ActionNames::Cut,
          [](VL2TextField& self, const VariantArray& args) {
-             self.performMethod("copy", args);
+             self.performMethod(VL2ActionNames::Copy, args);
              self.setSelText("");
              self.Refresh();
              self.fire(ChangedEvent);
              return Variant();
          }},
-        {"paste",
+        {VL2ActionNames::Paste,
          [](VL2TextField& self, const VariantArray&) {
              self.setSelText(oneLine(platform::PlatformApplication::current().services().clipboardText()));
              self.Refresh();
              self.fire(ChangedEvent);
              return Variant();
          }},
-        {"selectAll",
+        {VL2ActionNames::SelectAll,
          [](VL2TextField& self, const VariantArray&) {
              self.selectAll();
              return Variant();
@@ -397,11 +398,11 @@ bool VL2TextField::triggerKeyTarget(const std::string& key) {
 
 VL2EventAnswer<bool> VL2TextField::Event_ConstructContextualMenu(platform::MenuItem& base, int64_t, int64_t) {
     if (!mHasFocus) ChangeFocus(VL2Surface::TakeFocus);
-    base.append(menuItem("Cut", "cut"));
-    base.append(menuItem("Copy", "copy"));
-    base.append(menuItem("Paste", "paste"));
+    base.append(menuItem("Cut", VL2ActionNames::Cut));
+    base.append(menuItem("Copy", VL2ActionNames::Copy));
+    base.append(menuItem("Paste", VL2ActionNames::Paste));
     base.append(platform::MenuItem::separator());
-    base.append(menuItem("Select All", "selectAll"));
+    base.append(menuItem("Select All", VL2ActionNames::SelectAll));
     return true;
 }
 

@@ -6,9 +6,9 @@
 // - Positions and lengths count characters (code points), not bytes. The selection is the selLength characters
 //   after selStart, which is also where the caret is drawn; there is no separate anchor. Every operation keeps
 //   0 <= selStart <= text length and selStart + selLength <= text length; setting the text clamps both.
-// - Only the user's editing raises events: 'chgd' (a typed character, Backspace, Delete, "cut", "paste"), 'actn'
-//   (Return or Enter, after the whole text is selected) and 'canc' (Escape). Setting Text, SelText, selStart or
-//   selLength from code raises nothing.
+// - Only the user's editing raises events: 'chgd' (a typed character, Backspace, Delete, VL2ActionNames::Cut,
+//   VL2ActionNames::Paste), 'actn' (Return or Enter, after the whole text is selected) and 'canc' (Escape). Setting
+//   Text, SelText, selStart or selLength from code raises nothing.
 // - Text is kept as valid UTF-8 (anything else is read as Windows-1252). What the user enters stays on one line:
 //   pasted and typed carriage returns, line feeds and tabs become blanks. Control characters the key table does
 //   not name are not typed; Home (Chr 1) acts as Up and End (Chr 4) as Down.

@@ -20,15 +20,15 @@
 // cell has a menu. A cell without a picture draws its caption alone. The cell paints no background, and a disabled
 // cell looks the same: it is dimmed by its Opacity.
 //
-// Enabling (validate): the explicit target of the 'actn' binding decides by its "validateToolbarItem" answer, or, when
-// it does not answer that, by whether it answers the bound action; without a target the responder chain decides
-// (VL2ToolbarView::enabledByResponderChain). A disabled cell has Opacity 0.5 and takes no press.
+// Enabling (validate): the explicit target of the 'actn' binding decides by its VL2ActionNames::ValidateToolbarItem
+// answer, or, when it does not answer that, by whether it answers the bound action; without a target the responder
+// chain decides (VL2ToolbarView::enabledByResponderChain). A disabled cell has Opacity 0.5 and takes no press.
 //
 // Rules: the menu's press ends when the menu closes, before anything is fired: the press state is cleared, the rest of
 // the press is cancelled and the cell is repainted. A choice made while the cell was taken out of its surface (the
 // menu's nested loop runs other events) fires nothing. Failures: errors of a bound action, of a 'mact' handler and of
-// "validateToolbarItem" reach the caller; IntrinsicSize and painting need the application's theme with a control font
-// (NilObjectException otherwise).
+// VL2ActionNames::ValidateToolbarItem reach the caller; IntrinsicSize and painting need the application's theme with a
+// control font (NilObjectException otherwise).
 class VL2ToolbarButtonCell : public VL2ButtonView {
 public:
     // The event code fired when an item of the cell's menu was chosen.

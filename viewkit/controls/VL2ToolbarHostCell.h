@@ -30,14 +30,14 @@
 // position in ParentSpace is moved into the cell's coordinates.
 //
 // Enabling (validate) reads the embedded view's event table: its target for 'actn', else any target, decides by its
-// "validateToolbarItem" answer and enables the cell when it does not answer that; without a target the 'actn' handler,
-// else any handler, goes to the responder chain (VL2ToolbarView::enabledByResponderChain). Only the cell's Enabled is
-// set, with no repaint; the embedded view keeps its own. A cell without an embedded view is disabled.
+// VL2ActionNames::ValidateToolbarItem answer and enables the cell when it does not answer that; without a target the
+// 'actn' handler, else any handler, goes to the responder chain (VL2ToolbarView::enabledByResponderChain). Only the
+// cell's Enabled is set, with no repaint; the embedded view keeps its own. A cell without an embedded view is disabled.
 //
 // Failures: a cell without an embedded view sizes to its caption, lays out nothing and paints its caption alone.
 // VL2Surface_Bounds with a space other than ParentSpace to ScreenSpace raises TypeMismatchException. Errors of the
-// embedded view's entry points and of "validateToolbarItem" reach the caller. Sizing and painting need the
-// application's theme with a control font (NilObjectException otherwise).
+// embedded view's entry points and of VL2ActionNames::ValidateToolbarItem reach the caller. Sizing and painting need
+// the application's theme with a control font (NilObjectException otherwise).
 class VL2ToolbarHostCell : public VL2View, public VL2Surface {
 public:
     // The event code of the embedded view's action, whose binding decides the cell's enabling first.

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "viewkit/controls/VL2ToolbarButtonCell.h"
 #include "viewkit/controls/VL2ToolbarHostCell.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/VL2CodingFactory.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/theme/VL2Font.h"
@@ -37,8 +38,10 @@ void VL2ToolbarView::DrawItemTitle(VL2Graphics& g, const std::string& title, pla
 
 std::optional<bool> VL2ToolbarView::validatorAnswer(const std::shared_ptr<VL2Object>& receiver,
                                                     const std::shared_ptr<VL2View>& item) {
-    if (!Vorlen2Engine::VL2MessageFound(receiver, ValidateItemMethod)) return std::nullopt;
-    return Vorlen2Engine::VL2MessageSend(receiver, ValidateItemMethod, Vorlen2Engine::VL2ObjectVariant(item)).toBool();
+    if (!Vorlen2Engine::VL2MessageFound(receiver, VL2ActionNames::ValidateToolbarItem)) return std::nullopt;
+    return Vorlen2Engine::VL2MessageSend(receiver, VL2ActionNames::ValidateToolbarItem,
+                                         Vorlen2Engine::VL2ObjectVariant(item))
+        .toBool();
 }
 
 bool VL2ToolbarView::enabledByResponderChain(const std::shared_ptr<VL2EventHandler>& handler,

@@ -1,13 +1,10 @@
 #include "viewkit/desktop/VL2MenuItem.h"
 
 #include "platform/Exceptions.h"
+#include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/Vorlen2Engine.h"
 
 using platform::Variant;
-
-namespace {
-constexpr const char* kValidate = "validateMenuItem";
-}
 
 VL2MenuItem::VL2MenuItem() : EventHandlerTable(platform::make<VL2EventHandlerTable>()) { setAutoEnabled(false); }
 
@@ -37,12 +34,12 @@ void VL2MenuItem::Event_MenuBarSelected() {
         }
     }
     // Only the object that would receive the action is asked; without a validator the item is enabled.
-    if (!Vorlen2Engine::VL2MessageFound(receiver, kValidate)) {
+    if (!Vorlen2Engine::VL2MessageFound(receiver, VL2ActionNames::ValidateMenuItem)) {
         setEnabled(true);
         return;
     }
     auto self = Vorlen2Engine::VL2ObjectVariant(Vorlen2Engine::VL2ObjectPointer(*this));
-    setEnabled(Vorlen2Engine::VL2MessageSend(receiver, kValidate, self).toBool());
+    setEnabled(Vorlen2Engine::VL2MessageSend(receiver, VL2ActionNames::ValidateMenuItem, self).toBool());
 }
 
 bool VL2MenuItem::Event_MenuItemSelected() {

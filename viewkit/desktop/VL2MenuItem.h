@@ -10,8 +10,8 @@
 #include "viewkit/core/VL2Object.h"
 
 // A menu item that carries the name of an action. When the menus are about to show it enables itself by
-// asking the object that would receive the action ("validateMenuItem"); when chosen it sends the action by
-// name, with itself as the one argument, to that object: its explicit target (held weakly) if set, else the
+// asking the object that would receive the action (VL2ActionNames::ValidateMenuItem); when chosen it sends the action
+// by name, with itself as the one argument, to that object: its explicit target (held weakly) if set, else the
 // first object along the front window's responder chains that answers the action. Nothing is remembered
 // between the two: the receiver is found again at each.
 class VL2MenuItem : public platform::MenuItem, public VL2NamedActions, public VL2MenuItemContext {

@@ -36,7 +36,7 @@ protected:
     // Chooses the export with the save dialog answering `path` (nothing: cancelled); the file's bytes, or none.
     std::optional<std::string> exportTo(const std::optional<std::filesystem::path>& path) {
         dialogs().answerSaveFile(path ? std::optional<std::string>(path->string()) : std::nullopt);
-        controller->performMethod(PWKRegisterExport::kAction, {Variant()});
+        controller->performMethod("exportTabSeparated", {Variant()});
         if (!path || !files::exists(*path)) return std::nullopt;
         return files::readBytes(*path);
     }

@@ -143,13 +143,13 @@ TEST_F(Selections, DisplayedCellsFollowTheSelectionAndReplacingItTellsNobody) {
     for (const Case& c : {Case{2, true}, Case{1, false}, Case{0, false}}) {
         auto all = list({2, 3});
         all->selectionStyle = c.style;
-        EXPECT_EQ(all->respondsToMethod(VL2ListView::SelectAllAction), c.answered) << c.style;
+        EXPECT_EQ(all->respondsToMethod("selectAll"), c.answered) << c.style;
         all->SelectAll();
         EXPECT_EQ(elements(all->selection), (Paths{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}})) << c.style;
         EXPECT_TRUE(told().empty()) << c.style;
     }
     auto byName = list({2, 3});
-    byName->performMethod(VL2ListView::SelectAllAction, {});
+    byName->performMethod("selectAll", {});
     EXPECT_EQ(byName->selectedRowCount(), 5);
 }
 
