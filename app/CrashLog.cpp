@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <typeinfo>
 
 #include "platform/Exceptions.h"
@@ -82,11 +81,9 @@ std::vector<std::string> recordLines(const ExceptionReport& report, const Versio
 std::filesystem::path writeRecord(const std::filesystem::path& folder, const std::vector<std::string>& lines,
                                   const platform::Date& when) {
     std::filesystem::path file = folder / fileNameFor(when);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    if (!out) throw platform::IOException("The crash log " + file.string() + " cannot be opened.");
-    for (const std::string& line : lines) out << line << '\n';
-    out.close();
-    if (!out) throw platform::IOException("The crash log " + file.string() + " cannot be written.");
+    std::string record;
+    for (const std::string& line : lines) record += line + '\n';
+    platform::files::appendToPrivateFile(file, record);
     return file;
 }
 

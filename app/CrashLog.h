@@ -9,14 +9,15 @@
 #include "platform/Date.h"
 
 // The crash log: one plain-text file per second of crash time in the crash-log folder, named
-// "YYYY-MM-DD-HHMMSS.text" and appended to when a second crash falls in the same second. A record is nine lines
+// "YYYY-MM-DD-HHMMSS.text" and appended to when a second crash falls in the same second. It tells of paths and
+// exception texts, so it is readable by its owner only (0600) whatever the umask. A record is nine lines
 // (more when the message or the stack has line breaks), from "> " and 39 "=" to 39 "=" and " <", with nothing
 // between records. Only what the exception carries is written: its class, message, error number and stack, never
 // a setting; and a secret (the remote-entry token or PIN) that the message or the stack happens to carry is
 // replaced by kHiddenText before the record is made (ExceptionReport::withoutSecrets).
 //
-// Failures: a file that cannot be opened or written raises platform::IOException; the record may then be
-// incomplete.
+// Failures: a file that cannot be opened or written raises platform::IOException with the system's reason; the
+// record may then be incomplete.
 namespace PWKCrashLog {
 
 // What the log tells of an exception. A platform::RuntimeException gives all four; another std::exception its

@@ -95,6 +95,8 @@ void PenwickApplication::startUp() {
     AppAutoTabbing(false);
     std::filesystem::path folder = PWKApplicationState::defaultStorageFolder();
     platform::files::createFolders(folder);
+    // Made by an older version, by hand or under another umask: nothing in it stays open to other users.
+    platform::files::makeFolderTreePrivate(folder);
     App().setStorageFolder(folder);
     if (platform::files::exists(folder / kDebugFolderName)) {
         platform::MessageDialogOptions options;
@@ -124,7 +126,10 @@ void PenwickApplication::ResumeApplicationLaunch() {
     try {
         context = App().contextOverStore(storeFile);
     } catch (const OskeraStorage::StoreInUseException&) {
+        // Said on standard error for a terminal, and in a message box for a start from the desktop.
         std::fprintf(stderr, "penwick: %s\n", PWKApplicationState::kAlreadyRunningMessage);
+        std::fflush(stderr);
+        desktop().dialogs().showMessageBox(PWKApplicationState::kAlreadyRunningMessage);
         desktop().quit(kFailureExitStatus);
         return;
     }

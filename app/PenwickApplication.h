@@ -11,7 +11,8 @@
 
 // The application object: one per process, made before the main loop starts (see Launch.h). It runs the
 // start-up, from the desktop's opening event to the shown main window, in one chain of calls:
-//   data folder "Penwick" (0700) in the user's data folder, the developer's alternate folder "debug-devuser" when
+//   data folder "Penwick" in the user's data folder, made private with everything in it (folders 0700, files 0600,
+//   also those made before, whatever the umask), the developer's alternate folder "debug-devuser" when
 //   chosen, the version stamp (read only), the settings table "Settings.sqlite", the store
 //   "Accounts/Accounts.sqlite" (held locked for the run), the storage controller and its phrase lists, the
 //   migration of an older installation into a new store, the font-size and scroll-bar settings, and the main
@@ -21,9 +22,10 @@
 // opened) and the About and Help menu items, and writes the crash log for an exception nothing caught.
 //
 // Failures: the start-up catches nothing but the two ends it is designed to have. A store that another copy of the
-// program holds: "penwick: Penwick is already running." on standard error and exit status 1. A store the
-// coordinator cannot attach: the message "Couldn't add database." and exit status 1. Any other failure reaches the
-// crash log; a migration that fails first rolls back and removes the store file it created. After the crash
+// program holds: "penwick: Penwick is already running." on standard error, the same text in a message box, and
+// exit status 1. A store the coordinator cannot attach: the message "Couldn't add database." and exit status 1. Any
+// other failure reaches the crash log (a store whose lock file cannot be made with the system's reason); a
+// migration that fails first rolls back and removes the store file it created. After the crash
 // dialog the program ends with status 1, whichever button was chosen; a failure inside the crash handler writes
 // the record to standard error instead and ends the same way.
 class PenwickApplication : public VL2Application {

@@ -41,13 +41,29 @@ int leadingWholeNumber(const std::string& part) {
 // The pattern "#" would write nothing for 0; the digit reads back the same and is plainer.
 std::string whole(int value) { return std::to_string(value); }
 
+// The window's size limits: its canvas's, grown by what the window holds beside the canvas (the menu bar).
+struct WindowLimits {
+    platform::PixelSize minimum;
+    platform::PixelSize maximum;
+};
+
+WindowLimits limitsOf(const platform::PlatformWindow& window) {
+    platform::PixelRect whole = window.windowBounds();
+    platform::PixelRect canvas = window.bounds();
+    int extraWidth = whole.width - canvas.width;
+    int extraHeight = whole.height - canvas.height;
+    return {{window.minimumSize().width + extraWidth, window.minimumSize().height + extraHeight},
+            {window.maximumSize().width + extraWidth, window.maximumSize().height + extraHeight}};
+}
+
 }  // namespace
 
 std::string positionSaveInfo(platform::PlatformWindow& window) {
     restore(window);
-    platform::PixelRect bounds = window.bounds();
-    int width = std::min(std::max(bounds.width, window.minimumSize().width), window.maximumSize().width);
-    int height = std::min(std::max(bounds.height, window.minimumSize().height), window.maximumSize().height);
+    platform::PixelRect bounds = window.windowBounds();
+    WindowLimits limits = limitsOf(window);
+    int width = std::min(std::max(bounds.width, limits.minimum.width), limits.maximum.width);
+    int height = std::min(std::max(bounds.height, limits.minimum.height), limits.maximum.height);
     return whole(bounds.left) + "," + whole(bounds.top) + "," + whole(width) + "," + whole(height);
 }
 
@@ -55,19 +71,18 @@ void setPositionSaveInfo(platform::PlatformWindow& window, const std::string& te
     restore(window);
     std::vector<std::string> parts = splitAtCommas(text);
     if (parts.size() != 4) return;
-    int width =
-        std::max(std::min(leadingWholeNumber(parts[2]), window.maximumSize().width), window.minimumSize().width);
-    int height =
-        std::max(std::min(leadingWholeNumber(parts[3]), window.maximumSize().height), window.minimumSize().height);
+    WindowLimits limits = limitsOf(window);
+    int width = std::max(std::min(leadingWholeNumber(parts[2]), limits.maximum.width), limits.minimum.width);
+    int height = std::max(std::min(leadingWholeNumber(parts[3]), limits.maximum.height), limits.minimum.height);
     int left = std::max(leadingWholeNumber(parts[0]), 0);
     int top = std::max(leadingWholeNumber(parts[1]), 0);
-    window.setBounds({left, top, width, height});
+    window.setWindowBounds({left, top, width, height});
 
     if (FirstDisplay(window)) return;
     std::vector<platform::Display> displays = window.application().services().displays();
     if (displays.empty()) return;
     const platform::PixelRect& available = displays.front().workArea;
-    window.setBounds({available.left + kOffDisplayInset, available.top + kOffDisplayInset, width, height});
+    window.setWindowBounds({available.left + kOffDisplayInset, available.top + kOffDisplayInset, width, height});
 }
 
 std::optional<platform::Display> FirstDisplay(platform::PlatformWindow& window) {

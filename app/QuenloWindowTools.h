@@ -9,13 +9,15 @@
 
 // The main window's position as one line of text, and the folder the data folder lives in.
 //
-// Position text: left, top, width and height of the window's canvas in screen coordinates, whole numbers joined by
-// "," without blanks ("120,80,900,640"); left and top may be negative. Reading restores a minimised or maximised
-// window first and clamps the size to the window's limits. Applying restores the window too, then ignores a text
-// that does not split into exactly four parts; each part reads leniently (its leading number, else 0) cut toward
-// zero; the size is kept within the window's limits, and left and top below 0 become 0. A window whose outer frame's
-// top-left corner then lies on no attached display moves to 100 right of and below the main display's work area
-// corner ("available area": the part panels and docks leave free), keeping its size. Nothing is reported.
+// Position text: left, top, width and height of the window in screen coordinates (its menu bar and canvas together,
+// PlatformWindow::windowBounds), whole numbers joined by "," without blanks ("120,80,900,640"); left and top may be
+// negative. A text read is applied back exactly, so a window opens where and as large as it was when it closed.
+// Reading restores a minimised or maximised window first and clamps the size to the window's limits (its canvas's,
+// grown by the menu bar). Applying restores the window too, then ignores a text that does not split into exactly
+// four parts; each part reads leniently (its leading number, else 0) cut toward zero; the size is kept within the
+// window's limits, and left and top below 0 become 0. A window whose outer frame's top-left corner then lies on no
+// attached display moves to 100 right of and below the main display's work area corner ("available area": the part
+// panels and docks leave free), keeping its size. Nothing is reported.
 //
 // Wayland cannot place windows: there the position is what was last asked for (see PlatformWindow::bounds).
 namespace QuenloWindowTools {

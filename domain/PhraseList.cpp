@@ -72,7 +72,7 @@ void PhraseList::Write() const {
         content += lineForPhrase(phrase);
         content += '\n';
     }
-    platform::files::replaceFile(requirePath(File, kNoFile), content);
+    platform::files::replacePrivateFile(requirePath(File, kNoFile), content);
 }
 
 PhraseCollection::PhraseCollection(std::string name, const std::filesystem::path& folder) : Name(std::move(name)) {

@@ -31,7 +31,8 @@ public:
     virtual void Remove(const std::vector<std::string>& texts);
     // Writes the items one per line, each with its line ends turned into blanks and trimmed. The file is
     // replaced atomically (written aside and renamed over it), so a crash never leaves it empty or half
-    // written. Raises platform::IOException when it cannot be written.
+    // written, and it is readable by its owner only (0600), as everything in the data folder is. Raises
+    // platform::IOException when it cannot be written.
     virtual void Write() const;
 };
 

@@ -91,9 +91,10 @@ bool StoreCoordinator::addDatabase(const std::shared_ptr<platform::Database>& ne
             if (!storeLock_.tryAcquire(lockFileFor(store))) {
                 throw StoreInUseException("The store " + store.string() + " is in use by another program.");
             }
-        } catch (const platform::IOException&) {
-            // No lock file can be made where the store would be: the store cannot be opened either.
-            return false;
+        } catch (const platform::IOException& e) {
+            // No lock file can be made or opened beside the store (a read-only or immutable folder): the system's
+            // reason is the only one there is, since SQLite never gets to try.
+            throw StorageException("The store cannot be locked: " + e.message(), e.errorNumber());
         }
     }
     bool attached = false;

@@ -49,10 +49,12 @@ public:
     // Attaches the connection (its file set, not yet open): opens or creates the file, derives the
     // model's names, creates the tables of a new store in one transaction with its "version", or
     // validates an existing store and confirms an older one's rows once. False when the file cannot
-    // be opened or the model cannot be named; StorageException with the database's message for a
-    // file that is not a store, that is locked or read-only, whose tables cannot be read or do not
-    // match the model. A store stays attached until removeDatabase, the next addDatabase or the
-    // coordinator's end; a store attached elsewhere raises StoreInUseException (see lockFileFor).
+    // be opened (attachedDatabase()->errorMessage() then says SQLite's reason) or the model cannot be
+    // named; StorageException with the database's message for a file that is not a store, that is
+    // locked or read-only, whose tables cannot be read or do not match the model, and with the system's
+    // reason (and errno as its number) when the lock file cannot be made or opened. A store stays attached
+    // until removeDatabase, the next addDatabase or the coordinator's end; a store attached elsewhere
+    // raises StoreInUseException (see lockFileFor).
     virtual bool addDatabase(const std::shared_ptr<platform::Database>& database);
     // Detaches the store: closes its connection and releases its lock, so that another coordinator can
     // attach it. Nothing happens without a store.

@@ -226,6 +226,28 @@ bool createPrivateFile(const fs::path& path) {
     return true;
 }
 
+void makePrivate(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) fail("Cannot set the permissions of", path, errno);
+    if (S_ISLNK(info.st_mode)) return;
+    mode_t mode = S_ISDIR(info.st_mode) ? 0700 : 0600;
+    if ((info.st_mode & 07777) != mode && ::chmod(path.c_str(), mode) != 0)
+        fail("Cannot set the permissions of", path, errno);
+}
+
+void makeFolderTreePrivate(const fs::path& folder) {
+    makePrivate(folder);
+    std::error_code ec;
+    // Each folder is made private while the walk stands on it, before the walk opens it.
+    fs::recursive_directory_iterator it(folder, ec);
+    if (ec) fail("Cannot list the folder", folder, ec);
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        makePrivate(it->path());
+    }
+    if (ec) fail("Cannot list the folder", folder, ec);
+}
+
 std::string readBytes(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail("Cannot open", path, errno);
@@ -297,18 +319,30 @@ void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
     writeBytes(path, text);
 }
 
-void replaceFile(const fs::path& path, std::string_view bytes) {
+void appendToPrivateFile(const fs::path& path, std::string_view bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (fd.get() < 0) fail("Cannot open", path, errno);
+    // Before anything is written: a file that existed with wider permissions shows none of the new bytes.
+    if (fchmod(fd.get(), 0600) != 0) fail("Cannot set the permissions of", path, errno);
+    writeAll(fd.get(), bytes, path);
+    if (fd.close() != 0) fail("Cannot write", path, errno);
+}
+
+namespace {
+
+// replaceFile with the new file's permissions: those given, else the old file's, else what the umask leaves.
+void replaceWithMode(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode) {
     static std::atomic<unsigned> counter{0};
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     struct stat existing {};
-    bool hadFile = ::stat(path.c_str(), &existing) == 0;
+    if (!mode && ::stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
 
     fs::path temporary;
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
         temporary = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
                               std::to_string(counter++));
-        rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (rawFd < 0 && errno != EEXIST) fail("Cannot create a temporary file for", path, errno);
     }
     if (rawFd < 0) fail("Cannot create a temporary file for", path, EEXIST);
@@ -316,8 +350,7 @@ void replaceFile(const fs::path& path, std::string_view bytes) {
     FileDescriptor fd(rawFd);
     try {
         writeAll(fd.get(), bytes, temporary);
-        if (hadFile && fchmod(fd.get(), existing.st_mode & 07777) != 0)
-            fail("Cannot set the permissions of", path, errno);
+        if (mode && fchmod(fd.get(), *mode) != 0) fail("Cannot set the permissions of", path, errno);
         if (fsync(fd.get()) != 0) fail("Cannot flush", temporary, errno);
         if (fd.close() != 0) fail("Cannot write", temporary, errno);
         if (::rename(temporary.c_str(), path.c_str()) != 0) fail("Cannot replace", path, errno);
@@ -329,6 +362,12 @@ void replaceFile(const fs::path& path, std::string_view bytes) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) fsync(dir.get());
 }
+
+}  // namespace
+
+void replaceFile(const fs::path& path, std::string_view bytes) { replaceWithMode(path, bytes, std::nullopt); }
+
+void replacePrivateFile(const fs::path& path, std::string_view bytes) { replaceWithMode(path, bytes, 0600); }
 
 std::vector<fs::path> listFolder(const fs::path& folder) {
     std::error_code ec;

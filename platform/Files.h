@@ -58,6 +58,12 @@ bool createFolders(const fs::path& path);
 // Creates an empty file readable and writable by its owner only (0600) whatever the umask. True when created,
 // false when something already stood at the path (left as it was); anything else raises.
 bool createPrivateFile(const fs::path& path);
+// Makes what stands at the path private, whatever its permissions were: a folder open to its owner only (0700),
+// anything else readable and writable by its owner only (0600). A symbolic link is left alone, and so is what it
+// points to. A missing path or permissions that cannot be set raise.
+void makePrivate(const fs::path& path);
+// makePrivate for the folder and everything in it at any depth; links are neither changed nor followed.
+void makeFolderTreePrivate(const fs::path& folder);
 
 // The whole file.
 std::string readBytes(const fs::path& path);
@@ -76,10 +82,16 @@ void writeLines(const fs::path& path, const std::vector<std::string>& lines);
 // a write or the closing fails, the regular file it was writing is removed before IOException is raised. A file
 // that cannot be opened is left as it was.
 void writeWholeFile(const fs::path& path, std::string_view bytes);
+// Appends the bytes to the file, creating it when missing. The file ends readable and writable by its owner only
+// (0600) whatever the umask, also when it existed with other permissions.
+void appendToPrivateFile(const fs::path& path, std::string_view bytes);
 // Replaces the file's content atomically: the bytes go to a temporary file in the same folder, which is
 // flushed to disk and renamed over the file. Readers see the old or the new content, never a mix; a failure
 // leaves the old file as it was. An existing file's permissions are kept.
 void replaceFile(const fs::path& path, std::string_view bytes);
+// replaceFile for a file only its owner may read: the new content is 0600 whatever the umask and whatever the old
+// file's permissions were, and so is the temporary file from the start.
+void replacePrivateFile(const fs::path& path, std::string_view bytes);
 
 // The entries of a folder, sorted by name (byte order).
 std::vector<fs::path> listFolder(const fs::path& folder);

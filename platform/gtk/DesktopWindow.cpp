@@ -163,7 +163,9 @@ void DesktopWindow::show() {
 }
 
 void DesktopWindow::hide() {
-    if (window_) gtk_widget_hide(window_);
+    if (!window_) return;
+    rememberFrame();
+    gtk_widget_hide(window_);
 }
 
 bool DesktopWindow::isVisible() const {
@@ -221,6 +223,32 @@ void DesktopWindow::setBounds(const PixelRect& frame) {
     gtk_window_resize(GTK_WINDOW(window_), std::max(width, 1), std::max(height, 1) + menuBarHeight());
     // Until GTK allocates the new size, report what was asked for.
     contentSize_ = {width, height};
+}
+
+PixelRect DesktopWindow::liveWindowBounds() const {
+    int left = 0, top = 0, width = 0, height = 0;
+    gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
+    gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+    return {left, top, width, height};
+}
+
+void DesktopWindow::rememberFrame() {
+    if (window_ && gtk_widget_get_mapped(window_)) shownFrame_ = liveWindowBounds();
+}
+
+PixelRect DesktopWindow::windowBounds() const {
+    if (!window_) return bounds();
+    if (shownFrame_ && !gtk_widget_get_mapped(window_)) return *shownFrame_;
+    return liveWindowBounds();
+}
+
+void DesktopWindow::setWindowBounds(const PixelRect& frame) {
+    if (!window_) return;
+    shownFrame_.reset();
+    gtk_window_move(GTK_WINDOW(window_), frame.left, frame.top);
+    gtk_window_resize(GTK_WINDOW(window_), std::max(frame.width, 1), std::max(frame.height, 1));
+    // Until GTK allocates the new size, report what was asked for, less the menu bar as it is now.
+    contentSize_ = {std::max(frame.width, 1), std::max(frame.height - menuBarHeight(), 1)};
 }
 
 PixelRect DesktopWindow::frameBounds() const {
@@ -362,6 +390,7 @@ void DesktopWindow::onScaleChanged(GObject*, GParamSpec*, gpointer self) {
 
 gboolean DesktopWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
     handle(self, [event](DesktopWindow& window) {
+        window.rememberFrame();
         PixelPoint position{event->x, event->y};
         if (position == window.lastPosition_) return;
         window.lastPosition_ = position;

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/PlatformWindow.h"
@@ -30,6 +31,12 @@ public:
     PixelRect bounds() const override;
     void setBounds(const PixelRect& bounds) override;
     PixelRect frameBounds() const override;
+    // GTK's own pair for keeping a window's place: gtk_window_get_position and gtk_window_get_size, applied with
+    // gtk_window_move and gtk_window_resize, so that neither depends on the menu bar's height. A hidden window
+    // answers where it was last seen shown (GTK would answer where it was last asked to go), unless it was placed
+    // since.
+    PixelRect windowBounds() const override;
+    void setWindowBounds(const PixelRect& bounds) override;
     void minimize() override;
     void maximize() override;
     void restore() override;
@@ -59,6 +66,9 @@ private:
     void connectSignals();
     void syncActive();
     int menuBarHeight() const;
+    // What GTK tells of the window's place now; and that kept as shownFrame_ while the window is shown.
+    PixelRect liveWindowBounds() const;
+    void rememberFrame();
     PixelPoint contentOffset() const;
 
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -94,6 +104,7 @@ private:
     std::shared_ptr<MenuView> menuView_;
     PixelSize contentSize_;
     PixelPoint lastPosition_;
+    std::optional<PixelRect> shownFrame_;
     GdkWindowState state_ = static_cast<GdkWindowState>(0);
     int scale_ = 1;
     bool active_ = false;

@@ -58,8 +58,17 @@ HeadlessWindow::HeadlessWindow(HeadlessApplication& application, const WindowOpt
 }
 
 PixelRect HeadlessWindow::frameBounds() const {
-    return {bounds_.left - borderWidth_, bounds_.top - titleBarHeight_ - borderWidth_, bounds_.width + 2 * borderWidth_,
-            bounds_.height + titleBarHeight_ + 2 * borderWidth_};
+    PixelRect window = windowBounds();
+    return {window.left - borderWidth_, window.top - titleBarHeight_ - borderWidth_, window.width + 2 * borderWidth_,
+            window.height + titleBarHeight_ + 2 * borderWidth_};
+}
+
+PixelRect HeadlessWindow::windowBounds() const {
+    return {bounds_.left, bounds_.top - menuBarHeight_, bounds_.width, bounds_.height + menuBarHeight_};
+}
+
+void HeadlessWindow::setWindowBounds(const PixelRect& bounds) {
+    setBounds({bounds.left, bounds.top + menuBarHeight_, bounds.width, bounds.height - menuBarHeight_});
 }
 
 void HeadlessWindow::setDecoration(int titleBarHeight, int borderWidth) {

@@ -41,11 +41,16 @@ public:
     std::string title() const override { return title_; }
     void setTitle(const std::string& title) override { title_ = title; }
     PixelRect bounds() const override { return bounds_; }
-    // The canvas bounds grown by the decoration a test set (none at first).
+    // The window's bounds grown by the decoration a test set (none at first).
     PixelRect frameBounds() const override;
-    // A title bar of that height and borders of that width around the canvas, as frameBounds reports them.
+    // A title bar of that height and borders of that width around the window, as frameBounds reports them.
     void setDecoration(int titleBarHeight, int borderWidth);
     void setBounds(const PixelRect& bounds) override;
+    // The canvas grown upwards by the menu bar a test set (none at first); setting them places the canvas below it.
+    PixelRect windowBounds() const override;
+    void setWindowBounds(const PixelRect& bounds) override;
+    // A menu bar of that height above the canvas, as windowBounds reports it.
+    void setMenuBarHeight(int height) { menuBarHeight_ = height; }
     void minimize() override;
     void maximize() override;
     void restore() override;
@@ -119,6 +124,7 @@ private:
     bool centered_ = false;
     bool closesOnCtrlW_ = false;
     int titleBarHeight_ = 0;
+    int menuBarHeight_ = 0;
     int borderWidth_ = 0;
     double scale_ = 1.0;
     bool visible_ = false;

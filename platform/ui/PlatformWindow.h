@@ -123,6 +123,12 @@ public:
     // The outer frame in screen coordinates, title bar and borders included; the canvas bounds where the desktop
     // draws no frame or cannot tell it.
     virtual PixelRect frameBounds() const { return bounds(); }
+    // The window itself, its menu bar and canvas together, without what the desktop draws around it: its left and
+    // top as the desktop places it, and its size. These read back as they were set, also when the menu bar is
+    // built only after the window was placed; a window's place is kept and restored in them. The canvas bounds
+    // for a window without a menu bar.
+    virtual PixelRect windowBounds() const { return bounds(); }
+    virtual void setWindowBounds(const PixelRect& bounds) { setBounds(bounds); }
     PixelSize size() const;
     PixelSize minimumSize() const { return minimumSize_; }
     PixelSize maximumSize() const { return maximumSize_; }

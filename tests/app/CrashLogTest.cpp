@@ -10,6 +10,7 @@
 #include "persistence/StorageException.h"
 #include "platform/Files.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/FileModes.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -132,6 +133,23 @@ TEST_F(CrashLog, AFailureInsideTheHandlerWritesTheRecordToStandardErrorAndEndsWi
         EXPECT_NE(said.find("the crash log cannot be written"), std::string::npos);
         EXPECT_NE(said.find("Exception: OskeraStorage.StorageException\nMessage: x\nCode: 0\n"), std::string::npos);
     }
+}
+
+// A log tells of paths and exception texts: it is the owner's alone whatever the umask, also a log of the same
+// second that an older version left readable by others.
+TEST(CrashLogFile, ALogIsReadableByItsOwnerOnly) {
+    testsupport::TempDir folder;
+    testsupport::ScopedUmask scoped(000);
+    const platform::Date first(2024, 3, 7, 9, 15, 2);
+    const platform::Date second(2024, 3, 7, 9, 15, 3);
+    platform::files::writeText(folder / PWKCrashLog::fileNameFor(second), "an older record\n");
+    ASSERT_EQ(::chmod((folder / PWKCrashLog::fileNameFor(second)).c_str(), 0644), 0);
+
+    for (const platform::Date& when : {first, second}) {
+        fs::path file = PWKCrashLog::writeRecord(folder.path(), {"line"}, when);
+        EXPECT_EQ(testsupport::modeOf(file), 0600u) << file;
+    }
+    EXPECT_EQ(platform::files::readText(folder / PWKCrashLog::fileNameFor(second)), "an older record\nline\n");
 }
 
 TEST(CrashLogFile, NamesCarryLeadingZeros) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <stdexcept>
 
 #include "domain/Register.h"
 #include "domain/StorageEntities.h"
@@ -10,18 +11,16 @@
 #include "platform/Files.h"
 #include "platform/Sqlite.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/FileModes.h"
 #include "viewkit/theme/FlexibleTheme.h"
 #include "viewkit/theme/VL2Font.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
 
-namespace {
+using testsupport::modeOf;
 
-unsigned modeOf(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
-}
+namespace {
 
 // A migrator that records its run and can fail half way, after writing to the store.
 class TestMigrator : public Migrate::Migrator {
@@ -102,6 +101,46 @@ TEST_F(StartUp, AFirstStartMakesThePrivateDataFolderAndShowsTheMainWindow) {
     EXPECT_EQ(theme->TableRowAlternateColor, platform::Color(0xE9F0F5));
 }
 
+// The data folder as an older version, the user or a wide umask left it: folders 0777 or 0755, files 0666 or 0644,
+// the store among them. After the start every folder in it is 0700 and every file 0600, whatever the umask, and so
+// is what the run adds (a phrase list, a crash log).
+TEST_F(StartUp, EverythingInTheDataFolderIsMadePrivateWhateverTheUmask) {
+    for (mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        testsupport::ScopedUmask scoped(mask);
+        fs::remove_all(dataFolder());
+        seedStoreWithDueSchedule();
+        fs::permissions(storeFile(), fs::perms(0666 & ~mask));
+        fs::create_directories(crashFolder());
+        platform::files::writeText(crashFolder() / "2020-01-02-030405.text", "an old crash\n");
+        platform::files::writeText(dataFolder() / "DescriptionExclude", "Rent\n");
+        platform::files::writeText(OskeraStorage::StoreCoordinator::lockFileFor(storeFile()), "");
+        fs::permissions(OskeraStorage::StoreCoordinator::lockFileFor(storeFile()), fs::perms(0666 & ~mask));
+        for (const fs::path& folder : {dataFolder(), storeFile().parent_path(), crashFolder()})
+            fs::permissions(folder, fs::perms(0777 & ~mask));
+        ASSERT_EQ(modeOf(storeFile()), 0666u & ~mask);
+
+        platform::ScopedNow today(platform::Date(2024, 3, 5, 9));
+        dialogs().clear();
+        dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+        application = platform::make<TestApplication>();
+        start();
+        ASSERT_TRUE(runningController());
+        runningController()->DescriptionFilter->IncludePhrases({"Rent"});
+        application->Event_UnhandledException(std::make_exception_ptr(std::runtime_error("late")));
+
+        std::vector<fs::path> seen;
+        for (const auto& entry : fs::recursive_directory_iterator(dataFolder())) {
+            seen.push_back(entry.path().lexically_relative(dataFolder()));
+            EXPECT_EQ(modeOf(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+        }
+        EXPECT_EQ(modeOf(dataFolder()), 0700u);
+        EXPECT_EQ(crashLogs().size(), 2u);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), fs::path("DescriptionInclude")), seen.end());
+        for (const auto& window : desktop.windows()) window->finishClose();
+    }
+}
+
 TEST_F(StartUp, DueSchedulesArePostedAndSavedBeforeTheWindowOpens) {
     seedStoreWithDueSchedule();
     platform::ScopedNow today(platform::Date(2024, 3, 5, 9));
@@ -159,6 +198,8 @@ TEST_F(StartUp, ASecondCopyOnTheSameStoreSaysSoAndEndsWithStatusOne) {
     std::string said = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(said, "penwick: Penwick is already running.\n");
+    // Started from the desktop, there is no terminal to read standard error in.
+    EXPECT_EQ(dialogs().messageBoxTexts(), (std::vector<std::string>{"Penwick is already running."}));
     EXPECT_TRUE(desktop.isQuitting());
     EXPECT_EQ(desktop.exitCode(), 1);
     EXPECT_FALSE(mainWindow());
@@ -171,6 +212,8 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
         std::function<void()> prepare;
         std::string exceptionClass;
         platform::DialogResult answer = platform::DialogResult::Cancel;
+        // What the crash log's message line must hold, when anything in particular.
+        std::string reason = "";
     };
     const std::vector<Case> cases = {
         {"a store of plain text",
@@ -179,6 +222,12 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
              platform::files::writeText(storeFile(), "these are my accounts\n");
          },
          "OskeraStorage.StorageException"},
+        // As a read-only or immutable folder does to a user who is not root: the system's reason is logged.
+        {"a lock file that cannot be made",
+         [this] { fs::create_directories(OskeraStorage::StoreCoordinator::lockFileFor(storeFile())); },
+         "OskeraStorage.StorageException", platform::DialogResult::Cancel,
+         "The store cannot be locked: Cannot open the lock file " +
+             OskeraStorage::StoreCoordinator::lockFileFor(storeFile()).string() + ": Is a directory"},
         {"a version stamp that is a folder", [this] { fs::create_directories(dataFolder() / "Version"); },
          "platform.IOException"},
         {"a crash dialog closed without an answer", [this] { fs::create_directories(dataFolder() / "Version"); },
@@ -203,8 +252,9 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
         EXPECT_EQ(dialogs().shown()[0].message.message,
                   "An " + c.exceptionClass + " error occurred that was not properly handled.");
         ASSERT_EQ(crashLogs().size(), 1u);
-        EXPECT_NE(platform::files::readText(crashFolder() / crashLogs()[0]).find("Exception: " + c.exceptionClass),
-                  std::string::npos);
+        std::string log = platform::files::readText(crashFolder() / crashLogs()[0]);
+        EXPECT_NE(log.find("Exception: " + c.exceptionClass), std::string::npos);
+        EXPECT_NE(log.find("\nMessage: " + c.reason), std::string::npos) << log;
         if (!storeBefore.empty()) {
             EXPECT_EQ(platform::files::readBytes(storeFile()), storeBefore);
         }

@@ -79,6 +79,34 @@ TEST_F(WindowTools, ReadingRestoresTheWindowAndReadsBackTheSameFrame) {
     EXPECT_FALSE(window->isMaximized());
 }
 
+// With a 25 high menu bar above the canvas, the text holds the whole window: what is read back is what was applied,
+// so the window opens where it closed instead of one menu bar lower and shorter at each start. The limits are the
+// canvas's, grown by the menu bar.
+TEST_F(WindowTools, TheTextHoldsTheWindowWithItsMenuBarAndReadsBackAsApplied) {
+    window->setMenuBarHeight(25);
+    struct Case {
+        std::string text;
+        PixelRect canvas;
+        std::string readBack;
+    };
+    const std::vector<Case> cases = {
+        {"0,0,1024,750", {0, 25, 1024, 725}, "0,0,1024,750"},
+        {"120,80,900,640", {120, 105, 900, 615}, "120,80,900,640"},
+        {"10,20,100,5000", {10, 45, 400, 1200}, "10,20,400,1225"},
+        {"10,20,100,50", {10, 45, 400, 300}, "10,20,400,325"},
+        {"5000,5000,900,640", {100, 155, 900, 615}, "100,130,900,640"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QuenloWindowTools::setPositionSaveInfo(*window, c.text);
+        EXPECT_EQ(window->bounds(), c.canvas);
+        EXPECT_EQ(QuenloWindowTools::positionSaveInfo(*window), c.readBack);
+        // Start after start: nothing moves.
+        QuenloWindowTools::setPositionSaveInfo(*window, c.readBack);
+        EXPECT_EQ(QuenloWindowTools::positionSaveInfo(*window), c.readBack);
+    }
+}
+
 TEST(SpecialFolders, LocalApplicationDataIsTheUsersDataFolder) {
     EXPECT_EQ(SpecialFolderExtras::LocalApplicationData(), platform::files::applicationDataFolder());
 }

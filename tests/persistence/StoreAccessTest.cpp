@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,11 +17,14 @@
 #include "persistence/StorageException.h"
 #include "platform/Files.h"
 #include "tests/persistence/PersistenceTestSupport.h"
+#include "tests/support/FileModes.h"
 
 using namespace storetest;
 using OskeraStorage::StorageException;
 using OskeraStorage::StoreCoordinator;
 using OskeraStorage::StoreInUseException;
+using testsupport::modeOf;
+using testsupport::ScopedUmask;
 
 namespace {
 
@@ -115,22 +120,6 @@ private:
     int go_[2] = {-1, -1};
 };
 
-// Sets the umask for the life of the object.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
-    ~ScopedUmask() { umask(previous_); }
-
-private:
-    mode_t previous_;
-};
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
 }  // namespace
 
 TEST_F(StoreAccessTest, ASecondCoordinatorOfTheSameProgramIsRefusedUntilTheFirstDetaches) {
@@ -174,6 +163,47 @@ TEST_F(StoreAccessTest, TheLockOfAKilledProgramDoesNotBlockTheNextStart) {
     openStore();
     EXPECT_EQ(accountsNamed("other 1"), 1);
     EXPECT_EQ(accountsNamed("other 2"), 0);
+}
+
+// No lock file can be made or opened beside the store, as in a read-only or immutable folder of a user who is not
+// root (these stand-ins refuse root too): the attach raises the system's reason with its errno, and the store file is
+// never made.
+TEST_F(StoreAccessTest, ALockFileThatCannotBeMadeIsRefusedWithTheSystemsReason) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        fs::path store;
+        std::function<void(const fs::path& lockFile)> block;
+        const char* failedStep;
+        int errorNumber;
+    };
+    const std::vector<Case> cases = {
+        {"a folder at the lock file's path", storePath(), [](const fs::path& lock) { fs::create_directory(lock); },
+         "Cannot open the lock file", EISDIR},
+        {"a link to nowhere at the lock file's path", storePath(),
+         [this](const fs::path& lock) { fs::create_symlink(dir / "gone" / "lock", lock); }, "Cannot open the lock file",
+         ENOENT},
+        {"a missing folder", dir / "missing" / "Accounts.sqlite", [](const fs::path&) {}, "Cannot create", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path lock = StoreCoordinator::lockFileFor(c.store);
+        c.block(lock);
+        auto refused = platform::make<SQLiteObjectStoreCoordinator>();
+        refused->model = makeModel();
+        try {
+            refused->addDatabase(platform::make<platform::Database>(c.store));
+            ADD_FAILURE() << "the store was attached without its lock";
+        } catch (const StoreInUseException& e) {
+            ADD_FAILURE() << "taken for a store in use: " << e.message();
+        } catch (const StorageException& e) {
+            EXPECT_EQ(e.message(), std::string("The store cannot be locked: ") + c.failedStep + " " + lock.string() +
+                                       ": " + std::strerror(c.errorNumber));
+            EXPECT_EQ(e.errorNumber(), c.errorNumber);
+        }
+        EXPECT_FALSE(fs::exists(c.store));
+        fs::remove(lock);
+    }
 }
 
 // Another connection (a backup or an inspecting tool) holds the store past the busy timeout: reading the tables

@@ -200,13 +200,22 @@ TEST_F(CoordinatorTest, RefusesAReadOnlyStore) {
     if (writable) GTEST_SKIP() << "the file cannot be made read-only here";
 }
 
+// A store in a missing folder, whose lock file cannot be made either, is refused with the system's reason (see
+// StoreAccessTest).
 TEST_F(CoordinatorTest, AnswersFalseWhenTheFileCannotBeOpenedOrTheModelNotNamed) {
     model = makeModel();
     coordinator = platform::make<SQLiteObjectStoreCoordinator>();
     coordinator->model = model;
-    EXPECT_FALSE(coordinator->addDatabase(platform::make<platform::Database>(dir.path() / "missing" / "x.sqlite")));
     EXPECT_FALSE(coordinator->addDatabase(platform::make<platform::Database>()));
     EXPECT_FALSE(coordinator->addDatabase(nullptr));
+
+    // A folder where the file should be: SQLite's reason stays with the connection for the caller.
+    auto folderStore = dir.path() / "folder.sqlite";
+    std::filesystem::create_directory(folderStore);
+    auto unopened = platform::make<platform::Database>(folderStore);
+    EXPECT_FALSE(coordinator->addDatabase(unopened));
+    EXPECT_EQ(coordinator->attachedDatabase(), unopened);
+    EXPECT_EQ(unopened->errorMessage(), "unable to open database file");
 
     auto unnamed = platform::make<EntityDescription>();
     model->addEntity(unnamed);

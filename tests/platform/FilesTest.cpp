@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/Files.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WriteFailures.h"
 
@@ -250,6 +252,84 @@ TEST(Files, FilesNewFoldersAndPrivateFilesAreOwnerOnlyWhateverTheUmask) {
     EXPECT_EQ(files::readText(existing), "kept");
     EXPECT_FALSE(files::createPrivateFile(dir.path()));
     EXPECT_THROW(files::createPrivateFile(dir / "missing" / "x"), IOException);
+}
+
+// A data folder as an older version or a wide umask left it: everything in it at any depth becomes owner-only,
+// folders 0700 and files 0600 whatever they were; a link and what it points to outside are left alone.
+TEST(Files, FilesAFolderTreeIsMadePrivate) {
+    testsupport::TempDir dir;
+    const fs::path top = dir / "Penwick";
+    const fs::path outside = dir / "outside.txt";
+    struct Entry {
+        fs::path path;
+        bool folder;
+        unsigned before;
+    };
+    const std::vector<Entry> entries = {
+        {top, true, 0755},
+        {top / "Accounts", true, 0777},
+        {top / "Accounts" / "Accounts.sqlite", false, 0644},
+        {top / "Accounts" / "Accounts.sqlite-journal", false, 0666},
+        {top / "Crash Logs", true, 0500},
+        {top / "Crash Logs" / "2020-01-02-030405.text", false, 0444},
+        {top / "Settings.sqlite", false, 04755},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.folder)
+            fs::create_directory(entry.path);
+        else
+            files::writeText(entry.path, "x");
+    }
+    files::writeText(outside, "not ours");
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    fs::create_symlink(outside, top / "link");
+    // Deepest first, so that a closed folder does not keep the test out.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        ASSERT_EQ(chmod(entry->path.c_str(), entry->before), 0) << entry->path;
+
+    files::makeFolderTreePrivate(top);
+    for (const Entry& entry : entries)
+        EXPECT_EQ(testsupport::modeOf(entry.path), entry.folder ? 0700u : 0600u) << entry.path;
+    EXPECT_EQ(testsupport::modeOf(outside), 0644u);
+    EXPECT_TRUE(fs::is_symlink(top / "link"));
+
+    EXPECT_THROW(files::makeFolderTreePrivate(dir / "missing"), IOException);
+    EXPECT_THROW(files::makePrivate(dir / "missing"), IOException);
+}
+
+// Files written for their owner alone are 0600 whatever the umask, also when they existed wider: appended to (as
+// crash logs are) or replaced (as phrase lists are).
+TEST(Files, FilesPrivateWritesAreOwnerOnlyWhateverTheUmask) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&, std::string_view)> write;
+        const char* expected;  // after "old\n", then "new\n"
+    };
+    const std::vector<Case> cases = {
+        {"appended", files::appendToPrivateFile, "old\nnew\n"},
+        {"replaced", files::replacePrivateFile, "new\n"},
+    };
+    for (const Case& c : cases) {
+        for (mode_t mask : {mode_t(000), mode_t(022)}) {
+            SCOPED_TRACE(std::string(c.what) + " under umask " + std::to_string(mask));
+            testsupport::ScopedUmask scoped(mask);
+            fs::path made = dir / (std::string(c.what) + "-made-" + std::to_string(mask));
+            c.write(made, "old\n");
+            EXPECT_EQ(testsupport::modeOf(made), 0600u);
+
+            fs::path wide = dir / (std::string(c.what) + "-wide-" + std::to_string(mask));
+            files::writeText(wide, "old\n");
+            ASSERT_EQ(chmod(wide.c_str(), 0666), 0);
+            c.write(wide, "new\n");
+            EXPECT_EQ(testsupport::modeOf(wide), 0600u);
+            EXPECT_EQ(files::readText(wide), c.expected);
+        }
+        EXPECT_THROW(c.write(dir / "missing" / "x", "x"), IOException);
+    }
+    // Nothing of the replacements is left behind.
+    for (const fs::path& entry : files::listFolder(dir.path()))
+        EXPECT_EQ(entry.filename().string().find(".tmp-"), std::string::npos) << entry;
 }
 
 TEST(Files, FilesFolderActions) {

@@ -5,13 +5,21 @@
 #                                            modes, the main window's title and size; closing it ends with
 #                                            status 0 and stores the window's frame in the settings
 #   penwick_smoke.sh shortcut PENWICK        Ctrl+Q, the menu shortcut, quits with status 0 and stores the frame
+#   penwick_smoke.sh frame PENWICK CLOSER SQL_QUERY
+#                                            the frame stored at a close is the window's (1024x750 at first); a
+#                                            window moved and closed opens there again and stores the same frame
+#   penwick_smoke.sh private PENWICK CLOSER  under umask 000, then 022, with the data folder made before the start
+#                                            (wide open, then as an older version left it): every folder in it is
+#                                            0700 and every file 0600 while the program runs and after it closed
 #   penwick_smoke.sh crash PENWICK           a store of plain text brings the crash dialog; Escape ("Quit") ends
-#                                            with status 1, one crash log names the exception, the store is as it was
+#                                            with status 1, one crash log (0600 under umask 000) names the
+#                                            exception, the store is as it was
 #   penwick_smoke.sh open-document PENWICK   `penwick x.pwkd y.pwkd` opens the main window and refuses each file
 #                                            with a message box; Ctrl+Q then quits with status 0
 #   penwick_smoke.sh second-copy PENWICK CLOSER
 #                                            while one copy runs, a second one says "Penwick is already running."
-#                                            and ends with status 1; the first goes on and closes with status 0
+#                                            on standard error and in a message box, and ends with status 1 once
+#                                            the box is closed; the first goes on and closes with status 0
 #   penwick_smoke.sh about PENWICK CLOSER    Help > About Penwick by keyboard opens "About Penwick", 285x179, beside
 #                                            the main window; Ctrl+W closes it and the main window stays
 #   penwick_smoke.sh no-display PENWICK      without any display expects a non-zero status and the message
@@ -41,6 +49,30 @@ expect_stored_frame() {
     local frame
     frame="$(sqlite3 "$data/Settings.sqlite" "SELECT value FROM properties WHERE key = 'default_window_position'")"
     [[ "$frame" =~ ^-?[0-9]+,-?[0-9]+,1024,[0-9]+$ ]] || fail "the stored window frame is '$frame'"
+}
+
+# Fails unless every folder in the data folder is 0700 and every file 0600; $1 says when.
+expect_private_data() {
+    local open
+    open="$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %P\n')"
+    [ -z "$open" ] || fail "$1, these are open to others:"$'\n'"$open"
+}
+
+# Starts penwick under the umask $1 and waits for its main window.
+start_under_umask() {
+    (
+        umask "$1"
+        exec "$penwick" >"$work/stdout" 2>"$work/stderr"
+    ) &
+    pid=$!
+    find_window '^Penwick$'
+}
+
+# Closes the main window with the closer and expects status 0.
+close_penwick() {
+    "$closer" "$window" || fail "could not send the close request"
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
 }
 
 case "$mode" in
@@ -74,12 +106,70 @@ shortcut)
     [ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
     expect_stored_frame
     ;;
+frame)
+    need_display
+    sql_query="${4:?the SQLite reader}"
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    close_penwick
+    first="$(setting default_window_position)"
+    [[ "$first" =~ ^-?[0-9]+,-?[0-9]+,1024,750$ ]] || fail "the first close stored the frame '$first'"
+
+    # Moved, it opens where it closed: each start the same frame, never a menu bar lower and shorter.
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    xdotool windowmove "$window" 40 60
+    for _ in $(seq 1 50); do
+        [ "$(position_of "$window")" = "40 60" ] && break
+        sleep 0.1
+    done
+    close_penwick
+    stored="$(setting default_window_position)"
+    [ "$stored" = "40,60,1024,750" ] || fail "the moved window stored '$stored', expected 40,60,1024,750"
+    for start in 1 2; do
+        "$penwick" >"$work/stdout" 2>"$work/stderr" &
+        pid=$!
+        find_window '^Penwick$'
+        [ "$(position_of "$window")" = "40 60" ] || fail "start $start opened at $(position_of "$window")"
+        [ "$(size_of "$window")" = "1024 750" ] || fail "start $start opened $(size_of "$window") large"
+        close_penwick
+        again="$(setting default_window_position)"
+        [ "$again" = "$stored" ] || fail "start $start stored '$again' after '$stored'"
+    done
+    ;;
+private)
+    need_display
+    # Wide open, as a umask of 000 makes them.
+    (
+        umask 000
+        mkdir -p "$data/Accounts" "$data/Crash Logs"
+        echo "an old crash" >"$data/Crash Logs/2020-01-02-030405.text"
+        echo "Rent" >"$data/DescriptionExclude"
+    )
+    start_under_umask 000
+    expect_private_data "under umask 000, with the folders made before"
+    close_penwick
+    expect_private_data "after the close under umask 000"
+
+    # As an older version left them, the store and the settings among them.
+    find "$data" -type d -exec chmod 755 {} +
+    find "$data" -type f -exec chmod 644 {} +
+    start_under_umask 022
+    expect_private_data "under umask 022, with the store made before"
+    close_penwick
+    expect_private_data "after the close under umask 022"
+    ;;
 crash)
     need_display
     mkdir -p "$data/Accounts"
     echo "these are my accounts" >"$data/Accounts/Accounts.sqlite"
     cp "$data/Accounts/Accounts.sqlite" "$work/store-before"
-    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    (
+        umask 000
+        exec "$penwick" >"$work/stdout" 2>"$work/stderr"
+    ) &
     pid=$!
     find_dialog
     keys_to "$dialog" Escape
@@ -88,6 +178,7 @@ crash)
     logs=("$data/Crash Logs"/*.text)
     [ "${#logs[@]}" -eq 1 ] && [ -f "${logs[0]}" ] || fail "expected one crash log, found: ${logs[*]}"
     grep -qx "Exception: OskeraStorage.StorageException" "${logs[0]}" || fail "the crash log names no StorageException"
+    [ "$(stat -c %a "${logs[0]}")" = 600 ] || fail "the crash log's mode is $(stat -c %a "${logs[0]}") under umask 000"
     cmp -s "$work/store-before" "$data/Accounts/Accounts.sqlite" || fail "the store was changed"
     ;;
 open-document)
@@ -119,6 +210,10 @@ second-copy)
 
     "$penwick" >"$work/stdout2" 2>"$work/stderr2" &
     pid=$!
+    # Started from the desktop nobody reads standard error: the second copy says it in a message box too.
+    find_dialog
+    [ "$dialog" != "$window" ] || fail "the second copy's box is the first copy's window"
+    "$closer" "$dialog" || fail "could not close the second copy's message box"
     wait_for_exit
     [ "$status" -eq 1 ] || fail "the second copy ended with status $status, expected 1"
     grep -qx "penwick: Penwick is already running." "$work/stderr2" || fail "the second copy said: $(cat "$work/stderr2")"
