@@ -20,8 +20,8 @@ public:
 // An account's transactions are linked one to the next in date order (previousTransaction/nextTransaction);
 // the account points at the first and the last one; every transaction carries its position (sortOrder, from
 // 0) and the running balance after it (the initial balance plus the amounts of the transactions up to it that
-// are confirmed and not void). Dates are compared by their SQL date text, so only the day counts, and a
-// transaction placed on a day goes after those already there.
+// are confirmed and not void). Dates are compared by their day number (whole days since 1904-01-01, earlier days
+// negative), so only the day counts, and a transaction placed on a day goes after those already there.
 //
 // Every walk along the links is checked: it takes no more steps than the account has transactions, and a
 // link must lead to a transaction of the account that the walk has not met. A link to a missing row, to another

@@ -1,7 +1,5 @@
 #include "persistence/StorageModel.h"
 
-#include <typeinfo>
-
 #include "persistence/StorageObject.h"
 #include "platform/Exceptions.h"
 #include "platform/JSONItem.h"
@@ -179,13 +177,11 @@ const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipD
 
 const std::shared_ptr<AttributeDescription>& EntityDescription::attributeDescriptionWithInternedName(
     const std::string& key) const {
-    if (typeid(*this) != typeid(EntityDescription)) return attributeDescriptionWithName(key);
     return attributeNameLookup_.findInterned(&key);
 }
 
 const std::shared_ptr<RelationshipDescription>& EntityDescription::relationshipDescriptionWithInternedName(
     const std::string& key) const {
-    if (typeid(*this) != typeid(EntityDescription)) return relationshipDescriptionWithName(key);
     return relationshipNameLookup_.findInterned(&key);
 }
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "persistence/ValueMap.h"
 #include "platform/Object.h"
 #include "platform/Variant.h"
-#include "persistence/ValueMap.h"
 
 namespace OskeraStorage {
 
@@ -94,8 +94,8 @@ public:
     // adds the relationship to the inverse destination and the inverse to the destination, and
     // returns both, the relationship first.
     static std::vector<std::shared_ptr<RelationshipDescription>> createRelationship(
-        const std::string& name, bool isToMany, const std::shared_ptr<EntityDescription>& destination,
-        DeleteRule rule, const std::string& inverseName, bool inverseIsToMany,
+        const std::string& name, bool isToMany, const std::shared_ptr<EntityDescription>& destination, DeleteRule rule,
+        const std::string& inverseName, bool inverseIsToMany,
         const std::shared_ptr<EntityDescription>& inverseDestination, DeleteRule inverseRule);
 
     // True when the value holds a stored object whose entity has the given name.
@@ -123,20 +123,21 @@ public:
     virtual const RelationshipList& allRelationshipDescriptions() const { return relationshipDescriptions_; }
     virtual const AttributeList& attributeDescriptions() const { return attributeDescriptions_; }
     // Lookups answer a reference to the entry, or to a null pointer when the name is absent: stored
-    // objects look their keys up on every value access.
+    // objects look their keys up on every value access. The lookups by name are not virtual: the save's
+    // lookups by interned name below must answer as they do.
     virtual const std::shared_ptr<AttributeDescription>& attributeDescriptionWithColumnName(
         const std::string& columnName) const;
-    virtual const std::shared_ptr<AttributeDescription>& attributeDescriptionWithName(const std::string& name) const;
+    const std::shared_ptr<AttributeDescription>& attributeDescriptionWithName(const std::string& name) const;
     // Creates, appends and enters the attribute; an empty column name is derived later.
-    virtual std::shared_ptr<AttributeDescription> createAttributeDescription(
-        const std::string& name, AttributeDescription::AttributeType type, const std::string& columnName);
+    virtual std::shared_ptr<AttributeDescription> createAttributeDescription(const std::string& name,
+                                                                             AttributeDescription::AttributeType type,
+                                                                             const std::string& columnName);
     virtual void rebuildAttributeLookups();
     // Relationships enter the column lookup only when they define a column.
     virtual void rebuildRelationshipLookups();
     virtual const std::shared_ptr<RelationshipDescription>& relationshipDescriptionWithColumnName(
         const std::string& columnName) const;
-    virtual const std::shared_ptr<RelationshipDescription>& relationshipDescriptionWithName(
-        const std::string& name) const;
+    const std::shared_ptr<RelationshipDescription>& relationshipDescriptionWithName(const std::string& name) const;
 
 private:
     // The direct row writes of a save look the keys of a value map up by their interned text.
@@ -149,8 +150,7 @@ private:
     size_t valuesOfNewObjects_ = 0;
 
     // The lookups by name for a key that is itself interned text (see ValueMap::intern), such as the
-    // keys of a value map: found by the address, with the same answers as the lookups above for an
-    // entity whose class does not override them.
+    // keys of a value map: found by the address, with the same answers as the lookups by name above.
     const std::shared_ptr<AttributeDescription>& attributeDescriptionWithInternedName(const std::string& key) const;
     const std::shared_ptr<RelationshipDescription>& relationshipDescriptionWithInternedName(
         const std::string& key) const;
@@ -253,8 +253,8 @@ public:
     virtual const EntityList& allEntityDescriptions() const { return entityDescriptions_; }
     // A new object of the entity's registered class (a plain StorageObject without an allocator),
     // with its entity, an empty changed-values map and the given committed values (null for new).
-    virtual std::shared_ptr<StorageObject> allocateObjectForEntityName(
-        const std::string& entityName, ValueMapPtr committedValues);
+    virtual std::shared_ptr<StorageObject> allocateObjectForEntityName(const std::string& entityName,
+                                                                       ValueMapPtr committedValues);
     // Derives every empty table name, object-ID attribute and column name; false when a name is
     // empty. A to-many pair without columns raises TypeMismatchException.
     virtual bool defineTablesAndColumns();

@@ -15,6 +15,7 @@
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/core/VL2Message.h"
+#include "viewkit/core/VL2Object.h"
 #include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2Stack.h"
 
@@ -34,6 +35,21 @@ std::shared_ptr<VL2Stack> bare(std::shared_ptr<VL2Stack> stack) {
     stack->Pinning->UnlockAll();
     stack->Arrangement->Padding = 0;
     return stack;
+}
+
+// A sheet's push button with the text, sized to it, marked IsDefault (else IsCancel); the caller binds it.
+std::shared_ptr<VL2PushButtonView> sheetButton(const std::string& text, bool isDefault) {
+    auto button = platform::make<VL2PushButtonView>();
+    button->IsDefault = isDefault;
+    button->IsCancel = !isDefault;
+    button->Text = text;
+    button->AutoSize();
+    return button;
+}
+
+// The default button with the text and the "Cancel" button, not yet bound.
+SheetButtons unboundButtons(const std::string& defaultText) {
+    return {sheetButton(defaultText, /*isDefault=*/true), sheetButton("Cancel", /*isDefault=*/false)};
 }
 
 }  // namespace
@@ -78,13 +94,25 @@ void linkFocusRing(const std::vector<std::shared_ptr<VL2View>>& views) {
     }
 }
 
-std::shared_ptr<VL2PushButtonView> sheetButton(const std::string& text, bool isDefault) {
-    auto button = platform::make<VL2PushButtonView>();
-    button->IsDefault = isDefault;
-    button->IsCancel = !isDefault;
-    button->Text = text;
-    button->AutoSize();
-    return button;
+std::shared_ptr<VL2Stack> SheetButtons::row() const {
+    return fill(PWKEntrySheet::row(/*fullWidth=*/true, VL2ViewArrangement::AlignTrailing),
+                {cancelButton, defaultButton});
+}
+
+SheetButtons messageButtons(const std::string& defaultText, const std::shared_ptr<VL2Object>& target) {
+    SheetButtons buttons = unboundButtons(defaultText);
+    buttons.defaultButton->addTarget(target, VL2PushButtonView::ActionEvent, kDoneCategory, 0);
+    buttons.cancelButton->addTarget(target, VL2PushButtonView::ActionEvent, kCancelCategory, 0);
+    return buttons;
+}
+
+SheetButtons actionButtons(const std::string& defaultText, const std::shared_ptr<VL2Object>& target,
+                           const std::string& doneAction, const std::string& cancelAction) {
+    const platform::Variant bound = Vorlen2Engine::VL2ObjectVariant(target);
+    SheetButtons buttons = unboundButtons(defaultText);
+    buttons.defaultButton->addTarget(bound, VL2PushButtonView::ActionEvent, doneAction);
+    buttons.cancelButton->addTarget(bound, VL2PushButtonView::ActionEvent, cancelAction);
+    return buttons;
 }
 
 std::shared_ptr<VL2StateButtonView> checkbox(const std::string& label) {

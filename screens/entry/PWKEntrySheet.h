@@ -1,13 +1,16 @@
 #pragma once
 
 // The pieces every entry sheet is built from: a panel (PWKPopoverContainerView) holding one content column of
-// rows, each row of columns with a caption over its control; the focus ring of a sheet's text fields; the amount
-// and date rules the editors share; and the simple message box they report bad input with.
+// rows, each row of columns with a caption over its control; the focus ring of a sheet's text fields; its default
+// and cancel buttons; the amount and date rules the editors share; and the simple message box they report bad
+// input with.
 //
 // Rules:
 // - the content column has spacing 20 and padding 20; rows have spacing 10 and columns spacing 10, each with its
 //   pinning cleared and no padding of its own; a full-width row is pinned to the width of the content column;
 // - the panel takes the size of the content column, which is sized to what it holds;
+// - the buttons' row holds "Cancel" (IsCancel: Escape) and then the default button (IsDefault: Return), at the
+//   trailing edge;
 // - amounts are read by the locale's rules: empty text is 0, text that is no number is no amount (nullopt) and
 //   the caller reports kAmountNotANumber and writes nothing; they are shown without sign as "#0.00".
 // Failures: none of its own; a message box goes to the running platform application.
@@ -28,6 +31,7 @@
 class PWKPopoverContainerView;
 class VL2ComboField;
 class VL2Message;
+class VL2Object;
 class VL2PushButtonView;
 class VL2StateButtonView;
 class VL2PopupMenuView;
@@ -56,8 +60,22 @@ std::shared_ptr<PWKPopoverContainerView> panel(std::initializer_list<std::shared
 // Links the views into a ring both ways: Tab goes to the next, Shift-Tab to the previous, wrapping around.
 void linkFocusRing(const std::vector<std::shared_ptr<VL2View>>& views);
 
-// A sheet's push button with the text, sized to it, marked IsDefault (else IsCancel); the caller binds it.
-std::shared_ptr<VL2PushButtonView> sheetButton(const std::string& text, bool isDefault);
+// A sheet's default and cancel buttons: push buttons sized to their texts, marked IsDefault and IsCancel, bound
+// to the sheet's controller on their ActionEvent.
+struct SheetButtons {
+    std::shared_ptr<VL2PushButtonView> defaultButton;
+    std::shared_ptr<VL2PushButtonView> cancelButton;
+
+    // The full-width row, aligned to the trailing side, holding the cancel button, then the default button.
+    std::shared_ptr<VL2Stack> row() const;
+};
+// The default button with the text and the "Cancel" button, each sending the target a message of category
+// kDoneCategory or kCancelCategory (selector 0), which its VL2Object_Action hands to answerButtonMessage.
+SheetButtons messageButtons(const std::string& defaultText, const std::shared_ptr<VL2Object>& target);
+// The default button with the text and the "Cancel" button, calling the target's action doneAction or
+// cancelAction by name, with the button as sender.
+SheetButtons actionButtons(const std::string& defaultText, const std::shared_ptr<VL2Object>& target,
+                           const std::string& doneAction, const std::string& cancelAction);
 // A check box with the label, sized to it.
 std::shared_ptr<VL2StateButtonView> checkbox(const std::string& label);
 

@@ -71,10 +71,9 @@ void PWKTransactionEditorViewController::loadView() {
     amountField = VL2TextField::Field("", "", "$10,000.00");
     memoField = VL2TextField::Field("", "", "Some Long Description Text Value Some Long");
     postedButton = PWKEntrySheet::checkbox("Posted");
-    defaultButton = PWKEntrySheet::sheetButton(" Withdrawal ", /*isDefault=*/true);
-    defaultButton->addTarget(self, VL2PushButtonView::ActionEvent, kDoneCategory, 0);
-    cancelButton = PWKEntrySheet::sheetButton("Cancel", /*isDefault=*/false);
-    cancelButton->addTarget(self, VL2PushButtonView::ActionEvent, kCancelCategory, 0);
+    const auto buttons = PWKEntrySheet::messageButtons(" Withdrawal ", self);
+    defaultButton = buttons.defaultButton;
+    cancelButton = buttons.cancelButton;
 
     editorLabel = VL2StaticTextView::Title("Information", /*dynamicSize=*/true);
     auto caption = [](const std::string& text) { return VL2StaticTextView::Label(text, /*dynamicSize=*/true); };
@@ -87,7 +86,7 @@ void PWKTransactionEditorViewController::loadView() {
              {column(caption("Date"), dateField), column(caption("Type / Check"), typeField),
               column(caption("Description"), descriptionField), column(caption("Amount"), amountField)}),
         fill(row(/*fullWidth=*/true), {column(caption("Memo"), memoField), column(caption(" "), postedButton)}),
-        fill(row(/*fullWidth=*/true, VL2ViewArrangement::AlignTrailing), {cancelButton, defaultButton}),
+        buttons.row(),
     });
     setView(sheet);
     showCurrentTransaction();

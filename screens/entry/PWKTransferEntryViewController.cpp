@@ -12,7 +12,6 @@
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/core/Vorlen2Engine.h"
-#include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2Stack.h"
 
 namespace {
@@ -50,7 +49,6 @@ std::shared_ptr<PWKTransferEntryViewController> PWKTransferEntryViewController::
 }
 
 void PWKTransferEntryViewController::loadView() {
-    auto self = Vorlen2Engine::VL2ObjectVariant(selfAs<VL2Object>());
     dateField = platform::make<VL2DateField>();
     dateField->Resize(kDateFieldWidth, kDateFieldHeight, /*refresh=*/false);
     dateField->setDateValue(platform::Date::now());
@@ -65,10 +63,9 @@ void PWKTransferEntryViewController::loadView() {
     amountField = VL2TextField::Field("", "", "$10,000.00");
     postedView = PWKEntrySheet::checkbox("Posted");
     memoField = VL2TextField::Field("", "", "Some Long Description Text Value Some Long");
-    defaultButton = PWKEntrySheet::sheetButton("Transfer", /*isDefault=*/true);
-    defaultButton->addTarget(self, VL2PushButtonView::ActionEvent, kPerformEntry);
-    cancelButton = PWKEntrySheet::sheetButton("Cancel", /*isDefault=*/false);
-    cancelButton->addTarget(self, VL2PushButtonView::ActionEvent, kCancelEntry);
+    const auto buttons = PWKEntrySheet::actionButtons("Transfer", selfAs<VL2Object>(), kPerformEntry, kCancelEntry);
+    defaultButton = buttons.defaultButton;
+    cancelButton = buttons.cancelButton;
     PWKEntrySheet::linkFocusRing({dateField, typeField, amountField, memoField});
 
     using namespace PWKEntrySheet;
@@ -81,7 +78,7 @@ void PWKTransferEntryViewController::loadView() {
               column(VL2StaticTextView::Label("Account", /*dynamicSize=*/true), toFromSelector, left),
               column(blank(), toAccountMenu, left), column(caption("Amount"), amountField, left)}),
         fill(row(/*fullWidth=*/true), {column(caption("Memo: "), memoField, left), column(blank(), postedView)}),
-        fill(row(/*fullWidth=*/true, VL2ViewArrangement::AlignTrailing), {cancelButton, defaultButton}),
+        buttons.row(),
     }));
 }
 

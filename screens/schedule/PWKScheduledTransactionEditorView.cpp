@@ -12,7 +12,6 @@
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/core/Vorlen2Engine.h"
-#include "viewkit/views/VL2PushButtonView.h"
 #include "viewkit/views/VL2Stack.h"
 
 namespace {
@@ -99,10 +98,9 @@ void PWKScheduledTransactionEditorViewController::loadView() {
 
     confirmButton = PWKEntrySheet::checkbox("Automatically mark as confirmed");
     postedButton = PWKEntrySheet::checkbox("Posted");
-    defaultButton = PWKEntrySheet::sheetButton(" Withdrawal ", /*isDefault=*/true);
-    defaultButton->addTarget(self, VL2PushButtonView::ActionEvent, kDoneCategory, 0);
-    cancelButton = PWKEntrySheet::sheetButton("Cancel", /*isDefault=*/false);
-    cancelButton->addTarget(self, VL2PushButtonView::ActionEvent, kCancelCategory, 0);
+    const auto buttons = PWKEntrySheet::messageButtons(" Withdrawal ", self);
+    defaultButton = buttons.defaultButton;
+    cancelButton = buttons.cancelButton;
 
     editorLabel = VL2StaticTextView::Title("Information", /*dynamicSize=*/true);
     auto dateLabel = caption("Date");
@@ -132,7 +130,7 @@ void PWKScheduledTransactionEditorViewController::loadView() {
         fill(row(/*fullWidth=*/true), {stopRuleView}),
         fill(row(/*fullWidth=*/true), {autoRunRuleView}),
         fill(row(/*fullWidth=*/true), {column(confirmButton, nullptr)}),
-        fill(row(/*fullWidth=*/true, VL2ViewArrangement::AlignTrailing), {cancelButton, defaultButton}),
+        buttons.row(),
     }));
     showCurrentTransaction();
 }

@@ -50,17 +50,17 @@ void VL2ContainerView::VL2Surface_DetachView(const std::shared_ptr<VL2View>& vie
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly,
-                                                                     bool descend, int64_t space) {
+                                                                      bool descend, int64_t space) {
     return Vorlen2Engine::VL2FindViewAtPoint(views_, point, visibleOnly, descend, space);
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewByName(const std::string& name, bool descend,
-                                                                    bool visibleOnly) {
+                                                                     bool visibleOnly) {
     return Vorlen2Engine::VL2FindViewByName(views_, name, descend, visibleOnly);
 }
 
 std::shared_ptr<VL2View> VL2ContainerView::VL2Surface_FindViewSibling(const std::shared_ptr<VL2View>& view,
-                                                                     bool forward, bool flag) {
+                                                                      bool forward, bool flag) {
     return Vorlen2Engine::VL2FindViewSibling(view, forward, flag);
 }
 
@@ -93,6 +93,12 @@ void VL2ContainerView::setHighlighted(bool value) {
 
 void VL2ContainerView::FillBackground(VL2Graphics& g, const platform::Rect& area) {
     Vorlen2Engine::VL2FillRectUncovered(g, views_, platform::Rect(0, 0, double(Width()), double(Height())), area);
+}
+
+void VL2ContainerView::addOpaqueFrames(const platform::Rect& frame, const platform::Rect& visible,
+                                       const platform::Rect& dirty, std::vector<platform::Rect>& frames) const {
+    if (BackgroundColor.alpha() == 0) return VL2View::addOpaqueFrames(frame, visible, dirty, frames);
+    Vorlen2Engine::VL2CollectOpaqueFrames(views_, {frame.Left, frame.Top}, visible, dirty.Intersection(frame), frames);
 }
 
 void VL2ContainerView::Event_PaintRect(VL2Graphics& g, const platform::Rect& area) {

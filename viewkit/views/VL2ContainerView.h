@@ -74,11 +74,11 @@ public:
     // raises OutOfBoundsException.
     void VL2Surface_DetachView(const std::shared_ptr<VL2View>& view) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewAtPoint(const platform::Point& point, bool visibleOnly, bool descend,
-                                                       int64_t space) override;
+                                                        int64_t space) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewByName(const std::string& name, bool descend,
-                                                      bool visibleOnly) override;
+                                                       bool visibleOnly) override;
     std::shared_ptr<VL2View> VL2Surface_FindViewSibling(const std::shared_ptr<VL2View>& view, bool forward,
-                                                       bool flag) override;
+                                                        bool flag) override;
     // The container itself.
     std::shared_ptr<VL2View> VL2Surface_FirstFocusView() override;
     // The focus view of the window the container is in; null when not attached.
@@ -108,6 +108,12 @@ public:
     std::shared_ptr<platform::Picture> backgroundImage;
     // The container keeps every pointer event for itself: its own events only, no routing.
     bool OverrideMouseEvents = false;
+
+    // An opaque background colour appends visible, as for any view; otherwise the container appends what its
+    // subviews cover (Vorlen2Engine::VL2CollectOpaqueFrames), since it paints them into the part of dirty inside
+    // its frame.
+    void addOpaqueFrames(const platform::Rect& frame, const platform::Rect& visible, const platform::Rect& dirty,
+                         std::vector<platform::Rect>& frames) const override;
 
     // ---- Archiving ----
     // The view's keys, then "autoarrangelockedviews", "mview" (the subviews), "overridemouseevents", "paintlayer".

@@ -223,6 +223,10 @@ void VL2View::DoPaint(VL2Graphics& g, const Rect& area) {
 
 void VL2View::FillBackground(VL2Graphics& g, const Rect&) { g.FillRect(0, 0, Width(), Height()); }
 
+void VL2View::addOpaqueFrames(const Rect&, const Rect& visible, const Rect&, std::vector<Rect>& frames) const {
+    if (BackgroundColor.alpha() == 0) frames.push_back(visible);
+}
+
 void VL2View::DoMouseEnter() {
     if (!Enabled) return;
     Event_MouseEnter();
@@ -252,7 +256,7 @@ void VL2View::ShowHelpMessage() {
     const double y = screen->Top + static_cast<double>(Height());
     if (!platform::PlatformApplication::hasCurrent()) return;
     platform::PlatformApplication::current().services().showTooltip(HelpMessage, static_cast<int>(truncated(x)),
-                                                                     static_cast<int>(truncated(y)), true);
+                                                                    static_cast<int>(truncated(y)), true);
     helpTagShown_ = true;
 }
 

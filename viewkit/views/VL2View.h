@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Dictionary.h"
 #include "platform/Exceptions.h"
@@ -134,6 +135,12 @@ public:
     // when VL2DebugBoundingBox is set. g has its origin at the view's top-left corner; area is in the view's
     // coordinates.
     virtual void DoPaint(VL2Graphics& g, const platform::Rect& area);
+    // Appends to frames what DoPaint covers with an opaque fill, for Vorlen2Engine::VL2FillRectUncovered to leave
+    // out of the fill beneath the view. frame is the view's frame, visible its part inside the clip and dirty the
+    // rectangle being painted, all in the coordinates of that fill. A view whose background colour is opaque
+    // appends visible (DoPaint fills its frame with that colour first); any other view appends nothing.
+    virtual void addOpaqueFrames(const platform::Rect& frame, const platform::Rect& visible,
+                                 const platform::Rect& dirty, std::vector<platform::Rect>& frames) const;
     // Enabled views only: the pointer entered or left the view. A view with a help message shows it as the
     // application's help tag when the pointer has rested on it for VL2HelpTagDelay milliseconds.
     virtual void DoMouseEnter();

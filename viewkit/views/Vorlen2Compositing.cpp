@@ -6,7 +6,6 @@
 #include "viewkit/core/VL2Hosting.h"
 #include "viewkit/core/Vorlen2Extends.h"
 #include "viewkit/theme/Vorlen2Theme.h"
-#include "viewkit/views/VL2ContainerView.h"
 #include "viewkit/views/VL2View.h"
 
 namespace Vorlen2Engine {
@@ -22,28 +21,6 @@ bool isWhole(const platform::Rect& r) {
 
 // Beyond this many pieces a fill is not worth splitting.
 constexpr size_t kMostUncoveredPieces = 64;
-
-// The frames (offset by origin, within the clip) of the views that VL2CompositeRect paints into the dirty
-// rectangle with an opaque fill of their whole frame, looking into visible, fully opaque containers for such
-// views. The clip and the dirty rectangle are in the coordinates the origin leads to.
-void collectOpaqueFrames(const VL2ViewList& views, const platform::Point& origin, const platform::Rect& clip,
-                         const platform::Rect& dirty, std::vector<platform::Rect>& frames) {
-    for (const auto& view : views) {
-        if (!view || !view->Visible() || view->Opacity < 1) continue;
-        platform::Rect frame = view->Frame();
-        if (Vorlen2Extends::IsEmpty(frame) || !isWhole(frame)) continue;
-        frame.Offset(origin.X, origin.Y);
-        if (!frame.Intersects(clip) || !frame.Intersects(dirty)) continue;
-        const platform::Rect inside = frame.Intersection(clip);
-        if (view->BackgroundColor.alpha() == 0) {
-            frames.push_back(inside);
-        } else if (auto container = std::dynamic_pointer_cast<VL2ContainerView>(view)) {
-            // A container paints its subviews into the part of the dirty rectangle inside it.
-            collectOpaqueFrames(container->Subviews(), {frame.Left, frame.Top}, inside,
-                                dirty.Intersection(frame), frames);
-        }
-    }
-}
 
 // The parts of piece outside hole, appended to out (up to four).
 void subtract(const platform::Rect& piece, const platform::Rect& hole, std::vector<platform::Rect>& out) {
@@ -64,6 +41,18 @@ void subtract(const platform::Rect& piece, const platform::Rect& hole, std::vect
 
 }  // namespace
 
+void VL2CollectOpaqueFrames(const VL2ViewList& views, const platform::Point& origin, const platform::Rect& clip,
+                            const platform::Rect& dirty, std::vector<platform::Rect>& frames) {
+    for (const auto& view : views) {
+        if (!view || !view->Visible() || view->Opacity < 1) continue;
+        platform::Rect frame = view->Frame();
+        if (Vorlen2Extends::IsEmpty(frame) || !isWhole(frame)) continue;
+        frame.Offset(origin.X, origin.Y);
+        if (!frame.Intersects(clip) || !frame.Intersects(dirty)) continue;
+        view->addOpaqueFrames(frame, frame.Intersection(clip), dirty, frames);
+    }
+}
+
 void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::Rect& dirty) {
     // A copy: a view's painting may attach or detach views of this very list.
     const VL2ViewList list = views;
@@ -75,8 +64,8 @@ void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::
         if (!frame.Intersects(dirty)) continue;
         platform::Rect area = dirty.Intersection(frame);
         if (Vorlen2Extends::IsEmpty(area)) continue;
-        auto clipped = g.Clip(truncated(frame.Left), truncated(frame.Top), truncated(frame.Width),
-                              truncated(frame.Height));
+        auto clipped =
+            g.Clip(truncated(frame.Left), truncated(frame.Top), truncated(frame.Width), truncated(frame.Height));
         const double opacity = view->Opacity;
         const bool translucent = opacity < 1;
         if (translucent) clipped->pushTransparency(100 - opacity * 100);
@@ -94,7 +83,7 @@ void VL2FillRectUncovered(VL2Graphics& g, const VL2ViewList& views, const platfo
         return;
     }
     std::vector<platform::Rect> holes;
-    collectOpaqueFrames(views, {0, 0}, rect, dirty, holes);
+    VL2CollectOpaqueFrames(views, {0, 0}, rect, dirty, holes);
     std::vector<platform::Rect> pieces{rect}, rest;
     for (const auto& hole : holes) {
         rest.clear();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/canvas/Graphics.h"
@@ -22,6 +23,13 @@ inline bool VL2PaintShortcuts = true;
 // of the dirty rectangle inside it, in its own coordinates. Below full opacity the view paints with a
 // transparency of 100 - opacity x 100 pushed on its graphics. A null entry raises NilObjectException.
 void VL2CompositeRect(VL2Graphics& g, const VL2ViewList& views, const platform::Rect& dirty);
+
+// Appends to frames what VL2CompositeRect of the views into the dirty rectangle covers with an opaque fill, offset
+// by origin and within the clip: each view that is visible at full opacity, its frame in whole units, not empty
+// and meeting both the clip and the dirty rectangle, appends what its addOpaqueFrames answers. The clip and the
+// dirty rectangle are in the coordinates the origin leads to.
+void VL2CollectOpaqueFrames(const VL2ViewList& views, const platform::Point& origin, const platform::Rect& clip,
+                            const platform::Rect& dirty, std::vector<platform::Rect>& frames);
 
 // Fills the rectangle (in the coordinates of the views' frames) in the graphics' colour, except where
 // VL2CompositeRect of the views into the dirty rectangle will paint an opaque fill over it anyway: a view that

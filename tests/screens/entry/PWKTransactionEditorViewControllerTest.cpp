@@ -179,6 +179,24 @@ TEST_F(TransactionEditorTest, CancellingANewTransactionLeavesNothing) {
 }
 
 // "+" and "=" in the type field: the next check number, or the number plus one; the key is never typed.
+// The buttons close the sheet at its trailing edge, "Cancel" before the default button, marked for Escape and Return.
+TEST_F(TransactionEditorTest, TheButtonsEndTheLastRowCancelFirst) {
+    auto editor = open(newTransaction(checking), /*isDeposit=*/false);
+    const auto& cancel = *editor->cancelButton;
+    const auto& done = *editor->defaultButton;
+    EXPECT_EQ(cancel.Text, "Cancel");
+    EXPECT_TRUE(cancel.IsCancel);
+    EXPECT_FALSE(cancel.IsDefault);
+    EXPECT_TRUE(done.IsDefault);
+    EXPECT_FALSE(done.IsCancel);
+    auto row = std::dynamic_pointer_cast<VL2View>(done.mSurface());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(cancel.mSurface(), done.mSurface());
+    EXPECT_EQ(cancel.Top(), done.Top());
+    EXPECT_EQ(cancel.Right() + 10, done.Left());
+    EXPECT_EQ(done.Right(), row->Width());
+}
+
 TEST_F(TransactionEditorTest, PlusInTheTypeFieldGivesTheNextCheckNumber) {
     enter(checking, Date(2026, 12, 1, 12), "-10", "Check", "999");
     enter(checking, Date(2026, 12, 2, 12), "-10", "Check", "1000");

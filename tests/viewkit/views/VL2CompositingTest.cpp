@@ -71,7 +71,7 @@ TEST_F(Compositing, EachViewPaintsClippedToItsFrameInItsOwnCoordinates) {
     EXPECT_EQ(p.height, 50);
     EXPECT_EQ(at(10, 20), kBlue);  // the view's (0, 0)
     EXPECT_EQ(at(14, 24), kBlue);
-    EXPECT_EQ(at(15, 25), kRed);   // the background fills the whole view, not only the dirty part
+    EXPECT_EQ(at(15, 25), kRed);  // the background fills the whole view, not only the dirty part
     EXPECT_EQ(at(109, 69), kRed);
     EXPECT_TRUE(at(110, 20).isClear());
     EXPECT_TRUE(at(9, 20).isClear());
@@ -187,6 +187,54 @@ TEST_F(Compositing, AContainerFillsATranslucentBackgroundTwice) {
     EXPECT_NEAR(at(60, 10).red(), 255, 2);
 }
 
+// What the fill beneath the views may leave out: the clipped frames of views painted with an opaque fill, found
+// through containers of a clear background at any depth; a container of an opaque background stands for its views.
+TEST_F(Compositing, OpaqueFramesAreThoseOfOpaqueViewsFoundThroughClearContainers) {
+    auto opaque = view("opaque", Rect(10, 10, 30, 30), kRed);
+    auto edge = view("edge", Rect(190, 10, 30, 30), kRed);  // reaches out of the clip
+    auto translucent = view("translucent", Rect(50, 10, 20, 20), Color(0x8000FF00));
+    auto faded = view("faded", Rect(110, 10, 20, 20), kRed);
+    faded->Opacity = 0.5;
+    auto hidden = view("hidden", Rect(140, 10, 20, 20), kRed);
+    hidden->setVisible(false);
+    auto filled = TestContainer::create("filled", Rect(10, 100, 50, 50));
+    filled->BackgroundColor = kBlue;
+    view("under filled", Rect(5, 5, 10, 10), kRed)->Attach(filled);
+    auto clear = TestContainer::create("clear", Rect(100, 100, 80, 80));
+    view("inside clear", Rect(10, 10, 20, 20), kRed)->Attach(clear);
+    view("sticking out", Rect(70, 70, 30, 30), kRed)->Attach(clear);  // cut to the container
+    auto nested = TestContainer::create("nested", Rect(40, 0, 40, 40));
+    nested->Attach(clear);
+    view("deep", Rect(5, 5, 10, 10), kGreen)->Attach(nested);
+    const VL2ViewList views{opaque, edge, translucent, faded, hidden, filled, clear};
+
+    auto text = [](const Rect& r) {
+        return std::to_string(int(r.Left)) + "," + std::to_string(int(r.Top)) + " " + std::to_string(int(r.Width)) +
+               "x" + std::to_string(int(r.Height));
+    };
+    struct Case {
+        const char* name;
+        Rect dirty;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {"everything",
+         Rect(0, 0, 200, 200),
+         {"10,10 30x30", "190,10 10x30", "10,100 50x50", "110,110 20x20", "170,170 10x10", "145,105 10x10"}},
+        // Only views meeting the dirty rectangle count, each with its whole clipped frame.
+        {"a corner of the clear container", Rect(100, 100, 15, 15), {"110,110 20x20"}},
+        {"inside the nested container", Rect(146, 106, 2, 2), {"145,105 10x10"}},
+        {"between the views", Rect(60, 50, 30, 30), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rect> found;
+        VL2CollectOpaqueFrames(views, {0, 0}, Rect(0, 0, 200, 200), c.dirty, found);
+        std::vector<std::string> frames;
+        for (const Rect& r : found) frames.push_back(text(r));
+        EXPECT_EQ(frames, c.frames) << c.name;
+    }
+}
+
 TEST_F(Compositing, TheDebugOutlineIsDrawnAfterTheViewInRed) {
     auto v = view("v", Rect(10, 10, 40, 40), kBlue);
     VL2DebugBoundingBox = true;
@@ -222,7 +270,7 @@ TEST(TextFitting, WithoutAGraphicsTheThemesControlFontMeasures) {
     VL2SetApplicationObject(nullptr);
     EXPECT_THROW(VL2AutoSizeRectForString("x", rect), platform::NilObjectException);
 
-    auto application = platform::make<VL2Application>();  // registers itself
+    auto application = platform::make<VL2Application>();                              // registers itself
     EXPECT_THROW(VL2AutoSizeRectForString("x", rect), platform::NilObjectException);  // no theme yet
     auto theme = platform::make<VL2DefaultTheme>();
     theme->ControlFont = VL2Font::FontWithName("System", 30, /*bold=*/true, /*underline=*/false, /*italic=*/false);
