@@ -1,5 +1,6 @@
 #include "app/ScreenshotAccountHelper.h"
 
+#include "domain/Entry.h"
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
 
@@ -46,19 +47,14 @@ void ScreenshotAccountHelper::Withdrawal(const std::string& type, const std::str
 void ScreenshotAccountHelper::Transaction(const std::string& type, const std::string& description,
                                           platform::Currency amount, const std::string& memo, bool confirmed,
                                           bool posted) {
-    auto context = platform::require(platform::require(Account, kNoAccount)->context(),
-                                     "The sample account belongs to no object context.");
-    auto entry = platform::require(std::dynamic_pointer_cast<Storage::Transaction>(
-                                       context->insertNewObjectWithEntityName(Storage::Transaction::kEntityName)),
-                                   "The store made no transaction.");
-    entry->setAccount(Account);
-    entry->setAmount(amount);
-    entry->setDescription(description);
-    entry->setEventDate(EntryDate);
-    entry->setType(type);
-    entry->setMemo(memo);
-    entry->setPostedDate(posted ? std::optional<platform::Date>(EntryDate) : std::nullopt);
-    if (confirmed) entry->setConfirmDate(EntryDate);
+    Storage::newTransaction(platform::require(Account, kNoAccount),
+                            {.eventDate = EntryDate,
+                             .confirmDate = confirmed ? std::optional<platform::Date>(EntryDate) : std::nullopt,
+                             .postedDate = posted ? std::optional<platform::Date>(EntryDate) : std::nullopt,
+                             .amount = amount,
+                             .description = description,
+                             .memo = memo,
+                             .type = type});
 }
 
 void ScreenshotAccountHelper::AdvanceEntryDate(int64_t days) {

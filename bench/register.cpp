@@ -34,6 +34,7 @@
 #include "app/PenwickWindow.h"
 #include "bench/support/Ratio.h"
 #include "domain/App.h"
+#include "domain/Entry.h"
 #include "domain/Register.h"
 #include "persistence/ObjectContext.h"
 #include "platform/LocaleDates.h"
@@ -82,21 +83,20 @@ struct Fixture {
 
 // Transaction i of the ten years up to yesterday, in date order: about 27 a day; every fifteenth a deposit,
 // every 97th unconfirmed, everything older than 45 days posted.
-void enterTransaction(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
-                      const std::shared_ptr<Account>& account, const Date& first, int i) {
+void enterSample(const std::shared_ptr<Account>& account, const Date& first, int i) {
     const Date date = first.addingDays(int64_t(i) * 3652 / kTransactions).noon();
-    auto t = std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
-    t->setAccount(account);
-    t->setEventDate(date);
     const bool deposit = i % 15 == 0;
-    t->setAmount(deposit ? Currency::fromInteger(1500 + i % 7 * 100)
-                         : Currency::fromRaw(-(int64_t(i % 997) + 1) * 1000));
-    t->setType(deposit ? "DEP" : i % 3 == 0 ? std::to_string(1000 + i % 9000) : "ATM");
-    t->setDescription((deposit ? "Salary " : "Payee ") + std::to_string(i % 487));
-    t->setMemo(i % 5 == 0 ? "Memo " + std::to_string(i) : "");
-    if (i % 97 != 0) t->setConfirmDate(date);
-    if (date.addingDays(45) < Date::now()) t->setPostedDate(date);
-    Storage::UpdateTransaction(t);
+    Storage::TransactionValues values{.eventDate = date,
+                                      .amount = deposit ? Currency::fromInteger(1500 + i % 7 * 100)
+                                                        : Currency::fromRaw(-(int64_t(i % 997) + 1) * 1000),
+                                      .description = (deposit ? "Salary " : "Payee ") + std::to_string(i % 487),
+                                      .memo = i % 5 == 0 ? "Memo " + std::to_string(i) : "",
+                                      .type = deposit      ? "DEP"
+                                              : i % 3 == 0 ? std::to_string(1000 + i % 9000)
+                                                           : "ATM"};
+    if (i % 97 != 0) values.confirmDate = date;
+    if (date.addingDays(45) < Date::now()) values.postedDate = date;
+    Storage::enterTransaction(account, values);
 }
 
 // Runs in a child process: the settings table and the store as the program makes them, one account of
@@ -112,7 +112,7 @@ void enterTransaction(const std::shared_ptr<OskeraStorage::ObjectContext>& conte
         account->setViewScope(Account::AllDates);
         Storage::UpdateAccount(account);
         const Date first = Date::now().addingDays(-3653);
-        for (int i = 0; i < kTransactions; ++i) enterTransaction(context, account, first, i);
+        for (int i = 0; i < kTransactions; ++i) enterSample(account, first, i);
         context->save();
         App().settings()->setIntegerValue(PWKWindowController::kLastAccountKey, account->objectID());
         App().settings()->setBooleanValue(PWKAccountViewController::DefaultSortAscendingKey, false);

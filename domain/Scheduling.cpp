@@ -4,6 +4,7 @@
 #include <string>
 
 #include "domain/AttributeKeys.h"
+#include "domain/Entry.h"
 #include "domain/FetchSupport.h"
 #include "domain/Register.h"
 #include "platform/Threads.h"
@@ -13,9 +14,6 @@ namespace Storage {
 using platform::Date;
 
 namespace {
-
-const char* const kTransferTo = "Transfer To ";
-const char* const kTransferFrom = "Transfer From ";
 
 // A new date on the day of the given one, at midnight, for the field arithmetic below.
 Date dayOf(const Date& date) {
@@ -95,61 +93,42 @@ std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& sch
     return next;
 }
 
-// The dates that both sides of one occurrence get.
-struct OccurrenceDates {
-    std::optional<Date> due, confirmed, posted;
-};
+// Enters the schedule's due occurrence: one transaction in the schedule's account or, for a transfer, both sides,
+// the schedule's account's side first.
+void enterOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    const Date due = atNoon(*schedule->eventDate());
+    std::optional<Date> confirmed, posted;
+    if (schedule->autoConfirm()) confirmed = entryDate(schedule);
+    if (schedule->posted()) posted = due;
+    const platform::Currency amount = schedule->amount();
 
-// A new transaction of an occurrence in the account, with the schedule's values and the given amount. The
-// caller names and links the two sides of a transfer.
-std::shared_ptr<Transaction> enterOccurrence(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
-                                             const std::shared_ptr<ScheduledTransaction>& schedule,
-                                             const std::shared_ptr<Account>& account, platform::Currency amount,
-                                             const OccurrenceDates& dates) {
-    auto transaction =
-        std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
-    if (!transaction) throw platform::IllegalCastException("The model does not make Storage::Transaction objects.");
-    transaction->setAccount(account);
-    transaction->setScheduledTransaction(schedule);
-    transaction->setAmount(amount);
-    transaction->setConfirmDate(dates.confirmed);
-    transaction->setDescription(schedule->description());
-    transaction->setEventDate(dates.due);
-    transaction->setMemo(schedule->memo());
-    transaction->setPostedDate(dates.posted);
-    transaction->setType(schedule->type());
-    transaction->setVoidDate(std::nullopt);
-    transaction->setMode(schedule->mode());
-    return transaction;
+    const TransactionValues values{.eventDate = due,
+                                   .confirmDate = confirmed,
+                                   .postedDate = posted,
+                                   .amount = amount,
+                                   .description = schedule->description(),
+                                   .memo = schedule->memo(),
+                                   .type = schedule->type(),
+                                   .mode = schedule->mode(),
+                                   .scheduledTransaction = schedule};
+    if (schedule->mode() != Transaction::Transfer) {
+        enterTransaction(schedule->account(), values);
+        return;
+    }
+    // A schedule of a positive amount brings money into its account from the transfer account.
+    const bool comesIn = amount > platform::Currency();
+    TransferEntry transfer;
+    transfer.from = comesIn ? schedule->transferAccount() : schedule->account();
+    transfer.to = comesIn ? schedule->account() : schedule->transferAccount();
+    transfer.amount = comesIn ? amount : -amount;
+    transfer.shared = values;
+    transfer.wording = TransferWording::Title;
+    transfer.incomingFirst = comesIn;
+    enterTransfer(transfer);
 }
 
 void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    auto context = platform::require(schedule->context(), "The schedule belongs to no object context.");
-    OccurrenceDates dates;
-    dates.due = atNoon(*schedule->eventDate());
-    if (schedule->autoConfirm()) dates.confirmed = entryDate(schedule);
-    if (schedule->posted()) dates.posted = dates.due;
-
-    auto posted = enterOccurrence(context, schedule, schedule->account(), schedule->amount(), dates);
-    std::shared_ptr<Transaction> counterpart;
-    if (schedule->mode() == Transaction::Transfer) {
-        counterpart = enterOccurrence(context, schedule, schedule->transferAccount(), schedule->amount() * -1, dates);
-        std::string postedTitle = posted->account()->title();
-        std::string counterpartTitle = counterpart->account()->title();
-        if (counterpart->amount().isNegative()) {
-            // Money comes into the schedule's account from the transfer account.
-            counterpart->setDescription(kTransferTo + postedTitle);
-            posted->setDescription(kTransferFrom + counterpartTitle);
-            posted->setTransferSource(counterpart);
-        } else {
-            counterpart->setDescription(kTransferFrom + postedTitle);
-            posted->setDescription(kTransferTo + counterpartTitle);
-            posted->setTransferDestination(counterpart);
-        }
-    }
-
-    UpdateTransaction(posted);
-    if (counterpart) UpdateTransaction(counterpart);
+    enterOccurrence(schedule);
 
     int64_t repeatCount = schedule->repeatCount();
     if (repeatCount != -1) {

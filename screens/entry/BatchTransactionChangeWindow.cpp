@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "domain/Entry.h"
 #include "domain/Register.h"
 #include "domain/Suggestions.h"
 #include "platform/Exceptions.h"
@@ -157,42 +158,20 @@ void BatchTransactionChangeWindow::DefaultBtn_Pressed() {
     const bool changePosted = OptionPosted().isChecked();
     const bool changeMemo = OptionMemo().isChecked();
 
-    std::optional<platform::Date> date;
+    Storage::BatchChange change;
     if (changeDate) {
-        date = platform::parseLocaleDate(EditDate().text());
-        if (!date) return showMessage(kInvalidDate);
+        change.eventDate = platform::parseLocaleDate(EditDate().text());
+        if (!change.eventDate) return showMessage(kInvalidDate);
     }
-    std::optional<platform::Currency> amount = PWKEntrySheet::readAmount(EditAmount().text());
-    if (changeAmount && !amount) return showMessage(PWKEntrySheet::kAmountNotANumber);
-    const std::string description = EditDescription().text();
-    const std::string memo = EditMemo().text();
-    const std::string type = EditType().text();
-    const bool posted = EditPosted().isChecked();
-    const std::optional<platform::Date> today = platform::Date::now();
-
-    for (const auto& transaction : *platform::require(mTransList, "The batch change has no transactions.")) {
-        if (changeAmount) transaction->setAmount(*amount);
-        if (changeDate) transaction->setEventDate(Storage::atNoon(*date));
-        if (changeDescription) transaction->setDescription(description);
-        if (changeMemo) transaction->setMemo(memo);
-        if (changePosted) {
-            if (posted && !Storage::isPosted(transaction)) {
-                transaction->setPostedDate(today);
-            } else if (!posted && Storage::isPosted(transaction)) {
-                transaction->setPostedDate(std::nullopt);
-            }
-        }
-        if (changeType) transaction->setType(type);
-        Storage::UpdateTransaction(transaction);
-
-        // The other side of a transfer follows, as the transaction editor's save does.
-        auto other = Storage::transferredTransaction(transaction);
-        if (!other || !(changeDate || changeAmount || changeType)) continue;
-        if (changeDate) other->setEventDate(transaction->eventDate());
-        if (changeAmount) other->setAmount(-transaction->amount());
-        if (changeType) other->setType(transaction->type());
-        Storage::UpdateTransaction(other);
+    if (changeAmount) {
+        change.amount = PWKEntrySheet::readAmount(EditAmount().text());
+        if (!change.amount) return showMessage(PWKEntrySheet::kAmountNotANumber);
     }
+    if (changeDescription) change.description = EditDescription().text();
+    if (changeMemo) change.memo = EditMemo().text();
+    if (changeType) change.type = EditType().text();
+    if (changePosted) change.posted = EditPosted().isChecked();
+    Storage::applyBatchChange(*platform::require(mTransList, "The batch change has no transactions."), change);
     mResult = true;
     window().close();
 }

@@ -10,7 +10,8 @@
 //   without regard to letter case, a transaction without a date leaves the date shared); the amount is shown
 //   signed, in the locale's currency form; filling ticks nothing (Ready is false meanwhile);
 // - once shown, any change of an entry control ticks its option box; on OK only ticked fields are written, each to
-//   every transaction in order, and every transaction then goes through Storage::UpdateTransaction, ticked or not;
+//   every transaction in order, and every transaction then goes through Storage::UpdateTransaction, ticked or not
+//   (Storage::applyBatchChange writes them);
 // - the amount is stored as typed, never signed by the transaction's mode;
 // - a transaction that is one side of a transfer passes its ticked date, amount (negated) and type on to the other
 //   side, which goes through Storage::UpdateTransaction too, so the two accounts stay in step;

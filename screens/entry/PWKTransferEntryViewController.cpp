@@ -1,5 +1,6 @@
 #include "screens/entry/PWKTransferEntryViewController.h"
 
+#include "domain/Entry.h"
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
@@ -99,33 +100,20 @@ void PWKTransferEntryViewController::performEntry(const std::shared_ptr<VL2Objec
         toAccountMenu->selectedTag().isNil() ? nullptr : toAccountMenu->selectedTag().toObjectOf<Storage::Account>();
     if (!other) return PWKEntrySheet::showMessage(kNoOtherAccountMessage);
 
-    auto context = platform::require(account->context(), "The account is in no object context.");
-    auto outgoing = std::dynamic_pointer_cast<Storage::Transaction>(
-        context->insertNewObjectWithEntityName(Storage::Transaction::kEntityName));
-    auto incoming = std::dynamic_pointer_cast<Storage::Transaction>(
-        context->insertNewObjectWithEntityName(Storage::Transaction::kEntityName));
     const bool to = toFromSelector->selectedIndex == ToSegment;
-    outgoing->setAccount(to ? account : other);
-    incoming->setAccount(to ? other : account);
-    outgoing->setType(typeField->Text());
-    incoming->setType(typeField->Text());
-    outgoing->setDescription("Transfer to " + incoming->account()->title());
-    incoming->setDescription("Transfer from " + outgoing->account()->title());
-    outgoing->setAmount(-*amount);
-    incoming->setAmount(*amount);
-    outgoing->setMemo(memoField->Text());
-    incoming->setMemo(memoField->Text());
     const platform::Date now = platform::Date::now();
-    for (const auto& side : {outgoing, incoming}) {
-        side->setEventDate(Storage::atNoon(*date));
-        if (postedView->Value()) side->setPostedDate(now);
-        side->setConfirmDate(now);
-    }
-    outgoing->setTransferDestination(incoming);
-    Storage::UpdateTransaction(outgoing);
-    Storage::UpdateTransaction(incoming);
-    outgoingTransaction = outgoing;
-    incomingTransaction = incoming;
+    Storage::TransferEntry transfer;
+    transfer.from = to ? account : other;
+    transfer.to = to ? other : account;
+    transfer.amount = *amount;
+    transfer.shared = {.eventDate = Storage::atNoon(*date),
+                       .confirmDate = now,
+                       .postedDate = postedView->Value() ? std::optional<platform::Date>(now) : std::nullopt,
+                       .memo = memoField->Text(),
+                       .type = typeField->Text()};
+    const Storage::TransferPair sides = Storage::enterTransfer(transfer);
+    outgoingTransaction = sides.outgoing;
+    incomingTransaction = sides.incoming;
     if (auto delegate = viewDelegate.lock()) delegate->transferEntryViewDidFinish(*this);
 }
 

@@ -2,7 +2,8 @@
 
 // PWKTransferEntryViewController: the sheet in which money moves between the account of the register that opened
 // it and another account. On "Transfer" it makes the two sides of the transfer as new transactions in the object
-// context, links them and places each in its account's register; the delegate saves and dismisses.
+// context, links them and places each in its account's register (Storage::enterTransfer); the delegate saves and
+// dismisses.
 //
 // Rules:
 // - "To" makes the opening account the paying (outgoing) side, "From" the other account; the outgoing side holds

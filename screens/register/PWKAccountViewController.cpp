@@ -8,7 +8,6 @@
 #include "domain/RegisterQuery.h"
 #include "domain/Settings.h"
 #include "persistence/ObjectContext.h"
-#include "persistence/StoreCoordinator.h"
 #include "screens/PWKActionNames.h"
 #include "screens/PWKPictures.h"
 #include "screens/PWKScreenParts.h"
@@ -51,39 +50,6 @@ std::shared_ptr<T> argumentAs(const VariantArray& args) {
 std::shared_ptr<VL2IndexPath> pathOfRow(int64_t row) { return VL2IndexPath::indexPathWithValues({0, row}); }
 
 }  // namespace
-
-// ---- rows ----
-
-PWKTransactionRows::PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
-                                       platform::Currency sum)
-    : context_(context), ids_(std::move(ids)), sum_(sum), loadedBlocks_((ids_.size() + kLoadBlock - 1) / kLoadBlock) {
-    const auto& store =
-        platform::require(platform::require(context, "The rows belong to no object context.")->coordinator,
-                          "The object context has no store coordinator.");
-    entity_ =
-        platform::require(store->model, "The store has no model.")->entityDescriptionWithName(Transaction::kEntityName);
-}
-
-std::shared_ptr<Transaction> PWKTransactionRows::at(int64_t row) const {
-    if (row < 0 || row >= int64_t(ids_.size())) return nullptr;
-    auto context = context_.lock();
-    if (!context) return nullptr;
-    const size_t block = size_t(row) / kLoadBlock;
-    if (!loadedBlocks_[block]) {
-        const auto first = ids_.begin() + ptrdiff_t(block * kLoadBlock);
-        context->loadObjectsWithObjectIDs(
-            entity_, {first, first + ptrdiff_t(std::min(kLoadBlock, ids_.size() - block * kLoadBlock))});
-        loadedBlocks_[block] = true;
-    }
-    return std::dynamic_pointer_cast<Transaction>(context->objectWithObjectID(entity_, ids_[size_t(row)]));
-}
-
-std::optional<int64_t> PWKTransactionRows::rowOfObjectID(int64_t objectID) const {
-    for (size_t row = 0; row < ids_.size(); ++row) {
-        if (ids_[row] == objectID) return int64_t(row);
-    }
-    return std::nullopt;
-}
 
 // ---- construction and view ----
 
@@ -266,9 +232,7 @@ void PWKAccountViewController::refreshTransactionTable() {
             request->sortBy.push_back(cell->identifier);
         }
     }
-    auto ids = Storage::transactionIDsForAccountWithRequest(account, request);
-    auto sum = Storage::amountSumForAccountWithRequest(account, request);
-    transactionCache = PWKTransactionRows(account->context(), std::move(ids), sum);
+    transactionCache = Storage::transactionRowsForAccountWithRequest(account, request);
     mainList->reload();
 
     if (!selected.empty()) {
@@ -429,7 +393,8 @@ VL2Action PWKAccountViewController::findAction(const std::string& name) {
     // ---- export ----
     if (name == PWKActionNames::ExportTabSeparated) {
         return [this](const VariantArray&) {
-            PWKRegisterExport::exportTabSeparated(*this);
+            PWKRegisterExport::exportTabSeparated(transactionCache,
+                                                  platform::require(account, "The register has no account.")->title());
             return Variant();
         };
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "domain/StorageEntities.h"
+#include "domain/TransactionRows.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
 #include "screens/entry/PWKTransactionEditorViewController.h"
@@ -24,38 +25,6 @@ class VL2Notification;
 class VL2SearchFieldView;
 class VL2ToolbarButtonCell;
 class VL2ToolbarView;
-
-// The rows the register shows, in display order: the object IDs the query found, turned into transactions only
-// when a row is asked for (ObjectContext::objectWithObjectID hands out the registered object or a fault that
-// loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. The first row asked
-// for in a block of kLoadBlock rows reads the whole block's rows with one query. Row i of the list is element i.
-// The sum of the amounts is added up by the store with the same query.
-class PWKTransactionRows {
-public:
-    static constexpr size_t kLoadBlock = 64;
-
-    PWKTransactionRows() = default;
-    PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
-                       platform::Currency sum);
-
-    size_t size() const { return ids_.size(); }
-    bool empty() const { return ids_.empty(); }
-    // The transaction of the row; null outside the rows.
-    std::shared_ptr<Storage::Transaction> at(int64_t row) const;
-    int64_t objectIDAt(size_t row) const { return ids_[row]; }
-    // The first row of the object ID; nullopt when it is not shown.
-    std::optional<int64_t> rowOfObjectID(int64_t objectID) const;
-    // Every amount of the rows, void and unconfirmed ones too.
-    platform::Currency amountSum() const { return sum_; }
-
-private:
-    std::weak_ptr<OskeraStorage::ObjectContext> context_;
-    std::shared_ptr<OskeraStorage::EntityDescription> entity_;
-    std::vector<int64_t> ids_;
-    platform::Currency sum_;
-    // The blocks of rows whose objects were read.
-    mutable std::vector<bool> loadedBlocks_;
-};
 
 // The register of one account: the toolbar (Deposit, Withdrawal, Transfer, the search field), the account
 // information panel with the "Showing:" bar, the column header and the list of the account's transactions with

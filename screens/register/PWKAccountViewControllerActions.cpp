@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "domain/Entry.h"
 #include "domain/PWKStorageController.h"
 #include "domain/PhraseList.h"
 #include "domain/Register.h"
@@ -111,11 +112,8 @@ void PWKAccountViewController::newTransfer() {
 void PWKAccountViewController::beginTransactionEditor(const TransactionPtr& transaction, bool isDeposit) {
     auto edited = transaction;
     if (!edited) {
-        // Unsaved until the editor finishes; a cancel rolls it back.
-        edited =
-            std::dynamic_pointer_cast<Transaction>(context()->insertNewObjectWithEntityName(Transaction::kEntityName));
-        edited->setAccount(account);
-        edited->setEventDate(lastNewTransactionDate);
+        // Unsaved and outside the chain until the editor finishes; a cancel rolls it back.
+        edited = Storage::newTransaction(account, {.eventDate = lastNewTransactionDate});
     }
     PWKTransactionEditorViewController::presentOn(selfAs<VL2ViewController>(), edited, isDeposit,
                                                   selfAs<PWKAccountViewController>());
@@ -145,15 +143,8 @@ void PWKAccountViewController::didFinishTransactionEditor(PWKTransactionEditorVi
         if (auto date = transaction->eventDate()) lastNewTransactionDate = Storage::atNoon(*date);
     }
     transaction->setAccount(account);
-    Storage::UpdateTransaction(transaction);
     // The other side of a transfer follows the edited one.
-    if (auto other = Storage::isTransfer(transaction) ? Storage::transferredTransaction(transaction) : nullptr) {
-        other->setEventDate(transaction->eventDate());
-        other->setAmount(-transaction->amount());
-        other->setType(transaction->type());
-        other->setConfirmDate(transaction->confirmDate());
-        Storage::UpdateTransaction(other);
-    }
+    Storage::UpdateTransactionAndTransfer(transaction);
     context()->save();
     if (auto path = indexPathForTransaction(transaction)) {
         mainList->selectRowAtIndexPath(path);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "domain/Register.h"
+#include "domain/TransactionRows.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/LocaleDates.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
-#include "screens/register/PWKAccountViewController.h"
 
 namespace PWKRegisterExport {
 
@@ -73,14 +73,13 @@ bool writeExportFile(const std::filesystem::path& path, std::string_view text) {
     }
 }
 
-void exportTabSeparated(PWKAccountViewController& controller) {
-    auto account = platform::require(controller.account, "The register has no account.");
+void exportTabSeparated(const PWKTransactionRows& rows, const std::string& accountTitle) {
     auto& dialogs = platform::PlatformApplication::current().dialogs();
     platform::FileDialogOptions options;
-    options.suggestedName = proposedFileName(account->title());
+    options.suggestedName = proposedFileName(accountTitle);
     const auto path = dialogs.chooseFileToSave(options);
     if (!path) return;
-    if (!writeExportFile(*path, tabSeparatedText(controller.transactionCache))) {
+    if (!writeExportFile(*path, tabSeparatedText(rows))) {
         dialogs.showMessageBox(kCouldNotCreateMessage);
     }
 }

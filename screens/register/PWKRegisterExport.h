@@ -7,7 +7,6 @@
 
 #include "domain/StorageEntities.h"
 
-class PWKAccountViewController;
 class PWKTransactionRows;
 
 // The register's export (PWKActionNames::ExportTabSeparated): the rows the register shows, written as tab-separated
@@ -43,8 +42,8 @@ std::string tabSeparatedText(const PWKTransactionRows& rows);
 // Writes the text as the whole file; false, with no partial file left, when it cannot be created or written.
 bool writeExportFile(const std::filesystem::path& path, std::string_view text);
 
-// The register's action: asks for the destination with the platform's save dialog (the proposed name, no file
-// type filter) and writes the register's rows there.
-void exportTabSeparated(PWKAccountViewController& controller);
+// The register's action: asks for the destination with the platform's save dialog (the name proposed for the
+// account's title, no file type filter) and writes the rows there.
+void exportTabSeparated(const PWKTransactionRows& rows, const std::string& accountTitle);
 
 }  // namespace PWKRegisterExport

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/Entry.h"
 #include "domain/Model.h"
 #include "domain/Register.h"
 #include "domain/Suggestions.h"
@@ -141,7 +142,7 @@ void PWKScheduledTransactionEditorViewController::didFinishTransactionEditor() {
             schedule->setTransferAccount(other);
             const bool to = transferDirectionSelector->selectedIndex == ToSegment;
             schedule->setAmount(to ? -*amount : *amount);
-            schedule->setDescription((to ? "Transfer To " : "Transfer From ") + other->title());
+            schedule->setDescription(Storage::transferDescription(Storage::TransferWording::Title, to, other->title()));
             schedule->setType("Transfer");
             break;
         }

@@ -68,6 +68,7 @@
 #include <vector>
 
 #include "domain/App.h"
+#include "domain/Entry.h"
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "domain/StorageEntities.h"
@@ -331,40 +332,36 @@ private:
         accounts_[title] = account;
     }
 
-    // A transaction as the editor enters it; not yet placed in its chain.
-    std::shared_ptr<Transaction> make(const std::shared_ptr<Account>& account, const Record& record,
-                                      const std::string& date, const std::string& type, const std::string& description,
-                                      platform::Currency amount) {
-        auto transaction = insert<Transaction>(store_);
-        transaction->setAccount(account);
+    // The values of a transaction as the editor enters it.
+    static Storage::TransactionValues valuesOf(const Record& record, const std::string& date, const std::string& type) {
         const platform::Date eventDate = parseDate(date);
-        transaction->setEventDate(eventDate);
-        transaction->setType(type);
-        transaction->setDescription(description);
-        transaction->setAmount(amount);
-        transaction->setMemo(record.option("memo").value_or(""));
-        transaction->setConfirmDate(parseOptionalDate(record.option("confirmed").value_or(eventDate.sqlDate())));
-        if (auto posted = record.option("posted")) transaction->setPostedDate(parseDate(*posted));
-        if (auto voided = record.option("void")) transaction->setVoidDate(parseDate(*voided));
-        return transaction;
+        Storage::TransactionValues values{
+            .eventDate = eventDate,
+            .confirmDate = parseOptionalDate(record.option("confirmed").value_or(eventDate.sqlDate())),
+            .memo = record.option("memo").value_or(""),
+            .type = type};
+        if (auto posted = record.option("posted")) values.postedDate = parseDate(*posted);
+        if (auto voided = record.option("void")) values.voidDate = parseDate(*voided);
+        return values;
     }
 
     void enter(const std::shared_ptr<Account>& account, const Record& record, const std::string& date,
                const std::string& type, const std::string& description, platform::Currency amount) {
-        Storage::UpdateTransaction(make(account, record, date, type, description, amount));
+        Storage::TransactionValues values = valuesOf(record, date, type);
+        values.description = description;
+        values.amount = amount;
+        Storage::enterTransaction(account, values);
     }
 
     void addTransfer(const Record& record) {
         const auto& f = record.fields;
-        auto from = account(f[1]);
-        auto to = account(f[2]);
-        if (from == to) throw SeedError("a transfer needs two accounts");
-        const platform::Currency amount = parseAmount(f[5]);
-        auto outgoing = make(from, record, f[3], f[4], "Transfer to " + to->title(), -amount);
-        auto incoming = make(to, record, f[3], f[4], "Transfer from " + from->title(), amount);
-        outgoing->setTransferDestination(incoming);
-        Storage::UpdateTransaction(outgoing);
-        Storage::UpdateTransaction(incoming);
+        Storage::TransferEntry transfer;
+        transfer.from = account(f[1]);
+        transfer.to = account(f[2]);
+        if (transfer.from == transfer.to) throw SeedError("a transfer needs two accounts");
+        transfer.amount = parseAmount(f[5]);
+        transfer.shared = valuesOf(record, f[3], f[4]);
+        Storage::enterTransfer(transfer);
     }
 
     void addSchedule(const Record& record) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "domain/RegisterQuery.h"
+#include "domain/StorageEntities.h"
+#include "platform/Currency.h"
+
+// The rows of a register, in display order: the object IDs the register query found, turned into transactions
+// only when a row is asked for (ObjectContext::objectWithObjectID hands out the registered object or a fault that
+// loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. The first row asked
+// for in a block of kLoadBlock rows reads the whole block's rows with one query. Row i is element i. The sum of
+// the amounts is added up by the store with the same query. The register, its export, the printed register and
+// the reports read the same rows.
+//
+// The rows hold their object context weakly: once it is gone every row answers null. Making rows of a context
+// without a store coordinator or model raises platform::NilObjectException.
+class PWKTransactionRows {
+public:
+    static constexpr size_t kLoadBlock = 64;
+
+    PWKTransactionRows() = default;
+    PWKTransactionRows(std::shared_ptr<OskeraStorage::ObjectContext> context, std::vector<int64_t> ids,
+                       platform::Currency sum);
+
+    size_t size() const { return ids_.size(); }
+    bool empty() const { return ids_.empty(); }
+    // The transaction of the row; null outside the rows.
+    std::shared_ptr<Storage::Transaction> at(int64_t row) const;
+    int64_t objectIDAt(size_t row) const { return ids_[row]; }
+    // The first row of the object ID; nullopt when it is not shown.
+    std::optional<int64_t> rowOfObjectID(int64_t objectID) const;
+    // Every amount of the rows, void and unconfirmed ones too.
+    platform::Currency amountSum() const { return sum_; }
+
+private:
+    std::weak_ptr<OskeraStorage::ObjectContext> context_;
+    std::shared_ptr<OskeraStorage::EntityDescription> entity_;
+    std::vector<int64_t> ids_;
+    platform::Currency sum_;
+    // The blocks of rows whose objects were read.
+    mutable std::vector<bool> loadedBlocks_;
+};
+
+namespace Storage {
+
+// The rows of the account's saved transactions that match the request, with their sum: the register query run
+// once for the IDs and once for the sum. NilObjectException for a missing account, request or context.
+PWKTransactionRows transactionRowsForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                        const std::shared_ptr<PWKTransactionRequest>& request);
+
+}  // namespace Storage
