@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,35 +105,28 @@ TEST_F(GtkMenus, OnlyItemsEverCheckedAreCheckItems) {
                                         "plain ", "plain _Hidden (hidden) (disabled)"}));
     const auto before = children(shell);
 
+    // Each step: the item checked or unchecked, then the kind of every widget, in order.
     struct Step {
         std::shared_ptr<MenuItem> item;
         bool checked;
-        std::vector<std::string> expected;
+        const char* kinds;
     };
-    const std::string first = "plain New _Account...";
     for (const auto& [item, checked, expected] : std::vector<Step>{
-             {reconcile,
-              true,
-              {first, "checked _Outstanding Only", "checked _Reconcile Mode", "plain ",
-               "plain _Hidden (hidden) (disabled)"}},
-             {reconcile,
-              false,
-              {first, "checked _Outstanding Only", "check _Reconcile Mode", "plain ",
-               "plain _Hidden (hidden) (disabled)"}},
-             {filter,
-              false,
-              {first, "check _Outstanding Only", "check _Reconcile Mode", "plain ",
-               "plain _Hidden (hidden) (disabled)"}},
-             // The new widget takes the item's other state too.
-             {hidden,
-              true,
-              {first, "check _Outstanding Only", "check _Reconcile Mode", "plain ",
-               "checked _Hidden (hidden) (disabled)"}},
+             {reconcile, true, "plain checked checked plain plain"},
+             {reconcile, false, "plain checked check plain plain"},  // a choice stays one
+             {filter, false, "plain check check plain plain"},
+             {hidden, true, "plain check check plain checked"},
          }) {
         item->setChecked(checked);
         runPending();
-        EXPECT_EQ(items(shell), expected) << item->text() << (checked ? " checked" : " unchecked");
+        std::string kinds;
+        for (const auto& shown : items(shell)) kinds += (kinds.empty() ? "" : " ") + shown.substr(0, shown.find(' '));
+        EXPECT_EQ(kinds, expected) << item->text() << (checked ? " checked" : " unchecked");
     }
+    // The new widgets have the items' texts and other states too.
+    EXPECT_EQ(items(shell),
+              (std::vector<std::string>{"plain New _Account...", "check _Outstanding Only", "check _Reconcile Mode",
+                                        "plain ", "checked _Hidden (hidden) (disabled)"}));
     auto after = children(shell);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i : {0, 1, 3}) EXPECT_EQ(after[i], before[i]) << "widget " << i << " was replaced";
@@ -173,7 +167,7 @@ TEST_F(GtkMenus, ItemsFirstCheckedWhileChosenStillRun) {
     bar->append(viewMenu);
     viewMenu->append(toggle);
     viewMenu->append(filter);
-    viewMenu->append(MenuItem::create("&Plain"));  // nothing answers it: validation disables it
+    viewMenu->append(MenuItem::create("&Plain"));
     application->setMenuBar(bar);
     GtkAccelGroup* accelerators = gtk_accel_group_new();
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);  // never shown; it holds the shortcuts
@@ -184,31 +178,42 @@ TEST_F(GtkMenus, ItemsFirstCheckedWhileChosenStillRun) {
     EXPECT_EQ(items(submenu),
               (std::vector<std::string>{"plain _Reconcile Mode", "plain _Outstanding Only", "plain _Plain"}));
 
-    auto shortcuts = [&](guint key) {
-        guint count = 0;
-        gtk_accel_group_query(accelerators, key, GDK_CONTROL_MASK, &count);
-        return count;
+    auto shortcut = [&](guint key) {
+        return [&, key] { EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), key, GDK_CONTROL_MASK)); };
     };
-    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_o, GDK_CONTROL_MASK));
-    runPending();
-    EXPECT_EQ(filters, 1);
-    EXPECT_EQ(items(submenu), (std::vector<std::string>{"plain _Reconcile Mode", "checked _Outstanding Only",
-                                                        "plain _Plain (disabled)"}));
-    EXPECT_EQ(shortcuts(GDK_KEY_o), 1u);
-    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_o, GDK_CONTROL_MASK));
-    EXPECT_EQ(filters, 2);
-
-    gtk_menu_item_activate(GTK_MENU_ITEM(children(submenu).at(0)));
-    runPending();
-    EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(items(submenu), (std::vector<std::string>{"checked _Reconcile Mode", "checked _Outstanding Only",
-                                                        "plain _Plain (disabled)"}));
-    EXPECT_EQ(shortcuts(GDK_KEY_r), 1u);
-    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_r, GDK_CONTROL_MASK));
-    runPending();
-    EXPECT_EQ(toggles, 2);
-    EXPECT_EQ(items(submenu), (std::vector<std::string>{"check _Reconcile Mode", "checked _Outstanding Only",
-                                                        "plain _Plain (disabled)"}));
+    auto chooseFirst = [&] { gtk_menu_item_activate(GTK_MENU_ITEM(children(submenu).at(0))); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int toggles, filters;
+        std::vector<std::string> expected;
+    };
+    const std::string plain = "plain _Plain (disabled)";  // nothing answers it: validation disables it
+    for (const auto& [what, act, toggled, filtered, expected] : std::vector<Step>{
+             {"Ctrl+O, whose validation first checks it",
+              shortcut(GDK_KEY_o),
+              0,
+              1,
+              {"plain _Reconcile Mode", "checked _Outstanding Only", plain}},
+             {"Ctrl+O again", shortcut(GDK_KEY_o), 0, 2, {"plain _Reconcile Mode", "checked _Outstanding Only", plain}},
+             {"Reconcile Mode chosen, checking itself",
+              chooseFirst,
+              1,
+              2,
+              {"checked _Reconcile Mode", "checked _Outstanding Only", plain}},
+             {"Ctrl+R", shortcut(GDK_KEY_r), 2, 2, {"check _Reconcile Mode", "checked _Outstanding Only", plain}},
+         }) {
+        act();
+        runPending();
+        EXPECT_EQ(toggles, toggled) << what;
+        EXPECT_EQ(filters, filtered) << what;
+        EXPECT_EQ(items(submenu), expected) << what;
+        for (guint key : {GDK_KEY_o, GDK_KEY_r}) {
+            guint count = 0;
+            gtk_accel_group_query(accelerators, key, GDK_CONTROL_MASK, &count);
+            EXPECT_EQ(count, 1u) << what << ": the shortcuts of " << gdk_keyval_name(key);
+        }
+    }
 
     application->setMenuBar(nullptr);
     gtk_widget_destroy(window);
