@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/StorageEntities.h"
@@ -12,6 +13,7 @@
 #include "persistence/ObjectContext.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "platform/Variant.h"
 
 namespace Storage::detail {
@@ -62,15 +64,25 @@ private:
 // SQLite refuses a LIKE pattern of more bytes than this ("LIKE or GLOB pattern too complex").
 constexpr size_t kLongestLikePattern = 50000;
 
+// Whether LIKE compares the text with stored texts as the bytes it is. LIKE reads both sides as characters: it
+// stops at a NUL byte, and it reads every invalid UTF-8 sequence, and the characters U+FFFE and U+FFFF, as
+// U+FFFD, so that such a text (or U+FFFD itself) would match other bytes that read the same.
+inline bool likeReadsAsWritten(std::string_view text) {
+    return platform::text::isValidUTF8(text) && text.find("\xEF\xBF\xBD") == std::string_view::npos &&
+           text.find("\xEF\xBF\xBE") == std::string_view::npos && text.find("\xEF\xBF\xBF") == std::string_view::npos;
+}
+
 // Conditions on a text column (an attribute name) that take the phrase as one bound value and compare it
 // literally, ASCII letter case ignored as LIKE ignores it, whatever its length and bytes: lower() and instr()
-// work on every byte, a NUL included, where LIKE and the NOCASE collation stop at the first NUL.
+// work on every byte, a NUL included, where LIKE and the NOCASE collation stop at the first NUL. The search
+// for a part compares blobs, byte by byte: on text, instr() steps over whole characters and would never find a
+// phrase that begins with a UTF-8 continuation byte.
 inline std::string equalsIgnoringCase(const std::string& column) { return "lower(" + column + ") = lower(?)"; }
 inline std::string startsWithIgnoringCase(const std::string& column) {
     return "instr(lower(" + column + "), lower(?)) = 1";
 }
 inline std::string containsIgnoringCase(const std::string& column) {
-    return "instr(lower(" + column + "), lower(?)) > 0";
+    return "instr(CAST(lower(" + column + ") AS BLOB), CAST(lower(?) AS BLOB)) > 0";
 }
 
 template <class T>

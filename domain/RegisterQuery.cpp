@@ -51,10 +51,11 @@ std::shared_ptr<OskeraStorage::FetchRequest> fetchForAccountWithRequest(
 
     if (!request->searchPhrase.empty()) {
         // The phrase is only ever a bound value; "%" and "_" typed in it work as LIKE wildcards. A phrase whose
-        // pattern SQLite would refuse as too long, or would cut at a NUL byte, is found literally instead.
+        // pattern SQLite would refuse as too long, or that LIKE would not read as its bytes (a NUL byte, invalid
+        // UTF-8), is found literally instead.
         const std::string& phrase = request->searchPhrase;
         std::string pattern = "%" + phrase + "%";
-        bool asPattern = pattern.size() <= detail::kLongestLikePattern && phrase.find('\0') == std::string::npos;
+        bool asPattern = pattern.size() <= detail::kLongestLikePattern && detail::likeReadsAsWritten(phrase);
         auto contains = [&](const std::string& column) {
             conditions.addValue(Variant(asPattern ? pattern : phrase));
             return asPattern ? column + " LIKE ?" : detail::containsIgnoringCase(column);

@@ -41,8 +41,10 @@ public:
     std::shared_ptr<PWKDateRange> dateRange;
     // Matched as a LIKE pattern "%phrase%" against description, memo and type, and, when the phrase is a
     // number, against the amount printed with two decimals and the amount itself. Always bound as a value. A
-    // phrase with a NUL byte, or one whose pattern is beyond SQLite's LIKE limit (50,000 bytes), is found as
-    // it is, every byte and "%" and "_" literally, ASCII letter case ignored.
+    // phrase that LIKE would not compare as its bytes (one with a NUL byte, invalid UTF-8, or the characters
+    // U+FFFD, U+FFFE or U+FFFF, which LIKE equates with every invalid sequence), or one whose pattern is beyond
+    // SQLite's LIKE limit (50,000 bytes), is found as it is, every byte and "%" and "_" literally, ASCII letter
+    // case ignored.
     std::string searchPhrase;
     // Attribute names of Storage::Transaction; empty means the register order (sortOrder).
     std::vector<std::string> sortBy;

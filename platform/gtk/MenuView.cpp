@@ -23,6 +23,11 @@ GdkModifierType acceleratorModifiers(const MenuShortcut& shortcut) {
     return static_cast<GdkModifierType>(mask);
 }
 
+// A command item that is a choice shown by a plain item.
+bool awaitsCheckItem(const MenuItem& item, GtkWidget* widget) {
+    return item.isChoice() && !item.isSeparator() && !item.isMenu() && !GTK_IS_CHECK_MENU_ITEM(widget);
+}
+
 void destroyChildren(GtkWidget* shell) {
     GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
     for (GList* child = children; child; child = child->next) gtk_widget_destroy(GTK_WIDGET(child->data));
@@ -75,10 +80,12 @@ GtkWidget* MenuView::makeWidget(const std::shared_ptr<MenuItem>& item, bool topL
         if (accelerators_) gtk_menu_set_accel_group(GTK_MENU(submenu), accelerators_);
         build(submenu, *item, /*topLevel=*/false);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
-    } else {
-        // Every command item can carry a check mark: the validation may set one at any time.
+    } else if (item->isChoice()) {
         widget = gtk_check_menu_item_new_with_mnemonic(mnemonicLabel(item->text()).c_str());
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item->isChecked());
+    } else {
+        // A check item would draw the empty box of an unchecked mark; a plain item becomes one when first checked.
+        widget = gtk_menu_item_new_with_mnemonic(mnemonicLabel(item->text()).c_str());
     }
     auto* link = new Link{weak_from_this(), item};
     g_object_set_data_full(G_OBJECT(widget), kLinkKey, link,
@@ -122,7 +129,11 @@ void MenuView::update(GtkWidget* widget, const MenuItem& item, MenuChange change
         gtk_widget_set_sensitive(widget, item.isEnabled());
         break;
     case MenuChange::Checked:
-        syncCheck(widget, item);
+        if (awaitsCheckItem(item, widget)) {
+            scheduleReplace(widget);
+        } else {
+            syncCheck(widget, item);
+        }
         break;
     case MenuChange::Visible:
         gtk_widget_set_no_show_all(widget, !item.isVisible());
@@ -140,6 +151,36 @@ void MenuView::syncCheck(GtkWidget* widget, const MenuItem& item) {
     settingState_ = true;
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item.isChecked());
     settingState_ = false;
+}
+
+void MenuView::scheduleReplace(GtkWidget* widget) {
+    auto* link = static_cast<Link*>(g_object_get_data(G_OBJECT(widget), kLinkKey));
+    if (!link) return;
+    // Deferred: the item may be checked while GTK works on its widget (validation runs inside the shortcut's
+    // can-activate-accel, and a choice may check its own item), and a widget destroyed then would not run the
+    // choice. In place rather than by a rebuild, which would close the menu should it be open.
+    std::weak_ptr<MenuView> weak = weak_from_this();
+    std::weak_ptr<MenuItem> weakItem = link->item;
+    MainLoop::post(0, [weak, weakItem] {
+        auto view = weak.lock();
+        auto item = weakItem.lock();
+        if (!view || !item) return;
+        auto shown = view->widgets_.find(item.get());
+        if (shown != view->widgets_.end() && awaitsCheckItem(*item, shown->second)) {
+            view->replace(shown->second, item);
+        }
+    });
+}
+
+void MenuView::replace(GtkWidget* widget, const std::shared_ptr<MenuItem>& item) {
+    GtkWidget* shell = gtk_widget_get_parent(widget);
+    if (!shell) return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    int position = g_list_index(children, widget);
+    g_list_free(children);
+    GtkWidget* replacement = makeWidget(item, /*topLevel=*/false);  // a command item: only menus differ there
+    gtk_menu_shell_insert(GTK_MENU_SHELL(shell), replacement, position);
+    gtk_widget_destroy(widget);
 }
 
 void MenuView::scheduleRebuild() {

@@ -20,6 +20,10 @@ namespace platform::gtk {
 // menu and every accelerator validate the menus first (can-activate-accel), so a disabled item never runs;
 // a chosen item goes to PlatformApplication::chooseMenuItem. Popup mode: no accelerators and no validation;
 // the chosen item is only remembered, for the caller of the popup.
+//
+// Only an item that is a choice (MenuItem::isChoice) gets a check item; any other gets a plain item, so that no
+// empty box shows beside it. When a plain item is first checked, a check item takes its widget's place at the
+// loop's next turn.
 class MenuView : public MenuObserver, public std::enable_shared_from_this<MenuView> {
 public:
     enum class Mode { Bar, Popup };
@@ -51,6 +55,9 @@ private:
     void validate();
     void activated(GtkWidget* widget, const std::shared_ptr<MenuItem>& item);
     void syncCheck(GtkWidget* widget, const MenuItem& item);
+    // A plain item became a choice: soon, a check item takes the place of its widget.
+    void scheduleReplace(GtkWidget* widget);
+    void replace(GtkWidget* widget, const std::shared_ptr<MenuItem>& item);
 
     static void onActivate(GtkMenuItem* widget, gpointer data);
     static gboolean onCanActivateAccel(GtkWidget* widget, guint signalId, gpointer data);

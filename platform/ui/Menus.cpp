@@ -179,6 +179,7 @@ void MenuItem::setEnabled(bool enabled) {
 void MenuItem::setChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
+    if (checked) choice_ = true;
     notify(MenuChange::Checked);
 }
 

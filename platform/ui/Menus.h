@@ -92,7 +92,12 @@ public:
     bool isAutoEnabled() const { return autoEnabled_; }
     void setAutoEnabled(bool autoEnabled) { autoEnabled_ = autoEnabled; }
     bool isChecked() const { return checked_; }
+    // Checking an item makes it a choice for good; unchecking it leaves it one.
     void setChecked(bool checked);
+    // Whether the item has ever been checked. A backend shows a choice as a check item (its mark, or the empty
+    // place of one as the desktop draws it) and any other item as a plain command, with no place for a mark. An
+    // item becomes a choice with a Checked change.
+    bool isChoice() const { return choice_; }
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
     const Variant& tag() const { return tag_; }
@@ -144,6 +149,7 @@ private:
     bool enabled_ = true;
     bool autoEnabled_ = true;
     bool checked_ = false;
+    bool choice_ = false;
     bool visible_ = true;
     Variant tag_;
     Role role_ = Role::Plain;

@@ -147,6 +147,45 @@ TEST_F(RegisterQuery, LongPhrasesAndNulBytes) {
     }
 }
 
+// SQLite's LIKE reads every invalid UTF-8 sequence as U+FFFD, so a phrase of such bytes would find every other
+// invalid text. Texts an importer brought in as they were: a phrase matches only its own bytes, ASCII letter case
+// ignored, and valid phrases keep LIKE's wildcards.
+TEST_F(RegisterQuery, InvalidUTF8PhrasesMatchOnlyTheirBytes) {
+    auto overlong = enter(account, day(2023, 4, 10), "-1", "Shop \xC0\xAF");
+    auto otherInvalid = enter(account, day(2023, 4, 11), "-2", "Kiosk");
+    otherInvalid->setMemo("\xE0\x80\xAF");
+    auto replacement = enter(account, day(2023, 4, 12), "-3", "Caf\xEF\xBF\xBD");  // a real U+FFFD
+    auto windows1252 = enter(account, day(2023, 4, 13), "-4", "Caf\xE9");
+    auto lone = enter(account, day(2023, 4, 14), "-5", "Pound");
+    lone->setType("\xA3");  // a lone continuation byte, which LIKE reads as U+00A3
+    context->save();
+    struct Case {
+        const char* phrase;
+        std::vector<TransactionPtr> expected;
+    };
+    for (const auto& [phrase, expected] : std::vector<Case>{
+             {"\xC0\xAF", {overlong}},
+             {"shop \xC0\xAF", {overlong}},       // ASCII letter case still ignored
+             {"\xE0\x80\xAF", {otherInvalid}},    // in the memo
+             {"\xAF", {otherInvalid, overlong}},  // a byte found inside a sequence, byte for byte
+             {"\xC0", {overlong}},                // a lead byte alone
+             {"\xA3", {lone}},                    // in the type
+             {"CAF\xE9", {windows1252}},
+             {"\xEF\xBF\xBD", {replacement}},  // U+FFFD finds itself only
+             {"\xEF\xBF\xBF", {}},             // and U+FFFF, which LIKE reads as U+FFFD, nothing
+             {"\xFF", {}},
+             {"\xC0\xAF%", {}},  // "%" and "_" are no wildcards in a literal phrase
+             {"Shop _\xAF", {}},
+             {"Caf", {windows1252, replacement}},  // valid phrases as before
+             {"af_", {windows1252, replacement}},  // with their wildcards
+             {"Sh%p", {overlong}},
+         }) {
+        // By description (each row has its own), which reads better in a failure than the objects.
+        EXPECT_EQ(descriptions(query(request(phrase))), descriptions(expected))
+            << ::testing::PrintToString(std::string(phrase));
+    }
+}
+
 TEST_F(RegisterQuery, SortKeysAndSavedValues) {
     auto byAmount = request();
     byAmount->sortBy = {"amount"};

@@ -14,6 +14,10 @@
 #       Account > New Transfer, "25", Return: the store holds both sides of type "Transfer" dated today, -25.00
 #       "Transfer to Savings" in Checking and 25.00 "Transfer from Checking" in Savings, and both accounts' balances
 #       follow.
+#   actions_smoke.sh menus PENWICK TOOL SQL_QUERY
+#       F10 opens File, two Rights reach View: no item of File shows anything in the place of a check mark (no empty
+#       box beside "New Account..."), while View shows the mark of its checked filter, "Reconciled & Outstanding",
+#       left of the labels, and nothing beside the two other filters.
 #
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update
 # check goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no
@@ -53,6 +57,22 @@ EOF
 damage_store() { "$sql_query" --write "$store" "$1" || fail "could not change the store"; }
 
 # ---- the window ----
+
+# Waits up to 5 seconds for the menu window $menu to show at least $1 items, and sets $runs to its dark runs inside
+# its border, one an item (see dark_runs): "TOP BOTTOM LEFT" a line, LEFT counted from the menu's left edge.
+read_menu() {
+    local x y width height
+    read -r x y <<<"$(position_of "$menu")"
+    read -r width height <<<"$(size_of "$menu")"
+    for _ in $(seq 1 25); do
+        screenshot
+        runs="$(dark_runs $((x + 1)) $((y + 1)) $((x + width - 2)) $((y + height - 2)) |
+            awk -v x="$x" '{ print $1, $2, $3 - x }')"
+        [ "$(grep -c . <<<"$runs")" -ge "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the menu shows fewer than $1 items: $runs"
+}
 
 # Help > Tools > Verify Accounts...: F10 opens File, Left wraps round to Help; its fifth item is Tools, whose
 # third is Verify Accounts...
@@ -185,6 +205,35 @@ transaction|Savings|2024-03-03||Interest|5.00|-|2024-03-03||-|-|balance=5.00|ord
 transaction|Savings|2024-03-04||Gift|10.00|-|2024-03-04||-|-|balance=15.00|order=1
 transaction|Savings|$today|Transfer|Transfer from Checking|25.00|-|$today||Checking|-|balance=40.00|order=2
 EOF
+    ;;
+menus)
+    seed_store
+    start_penwick
+    open_menu_bar
+    file_menu="$menu"
+    read_menu 10
+    file_runs="$runs"
+    xdotool key --clearmodifiers Right
+    wait_for_menus 1 "$file_menu"
+    edit_menu="$menu"
+    xdotool key --clearmodifiers Right
+    wait_for_menus 1 "$edit_menu"
+    read_menu 3
+    [ "$(grep -c . <<<"$runs")" -eq 3 ] || fail "View shows other than its three filters: $runs"
+    # The two filters not chosen begin at their labels; the chosen one's mark lies well left of them.
+    read -r _ _ label_left <<<"$(sed -n 1p <<<"$runs")"
+    read -r _ _ second_left <<<"$(sed -n 2p <<<"$runs")"
+    read -r _ _ mark_left <<<"$(sed -n 3p <<<"$runs")"
+    [ "$second_left" -ge $((label_left - 2)) ] && [ "$second_left" -le $((label_left + 2)) ] ||
+        fail "Outstanding Only begins at $second_left, Reconciled Only at $label_left: $runs"
+    [ "$mark_left" -le $((label_left - 12)) ] ||
+        fail "no check mark left of Reconciled & Outstanding: it begins at $mark_left, the labels at $label_left"
+    while read -r top bottom left; do
+        [ "$left" -ge $((label_left - 2)) ] ||
+            fail "File's item at rows $top-$bottom shows something at $left, left of the labels ($label_left)"
+    done <<<"$file_runs"
+    keys Escape
+    quit_penwick
     ;;
 *) unknown_mode "$mode" ;;
 esac

@@ -92,3 +92,27 @@ area_of() {
             { bottom = $1 }
             END { if (top != "") print left, top, right, bottom }'
 }
+
+# Prints "TOP BOTTOM LEFT" for each run of consecutive rows of the rectangle from X0,Y0 to X1,Y1 that hold a dark
+# pixel (every channel at most D0: text and marks, not the light separators and halos of the theme), LEFT the leftmost
+# dark pixel of the run: dark_runs X0 Y0 X1 Y1. The items of a menu show as such runs, one an item.
+dark_runs() {
+    od -An -v -tu1 -w3 -j $((pixels_at + $2 * screen_width * 3)) -N $((($4 - $2 + 1) * screen_width * 3)) \
+        "$work/screen.ppm" |
+        awk -v width="$screen_width" -v x0="$1" -v x1="$3" -v y0="$2" '
+            {
+                x = (NR - 1) % width
+                if (row_left == "" && x >= x0 && x <= x1 && $1 <= 208 && $2 <= 208 && $3 <= 208) row_left = x
+                if (x < width - 1) next
+                y = y0 + int((NR - 1) / width)
+                if (row_left != "") {
+                    if (top == "") { top = y; left = row_left } else if (row_left < left) left = row_left
+                    bottom = y
+                } else if (top != "") {
+                    print top, bottom, left
+                    top = ""
+                }
+                row_left = ""
+            }
+            END { if (top != "") print top, bottom, left }'
+}

@@ -142,6 +142,22 @@ TEST(MenuItems, TellObserversOfChangesBelowThem) {
     EXPECT_EQ(observer->changes.size(), 7u);
 }
 
+// Only an item that has ever carried a mark is a choice (a check item on the desktop); it stays one unchecked.
+TEST(MenuItems, BecomeChoicesWhenFirstChecked) {
+    auto item = MenuItem::create("&Outstanding Only");
+    auto observer = std::make_shared<ChangeLog>();
+    item->addObserver(observer);
+    EXPECT_FALSE(item->isChoice());
+    item->setChecked(false);
+    EXPECT_FALSE(item->isChoice());
+    item->setChecked(true);
+    EXPECT_TRUE(item->isChoice());
+    item->setChecked(false);
+    EXPECT_TRUE(item->isChoice());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(observer->changes, (std::vector<std::string>{"&Outstanding Only checked", "&Outstanding Only checked"}));
+}
+
 // An item that decides its own enabled state at validation, as the view framework's items do.
 class ValidatingItem : public MenuItem {
 public:
