@@ -8,6 +8,6 @@ if [ $# -lt 1 ]; then
 fi
 name="$1"; shift
 prepare
-configure "$ROOT/build-release" Release
+configure "$ROOT/build-release" Release -DPENWICK_BENCH=ON
 cmake --build "$ROOT/build-release" --parallel "$(nproc)" --target "bench_$name"
 exec "$ROOT/build-release/bench/bench_$name" "$@"

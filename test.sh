@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once in a normal build
-# and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# ./test.sh [--debug]: installs what is missing, builds the tests and runs every one of them once.
+#   (default)  under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (what CI runs);
+#   --debug    in the plain Debug build, build/ (the folder ./run.sh builds), for a faster local round.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
+
+case "${1:-}" in
+  "") dir="$ROOT/build-asan" settings=(-DPENWICK_SANITIZE=ON) ;;
+  --debug) dir="$ROOT/build" settings=() ;;
+  *)
+    echo "usage: ./test.sh [--debug]" >&2
+    exit 2
+    ;;
+esac
+
 prepare
-
-jobs="$(nproc)"
-configure "$ROOT/build" Debug
-build "$ROOT/build"
-(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs")
-
-configure "$ROOT/build-asan" Debug -DPENWICK_SANITIZE=ON
-build "$ROOT/build-asan"
-(cd "$ROOT/build-asan" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs")
+configure "$dir" Debug -DPENWICK_TESTS=ON "${settings[@]}"
+build "$dir"
+run_tests "$dir"
 echo "All tests passed."

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared set-up for run.sh, test.sh and bench.sh: installs the Debian packages
-# that are missing, generates the en_US.UTF-8 locale and configures builds.
+# that are missing, generates the en_US.UTF-8 locale, configures and builds.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,6 +10,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # in different folders share the cache.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
+# The sloppiness that precompiled headers need comes with CMake's compiler launcher (top CMakeLists.txt).
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
@@ -48,16 +49,35 @@ ensure_locale() {
   done
 }
 
-# configure DIR BUILD_TYPE [extra cmake args...]
+# configure DIR BUILD_TYPE [-DNAME=VALUE...]: configures DIR unless it is configured with these values already, so
+# that scripts sharing a build folder (run.sh and test.sh --debug share build/) do not reconfigure it in turn.
 configure() {
   local dir="$1" type="$2"; shift 2
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  local settings=(-DCMAKE_BUILD_TYPE="$type" "$@")
+  if [ -f "$dir/build.ninja" ] && cache_holds "$dir/CMakeCache.txt" "${settings[@]}"; then
+    return
   fi
+  cmake -S "$ROOT" -B "$dir" -G Ninja "${settings[@]}"
+}
+
+# cache_holds CACHE -DNAME=VALUE...: whether the CMake cache file CACHE holds every NAME with its VALUE.
+cache_holds() {
+  local cache="$1" setting name value; shift
+  for setting in "$@"; do
+    name="${setting#-D}"
+    name="${name%%=*}"
+    value="${setting#*=}"
+    [ "$(sed -n "s/^${name}:[A-Z]*=//p" "$cache")" = "$value" ] || return 1
+  done
 }
 
 build() {
   cmake --build "$1" --parallel "$(nproc)"
+}
+
+# run_tests DIR: every test of the build folder DIR, the GUI smoke tests on a virtual display.
+run_tests() {
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)")
 }
 
 prepare() {
