@@ -200,11 +200,10 @@ void KRVDocument::AppendSpannable(const std::shared_ptr<KRVSpannable>& spannable
         double next = s.NextRowHeight();
         if (next > height) {
             // No content area holds the next row: it gets a page of its own and is offered its own height, so that
-            // it is placed (and cut off at the bottom limit) instead of being refused page after page.
-            if (!currentPageIsEmpty()) {
-                AppendPage();
-                newPage = true;
-            }
+            // it is placed (and cut off at the bottom limit) instead of being refused page after page. That page
+            // does not count as new for the spannable: a header row handed out there would push the row off it
+            // again, page after page.
+            if (!currentPageIsEmpty()) AppendPage();
             offered = next;
         }
         std::shared_ptr<KRVContent> block = s.NextContent(offered, newPage);
