@@ -119,8 +119,7 @@ const std::shared_ptr<KRVContent>& KRVMirrorContent::source() const {
     return platform::require(reference, "The mirror block has no block to repeat.");
 }
 
-platform::Variant KRVMirrorContent::FindAttribute(const std::string& key,
-                                                  const platform::Variant& defaultValue) const {
+platform::Variant KRVMirrorContent::FindAttribute(const std::string& key, const platform::Variant& defaultValue) const {
     return source()->FindAttribute(key, defaultValue);
 }
 

@@ -61,9 +61,7 @@ double KRVDocument::margin(const char* key) const { return defaults->FindAttribu
 
 double KRVDocument::contentTop() const { return margin(KRVStyle::marginTop) + sumOfHeights(header); }
 
-double KRVDocument::bottomLimit() const {
-    return pageHeight() - margin(KRVStyle::marginBottom) - sumOfHeights(footer);
-}
+double KRVDocument::bottomLimit() const { return pageHeight() - margin(KRVStyle::marginBottom) - sumOfHeights(footer); }
 
 void KRVDocument::setupForPrinter(const std::shared_ptr<platform::PrinterSetup>& setup) {
     platform::require(setup, "The document needs a printer set-up to take its paper from.");

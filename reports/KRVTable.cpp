@@ -115,8 +115,8 @@ template <class Change>
 void KRVTable::changeColumn(int64_t column, const Change& change) {
     auto apply = [&](KRVTableRow& r) {
         if (column < 0 || column >= int64_t(r.cell.size())) {
-            throw platform::OutOfBoundsException("The table has no column " + std::to_string(column) +
-                                                 " in a row of " + std::to_string(r.cell.size()) + " cells.");
+            throw platform::OutOfBoundsException("The table has no column " + std::to_string(column) + " in a row of " +
+                                                 std::to_string(r.cell.size()) + " cells.");
         }
         change(r.cell[size_t(column)]);
     };

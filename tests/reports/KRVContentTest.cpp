@@ -83,12 +83,7 @@ TEST(KRVContent, BackgroundIsFilledOnlyFromTheBlocksOwnDictionary) {
     block->properties->set(Variant("background-color"), KRVStyle::colorValue(kShade));
     Canvas filled(80, 60);
     block->Render_Block_Defaults(*filled.g, 10, 10, ruler);
-    auto ink = filled.inkBox();
-    ASSERT_TRUE(ink);
-    EXPECT_EQ(ink->left, 10);
-    EXPECT_EQ(ink->top, 10);
-    EXPECT_EQ(ink->right, 10 + 36 - 1);
-    EXPECT_EQ(ink->bottom, 10 + 18 - 1);
+    reportstest::expectInkBox(filled, 10, 10, 10 + 36 - 1, 10 + 18 - 1);
     EXPECT_EQ(filled.at(20, 20), kShade);
 }
 
@@ -151,13 +146,11 @@ TEST(KRVTextContent, RenderAlignsTheTextOnTheBlocksFirstLine) {
     };
     // A block 2 inches (144 pixels) wide.
     const Case cases[] = {
-        {nullptr, "Deposit", 0, 144},
-        {"left", "Deposit", 0, 144},
-        {"justify", "Deposit", 0, 144},
-        {"center", "Deposit", 51, 0},  // 72 - 20.5 = 51.5, truncated
-        {"right", "Deposit", 103, 0},  // ends at the right edge
-        {"center", wide, 0, 144},      // too wide to centre: from the left edge, wrapped
-        {"right", wide, 0, 144},       // too wide to align right: never starts left of the block
+        {nullptr, "Deposit", 0, 144},   {"left", "Deposit", 0, 144},
+        {"justify", "Deposit", 0, 144}, {"center", "Deposit", 51, 0},  // 72 - 20.5 = 51.5, truncated
+        {"right", "Deposit", 103, 0},                                  // ends at the right edge
+        {"center", wide, 0, 144},  // too wide to centre: from the left edge, wrapped
+        {"right", wide, 0, 144},   // too wide to align right: never starts left of the block
     };
     for (const Case& c : cases) {
         auto block = textBlock(c.text);
@@ -168,10 +161,7 @@ TEST(KRVTextContent, RenderAlignsTheTextOnTheBlocksFirstLine) {
         EXPECT_TRUE(block->Render(*drawn.g, 20, 10, ruler));
 
         Canvas expected(260, 120);
-        platform::Graphics& g = *expected.g;
-        g.setTextFont("Helvetica");
-        g.setTextSize(12);
-        g.setDrawingColor(Color::rgb(0, 0, 0));
+        platform::Graphics& g = reportstest::referenceText(expected, 12);
         g.drawText(c.text, 20 + c.offset, 10 + g.textAscent(), c.wrap);
         ASSERT_TRUE(expected.inkBox());
         EXPECT_EQ(firstDifference(drawn, expected), "") << (c.align ? c.align : "none") << ": " << c.text;

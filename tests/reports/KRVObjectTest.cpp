@@ -16,10 +16,9 @@ TEST(KRVObject, EffectiveSizeIsTheRequestCappedByTheMaximumAndRaisedToTheMinimum
         double size, maximum, minimum, effective;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},  // a new object
-        {5, 0, 0, 0},  // the size alone, without a maximum
-        {5, 4, 0, 4},
-        {5, 4, 6, 6},  // a minimum above the maximum wins
+        {0, 0, 0, 0},                // a new object
+        {5, 0, 0, 0},                // the size alone, without a maximum
+        {5, 4, 0, 4}, {5, 4, 6, 6},  // a minimum above the maximum wins
         {3, 4, 1, 3},
     };
     for (const Case& c : cases) {
@@ -113,12 +112,7 @@ TEST(KRVObject, BaseRenderOutlinesTheBoxInPixelsAndDrawsNothingWhenEmpty) {
     box->SetWidth(0.5);
     box->SetHeight(0.25);
     EXPECT_FALSE(box->Render(*canvas.g, 10, 20, ruler));
-    auto ink = canvas.inkBox();
-    ASSERT_TRUE(ink);
-    EXPECT_EQ(ink->left, 10);
-    EXPECT_EQ(ink->top, 20);
-    EXPECT_EQ(ink->right, 10 + 36 - 1);
-    EXPECT_EQ(ink->bottom, 20 + 18 - 1);
+    reportstest::expectInkBox(canvas, 10, 20, 10 + 36 - 1, 20 + 18 - 1);
     EXPECT_EQ(canvas.at(10, 30), Color::rgb(18, 52, 86));
     EXPECT_TRUE(canvas.clear(20, 30));  // an outline, not a fill
 }

@@ -73,7 +73,7 @@ TEST(KRVTable, AutoSizeSharesTheWidthAndMakesEveryRowOneLineOfItsFont) {
     table->AddRowData({"a", "b", "c"}, nullptr);
     table->AddRowData({"small", "print"}, rowStyle(8, kShade));
     table->SetHeaderData({"Date", "Description", "Amount"});
-    table->setColumnWidth(0, 1.5);  // before sizing: replaced by the equal share
+    table->setColumnWidth(0, 1.5);   // before sizing: replaced by the equal share
     table->AddRowData({}, nullptr);  // a row without cells only gets its width and height
     table->AutoSize(7, 0, ruler);
 
@@ -207,7 +207,7 @@ TEST(KRVTableRow, RenderPlacesEachCellByItsWidthAndAlignment) {
         {KRVTableCell::AlignCenter, 54, 6, false},  // 27 - 20.5 = 6.5, truncated
         {KRVTableCell::AlignRight, 54, 13, false},
         {KRVTableCell::AlignLeft, 54, 0, true},
-        {3, 54, 0, true},   // unknown codes draw as left
+        {3, 54, 0, true},  // unknown codes draw as left
         {-1, 54, 0, true},
         {KRVTableCell::AlignCenter, 41, 0, true},  // exactly as wide as the text: too wide to align
         {KRVTableCell::AlignRight, 30, 0, true},   // wider than its cell: kept to the cell, from its left edge
@@ -225,10 +225,7 @@ TEST(KRVTableRow, RenderPlacesEachCellByItsWidthAndAlignment) {
     EXPECT_TRUE(row->Render(*drawn.g, 10, 5, ruler));
 
     Canvas expected(520, 40);
-    platform::Graphics& g = *expected.g;
-    g.setTextFont("Helvetica");
-    g.setTextSize(12);
-    g.setDrawingColor(Color::rgb(0, 0, 0));
+    platform::Graphics& g = reportstest::referenceText(expected, 12);
     double left = 10;
     for (const Cell& c : cells) {
         double cw = ruler.inchesToPixels(c.widthPixels / 72, KRVRuler::Horizontal);

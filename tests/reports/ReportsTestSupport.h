@@ -34,6 +34,25 @@ inline platform::Graphics& measuring(double size, bool bold = false) {
     return g;
 }
 
+// The canvas's graphics set up as the reports' black text of a size, for drawing what a block should draw.
+inline platform::Graphics& referenceText(Canvas& canvas, double size) {
+    platform::Graphics& g = *canvas.g;
+    g.setTextFont(kFont);
+    g.setTextSize(size);
+    g.setDrawingColor(platform::Color::rgb(0, 0, 0));
+    return g;
+}
+
+// Checks that the canvas's ink covers exactly the box from (left, top) to (right, bottom), inclusive.
+inline void expectInkBox(const Canvas& canvas, int left, int top, int right, int bottom) {
+    auto ink = canvas.inkBox();
+    ASSERT_TRUE(ink) << "nothing drawn";
+    EXPECT_EQ(ink->left, left);
+    EXPECT_EQ(ink->top, top);
+    EXPECT_EQ(ink->right, right);
+    EXPECT_EQ(ink->bottom, bottom);
+}
+
 // The first pixel at which two canvases of one size differ, or an empty text when they are alike.
 inline std::string firstDifference(const Canvas& a, const Canvas& b) {
     for (int y = 0; y < a.picture->pixelHeight(); ++y) {
