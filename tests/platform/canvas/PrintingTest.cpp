@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <clocale>
 
 #include <string>
@@ -9,40 +7,14 @@
 
 #include "platform/Files.h"
 #include "platform/canvas/Printing.h"
+#include "tests/support/PopplerTools.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;
+using testsupport::pageCount;
+using testsupport::runTool;
 
 namespace {
-
-// Runs a poppler tool on a file and answers its standard output.
-std::string runTool(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    gchar* out = nullptr;
-    gint status = 0;
-    GError* error = nullptr;
-    auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL);
-    bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &out, nullptr, &status, &error);
-    if (!ran) {
-        std::string message = error->message;
-        g_error_free(error);
-        ADD_FAILURE() << args[0] << ": " << message;
-        return {};
-    }
-    std::string text = out ? out : "";
-    g_free(out);
-    EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << args[0];
-    return text;
-}
-
-int pageCount(const std::filesystem::path& pdf) {
-    std::string info = runTool({"pdfinfo", pdf.string()});
-    auto at = info.find("Pages:");
-    if (at == std::string::npos) return -1;
-    return std::stoi(info.substr(at + 6));
-}
 
 TEST(PrintSetup, DefaultPaperFollowsTheLocaleAndOffsetsAreNegativeMargins) {
     auto setup = make<PrinterSetup>();
