@@ -130,9 +130,10 @@ void enterOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
 void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
     enterOccurrence(schedule);
 
+    // -1 repeats for ever; any other count below 1 (a stored count can be any number) allows this one posting.
     int64_t repeatCount = schedule->repeatCount();
     if (repeatCount != -1) {
-        repeatCount = std::max<int64_t>(repeatCount - 1, 0);
+        repeatCount = repeatCount > 0 ? repeatCount - 1 : 0;
         schedule->setRepeatCount(repeatCount);
     }
     schedule->setEventDate(repeatCount == 0 ? std::nullopt : nextDueDate(schedule));

@@ -12,7 +12,8 @@ namespace Storage {
 // event type Dated, has a due date, and its entry date (the due date less advanceRun days) is today or
 // earlier. Runs passes over the schedule list, one occurrence per due schedule and pass, until a pass posts
 // nothing, so backlogs are entered interleaved. Dates step by carrying, never clamping (31 January plus a
-// month is 3 March, or 2 March in a leap year).
+// month is 3 March, or 2 March in a leap year). repeatCount counts the postings still allowed: -1 without
+// limit, N of 1 or more N postings, and 0 (or any count below -1, which the program never stores) one.
 //
 // Two cases are bounded: a schedule whose step does not move its due date forward, or would move it by more
 // than about 10,000 years or past the year 9999, is posted once and ended, and a transfer schedule whose

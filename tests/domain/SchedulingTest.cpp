@@ -123,6 +123,11 @@ TEST_F(Posting, RepeatCountsAndUnknownUnits) {
              Case{3, ScheduledTransaction::Months, 2, 1, "2023-03-01"},
              Case{-1, ScheduledTransaction::Months, 2, -1, "2023-03-01"},
              Case{-1, 7, 1, -1, "finished"},
+             // Only -1 is without limit: a count below it ends the schedule as 0 does.
+             Case{-2, ScheduledTransaction::Months, 1, 0, "finished"},
+             Case{std::numeric_limits<int64_t>::min(), ScheduledTransaction::Months, 1, 0, "finished"},
+             Case{std::numeric_limits<int64_t>::max(), ScheduledTransaction::Months, 2,
+                  std::numeric_limits<int64_t>::max() - 2, "2023-03-01"},
          }) {
         auto schedule = makeSchedule(account, day(2023, 1, 1), "1", repeatType, 1, count);
         runOn(Date(2023, 2, 1));
