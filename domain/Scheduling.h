@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/StorageEntities.h"
@@ -18,8 +19,17 @@ namespace Storage {
 // Two cases are bounded: a schedule whose step does not move its due date forward, or would move it by more
 // than about 10,000 years or past the year 9999, is posted once and ended, and a transfer schedule whose
 // transfer account is gone is left alone. A schedule whose advanceRun is longer than ten years either way is never due.
-// Nothing is saved.
-void processScheduledTransactions(const std::shared_ptr<Account>& account);
+//
+// Each occurrence is posted all or nothing (ObjectContext::performAllOrNothing, so never inside a save or another
+// such call). A posting whose figures cannot be computed, because an amount does not fit a balance
+// (OutOfBoundsException), leaves nothing of itself in the context: the schedule is disabled instead, and returned.
+// Any other failure is raised. Nothing is saved.
+std::vector<std::shared_ptr<ScheduledTransaction>> processScheduledTransactions(
+    const std::shared_ptr<Account>& account);
+
+// What the user is told of a schedule that processScheduledTransactions disabled: which schedule (by its
+// description, else its title) of which account, and that it will not be entered again.
+std::string disabledScheduleMessage(const std::shared_ptr<ScheduledTransaction>& schedule);
 
 // The account's saved schedules in display order: event type, due date (finished ones first), title,
 // description, all ascending.
