@@ -384,7 +384,8 @@ void ObjectContext::save() {
             // The original failure is what the caller needs to see; a failing rollback must not hide it.
             try {
                 store->rollbackTransaction();
-            } catch (...) {}
+            } catch (...) {
+            }
         }
         restoreFromJournal();
         endJournal();

@@ -34,9 +34,9 @@ using ObjectLookup = platform::OrderedDict<std::string, std::shared_ptr<StorageO
 class ObjectContext : public platform::Object {
 public:
     using ObjectList = ObjectRegistry::ObjectList;
-    using WillSaveNotification =
-        std::function<void(const std::shared_ptr<ObjectContext>& context, const ObjectList& inserted,
-                           const ObjectList& changed, const ObjectList& deleted)>;
+    using WillSaveNotification = std::function<void(const std::shared_ptr<ObjectContext>& context,
+                                                    const ObjectList& inserted, const ObjectList& changed,
+                                                    const ObjectList& deleted)>;
     using DidSaveNotification = std::function<void(const std::shared_ptr<ObjectContext>& context)>;
 
     ObjectContext();
