@@ -4,8 +4,10 @@
 #include "app/PenwickWindow.h"
 #include "app/QuenloWindowTools.h"
 #include "domain/App.h"
+#include "domain/Scheduling.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
+#include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
@@ -24,9 +26,13 @@ void PWKWindowController::presentWindow() {
         return;
     }
     auto storage = platform::require(storageController, "The window controller has no storage controller.");
-    storage->processAllScheduledTransactions();
+    auto disabled = storage->processAllScheduledTransactions();
     auto context = platform::require(storage->objectContext(), "The storage controller has no object context.");
     if (context->hasChanges()) context->save();
+    // A schedule that could not be posted is disabled and saved so; the user hears of it once, before the window.
+    for (const auto& schedule : disabled) {
+        platform::PlatformApplication::current().dialogs().showMessageBox(Storage::disabledScheduleMessage(schedule));
+    }
 
     auto made = platform::make<PenwickWindow>();
     made->windowController = selfAs<PWKWindowController>();

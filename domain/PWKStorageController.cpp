@@ -61,8 +61,13 @@ std::vector<std::shared_ptr<Storage::Account>> PWKStorageController::accounts() 
     return accounts;
 }
 
-void PWKStorageController::processAllScheduledTransactions() {
-    for (const auto& account : accounts()) Storage::processScheduledTransactions(account);
+std::vector<std::shared_ptr<Storage::ScheduledTransaction>> PWKStorageController::processAllScheduledTransactions() {
+    std::vector<std::shared_ptr<Storage::ScheduledTransaction>> disabled;
+    for (const auto& account : accounts()) {
+        auto ofAccount = Storage::processScheduledTransactions(account);
+        disabled.insert(disabled.end(), ofAccount.begin(), ofAccount.end());
+    }
+    return disabled;
 }
 
 std::shared_ptr<PWKPreferences> PWKStorageController::preferences() {

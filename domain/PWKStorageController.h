@@ -48,7 +48,8 @@ public:
     // every call.
     virtual std::vector<std::shared_ptr<Storage::Account>> accounts();
     // Storage::processScheduledTransactions for every account of accounts(), in that order. Saves nothing.
-    virtual void processAllScheduledTransactions();
+    // Answers the schedules disabled because their posting could not be computed, in that order.
+    virtual std::vector<std::shared_ptr<Storage::ScheduledTransaction>> processAllScheduledTransactions();
     // One object for the program's life, created on first use over App().settings(), so that its observers
     // hear of every change made through it.
     virtual std::shared_ptr<PWKPreferences> preferences();

@@ -57,6 +57,17 @@ std::shared_ptr<Account> accountOfLinked(const std::shared_ptr<Transaction>& tra
     }
 }
 
+// True when the account's row can be read. A transaction can name an account whose row is gone (the store was
+// changed behind the program's back); the object for that row is a fault that raises on every read.
+bool isStoredAccount(const std::shared_ptr<Account>& account) {
+    try {
+        account->willAccessValue(kTitle);
+        return true;
+    } catch (const OskeraStorage::StorageException&) {
+        return false;
+    }
+}
+
 // Checks each step of one walk along an account's chain: a link must lead to a transaction of the account
 // (not to a missing row, whose object has no account, nor to another account's transaction) that the walk
 // has not met before. So a walk stops after at most as many steps as the account has transactions, without
@@ -114,13 +125,15 @@ void startChain(const std::shared_ptr<Account>& account, const std::shared_ptr<T
     recalculateChainFrom(transaction);
 }
 
-// The other accounts whose transactions the account's ends or its transactions' links lead to.
+// The other accounts whose transactions the account's ends or its transactions' links lead to. An account whose
+// row is missing is left out: it has no chain to rebuild, and its transactions stay out of every chain.
 std::vector<std::shared_ptr<Account>> linkedAccounts(const std::shared_ptr<Account>& account) {
     std::vector<std::shared_ptr<Account>> linked;
     auto note = [&](const std::shared_ptr<Transaction>& transaction) {
         if (!transaction) return;
         std::shared_ptr<Account> other = accountOfLinked(transaction);
-        if (other && other != account && std::find(linked.begin(), linked.end(), other) == linked.end()) {
+        if (other && other != account && std::find(linked.begin(), linked.end(), other) == linked.end() &&
+            isStoredAccount(other)) {
             linked.push_back(std::move(other));
         }
     };

@@ -26,7 +26,9 @@ public:
 // Every walk along the links is checked: it takes no more steps than the account has transactions, and a
 // link must lead to a transaction of the account that the walk has not met. A link to a missing row, to another
 // account's transaction or back into the walk, or a walk too long, is a broken chain: the account is rebuilt
-// by repairAccountSortOrder and the operation ends on the repaired chain, which keeps every transaction.
+// by repairAccountSortOrder and the operation ends on the repaired chain, which keeps every transaction. A
+// transaction whose account row is missing belongs to no account's chain: a walk that meets it is broken, and
+// the repair leaves it out of every chain (it stays in the store, unlinked).
 //
 // None of these operations saves: the caller changes fields, calls the update, and saves the object context
 // (or rolls it back). The walks yield to the cooperative scheduler at every step and take no lock; a caller
@@ -51,7 +53,8 @@ void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& sch
 // Rebuilds the account's chain from its transactions alone, whatever links they had: sorted by day (a stable
 // sort, so transactions of one day keep the order of the account's list), linked, numbered and balanced.
 // Gives undated transactions today's date and writes eventType 0 where a schedule's reads 0. Every other
-// account that a link of the account led into is rebuilt as well, since cutting the link cuts its chain.
+// account that a link of the account led into is rebuilt as well, since cutting the link cuts its chain; an
+// account whose row is missing is skipped.
 void repairAccountSortOrder(const std::shared_ptr<Account>& account);
 // The transaction nearest the end of the account's chain, walking back from the last one, for which matches
 // answers true; null when none does. A broken chain is repaired and walked again.

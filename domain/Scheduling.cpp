@@ -7,6 +7,8 @@
 #include "domain/Entry.h"
 #include "domain/FetchSupport.h"
 #include "domain/Register.h"
+#include "persistence/ObjectContext.h"
+#include "platform/Exceptions.h"
 #include "platform/Threads.h"
 
 namespace Storage {
@@ -130,33 +132,66 @@ void enterOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
 void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
     enterOccurrence(schedule);
 
+    // -1 repeats for ever; any other count below 1 (a stored count can be any number) allows this one posting.
     int64_t repeatCount = schedule->repeatCount();
     if (repeatCount != -1) {
-        repeatCount = std::max<int64_t>(repeatCount - 1, 0);
+        repeatCount = repeatCount > 0 ? repeatCount - 1 : 0;
         schedule->setRepeatCount(repeatCount);
     }
     schedule->setEventDate(repeatCount == 0 ? std::nullopt : nextDueDate(schedule));
     UpdateScheduledTransaction(schedule);
 }
 
+// Posts the due occurrence all or nothing. A posting whose figures cannot be computed (an amount that no balance
+// can hold) leaves nothing of itself behind; the schedule is disabled instead, so that it is not tried again, and
+// false is returned.
+bool postOrDisable(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    auto context = platform::require(schedule->context(), "The schedule belongs to no object context.");
+    try {
+        context->performAllOrNothing([&] { postOccurrence(schedule); });
+        return true;
+    } catch (const platform::OutOfBoundsException&) {
+        schedule->setEnabled(false);
+        UpdateScheduledTransaction(schedule);
+        return false;
+    }
+}
+
 }  // namespace
 
-void processScheduledTransactions(const std::shared_ptr<Account>& account) {
+std::vector<std::shared_ptr<ScheduledTransaction>> processScheduledTransactions(
+    const std::shared_ptr<Account>& account) {
     std::vector<std::shared_ptr<ScheduledTransaction>> schedules =
         platform::require(account, "No account given.")->scheduledTransactions();
+    std::vector<std::shared_ptr<ScheduledTransaction>> disabled;
     std::string today = Date::now().sqlDate();
     for (;;) {
         int posted = 0;
         for (const auto& schedule : schedules) {
             if (isDue(schedule, today)) {
-                postOccurrence(schedule);
-                ++posted;
+                if (postOrDisable(schedule)) {
+                    ++posted;
+                } else {
+                    disabled.push_back(schedule);
+                }
             }
             platform::yieldToOthers();
         }
         if (posted == 0) break;
         platform::yieldToOthers();
     }
+    return disabled;
+}
+
+std::string disabledScheduleMessage(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    platform::require(schedule, "No schedule given.");
+    std::string name = schedule->description().empty() ? schedule->title() : schedule->description();
+    std::string text =
+        name.empty() ? "A scheduled entry without a description" : "The scheduled entry \"" + name + "\"";
+    if (auto account = schedule->account()) text += " of the account \"" + account->title() + "\"";
+    return text +
+           " could not be entered: the account's balance cannot hold its amount. The schedule has been disabled and "
+           "will not be entered again.";
 }
 
 std::vector<std::shared_ptr<ScheduledTransaction>> sortedScheduledTransactions(

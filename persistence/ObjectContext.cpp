@@ -306,19 +306,15 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
 
 void ObjectContext::save() {
     auto store = requireCoordinator();
-    if (journal_) throw StorageException("The object context is already saving.");
+    if (journal_) {
+        throw StorageException(journal_->logsSets
+                                   ? "The object context cannot save in the middle of changes that may be undone."
+                                   : "The object context is already saving.");
+    }
 
     // Everything the save changes in memory is kept until the commit, so that a failure can put the
     // context back as it was: the edits then stay pending and nothing half-written reaches the file.
-    journal_ = std::make_unique<SaveJournal>();
-    journal_->inserted = snapshot(*insertedObjects_);
-    journal_->changed = snapshot(*changedObjects_);
-    journal_->deleted = snapshot(*deletedObjects_);
-    for (ObjectRegistry* set : {insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
-        set->released_ = &journal_->released;
-    }
-    registeredObjects_->undoLog_ = &journal_->registeredUndo;
-    savesInProgress_.fetch_add(1, std::memory_order_relaxed);
+    beginJournal(/*logSets=*/false);
 
     ObjectList updated;
     bool begun = false;
@@ -409,6 +405,23 @@ void ObjectContext::save() {
     }
 }
 
+void ObjectContext::performAllOrNothing(const std::function<void()>& changes) {
+    if (journal_) {
+        throw StorageException(journal_->logsSets
+                                   ? "The object context is already running changes that may be undone."
+                                   : "The object context cannot run changes that may be undone while it saves.");
+    }
+    beginJournal(/*logSets=*/true);
+    try {
+        if (changes) changes();
+    } catch (...) {
+        restoreFromJournal();
+        endJournal();
+        throw;
+    }
+    endJournal();
+}
+
 void ObjectContext::rollback() {
     // An object inserted and then deleted before any save sits in the deleted set, not the inserted
     // one. It is dropped like every other new object: kept registered with its changes emptied it
@@ -432,6 +445,25 @@ void ObjectContext::rollback() {
 }
 
 // ---- the save journal ----
+
+void ObjectContext::beginJournal(bool logSets) {
+    journal_ = std::make_unique<SaveJournal>();
+    journal_->logsSets = logSets;
+    if (logSets) {
+        insertedObjects_->undoLog_ = &journal_->insertedUndo;
+        changedObjects_->undoLog_ = &journal_->changedUndo;
+        deletedObjects_->undoLog_ = &journal_->deletedUndo;
+    } else {
+        journal_->inserted = snapshot(*insertedObjects_);
+        journal_->changed = snapshot(*changedObjects_);
+        journal_->deleted = snapshot(*deletedObjects_);
+        for (ObjectRegistry* set : {insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
+            set->released_ = &journal_->released;
+        }
+    }
+    registeredObjects_->undoLog_ = &journal_->registeredUndo;
+    savesInProgress_.fetch_add(1, std::memory_order_relaxed);
+}
 
 void ObjectContext::keepStateBeforeChange(StorageObject& object, int maps) {
     if (!journal_) return;
@@ -552,14 +584,21 @@ void ObjectContext::restoreFromJournal() {
         int64_t id = object->objectID();
         if (id != idsBefore[index]) registeredObjects_->moveBack(object, idsBefore[index], id);
     }
-    restore(*insertedObjects_, journal_->inserted);
-    restore(*changedObjects_, journal_->changed);
-    restore(*deletedObjects_, journal_->deleted);
+    if (journal_->logsSets) {
+        insertedObjects_->undo(journal_->insertedUndo);
+        changedObjects_->undo(journal_->changedUndo);
+        deletedObjects_->undo(journal_->deletedUndo);
+    } else {
+        restore(*insertedObjects_, journal_->inserted);
+        restore(*changedObjects_, journal_->changed);
+        restore(*deletedObjects_, journal_->deleted);
+    }
 }
 
 void ObjectContext::endJournal() {
     for (ObjectRegistry* set : {insertedObjects_.get(), changedObjects_.get(), deletedObjects_.get()}) {
         set->released_ = nullptr;
+        set->undoLog_ = nullptr;
     }
     registeredObjects_->undoLog_ = nullptr;
     for (auto& kept : journal_->kept) kept.object->keptIndex_ = StorageObject::kNotKept;

@@ -89,7 +89,14 @@ public:
     // Writes the unit of work in one store transaction. When anything fails between the begin and
     // the commit, the transaction is rolled back and the context is put back exactly as it was
     // before the call (IDs, values, sets), then the error is raised: the edits stay pending.
+    // Refused with StorageException inside performAllOrNothing.
     virtual void save();
+    // Runs the changes, all or nothing: when they raise, the context is put back exactly as it was before
+    // the call (values, relationships, inserted and deleted objects, the four sets) and the error is raised
+    // again; the edits made before the call stay pending, nothing is saved either way. Objects fetched by
+    // the changes that fail are forgotten, to be read again. Refused with StorageException while a save
+    // runs or inside another call; a save inside the changes is refused likewise.
+    virtual void performAllOrNothing(const std::function<void()>& changes);
     virtual platform::Variant sumForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                  const std::string& attributeName);
     // The object IDs of the matching stored rows, in the request's order; objectWithObjectID turns one into
@@ -120,6 +127,9 @@ private:
     // value that was there (for a replacement or an erasure).
     void keepArrayChange(platform::VariantArray& array, ArrayChange change, size_t position,
                          platform::Variant previous);
+    // Opens the journal: for a save the three sets are copied, for changes that may be undone (logSets)
+    // what is done to them is logged.
+    void beginJournal(bool logSets);
     void restoreFromJournal();
     void endJournal();
     static RegistrySnapshot snapshot(const ObjectRegistry& registry);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The save journal: what a running save changes in memory, kept so that a failed save can be undone
-// (see ObjectContext::save). Module-private: included only by persistence/*.cpp. The public headers
+// (see ObjectContext::save); and the same for changes that are undone when they fail
+// (ObjectContext::performAllOrNothing). Module-private: included only by persistence/*.cpp. The public headers
 // name these types by forward declaration only, and hold them through pointers.
 //
 // The journal is written by ObjectContext (the sets and the objects' kept state), by StorageObject
@@ -95,6 +96,10 @@ struct SaveJournal {
     // What the save did to the registered set, undone newest first; the registered set is not copied, as
     // it holds every object the context knows.
     RegistryUndoLog registeredUndo;
+    // Set for changes that may be undone (ObjectContext::performAllOrNothing) rather than a save: the three
+    // other sets are then not copied either, since changes touch few of their entries, but logged the same way.
+    bool logsSets = false;
+    RegistryUndoLog insertedUndo, changedUndo, deletedUndo;
 };
 
 }  // namespace OskeraStorage

@@ -352,6 +352,7 @@ std::vector<std::string> HeadlessDialogs::messageBoxTexts() const {
 void HeadlessDialogs::showMessageBox(std::string_view message, PlatformWindow*) {
     Record record{Kind::MessageBox, std::string(message), {}, {}, Color(), {}};
     shown_.push_back(std::move(record));
+    if (whileOpen) whileOpen();
 }
 
 DialogResult HeadlessDialogs::showMessageDialog(const MessageDialogOptions& options, PlatformWindow*) {

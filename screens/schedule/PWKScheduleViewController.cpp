@@ -8,6 +8,7 @@
 #include "persistence/ObjectContext.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
+#include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
 #include "screens/PWKActionNames.h"
 #include "screens/PWKMenuValidation.h"
@@ -92,10 +93,14 @@ void PWKScheduleViewController::viewDidLoad() {
 void PWKScheduleViewController::viewWillDisappear(bool animated) {
     VL2ViewController::viewWillDisappear(animated);
     if (!account) return;
-    platform::require(account->storageController(), "The schedule screen's account has no storage controller.")
-        ->processAllScheduledTransactions();
+    auto disabled =
+        platform::require(account->storageController(), "The schedule screen's account has no storage controller.")
+            ->processAllScheduledTransactions();
     auto context = platform::require(account->context(), "The schedule screen's account belongs to no object context.");
     if (context->hasChanges()) context->save();
+    for (const auto& schedule : disabled) {
+        platform::PlatformApplication::current().dialogs().showMessageBox(Storage::disabledScheduleMessage(schedule));
+    }
 }
 
 // ---- Editing ----

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "domain/Register.h"
@@ -37,8 +39,10 @@ public:
 
 class StartUp : public AppTest {
 protected:
-    // A store with one account whose monthly schedule is due on 1 March 2024, as an earlier run left it.
-    void seedStoreWithDueSchedule() {
+    // A store with one account whose monthly schedule is due on 1 March 2024, as an earlier run left it; `adjust`
+    // changes the two before they are saved.
+    void seedStoreWithDueSchedule(
+        const std::function<void(Storage::Account&, Storage::ScheduledTransaction&)>& adjust = nullptr) {
         platform::files::createFolders(storeFile().parent_path());
         auto context = App().contextOverStore(storeFile());
         auto account = std::dynamic_pointer_cast<Storage::Account>(
@@ -58,6 +62,7 @@ protected:
         schedule->setRepeatInterval(1);
         schedule->setRepeatCount(-1);
         Storage::UpdateScheduledTransaction(schedule);
+        if (adjust) adjust(*account, *schedule);
         context->save();
         context->coordinator->removeDatabase();
     }
@@ -154,6 +159,47 @@ TEST_F(StartUp, DueSchedulesArePostedAndSavedBeforeTheWindowOpens) {
     EXPECT_EQ(accounts[0]->transactions()[0]->description(), "Rent");
     EXPECT_FALSE(controller->objectContext()->hasChanges());
     EXPECT_EQ(application->migratorRequests, 0) << "an existing store is never migrated";
+}
+
+// A schedule whose posting cannot be computed (no balance can hold its amount) would end every start in the crash
+// dialog. It is disabled and saved so, the user is told once, before the window opens, and nothing of the posting
+// is left; the next start says nothing.
+TEST_F(StartUp, AScheduleThatCannotBePostedIsDisabledAndToldOfOnceBeforeTheWindowOpens) {
+    seedStoreWithDueSchedule([](Storage::Account& account, Storage::ScheduledTransaction& schedule) {
+        account.setInitialBalance(*platform::Currency::parse("1"));
+        schedule.setAmount(platform::Currency::fromRaw(std::numeric_limits<int64_t>::max()));
+        schedule.setAutoConfirm(true);
+    });
+    platform::ScopedNow today(platform::Date(2024, 3, 5, 9));
+    std::vector<bool> windowOpenMeanwhile;
+    dialogs().whileOpen = [&] { windowOpenMeanwhile.push_back(mainWindow() != nullptr); };
+    start();
+
+    EXPECT_EQ(dialogs().messageBoxTexts(),
+              std::vector<std::string>{"The scheduled entry \"Rent\" of the account \"Checking\" could not be entered: "
+                                       "the account's balance cannot hold its amount. The schedule has been disabled "
+                                       "and will not be entered again."});
+    EXPECT_EQ(windowOpenMeanwhile, std::vector<bool>{false});
+    ASSERT_TRUE(mainWindow());
+    EXPECT_TRUE(crashLogs().empty());
+    auto controller = runningController();
+    auto accounts = controller->accounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_TRUE(accounts[0]->transactions().empty());
+    EXPECT_FALSE(accounts[0]->firstTransaction());
+    ASSERT_EQ(accounts[0]->scheduledTransactions().size(), 1u);
+    EXPECT_FALSE(accounts[0]->scheduledTransactions()[0]->enabled());
+    EXPECT_FALSE(controller->objectContext()->hasChanges());
+
+    // The next start, once this one has let the store go.
+    accounts.clear();
+    controller.reset();
+    for (const auto& window : desktop.windows()) window->finishClose();
+    dialogs().clear();
+    application = platform::make<TestApplication>();
+    start();
+    ASSERT_TRUE(mainWindow());
+    EXPECT_TRUE(dialogs().messageBoxTexts().empty());
 }
 
 TEST_F(StartUp, TheWindowFrameIsRestoredFromTheSettingAndStoredWhenTheWindowCloses) {

@@ -123,6 +123,11 @@ TEST_F(Posting, RepeatCountsAndUnknownUnits) {
              Case{3, ScheduledTransaction::Months, 2, 1, "2023-03-01"},
              Case{-1, ScheduledTransaction::Months, 2, -1, "2023-03-01"},
              Case{-1, 7, 1, -1, "finished"},
+             // Only -1 is without limit: a count below it ends the schedule as 0 does.
+             Case{-2, ScheduledTransaction::Months, 1, 0, "finished"},
+             Case{std::numeric_limits<int64_t>::min(), ScheduledTransaction::Months, 1, 0, "finished"},
+             Case{std::numeric_limits<int64_t>::max(), ScheduledTransaction::Months, 2,
+                  std::numeric_limits<int64_t>::max() - 2, "2023-03-01"},
          }) {
         auto schedule = makeSchedule(account, day(2023, 1, 1), "1", repeatType, 1, count);
         runOn(Date(2023, 2, 1));
@@ -241,6 +246,94 @@ TEST_F(Posting, AbsurdStepsAndAdvancesNeverWrap) {
         context->deleteObject(schedule);
     }
     expectConsistentChain(account);
+}
+
+// A stored amount that no balance can hold: the posting fails halfway (a balance after the new entry, or the
+// other side of a transfer). Nothing of it is left, in the context or in the store saved after; the schedule is
+// disabled and handed back, while a sound schedule due on the same days posts as usual, before and after it.
+TEST_F(Posting, AnAmountNoBalanceCanHoldDisablesTheScheduleAndLeavesNothingOfIt) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* name;
+        Currency amount;
+        bool transfer;
+    } cases[] = {
+        // -4 + max fits, the +5 after it does not.
+        {"deposit overflowing a later balance", Currency::fromRaw(kMax), false},
+        {"withdrawal overflowing its own balance", Currency::fromRaw(std::numeric_limits<int64_t>::min()), false},
+        // Checking's side fits; Savings' (20 + the amount) does not.
+        {"transfer overflowing the other side", Currency::fromRaw(-(kMax - 10 * Currency::kScale)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(storePath());
+        context.reset();
+        openStore();
+        account = makeAccount("Checking", money("0"));
+        auto savings = makeAccount("Savings", money("20"));
+        enter(account, day(2023, 1, 1), "-1", "a");
+        enter(account, day(2023, 1, 5), "5", "b");
+        auto sound = makeSchedule(account, day(2023, 1, 2), "-3", ScheduledTransaction::Days, 2);
+        sound->setAutoConfirm(true);
+        auto absurd = makeSchedule(account, day(2023, 1, 3), "0");
+        absurd->setDescription("Absurd");
+        absurd->setAmount(c.amount);
+        absurd->setAutoConfirm(true);
+        if (c.transfer) {
+            absurd->setMode(Transaction::Transfer);
+            absurd->setTransferAccount(savings);
+        }
+        context->save();
+
+        platform::ScopedNow now(Date(2023, 1, 6));
+        EXPECT_EQ(Storage::processScheduledTransactions(account), std::vector<SchedulePtr>{absurd});
+        auto expectNothingOfTheFailedPosting = [&] {
+            EXPECT_FALSE(absurd->enabled());
+            EXPECT_EQ(dueDay(absurd), "2023-01-03");
+            EXPECT_EQ(absurd->repeatCount(), -1);
+            EXPECT_TRUE(absurd->transactions().empty());
+            EXPECT_EQ(descriptions(chain(account)),
+                      (std::vector<std::string>{"a", "Scheduled entry", "Scheduled entry", "b", "Scheduled entry"}));
+            EXPECT_EQ(account->lastTransaction()->balance(), money("-5"));
+            EXPECT_TRUE(savings->transactions().empty());
+            expectConsistentChain(account);
+            expectConsistentChain(savings);
+        };
+        expectNothingOfTheFailedPosting();
+        EXPECT_EQ(sound->transactions().size(), 3u);
+
+        context->save();
+        openStore();
+        for (const auto& stored : storedAccounts()) (stored->title() == "Checking" ? account : savings) = stored;
+        absurd = account->scheduledTransactions().at(1);
+        if (absurd->description() != "Absurd") absurd = account->scheduledTransactions().at(0);
+        expectNothingOfTheFailedPosting();
+
+        // The next start posts nothing and tells of nothing.
+        EXPECT_TRUE(Storage::processScheduledTransactions(account).empty());
+        EXPECT_FALSE(context->hasChanges());
+    }
+}
+
+TEST_F(Posting, TheMessageOfADisabledScheduleNamesItAndItsAccount) {
+    const std::string tail =
+        " could not be entered: the account's balance cannot hold its amount. The schedule has been disabled and "
+        "will not be entered again.";
+    struct Case {
+        const char* title;
+        const char* description;
+        std::string message;
+    } cases[] = {
+        {"Monthly", "Rent", "The scheduled entry \"Rent\" of the account \"Checking\"" + tail},
+        {"Monthly", "", "The scheduled entry \"Monthly\" of the account \"Checking\"" + tail},
+        {"", "", "A scheduled entry without a description of the account \"Checking\"" + tail},
+    };
+    auto schedule = makeSchedule(account, day(2023, 1, 1), "1");
+    for (const auto& c : cases) {
+        schedule->setTitle(c.title);
+        schedule->setDescription(c.description);
+        EXPECT_EQ(Storage::disabledScheduleMessage(schedule), c.message);
+    }
 }
 
 // The transfer account of a schedule can be deleted; the schedule waits instead of failing every start.

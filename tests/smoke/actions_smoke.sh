@@ -18,6 +18,11 @@
 #       F10 opens File, two Rights reach View: no item of File shows anything in the place of a check mark (no empty
 #       box beside "New Account..."), while View shows the mark of its checked filter, "Reconciled & Outstanding",
 #       left of the labels, and nothing beside the two other filters.
+#   actions_smoke.sh orphan PENWICK TOOL SQL_QUERY
+#       A Checking register whose middle row names an account that is not in the store (changed with plain SQL; the
+#       file's integrity check still passes): Ctrl+D, a deposit "Paycheck" 100 dated today, before that row, and
+#       Return: the deposit is stored with the balances around it. Help > Tools > Verify Accounts..., Return: the
+#       program is still running, Ctrl+Q quits with status 0, and the row is still in the store, out of every chain.
 #
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update
 # check goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no
@@ -234,6 +239,43 @@ menus)
     done <<<"$file_runs"
     keys Escape
     quit_penwick
+    ;;
+orphan)
+    seed <<'EOF'
+account|Checking|100|scope=all
+account|Savings|0|scope=all
+transaction|Checking|today-2|ATM|Cash|50
+transaction|Checking|today+3||Orphan|-20.25
+transaction|Checking|today+5||Rent|-30
+transaction|Savings|today-1||Interest|5
+EOF
+    damage_store "UPDATE z_transaction SET z_account_id = 999 WHERE z_description = 'Orphan'"
+    [ "$(query "$store" "PRAGMA integrity_check")" = ok ] || fail "the damaged store fails its integrity check"
+
+    start_penwick
+    keys ctrl+d
+    fill_sheet "" "" Paycheck 100
+    wait_for_store "SELECT z_description, z_balance FROM z_transaction WHERE z_account_id = 1 ORDER BY z_sortorder" \
+        "$(printf 'Cash|150.0\nPaycheck|250.0\nRent|220.0')"
+    choose_verify_accounts
+    find_dialog '^Verify Accounts$'
+    dismiss_dialog
+    wait_for_no_sheet
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during Verify Accounts"
+    quit_penwick
+    # No link is stored as 0 (or NULL).
+    orphan="$(query "$store" "SELECT z_account_id, COALESCE(z_nexttransaction_id, 0) | COALESCE(z_previoustransaction_id, 0)
+        FROM z_transaction WHERE z_description = 'Orphan'")"
+    [ "$orphan" = "999|0" ] || fail "the row without account is gone or still linked: '$orphan'"
+    today="$(date +%F)"
+    expect_dump --balances <<EOF
+account|Checking|220.00|1
+transaction|Checking|$(date -d '-2 days' +%F)|ATM|Cash|50.00|-|$(date -d '-2 days' +%F)||-|-|balance=150.00|order=0
+transaction|Checking|$today||Paycheck|100.00|-|$today||-|-|balance=250.00|order=1
+transaction|Checking|$(date -d '+5 days' +%F)||Rent|-30.00|-|$(date -d '+5 days' +%F)||-|-|balance=220.00|order=2
+account|Savings|5.00|2
+transaction|Savings|$(date -d '-1 day' +%F)||Interest|5.00|-|$(date -d '-1 day' +%F)||-|-|balance=5.00|order=0
+EOF
     ;;
 *) unknown_mode "$mode" ;;
 esac

@@ -11,6 +11,11 @@
 #       With a monthly schedule seeded, due today (entered as penwick starts), a click on its row, Edit > Delete
 #       through the menu bar by keyboard (F10), and Return in the dialog "Delete Scheduled Transactions": the store
 #       holds no schedule and the list no row; the transaction it entered stays, unlinked.
+#   schedule_smoke.sh unpostable PENWICK STORE_TOOL SQL_QUERY
+#       A schedule due yesterday, confirmed when entered, whose amount no balance can hold beside Checking's 1.00:
+#       penwick starts with a message box, before any main window; after Return the main window opens, and Ctrl+Q
+#       quits with status 0. The store holds no transaction and the schedule disabled. The next start shows the main
+#       window and no message.
 #
 # Status 77 means skipped (no display, no xdotool, or no ImageMagick import).
 set -u
@@ -138,6 +143,31 @@ EOF
 account|Checking|0.00|1
 transaction|Checking|$today||Rent|-500.00|-|-||-|-
 EOF
+    ;;
+unpostable)
+    seed <<'EOF'
+account|Checking|1
+schedule|Checking|today-1||Absurd|922337203685477|autoconfirm=yes
+EOF
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_dialog
+    [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Penwick$' 2>/dev/null | grep -vx "$dialog")" ] ||
+        fail "the main window opened before the message box"
+    read -r dialog_width _ <<<"$(size_of "$dialog")"
+    [ "$dialog_width" -lt 1024 ] || fail "the first window is $dialog_width pixels wide: the main window, not a box"
+    dismiss_dialog
+    find_window '^Penwick$'
+    quit_penwick
+    "$store_tool" dump "$store" >"$work/dump" || fail "dump ended with status $?"
+    grep -q '^transaction|' "$work/dump" && fail "the failed posting left a transaction: $(cat "$work/dump")"
+    grep -q '^schedule|Checking|.*|Absurd|.*|enabled=no|' "$work/dump" ||
+        fail "the schedule is not disabled: $(cat "$work/dump")"
+
+    start_penwick
+    sleep 1
+    [ -z "$(other_windows)" ] || fail "the second start showed another window beside the main window"
+    quit_penwick
     ;;
 *) unknown_mode "$mode" ;;
 esac

@@ -1,6 +1,8 @@
 // Covers: screens/schedule/PWKScheduleViewController.cpp, screens/PWKScreenParts.cpp.
 #include "screens/schedule/PWKScheduleViewController.h"
 
+#include <limits>
+
 #include "domain/Scheduling.h"
 #include "platform/LocaleDates.h"
 #include "platform/ui/Keys.h"
@@ -408,6 +410,26 @@ TEST_F(ScheduleScreenTest, LeavingTheScreenEntersWhatIsDue) {
         EXPECT_EQ(editor()->repeatRuleView->optionValue(), c.repeatOnReopen);
         editor()->cancelButton->simulatePush();
     }
+}
+
+// An amount that no balance can hold beside Checking's 100.00: leaving the screen enters nothing of it, disables the
+// schedule, saves, and says which schedule it was; the next visit shows it without a date.
+TEST_F(ScheduleScreenTest, AScheduleThatCannotBeEnteredOnLeavingIsDisabledAndToldOf) {
+    auto absurd = makeSchedule("Absurd", "0", today);
+    absurd->setAmount(platform::Currency::fromRaw(std::numeric_limits<int64_t>::max()));
+    absurd->setAutoConfirm(true);
+    store.context->save();
+    open(checking);
+    const int before = saves;
+    shown->viewWillDisappear(false);
+
+    EXPECT_EQ(saves, before + 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{Storage::disabledScheduleMessage(absurd)});
+    EXPECT_TRUE(checking->transactions().empty());
+    EXPECT_FALSE(absurd->enabled());
+    EXPECT_FALSE(store.context->hasChanges());
+    open(checking);
+    EXPECT_EQ(rowView(0)->dateView->Text(), "Not Set");
 }
 
 // Shown as the window controller shows it (focus to its view), the screen receives the menu bar's actions, and again
