@@ -132,7 +132,7 @@ void PWKTransactionEditorViewController::didFinishTransactionEditor() {
     auto date = platform::parseLocaleDate(dateField->Text());
     if (!date) return PWKEntrySheet::showMessage(kBadDateMessage);
     auto amount = PWKEntrySheet::readAmount(amountField->Text());
-    if (!amount) return PWKEntrySheet::showMessage(PWKEntrySheet::kAmountNotANumber);
+    if (!amount) return PWKEntrySheet::showMessage(amount.problem);
 
     const platform::Date now = platform::Date::now();
     transaction->setAmount(isDeposit ? *amount : -*amount);

@@ -95,7 +95,7 @@ void PWKTransferEntryViewController::performEntry(const std::shared_ptr<VL2Objec
     auto date = dateField->dateValue();
     if (!date) return PWKEntrySheet::showMessage(kBadDateMessage);
     auto amount = PWKEntrySheet::readAmount(amountField->Text());
-    if (!amount) return PWKEntrySheet::showMessage(PWKEntrySheet::kAmountNotANumber);
+    if (!amount) return PWKEntrySheet::showMessage(amount.problem);
     auto other =
         toAccountMenu->selectedTag().isNil() ? nullptr : toAccountMenu->selectedTag().toObjectOf<Storage::Account>();
     if (!other) return PWKEntrySheet::showMessage(kNoOtherAccountMessage);

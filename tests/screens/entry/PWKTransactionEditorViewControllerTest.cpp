@@ -147,6 +147,7 @@ TEST_F(TransactionEditorTest, BadInputWritesNothingAndTheSheetStays) {
     const Case cases[] = {
         {"abc", "12.5", Editor::kBadDateMessage},
         {"12/14/2026", "12x", "Amount is not a number."},
+        {"12/14/2026", "99999999999999999", "The amount is too large."},
     };
     auto stored = enter(checking, Date(2026, 12, 1, 12), "-7.00", "Coffee");
     for (const auto& c : cases) {
@@ -166,7 +167,7 @@ TEST_F(TransactionEditorTest, BadInputWritesNothingAndTheSheetStays) {
         EXPECT_EQ(screen->modalViewController(), nullptr);
     }
     EXPECT_EQ(delegate->finished, 0);
-    EXPECT_EQ(delegate->cancelled, 2);
+    EXPECT_EQ(delegate->cancelled, int(std::size(cases)));
 }
 
 TEST_F(TransactionEditorTest, CancellingANewTransactionLeavesNothing) {

@@ -120,6 +120,7 @@ TEST_F(TransferEditorTest, BadInputCreatesNothing) {
     const Case cases[] = {
         {"abc", "25", true, Editor::kBadDateMessage},
         {"12/14/2026", "twenty", true, "Amount is not a number."},
+        {"12/14/2026", "$1,000,000,000,000,000", true, "The amount is too large."},
         {"12/14/2026", "25", false, Editor::kNoOtherAccountMessage},
     };
     for (const auto& c : cases) {
@@ -136,7 +137,7 @@ TEST_F(TransferEditorTest, BadInputCreatesNothing) {
         press(platform::keysym::kEscape);
         EXPECT_EQ(screen->modalViewController(), nullptr);
     }
-    EXPECT_EQ(delegate->cancelled, 3);
+    EXPECT_EQ(delegate->cancelled, int(std::size(cases)));
     EXPECT_TRUE(checking->transactions().empty());
 }
 

@@ -261,6 +261,7 @@ TEST_F(ScheduleEditorTest, BadInputWritesNothing) {
     const Case cases[] = {
         {Transaction::Withdrawal, "abc", "5", Editor::kBadDateMessage},
         {Transaction::Withdrawal, "12/20/2026", "5x", "Amount is not a number."},
+        {Transaction::Withdrawal, "12/20/2026", "99999999999999999", "The amount is too large."},
         {Transaction::Transfer, "12/20/2026", "5", Editor::kNoOtherAccountMessage},
     };
     for (const auto& c : cases) {
