@@ -58,6 +58,7 @@ void PWKTransactionEditorViewController::loadView() {
     dateField = platform::make<VL2DateField>();
     dateField->setDataSource(self);
     dateField->Resize(kDateFieldWidth, kDateFieldHeight, /*refresh=*/false);
+    dateField->fitShortDates();
     typeField = platform::make<VL2ComboField>();
     typeField->setDataSource(self);
     typeField->setMeasuringText("TRANSFER");

@@ -52,6 +52,7 @@ std::shared_ptr<PWKTransferEntryViewController> PWKTransferEntryViewController::
 void PWKTransferEntryViewController::loadView() {
     dateField = platform::make<VL2DateField>();
     dateField->Resize(kDateFieldWidth, kDateFieldHeight, /*refresh=*/false);
+    dateField->fitShortDates();
     dateField->setDateValue(platform::Date::now());
     typeField = VL2TextField::Field("Transfer", "", "TRANSFER");
     toFromSelector = platform::make<VL2SegmentedView>(std::vector<std::string>{"To", "From"});

@@ -141,6 +141,19 @@ TEST_F(TransferEditorTest, BadInputCreatesNothing) {
     EXPECT_TRUE(checking->transactions().empty());
 }
 
+// The date field is wide enough for every date of the locale's short form ("12/15/2026", "15.12.2026").
+TEST_F(TransferEditorTest, EveryShortDateClearsTheCalendarButton) {
+    for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(name);
+        auto locale = platform::Locale::named(name);
+        if (!locale) continue;  // de_DE may be missing; the pinned locale is always there
+        platform::ScopedLocale scoped(locale);
+        auto editor = open();
+        expectEveryShortDateFits(*editor->dateField, 100);
+        editor->cancelButton->simulatePush();
+    }
+}
+
 TEST_F(TransferEditorTest, OneAccountIsRefused) {
     EXPECT_EQ(Editor::presentOn(screen, checking, delegate), nullptr);
     EXPECT_EQ(messages(), std::vector<std::string>{Editor::kOneAccountMessage});
