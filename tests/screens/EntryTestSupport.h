@@ -6,6 +6,7 @@
 // and dismisses the sheet, as the register does.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -158,6 +159,20 @@ inline void expectEveryShortDateFits(VL2DateField& field, int64_t firstWidth) {
         << "the text field keeps its place beside the button";
     if (field.Width() > firstWidth) {
         EXPECT_LE(field.rightAccessoryView->Left() - textEnd, 5) << "widened more than needed";
+    }
+}
+
+// In the pinned locale and in de_DE (when installed): opens a sheet (`open` answers its date field), expects every
+// short date to fit the field, whose first width was firstWidth, and closes the sheet.
+inline void expectEveryShortDateFitsInEachLocale(const std::function<std::shared_ptr<VL2DateField>()>& open,
+                                                 int64_t firstWidth, const std::function<void()>& close) {
+    for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(name);
+        auto locale = platform::Locale::named(name);
+        if (!locale) continue;  // de_DE may be missing; the pinned locale is always there
+        platform::ScopedLocale scoped(locale);
+        expectEveryShortDateFits(*open(), firstWidth);
+        close();
     }
 }
 

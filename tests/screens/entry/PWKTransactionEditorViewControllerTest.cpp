@@ -172,15 +172,8 @@ TEST_F(TransactionEditorTest, BadInputWritesNothingAndTheSheetStays) {
 
 // The date field is wide enough for every date of the locale's short form ("12/15/2026", "15.12.2026").
 TEST_F(TransactionEditorTest, EveryShortDateClearsTheCalendarButton) {
-    for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8"}) {
-        SCOPED_TRACE(name);
-        auto locale = platform::Locale::named(name);
-        if (!locale) continue;  // de_DE may be missing; the pinned locale is always there
-        platform::ScopedLocale scoped(locale);
-        auto editor = open(newTransaction(checking), /*isDeposit=*/false);
-        expectEveryShortDateFits(*editor->dateField, 123);
-        editor->cancelButton->simulatePush();
-    }
+    expectEveryShortDateFitsInEachLocale([&] { return open(newTransaction(checking), /*isDeposit=*/false)->dateField; },
+                                         123, [&] { press(platform::keysym::kEscape); });
 }
 
 TEST_F(TransactionEditorTest, CancellingANewTransactionLeavesNothing) {
