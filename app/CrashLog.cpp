@@ -96,4 +96,9 @@ std::string dialogExplanation(const std::string& fileName) {
            "\n\nPlease report this error and provide the log file to support for further investigation.";
 }
 
+std::string dialogExplanationWithoutLog(const std::string& reason) {
+    return "No crash log could be written (" + reason +
+           ").\n\nPlease report this error to support; the details were written to the program's standard error.";
+}
+
 }  // namespace PWKCrashLog

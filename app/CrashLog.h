@@ -54,5 +54,7 @@ std::filesystem::path writeRecord(const std::filesystem::path& folder, const std
 // The crash dialog's texts.
 std::string dialogMessage(const ExceptionReport& report);
 std::string dialogExplanation(const std::string& fileName);
+// The explanation when no log could be written, with the reason; the record went to standard error.
+std::string dialogExplanationWithoutLog(const std::string& reason);
 
 }  // namespace PWKCrashLog

@@ -1,6 +1,7 @@
 #include "app/PenwickApplication.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/AboutBox.h"
 #include "app/CrashLog.h"
@@ -141,6 +142,9 @@ void PenwickApplication::ResumeApplicationLaunch() {
 
     auto storageController = platform::make<PWKStorageController>();
     storageController->setObjectContext(context);
+    storageController->saveFailureReporter = [](const std::string& message) {
+        desktop().dialogs().showMessageBox(message);
+    };
     storageController->DescriptionFilter = platform::make<PhraseCollection>("Description", folder);
 
     if (storeIsNew) {
@@ -242,19 +246,32 @@ VL2EventAnswer<bool> PenwickApplication::UnhandledException(std::exception_ptr e
         return true;
     }
     inCrashHandler_ = true;
+    // A log that cannot be written (a full disk, a folder that cannot be made) still leaves the user the dialog:
+    // the record then goes to standard error, and the dialog says so.
+    std::optional<std::filesystem::path> file;
+    std::string explanation;
     try {
-        std::filesystem::path file = PWKCrashLog::writeRecord(App().crashesFolder(), record, when);
+        file = PWKCrashLog::writeRecord(App().crashesFolder(), record, when);
+        explanation = PWKCrashLog::dialogExplanation(platform::files::name(*file));
+    } catch (const std::exception& e) {
+        writeRecordToStandardError(record, e.what());
+        explanation = PWKCrashLog::dialogExplanationWithoutLog(e.what());
+    } catch (...) {
+        writeRecordToStandardError(record, "unknown failure");
+        explanation = PWKCrashLog::dialogExplanationWithoutLog("unknown failure");
+    }
+    try {
         platform::MessageDialogOptions options;
         options.icon = platform::DialogIcon::Stop;
         options.message = PWKCrashLog::dialogMessage(report);
-        options.explanation = PWKCrashLog::dialogExplanation(platform::files::name(file));
+        options.explanation = explanation;
         options.action.caption = "Contact Support";
         options.cancel.caption = "Quit";
         options.cancel.visible = true;
         platform::DialogResult answer = desktop().dialogs().showMessageDialog(options);
         inCrashHandler_ = false;
         if (answer == platform::DialogResult::Action) {
-            desktop().services().openFolder(file.parent_path().string());
+            if (file) desktop().services().openFolder(file->parent_path().string());
             desktop().services().openUrl(PWKFeedbackLink());
         } else if (answer != platform::DialogResult::Cancel) {
             return false;
@@ -263,17 +280,22 @@ VL2EventAnswer<bool> PenwickApplication::UnhandledException(std::exception_ptr e
         return true;
     } catch (const std::exception& e) {
         inCrashHandler_ = false;
-        endOnStandardError(record, e.what());
+        endOnStandardError(file ? record : std::vector<std::string>(), e.what());
     } catch (...) {
         inCrashHandler_ = false;
-        endOnStandardError(record, "unknown failure");
+        endOnStandardError(file ? record : std::vector<std::string>(), "unknown failure");
     }
     return true;
 }
 
-void PenwickApplication::endOnStandardError(const std::vector<std::string>& record, const std::string& why) {
+void PenwickApplication::writeRecordToStandardError(const std::vector<std::string>& record, const std::string& why) {
     std::fprintf(stderr, "penwick: the crash log cannot be written (%s); the record follows.\n", why.c_str());
     for (const std::string& line : record) std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+void PenwickApplication::endOnStandardError(const std::vector<std::string>& record, const std::string& why) {
+    // An empty record was written to standard error already, when the log could not be written.
+    if (!record.empty()) writeRecordToStandardError(record, why);
     desktop().quit(kFailureExitStatus);
 }

@@ -26,8 +26,10 @@
 // exit status 1. A store the coordinator cannot attach: the message "Couldn't add database." and exit status 1. Any
 // other failure reaches the crash log (a store whose lock file cannot be made with the system's reason); a
 // migration that fails first rolls back and removes the store file it created. After the crash
-// dialog the program ends with status 1, whichever button was chosen; a failure inside the crash handler writes
-// the record to standard error instead and ends the same way.
+// dialog the program ends with status 1, whichever button was chosen. A log that cannot be written puts the
+// record on standard error and the dialog still shows, saying so; any other failure inside the crash handler
+// writes the record to standard error instead and ends the same way. A save the store refuses never gets here:
+// the storage controller rolls it back, and its message is shown in a message box.
 class PenwickApplication : public VL2Application {
 public:
     // ---- Version data ----
@@ -97,8 +99,11 @@ protected:
 
 private:
     void startUp();
-    // Ends the run after a failure the crash log could not take: the record on standard error, status 1.
+    // Ends the run after a failure the crash log could not take: the record (unless empty) on standard error,
+    // status 1.
     void endOnStandardError(const std::vector<std::string>& record, const std::string& why);
+    // The record on standard error, after a line saying why the crash log could not take it.
+    static void writeRecordToStandardError(const std::vector<std::string>& record, const std::string& why);
 
     // True while the crash handler runs, so that a failure inside it does not enter it again.
     bool inCrashHandler_ = false;

@@ -8,6 +8,7 @@
 #include "domain/FetchSupport.h"
 #include "domain/Register.h"
 #include "domain/Scheduling.h"
+#include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 
@@ -19,6 +20,7 @@ void PWKStorageController::setObjectContext(const std::shared_ptr<OskeraStorage:
     if (activeObjectContext_) {
         activeObjectContext_->removeWillSaveObserver(willSaveObserverToken_);
         activeObjectContext_->removeDidSaveObserver(didSaveObserverToken_);
+        activeObjectContext_->setSaveFailureHandler(nullptr);
     }
     activeObjectContext_ = context;
     if (!context) return;
@@ -31,6 +33,58 @@ void PWKStorageController::setObjectContext(const std::shared_ptr<OskeraStorage:
     didSaveObserverToken_ = context->addDidSaveObserver([controller](const auto& savingContext) {
         if (auto self = controller.lock()) self->objectContextDidSave(savingContext);
     });
+    context->setSaveFailureHandler([controller](const auto& savingContext, const std::exception_ptr& failure) {
+        auto self = controller.lock();
+        return self && self->objectContextDidFailToSave(savingContext, failure);
+    });
+}
+
+namespace {
+
+// The store's refusals that the user can do something about, by SQLite's primary result code.
+struct SaveFailure {
+    int code;
+    const char* reason;
+};
+constexpr SaveFailure kSaveFailures[] = {
+    {3, "the file may not be written"},            // SQLITE_PERM
+    {5, "the file is in use by another program"},  // SQLITE_BUSY
+    {6, "the file is in use by another program"},  // SQLITE_LOCKED
+    {7, "there is not enough memory"},             // SQLITE_NOMEM
+    {8, "the file is read-only"},                  // SQLITE_READONLY
+    {10, "the file could not be written"},         // SQLITE_IOERR
+    {11, "the file is damaged"},                   // SQLITE_CORRUPT
+    {13, "the disk is full"},                      // SQLITE_FULL
+    {14, "the file could not be opened"},          // SQLITE_CANTOPEN
+    {22, "the file is too large"},                 // SQLITE_NOLFS
+    {26, "the file is damaged"},                   // SQLITE_NOTADB
+};
+
+}  // namespace
+
+std::optional<std::string> PWKStorageController::saveFailureMessage(int64_t errorCode) {
+    for (const SaveFailure& failure : kSaveFailures) {
+        if (failure.code == (errorCode & 0xFF) && errorCode > 0) {
+            return std::string("The change could not be saved: ") + failure.reason + ".";
+        }
+    }
+    return std::nullopt;
+}
+
+bool PWKStorageController::objectContextDidFailToSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                                                      const std::exception_ptr& failure) {
+    std::optional<std::string> message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OskeraStorage::StorageException& e) {
+        message = saveFailureMessage(e.errorNumber());
+    } catch (...) {}
+    if (!message || !context) return false;
+    // The program goes on with what was last saved: the edits go, and the screens show the store again.
+    context->rollback();
+    objectContextDidSave(context);
+    if (saveFailureReporter) saveFailureReporter(*message);
+    return true;
 }
 
 void PWKStorageController::objectContextWillSave(const std::shared_ptr<OskeraStorage::ObjectContext>&,

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,11 @@
 // belongs to the save whose first it has handled already. It lists the accounts, posts due schedules, computes balances
 // and hands out the settings wrappers. Answers no action name. Create with platform::make, then assign objectContext
 // once and DescriptionFilter.
+//
+// A save that the store refuses (a full disk, a file that cannot be written, a locked or damaged file: see
+// saveFailureMessage) is an expected failure, answered here for every screen: the context's edits are thrown away,
+// the two notifications are posted as after a save, so that the screens show what the store holds, and
+// saveFailureReporter hears the message; the save then returns normally. Any other failure of a save is raised.
 class PWKStorageController : public platform::Object, public VL2NamedActions {
 public:
     static constexpr const char* kTransactionUpdateFinished = "com.quenlo.penwick.transaction.update.finish";
@@ -41,6 +49,12 @@ public:
 
     // The description phrase collection ("Description" in the data folder), assigned at start-up.
     std::shared_ptr<PhraseCollection> DescriptionFilter;
+    // Tells the user why a save failed (the shell shows a message box); unset, the message goes nowhere.
+    std::function<void(const std::string& message)> saveFailureReporter;
+
+    // What the user is told when the store refuses a save with the SQLite result code (extended codes are read by
+    // their primary code), or nullopt for a code that is no expected failure of the store.
+    static std::optional<std::string> saveFailureMessage(int64_t errorCode);
 
     // The balance of the kind; a kind outside 0 to 4 raises platform::TypeMismatchException.
     virtual platform::Currency accountBalance(const std::shared_ptr<Storage::Account>& account, int64_t kind);
@@ -66,6 +80,9 @@ public:
                                const OskeraStorage::ObjectContext::ObjectList& changed,
                                const OskeraStorage::ObjectContext::ObjectList& deleted);
     void objectContextDidSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context);
+    // The context's save failure handler: true (handled, see above) for a storage failure with a message.
+    bool objectContextDidFailToSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                                    const std::exception_ptr& failure);
     // The save whose notifications are being posted: a number no other save of this controller had, or 0
     // outside the posts. A save made by an observer during the posts has its own number until its posts end.
     int64_t announcedSave() const { return announcedSave_; }

@@ -318,6 +318,7 @@ void ObjectContext::save() {
 
     ObjectList updated;
     bool begun = false;
+    std::exception_ptr failure;
     try {
         store->beginTransaction();
         begun = true;
@@ -389,7 +390,13 @@ void ObjectContext::save() {
         }
         restoreFromJournal();
         endJournal();
-        throw;
+        failure = std::current_exception();
+    }
+    // The handler runs outside the catch block: it may roll back, refill screens and ask the user.
+    if (failure) {
+        SaveFailureHandler handler = saveFailureHandler_;
+        if (handler && handler(self(), failure)) return;
+        std::rethrow_exception(failure);
     }
     endJournal();
 

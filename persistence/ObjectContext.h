@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,9 @@ public:
                                                     const ObjectList& inserted, const ObjectList& changed,
                                                     const ObjectList& deleted)>;
     using DidSaveNotification = std::function<void(const std::shared_ptr<ObjectContext>& context)>;
+    // Hears of a save that failed, once the context has been put back; answers whether it dealt with the failure.
+    using SaveFailureHandler =
+        std::function<bool(const std::shared_ptr<ObjectContext>& context, const std::exception_ptr& failure)>;
 
     ObjectContext();
     ~ObjectContext() override;
@@ -88,9 +92,13 @@ public:
     virtual void rollback();
     // Writes the unit of work in one store transaction. When anything fails between the begin and
     // the commit, the transaction is rolled back and the context is put back exactly as it was
-    // before the call (IDs, values, sets), then the error is raised: the edits stay pending.
-    // Refused with StorageException inside performAllOrNothing.
+    // before the call (IDs, values, sets), then the error is raised: the edits stay pending. With a failure
+    // handler set, the failure goes to it first, and save returns normally when the handler answers true.
+    // Refused with StorageException inside performAllOrNothing (the handler is not asked).
     virtual void save();
+    // The owner's answer to failed saves (null: every failure is raised). A failure of the handler itself is
+    // raised in place of the save's.
+    void setSaveFailureHandler(SaveFailureHandler handler) { saveFailureHandler_ = std::move(handler); }
     // Runs the changes, all or nothing: when they raise, the context is put back exactly as it was before
     // the call (values, relationships, inserted and deleted objects, the four sets) and the error is raised
     // again; the edits made before the call stay pending, nothing is saved either way. Objects fetched by
@@ -149,6 +157,7 @@ private:
     std::shared_ptr<ObjectRegistry> registeredObjects_;
     platform::OrderedDict<int64_t, WillSaveNotification> willSaveObservers_;
     std::unique_ptr<SaveJournal> journal_;
+    SaveFailureHandler saveFailureHandler_;
 };
 
 }  // namespace OskeraStorage

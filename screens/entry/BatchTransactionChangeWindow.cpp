@@ -164,8 +164,9 @@ void BatchTransactionChangeWindow::DefaultBtn_Pressed() {
         if (!change.eventDate) return showMessage(kInvalidDate);
     }
     if (changeAmount) {
-        change.amount = PWKEntrySheet::readAmount(EditAmount().text());
-        if (!change.amount) return showMessage(PWKEntrySheet::kAmountNotANumber);
+        const auto amount = PWKEntrySheet::readAmount(EditAmount().text());
+        if (!amount) return showMessage(amount.problem);
+        change.amount = amount.amount;
     }
     if (changeDescription) change.description = EditDescription().text();
     if (changeMemo) change.memo = EditMemo().text();

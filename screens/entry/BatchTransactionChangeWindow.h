@@ -18,7 +18,8 @@
 // - the window never saves: DoBatchChange answers true after OK, false after Cancel or Escape, and the caller
 //   saves or rolls back the context.
 // Failures: with "Date:" ticked, a date the locale's parser rejects shows "Invalid Date."; with "Amount:" ticked,
-// text that is no number shows "Amount is not a number." (empty text is 0). Either way nothing is written and the
+// text that is no number shows "Amount is not a number." and a number past the largest amount "The amount is
+// too large." (empty text is 0). Either way nothing is written and the
 // window stays open. Failures of the domain operations are not caught.
 //
 // The window is made on first use (an accessor or DoBatchChange), on the running platform application, so a

@@ -132,9 +132,11 @@ void answerButtonMessage(const std::shared_ptr<VL2Message>& message, const std::
     }
 }
 
-std::optional<platform::Currency> readAmount(const std::string& text) {
-    if (platform::text::trim(text).empty()) return platform::Currency();
-    return platform::parseLocaleCurrency(text);
+AmountReading readAmount(const std::string& text) {
+    if (platform::text::trim(text).empty()) return {platform::Currency(), nullptr};
+    if (auto amount = platform::parseLocaleCurrency(text)) return {amount, nullptr};
+    // A number of the locale's form that is no amount lies outside the amounts' range.
+    return {std::nullopt, platform::parseLocaleNumber(text) ? kAmountTooLarge : kAmountNotANumber};
 }
 
 std::string amountText(platform::Currency amount) {

@@ -11,8 +11,9 @@
 // - the panel takes the size of the content column, which is sized to what it holds;
 // - the buttons' row holds "Cancel" (IsCancel: Escape) and then the default button (IsDefault: Return), at the
 //   trailing edge;
-// - amounts are read by the locale's rules: empty text is 0, text that is no number is no amount (nullopt) and
-//   the caller reports kAmountNotANumber and writes nothing; they are shown without sign as "#0.00".
+// - amounts are read by the locale's rules, for every editor alike (readAmount): empty text is 0; text that is no
+//   number, and a number beyond the range of amounts, is no amount, and the caller reports the reading's problem
+//   (kAmountNotANumber or kAmountTooLarge) and writes nothing; amounts are shown without sign as "#0.00".
 // Failures: none of its own; a message box goes to the running platform application.
 
 #include <cstdint>
@@ -42,6 +43,7 @@ class VL2View;
 namespace PWKEntrySheet {
 
 inline constexpr const char* kAmountNotANumber = "Amount is not a number.";
+inline constexpr const char* kAmountTooLarge = "The amount is too large.";
 // The message categories of a sheet's default and cancel buttons.
 inline constexpr const char* kDoneCategory = "done";
 inline constexpr const char* kCancelCategory = "cancel";
@@ -83,8 +85,18 @@ std::shared_ptr<VL2StateButtonView> checkbox(const std::string& label);
 void answerButtonMessage(const std::shared_ptr<VL2Message>& message, const std::function<void()>& done,
                          const std::function<void()>& cancel);
 
-// The typed amount: 0 for empty (or blank) text, the locale's reading otherwise, nullopt when it is no number.
-std::optional<platform::Currency> readAmount(const std::string& text);
+// A typed amount, or why the text holds none.
+struct AmountReading {
+    std::optional<platform::Currency> amount;
+    // kAmountNotANumber or kAmountTooLarge when there is no amount, else null.
+    const char* problem = nullptr;
+
+    explicit operator bool() const { return amount.has_value(); }
+    platform::Currency operator*() const { return *amount; }
+};
+// The typed amount: 0 for empty (or blank) text, the locale's reading otherwise; no amount for text that is no
+// number, or a number past the largest amount either way.
+AmountReading readAmount(const std::string& text);
 // The amount without sign, "#0.00".
 std::string amountText(platform::Currency amount);
 

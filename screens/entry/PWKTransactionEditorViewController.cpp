@@ -58,6 +58,7 @@ void PWKTransactionEditorViewController::loadView() {
     dateField = platform::make<VL2DateField>();
     dateField->setDataSource(self);
     dateField->Resize(kDateFieldWidth, kDateFieldHeight, /*refresh=*/false);
+    dateField->fitShortDates();
     typeField = platform::make<VL2ComboField>();
     typeField->setDataSource(self);
     typeField->setMeasuringText("TRANSFER");
@@ -132,7 +133,7 @@ void PWKTransactionEditorViewController::didFinishTransactionEditor() {
     auto date = platform::parseLocaleDate(dateField->Text());
     if (!date) return PWKEntrySheet::showMessage(kBadDateMessage);
     auto amount = PWKEntrySheet::readAmount(amountField->Text());
-    if (!amount) return PWKEntrySheet::showMessage(PWKEntrySheet::kAmountNotANumber);
+    if (!amount) return PWKEntrySheet::showMessage(amount.problem);
 
     const platform::Date now = platform::Date::now();
     transaction->setAmount(isDeposit ? *amount : -*amount);

@@ -16,7 +16,7 @@
 //   every field, an empty date field when it has no date;
 // - the transaction is held strongly, the delegate weakly.
 // Failures: a date the locale's parser refuses shows "Bad Date Format." and an amount that is no number shows
-// "Amount is not a number."; either way nothing is written and the sheet stays. A transaction without an account
+// "Amount is not a number." (one past the largest amount "The amount is too large."); either way nothing is written and the sheet stays. A transaction without an account
 // gives no suggestions, no check number and no last amount. A name the editor does not answer raises
 // VL2MethodNotFoundException.
 

@@ -52,6 +52,7 @@ std::shared_ptr<PWKTransferEntryViewController> PWKTransferEntryViewController::
 void PWKTransferEntryViewController::loadView() {
     dateField = platform::make<VL2DateField>();
     dateField->Resize(kDateFieldWidth, kDateFieldHeight, /*refresh=*/false);
+    dateField->fitShortDates();
     dateField->setDateValue(platform::Date::now());
     typeField = VL2TextField::Field("Transfer", "", "TRANSFER");
     toFromSelector = platform::make<VL2SegmentedView>(std::vector<std::string>{"To", "From"});
@@ -95,7 +96,7 @@ void PWKTransferEntryViewController::performEntry(const std::shared_ptr<VL2Objec
     auto date = dateField->dateValue();
     if (!date) return PWKEntrySheet::showMessage(kBadDateMessage);
     auto amount = PWKEntrySheet::readAmount(amountField->Text());
-    if (!amount) return PWKEntrySheet::showMessage(PWKEntrySheet::kAmountNotANumber);
+    if (!amount) return PWKEntrySheet::showMessage(amount.problem);
     auto other =
         toAccountMenu->selectedTag().isNil() ? nullptr : toAccountMenu->selectedTag().toObjectOf<Storage::Account>();
     if (!other) return PWKEntrySheet::showMessage(kNoOtherAccountMessage);

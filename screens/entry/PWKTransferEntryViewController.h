@@ -13,7 +13,7 @@
 // - the account popup lists every other account in title order and starts on the first one with a title;
 // - the editor holds its delegate strongly and never saves, rolls back or dismisses.
 // Failures: a date the date field cannot read shows "Date field is not properly formatted.", an amount that is no
-// number "Amount is not a number.", no other account chosen "Choose the other account of the transfer."; each
+// number "Amount is not a number." (past the largest amount "The amount is too large."), no other account chosen "Choose the other account of the transfer."; each
 // creates nothing and the sheet stays. presentOn refuses a store of fewer than two accounts with "You must have
 // more than one account to create a transfer." and answers null. A name the editor does not answer raises
 // VL2MethodNotFoundException.

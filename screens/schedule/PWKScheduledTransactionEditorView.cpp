@@ -58,6 +58,7 @@ void PWKScheduledTransactionEditorViewController::loadView() {
     dateField = platform::make<VL2DateField>();
     dateField->setDataSource(self);
     dateField->Resize(kDateFieldWidth, kDateFieldHeight, /*refresh=*/false);
+    dateField->fitShortDates();
     dateField->setDateValue(schedule->eventDate().value_or(platform::Date::now()));
     if (transfer) {
         transferDirectionSelector = platform::make<VL2SegmentedView>(std::vector<std::string>{"To", "From"});

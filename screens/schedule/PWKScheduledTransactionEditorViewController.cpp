@@ -121,7 +121,7 @@ void PWKScheduledTransactionEditorViewController::didFinishTransactionEditor() {
         if (!date) return PWKEntrySheet::showMessage(kBadDateMessage);
     }
     auto amount = PWKEntrySheet::readAmount(amountField->Text());
-    if (!amount) return PWKEntrySheet::showMessage(PWKEntrySheet::kAmountNotANumber);
+    if (!amount) return PWKEntrySheet::showMessage(amount.problem);
     std::shared_ptr<Storage::Account> other;
     if (transactionMode == Storage::Transaction::Transfer) {
         const Variant tag = transferAccountMenu->selectedTag();

@@ -18,7 +18,7 @@
 //   auto-run makes its value at least 1; unticking stop makes it -1;
 // - the schedule is held strongly, the delegate weakly; descriptions are suggested unfiltered by the phrase list.
 // Failures: a date that does not parse shows "Bad Date Format.", an amount that is no number "Amount is not a
-// number.", a transfer with no other account chosen "Choose the other account of the transfer."; each writes
+// number." (past the largest amount "The amount is too large."), a transfer with no other account chosen "Choose the other account of the transfer."; each writes
 // nothing and the sheet stays. "repeatRuleDidToggle" from a view other than the three rules raises
 // OutOfBoundsException; other names VL2MethodNotFoundException. Building the view needs the schedule and its
 // account.

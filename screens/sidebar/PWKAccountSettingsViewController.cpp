@@ -6,6 +6,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "screens/PWKPopoverContainerView.h"
+#include "screens/entry/PWKEntrySheet.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/core/Vorlen2Engine.h"
@@ -72,10 +73,9 @@ void PWKAccountSettingsViewController::loadView() {
 void PWKAccountSettingsViewController::viewDidAppear(bool) { accountNicknameField->ChangeFocus(VL2Surface::TakeFocus); }
 
 void PWKAccountSettingsViewController::action() {
-    std::optional<platform::Currency> balance = platform::Currency();
-    if (!initialAmountField->Text().empty()) balance = platform::parseLocaleCurrency(initialAmountField->Text());
+    const auto balance = PWKEntrySheet::readAmount(initialAmountField->Text());
     if (!balance) {
-        platform::PlatformApplication::current().dialogs().showMessageBox(kNotANumberMessage);
+        platform::PlatformApplication::current().dialogs().showMessageBox(balance.problem);
         return;
     }
     account->setTitle(accountNicknameField->Text());

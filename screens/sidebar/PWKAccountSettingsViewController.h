@@ -15,7 +15,8 @@ class VL2TextField;
 //
 // "action" (OK) writes the name as typed (an empty name too) and the initial balance read in the user's locale
 // ("$1,000.50", "1000.5"; empty is 0), runs Storage::UpdateAccount and tells the delegate DidFinishMessage. A
-// balance that is no number says "Amount is not a number." and the sheet stays, with the account unchanged.
+// balance that is no number says "Amount is not a number." (past the largest amount "The amount is too large."; the
+// entry sheets' reading, PWKEntrySheet::readAmount) and the sheet stays, with the account unchanged.
 // "cancel" tells the delegate DidCancelMessage. The delegate (held weakly) is told only when it answers the name,
 // with the sheet as the one argument; the sheet never saves.
 class PWKAccountSettingsViewController : public VL2ViewController {

@@ -43,14 +43,23 @@ protected:
     std::shared_ptr<PWKSidebarController> sidebar;
 };
 
-// The balance is read in the user's locale; empty is 0; text that is no number is refused and the sheet stays.
+// The balance is read in the user's locale; empty is 0; text that is no number, or a number past the largest
+// amount, is refused and the sheet stays.
 TEST_F(AccountSettings, OkSavesTheNewAccountWithItsBalance) {
     struct Case {
         std::string balance;
         std::optional<double> stored;
+        std::string refusal = "Amount is not a number.";
     };
     const std::vector<Case> cases = {
-        {"100", 100.0}, {"$1,000.50", 1000.5}, {"", 0.0}, {"12.5", 12.5}, {"abc", std::nullopt}, {"12x", std::nullopt},
+        {"100", 100.0},
+        {"$1,000.50", 1000.5},
+        {"", 0.0},
+        {"12.5", 12.5},
+        {"abc", std::nullopt},
+        {"12x", std::nullopt},
+        {"99999999999999999", std::nullopt, "The amount is too large."},
+        {"-$922,337,203,685,478", std::nullopt, "The amount is too large."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.balance);
@@ -63,7 +72,7 @@ TEST_F(AccountSettings, OkSavesTheNewAccountWithItsBalance) {
         sheet->initialAmountField->setText(c.balance);
         sheet->actionButton->simulatePush();
         if (!c.stored) {
-            EXPECT_EQ(dialogs().messageBoxTexts(), std::vector<std::string>{"Amount is not a number."});
+            EXPECT_EQ(dialogs().messageBoxTexts(), std::vector<std::string>{c.refusal});
             EXPECT_EQ(sidebar->modalViewController(), sheet);
             sheet->cancelButton->simulatePush();
             EXPECT_EQ(accounts().size(), before);

@@ -135,6 +135,30 @@ TEST_F(CrashLog, AFailureInsideTheHandlerWritesTheRecordToStandardErrorAndEndsWi
     }
 }
 
+// A log file that cannot be written (a full disk; here a folder where the file should be) takes the log but not
+// the dialog: the user still hears of the failure and may contact support.
+TEST_F(CrashLog, ALogThatCannotBeWrittenStillShowsTheDialog) {
+    platform::files::createFolders(crashFolder() / "2024-03-07-091502.text");
+    for (platform::DialogResult answer : {platform::DialogResult::Action, platform::DialogResult::Cancel}) {
+        dialogs().answerMessageDialog(answer);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(crash(std::make_exception_ptr(OskeraStorage::StorageException("x"))));
+        std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(desktop.exitCode(), 1);
+        EXPECT_NE(said.find("the crash log cannot be written"), std::string::npos);
+        EXPECT_NE(said.find("Exception: OskeraStorage.StorageException\nMessage: x\nCode: 0\n"), std::string::npos);
+        ASSERT_FALSE(dialogs().shown().empty());
+        const auto& shown = dialogs().shown().back().message;
+        EXPECT_EQ(shown.message, "An OskeraStorage.StorageException error occurred that was not properly handled.");
+        EXPECT_EQ(shown.explanation.rfind("No crash log could be written (", 0), 0u) << shown.explanation;
+        EXPECT_EQ(shown.action.caption, "Contact Support");
+    }
+    EXPECT_EQ(dialogs().shown().size(), 2u);
+    // Contact Support opens the support page only: there is no log to show.
+    EXPECT_EQ(services().openedUrls(), std::vector<std::string>{"https://www.quenlo.com/support"});
+}
+
 // A log tells of paths and exception texts: it is the owner's alone whatever the umask, also a log of the same
 // second that an older version left readable by others.
 TEST(CrashLogFile, ALogIsReadableByItsOwnerOnly) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "domain/FetchSupport.h"
+#include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "tests/domain/DomainTestSupport.h"
 #include "viewkit/core/VL2NotificationCenter.h"
@@ -113,6 +116,78 @@ TEST_F(Controller, ContextAssignment) {
     empty->setObjectContext(nullptr);  // nothing set: nothing happens
     EXPECT_FALSE(empty->objectContext());
     EXPECT_THROW(empty->accounts(), platform::NilObjectException);
+}
+
+// A store that cannot grow past the pages it has, as on a full disk: SQLite answers SQLITE_FULL.
+TEST_F(Controller, AFullStoreRollsTheSaveBackSaysSoAndASaveAfterSpaceIsFreedSucceeds) {
+    std::vector<std::string> told;
+    controller->saveFailureReporter = [&told](const std::string& message) { told.push_back(message); };
+    auto account = makeAccount("Checking");
+    context->save();
+    auto& database = *coordinator->attachedDatabase();
+    ASSERT_TRUE(database.executeSQL("PRAGMA max_page_count = 1"));  // SQLite keeps the pages the file has
+    listener->names.clear();
+
+    account->setTitle("Renamed");
+    enter(account, day(2026, 12, 14), "-5", std::string(20000, 'x'));  // needs pages of its own
+    EXPECT_NO_THROW(context->save());
+
+    EXPECT_EQ(told, std::vector<std::string>{"The change could not be saved: the disk is full."});
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(listener->names, kBoth) << "the screens show the store again";
+    EXPECT_EQ(account->title(), "Checking");
+    EXPECT_TRUE(account->transactions().empty());
+
+    ASSERT_TRUE(database.executeSQL("PRAGMA max_page_count = 1073741823"));
+    enter(account, day(2026, 12, 14), "-5", std::string(20000, 'x'));
+    context->save();
+    EXPECT_EQ(told.size(), 1u);
+    openStore();
+    auto stored = Storage::detail::objectsOf<Account>(
+        context->executeFetchRequest(Storage::detail::requestFor(context, Account::kEntityName)));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->title(), "Checking");
+    EXPECT_EQ(stored[0]->transactions().size(), 1u);
+}
+
+// A failure that is no refusal of the store is a fault of the program: it reaches the saver, edits pending.
+TEST_F(Controller, OtherSaveFailuresStillReachTheSaver) {
+    std::vector<std::string> told;
+    controller->saveFailureReporter = [&told](const std::string& message) { told.push_back(message); };
+    const std::vector<std::exception_ptr> failures = {
+        std::make_exception_ptr(OskeraStorage::StorageException("constraint failed", 19)),
+        std::make_exception_ptr(OskeraStorage::StorageException("no code")),
+        std::make_exception_ptr(platform::NilObjectException("missing")),
+    };
+    for (const auto& failure : failures) {
+        const int64_t token = context->addWillSaveObserver(
+            [failure](const auto&, const auto&, const auto&, const auto&) { std::rethrow_exception(failure); });
+        makeAccount("Checking");
+        EXPECT_ANY_THROW(context->save());
+        EXPECT_TRUE(context->hasChanges());
+        context->removeWillSaveObserver(token);
+        context->rollback();
+    }
+    EXPECT_TRUE(told.empty());
+}
+
+TEST(StorageControllerSaveFailure, TheStoresRefusalsAreSaidInWords) {
+    struct Case {
+        int64_t code;
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {
+        {13, "The change could not be saved: the disk is full."},
+        {8, "The change could not be saved: the file is read-only."},
+        {8 | (1 << 8), "The change could not be saved: the file is read-only."},  // an extended code
+        {10 | (3 << 8), "The change could not be saved: the file could not be written."},
+        {5, "The change could not be saved: the file is in use by another program."},
+        {0, std::nullopt},
+        {1, std::nullopt},
+        {19, std::nullopt},
+        {-13, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PWKStorageController::saveFailureMessage(c.code), c.message) << c.code;
 }
 
 TEST_F(Controller, AccountsInTitleOrderPointingBack) {

@@ -5,6 +5,9 @@
 // and saved with short calls; a delegate that stands in for the register saves on finish, rolls back on cancel
 // and dismisses the sheet, as the register does.
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,9 +15,14 @@
 #include "persistence/ObjectContext.h"
 #include "persistence/SQLiteObjectStoreCoordinator.h"
 #include "platform/Date.h"
+#include "platform/LocaleDates.h"
 #include "platform/Sqlite.h"
 #include "tests/screens/RegisterTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "viewkit/controls/VL2DateField.h"
+#include "viewkit/theme/VL2Graphics.h"
+#include "viewkit/theme/VL2Theme.h"
+#include "viewkit/theme/Vorlen2Theme.h"
 
 namespace registertest {
 
@@ -121,5 +129,51 @@ private:
     std::shared_ptr<VL2ViewController> screen_;
     std::shared_ptr<OskeraStorage::ObjectContext> context_;
 };
+
+// The widest short date of the current locale in the font, found the long way: every day of two years (a leap
+// year among them) and every month's 28th from 2000 to 2099 are measured (once per locale format and font).
+inline int64_t widestShortDateWidth(const std::shared_ptr<VL2Font>& font) {
+    static std::map<std::string, int64_t> known;
+    const std::string key = platform::shortDateText(Date(2088, 11, 30)) + "|" + font->Name + "|" +
+                            std::to_string(font->Size) + (font->Bold ? "|bold" : "");
+    if (auto found = known.find(key); found != known.end()) return found->second;
+    VL2Graphics g;
+    g.setFont(font);
+    int64_t widest = 0;
+    auto measure = [&](const Date& date) { widest = std::max(widest, g.StringWidth(platform::shortDateText(date))); };
+    for (Date date(2027, 1, 1, 12); date.year() < 2029; date.setDay(date.day() + 1)) measure(date);
+    for (int year = 2000; year < 2100; ++year) {
+        for (int month = 1; month <= 12; ++month) measure(Date(year, month, 28, 12));
+    }
+    return known[key] = widest;
+}
+
+// Expects the widest short date, drawn after the text field's left margin of 3, to end before the date field's
+// calendar button, and the field to be no wider than that needs beyond its first width.
+inline void expectEveryShortDateFits(VL2DateField& field, int64_t firstWidth) {
+    const int64_t widest = widestShortDateWidth(Vorlen2Theme::CurrentTheme()->ControlFont);
+    const int64_t textEnd = int64_t(field.TextField->Left()) + 3 + widest;
+    EXPECT_LE(textEnd, int64_t(field.rightAccessoryView->Left()))
+        << "\"" << platform::shortDateText(Date(2026, 12, 15)) << "\" reaches the calendar button";
+    EXPECT_EQ(field.TextField->Left() + field.TextField->Width(), field.rightAccessoryView->Left() + 1)
+        << "the text field keeps its place beside the button";
+    if (field.Width() > firstWidth) {
+        EXPECT_LE(field.rightAccessoryView->Left() - textEnd, 5) << "widened more than needed";
+    }
+}
+
+// In the pinned locale and in de_DE (when installed): opens a sheet (`open` answers its date field), expects every
+// short date to fit the field, whose first width was firstWidth, and closes the sheet.
+inline void expectEveryShortDateFitsInEachLocale(const std::function<std::shared_ptr<VL2DateField>()>& open,
+                                                 int64_t firstWidth, const std::function<void()>& close) {
+    for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(name);
+        auto locale = platform::Locale::named(name);
+        if (!locale) continue;  // de_DE may be missing; the pinned locale is always there
+        platform::ScopedLocale scoped(locale);
+        expectEveryShortDateFits(*open(), firstWidth);
+        close();
+    }
+}
 
 }  // namespace registertest

@@ -19,6 +19,12 @@
 #       "Groceries", Tab, "12.5", Return, then Ctrl+Q: the store holds the withdrawal -12.50 dated and confirmed
 #       today, and the account's balance is 87.50.
 #
+#   register_smoke.sh fullstore PENWICK SQL_QUERY STORE_TOOL
+#       On a seeded store, penwick's files are limited to one byte (prlimit, as a full disk: writes fail): Ctrl+E,
+#       Tab, "ATM", Tab, "Groceries", Tab, "12.5", Return shows a message box saying the change could not be saved,
+#       and the window stays; with the limit lifted, Ctrl+E, Tab, "ATM", Tab, "Rent", Tab, "40", Return saves, and
+#       after Ctrl+Q the store holds the second withdrawal only.
+#
 # SQL_QUERY is the test-only SQLite reader (SqlQuery.cpp); the sqlite3 shell need not be installed. STORE_TOOL is the
 # test-only store tool (StoreTool.cpp). Status 77 means skipped (no display, no xdotool, or no ImageMagick import).
 set -u
@@ -149,6 +155,35 @@ withdrawal)
     expect_dump <<EOF
 account|Checking|87.50|1
 transaction|Checking|$today|ATM|Groceries|-12.50|-|$today||-|-
+EOF
+    ;;
+fullstore)
+    command -v prlimit >/dev/null || exit 77
+    seed <<<"account|Checking|100"
+    # A write past the limit fails instead of raising SIGXFSZ, which the program would die of.
+    trap '' XFSZ
+    start_penwick
+    prlimit --pid "$pid" --fsize=1: || exit 77
+    keys ctrl+e
+    wait_for_sheet
+    for text in ATM Groceries 12.5; do
+        xdotool key --clearmodifiers Tab
+        type_text "$text"
+    done
+    xdotool key --clearmodifiers Return
+    find_dialog
+    dismiss_dialog
+    wait_for_no_sheet
+    kill -0 "$pid" 2>/dev/null || fail "the window went with the failed save"
+    grep -q "crash log" "$work/stderr" && fail "the failed save reached the crash handler"
+    prlimit --pid "$pid" --fsize=unlimited: || fail "the limit could not be lifted"
+    keys ctrl+e
+    fill_sheet "" ATM Rent 40
+    quit_penwick
+    today="$(date +%F)"
+    expect_dump <<EOF
+account|Checking|60.00|1
+transaction|Checking|$today|ATM|Rent|-40.00|-|$today||-|-
 EOF
     ;;
 *) unknown_mode "$mode" ;;

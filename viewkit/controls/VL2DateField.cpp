@@ -8,6 +8,9 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
 #include "viewkit/controls/VL2CalendarPopupViewController.h"
+#include "viewkit/theme/VL2Graphics.h"
+#include "viewkit/theme/VL2Theme.h"
+#include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2OverlayView.h"
 
 namespace {
@@ -32,6 +35,37 @@ void VL2DateField::Created() {
     TextField->addKeyTarget(self, "=", IncrementDateMethod);
     TextField->addKeyTarget(self, "-", DecrementDateMethod);
     TextField->MeasuringText = platform::shortDateText(Date(2000, 10, 30));
+}
+
+// ---- Width ----
+
+std::string VL2DateField::widestShortDateText(const std::shared_ptr<VL2Font>& font) {
+    VL2Graphics g;
+    g.setFont(font);
+    std::string widest;
+    int64_t widestWidth = -1;
+    Date widestDate;
+    auto measure = [&](const Date& date) {
+        std::string text = platform::shortDateText(date);
+        const int64_t width = g.StringWidth(text);
+        if (width <= widestWidth) return;
+        widestWidth = width;
+        widest = std::move(text);
+        widestDate = date;
+    };
+    for (Date date(2028, 1, 1, 12, 0, 0); date.year() == 2028; date.setDay(date.day() + 1)) measure(date);
+    const int month = widestDate.month(), day = widestDate.day();
+    for (int year = 2000; year < 2100; ++year) {
+        if (Date(year, month, day, 12, 0, 0).month() == month) measure(Date(year, month, day, 12, 0, 0));
+    }
+    return widest;
+}
+
+void VL2DateField::fitShortDates() {
+    TextField->MeasuringText = widestShortDateText(Vorlen2Theme::CurrentTheme()->ControlFont);
+    // What the field spends beside its text field's text area: the calendar button and the margins.
+    const double needed = TextField->IntrinsicSize().Width + (Width() - TextField->Width());
+    if (needed > Width()) Resize(static_cast<int64_t>(std::ceil(needed)), Height(), /*refresh=*/false);
 }
 
 // ---- The date in the text ----

@@ -20,11 +20,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Date.h"
 #include "viewkit/controls/VL2ComboField.h"
 
 class VL2CalendarPopupViewController;
+class VL2Font;
 class VL2OverlayView;
 
 class VL2DateField : public VL2ComboField, public VL2ComboFieldDelegate {
@@ -40,6 +42,12 @@ public:
     // The parsed date a day later or earlier, written back; a beep when the text holds no date.
     virtual void incrementDate();
     virtual void decrementDate();
+    // The locale's widest short date in the font: every day of a leap year is measured, then the widest one's
+    // month and day in every year from 2000 to 2099.
+    static std::string widestShortDateText(const std::shared_ptr<VL2Font>& font);
+    // Widens the field, never narrowing it, so that the locale's widest short date in the control font fits the
+    // text area before the calendar button; the text field then measures on that date.
+    void fitShortDates();
     // Writes the chosen date and closes the popup the field opened.
     virtual void calendarPickerDidChooseDate(const std::shared_ptr<VL2CalendarPopupViewController>& popup,
                                              const platform::Date& date);

@@ -285,6 +285,12 @@ TEST_F(BatchChangeTest, ARejectedDateOrAmountWritesNothingAndTheWindowStays) {
         {"empty date ticked", &Batch::EditDate, &Batch::OptionDate, "", true, {"Invalid Date."}},
         {"date unticked", &Batch::EditDate, &Batch::OptionDate, "abc", false, {}},
         {"amount ticked", &Batch::EditAmount, &Batch::OptionAmount, "12abc", true, {"Amount is not a number."}},
+        {"huge amount ticked",
+         &Batch::EditAmount,
+         &Batch::OptionAmount,
+         "99999999999999999",
+         true,
+         {"The amount is too large."}},
         {"amount unticked", &Batch::EditAmount, &Batch::OptionAmount, "12abc", false, {}},
     };
     std::vector<TransactionPtr> rows{enter(checking, Date(2026, 12, 1), "-25.00", "Lunch"),

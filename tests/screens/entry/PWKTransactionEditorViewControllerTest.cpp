@@ -147,6 +147,7 @@ TEST_F(TransactionEditorTest, BadInputWritesNothingAndTheSheetStays) {
     const Case cases[] = {
         {"abc", "12.5", Editor::kBadDateMessage},
         {"12/14/2026", "12x", "Amount is not a number."},
+        {"12/14/2026", "99999999999999999", "The amount is too large."},
     };
     auto stored = enter(checking, Date(2026, 12, 1, 12), "-7.00", "Coffee");
     for (const auto& c : cases) {
@@ -166,7 +167,13 @@ TEST_F(TransactionEditorTest, BadInputWritesNothingAndTheSheetStays) {
         EXPECT_EQ(screen->modalViewController(), nullptr);
     }
     EXPECT_EQ(delegate->finished, 0);
-    EXPECT_EQ(delegate->cancelled, 2);
+    EXPECT_EQ(delegate->cancelled, int(std::size(cases)));
+}
+
+// The date field is wide enough for every date of the locale's short form ("12/15/2026", "15.12.2026").
+TEST_F(TransactionEditorTest, EveryShortDateClearsTheCalendarButton) {
+    expectEveryShortDateFitsInEachLocale([&] { return open(newTransaction(checking), /*isDeposit=*/false)->dateField; },
+                                         123, [&] { press(platform::keysym::kEscape); });
 }
 
 TEST_F(TransactionEditorTest, CancellingANewTransactionLeavesNothing) {

@@ -120,6 +120,7 @@ TEST_F(TransferEditorTest, BadInputCreatesNothing) {
     const Case cases[] = {
         {"abc", "25", true, Editor::kBadDateMessage},
         {"12/14/2026", "twenty", true, "Amount is not a number."},
+        {"12/14/2026", "$1,000,000,000,000,000", true, "The amount is too large."},
         {"12/14/2026", "25", false, Editor::kNoOtherAccountMessage},
     };
     for (const auto& c : cases) {
@@ -136,8 +137,14 @@ TEST_F(TransferEditorTest, BadInputCreatesNothing) {
         press(platform::keysym::kEscape);
         EXPECT_EQ(screen->modalViewController(), nullptr);
     }
-    EXPECT_EQ(delegate->cancelled, 3);
+    EXPECT_EQ(delegate->cancelled, int(std::size(cases)));
     EXPECT_TRUE(checking->transactions().empty());
+}
+
+// The date field is wide enough for every date of the locale's short form ("12/15/2026", "15.12.2026").
+TEST_F(TransferEditorTest, EveryShortDateClearsTheCalendarButton) {
+    expectEveryShortDateFitsInEachLocale([&] { return open()->dateField; }, 100,
+                                         [&] { press(platform::keysym::kEscape); });
 }
 
 TEST_F(TransferEditorTest, OneAccountIsRefused) {

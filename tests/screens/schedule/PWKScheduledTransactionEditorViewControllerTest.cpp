@@ -123,6 +123,12 @@ TEST_F(ScheduleEditorTest, NewDepositScheduleOpensWithItsDefaults) {
 }
 
 // What the rules store, then how the stored schedule shows again.
+// The date field is wide enough for every date of the locale's short form ("12/15/2026", "15.12.2026").
+TEST_F(ScheduleEditorTest, EveryShortDateClearsTheCalendarButton) {
+    expectEveryShortDateFitsInEachLocale([&] { return open(newSchedule())->dateField; }, 123,
+                                         [&] { press(platform::keysym::kEscape); });
+}
+
 TEST_F(ScheduleEditorTest, RulesRoundTrip) {
     struct Case {
         const char* name;
@@ -261,6 +267,7 @@ TEST_F(ScheduleEditorTest, BadInputWritesNothing) {
     const Case cases[] = {
         {Transaction::Withdrawal, "abc", "5", Editor::kBadDateMessage},
         {Transaction::Withdrawal, "12/20/2026", "5x", "Amount is not a number."},
+        {Transaction::Withdrawal, "12/20/2026", "99999999999999999", "The amount is too large."},
         {Transaction::Transfer, "12/20/2026", "5", Editor::kNoOtherAccountMessage},
     };
     for (const auto& c : cases) {
