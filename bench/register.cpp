@@ -10,7 +10,11 @@
 //   (c) one posted tick in reconcile mode (a click on the top row's check box, which saves and refills the
 //       register) with its repaint, and a refill with 1,000 rows selected against one with none (the selection is
 //       found again by identity).
-// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", the tick's time, the objects the store
+//   (d) save: one new withdrawal entered through the transaction editor (New Withdrawal, the type, description and
+//       amount typed, then Return, which saves) with the repaint of the register, against one plain SQLite INSERT
+//       and commit on a copy of the store; and the same save on a store of 1,000 transactions against this one.
+// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", "ratio save", "ratio save_scaling",
+// the tick's time, the objects the store
 // context holds after an open (counter "objects") and after the scrolling, and the peak memory of the process. The
 // store is built once per run in a temporary folder, by a child process through the store's own code, so the peak
 // memory is the register's.
@@ -40,6 +44,7 @@
 #include "platform/LocaleDates.h"
 #include "platform/canvas/Fonts.h"
 #include "platform/headless/Headless.h"
+#include "platform/ui/Keys.h"
 #include "screens/register/PWKAccountInformationViewController.h"
 #include "screens/register/PWKAccountViewController.h"
 #include "screens/register/PWKTransactionRowView.h"
@@ -81,10 +86,10 @@ struct Fixture {
     int64_t visibleRows = 0;
 };
 
-// Transaction i of the ten years up to yesterday, in date order: about 27 a day; every fifteenth a deposit,
-// every 97th unconfirmed, everything older than 45 days posted.
-void enterSample(const std::shared_ptr<Account>& account, const Date& first, int i) {
-    const Date date = first.addingDays(int64_t(i) * 3652 / kTransactions).noon();
+// Transaction i of `count` over the ten years up to yesterday, in date order (about 27 a day for 100,000); every
+// fifteenth a deposit, every 97th unconfirmed, everything older than 45 days posted.
+void enterSample(const std::shared_ptr<Account>& account, const Date& first, int i, int count) {
+    const Date date = first.addingDays(int64_t(i) * 3652 / count).noon();
     const bool deposit = i % 15 == 0;
     Storage::TransactionValues values{.eventDate = date,
                                       .amount = deposit ? Currency::fromInteger(1500 + i % 7 * 100)
@@ -99,9 +104,10 @@ void enterSample(const std::shared_ptr<Account>& account, const Date& first, int
     Storage::enterTransaction(account, values);
 }
 
-// Runs in a child process: the settings table and the store as the program makes them, one account of
-// kTransactions appended in date order (each placed at the end of the chain) and one save.
-[[noreturn]] void buildStore(const std::filesystem::path& dataFolder, const std::filesystem::path& storeFile) {
+// Runs in a child process: the settings table and the store as the program makes them, one account of `count`
+// transactions appended in date order (each placed at the end of the chain) and one save.
+[[noreturn]] void buildStore(const std::filesystem::path& dataFolder, const std::filesystem::path& storeFile,
+                             int count) {
     int status = 1;
     try {
         App().openSettingsInFolder(dataFolder);
@@ -112,7 +118,7 @@ void enterSample(const std::shared_ptr<Account>& account, const Date& first, int
         account->setViewScope(Account::AllDates);
         Storage::UpdateAccount(account);
         const Date first = Date::now().addingDays(-3653);
-        for (int i = 0; i < kTransactions; ++i) enterSample(account, first, i);
+        for (int i = 0; i < count; ++i) enterSample(account, first, i, count);
         context->save();
         App().settings()->setIntegerValue(PWKWindowController::kLastAccountKey, account->objectID());
         App().settings()->setBooleanValue(PWKAccountViewController::DefaultSortAscendingKey, false);
@@ -124,7 +130,7 @@ void enterSample(const std::shared_ptr<Account>& account, const Date& first, int
     _exit(status);
 }
 
-Fixture makeFixture() {
+Fixture makeFixture(int count = kTransactions) {
     Fixture f;
     char folder[] = "/tmp/penwick-bench-register-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
@@ -135,12 +141,12 @@ Fixture makeFixture() {
     f.storeFile = dataFolder / PenwickApplication::kStoreFolderName / PWKApplicationState::kStoreFileName;
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child == 0) buildStore(dataFolder, f.storeFile);
+    if (child == 0) buildStore(dataFolder, f.storeFile, count);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::abort();
     }
-    std::printf("store of %d transactions built in %.1f s\n", kTransactions,
+    std::printf("store of %d transactions built in %.1f s\n", count,
                 seconds(std::chrono::steady_clock::now() - started));
     sqlite3* db = nullptr;
     sqlite3_open_v2(f.storeFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -163,7 +169,9 @@ Fixture& fixture() {
 // One run of the program on the headless desktop, from the opening event to the end of the first paint.
 class Session {
 public:
-    Session() : fixture_(fixture()) {
+    // The program on the store of the fixture, whose home becomes $XDG_DATA_HOME.
+    explicit Session(const Fixture& onStore = fixture()) : fixture_(onStore) {
+        setenv("XDG_DATA_HOME", fixture_.home.c_str(), 1);
         App().setSettings(nullptr);
         App().setStorageFolder({});
         application_ = platform::make<PenwickApplication>();
@@ -345,8 +353,12 @@ BENCHMARK(OpenPlain)->Iterations(10)->Unit(benchmark::kMillisecond);
 // ---- (b) scroll and (c) tick, on one open register ----
 
 // The register that (b) and (c) use, opened after the open runs (only one program may hold the store).
-std::unique_ptr<Session>& shownRegister() {
+std::unique_ptr<Session>& shownRegisterSlot() {
     static std::unique_ptr<Session> session;
+    return session;
+}
+std::unique_ptr<Session>& shownRegister() {
+    std::unique_ptr<Session>& session = shownRegisterSlot();
     if (!session) {
         session = std::make_unique<Session>();
         session->open();
@@ -553,9 +565,120 @@ void RefillWithSelection(benchmark::State& state) {
 }
 BENCHMARK(RefillWithSelection)->Arg(0)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// ---- (d) save ----
+
+constexpr int kSmallStore = 1000;
+constexpr int kSaves = 20;
+
+bool smallStoreBuilt = false;
+
+// The store of 1,000 transactions, built once in a home of its own.
+Fixture& smallFixture() {
+    static Fixture shared = makeFixture(kSmallStore);
+    smallStoreBuilt = true;
+    return shared;
+}
+
+// The withdrawals saved and the rows the registers showed after them.
+struct SaveCounts {
+    int64_t saves = 0;
+    int64_t patches = 0;
+} saveCounts;
+
+// One withdrawal through the editor, timed from Return (which checks the fields, places the transaction, saves and
+// updates the register) to the end of the repaint. The typing before it is not timed.
+void enterWithdrawal(Session& session, benchmark::State& state) {
+    auto& accountRegister = session.accountRegister();
+    auto& window = *session.headless;
+    accountRegister.newWithdrawal();
+    window.paintInvalidated();
+    window.pressKey(platform::keysym::kTab);
+    window.typeText("ATM");
+    window.pressKey(platform::keysym::kTab);
+    window.typeText("Groceries");
+    window.pressKey(platform::keysym::kTab);
+    window.typeText("12.5");
+    const auto started = std::chrono::steady_clock::now();
+    window.pressKey(platform::keysym::kReturn);
+    window.paintInvalidated();
+    state.SetIterationTime(seconds(std::chrono::steady_clock::now() - started));
+    if (accountRegister.modalViewController() || accountRegister.account->context()->hasChanges()) {
+        state.SkipWithError("The editor did not save the withdrawal.");
+    }
+}
+
+void SaveWithdrawal(benchmark::State& state) {
+    // Only one program runs at a time: the register of (b) and (c) is closed first.
+    shownRegisterSlot().reset();
+    Session session(state.range(0) == kSmallStore ? smallFixture() : fixture());
+    session.open();
+    session.settle();
+    session.headless->paint();
+    auto& accountRegister = session.accountRegister();
+    const int64_t patches = accountRegister.patchCount();
+    const size_t rows = accountRegister.transactionCache.size();
+    for (auto _ : state) enterWithdrawal(session, state);
+    if (accountRegister.transactionCache.size() != rows + size_t(state.iterations())) {
+        state.SkipWithError("The register did not show the new rows.");
+    }
+    saveCounts.saves += int64_t(state.iterations());
+    saveCounts.patches += accountRegister.patchCount() - patches;
+}
+BENCHMARK(SaveWithdrawal)
+    ->Arg(kTransactions)
+    ->Arg(kSmallStore)
+    ->UseManualTime()
+    ->Iterations(kSaves)
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline of (d): one row inserted and committed with plain SQLite, on a copy of the 100,000 store.
+void SavePlain(benchmark::State& state) {
+    const std::filesystem::path copy = fixture().home / "plain-copy.sqlite";
+    std::filesystem::copy_file(fixture().storeFile, copy, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "INSERT INTO z_transaction (z_account_id, z_eventdate, z_confirmdate, z_amount, z_balance, "
+                           "z_type, z_description, z_sortorder) VALUES (?, ?, ?, -12.5, 0, 'ATM', 'Groceries', ?)",
+                           -1, &insert, nullptr) != SQLITE_OK) {
+        std::abort();
+    }
+    const std::string today = Date::now().noon().sqlDateTime();
+    int64_t sortOrder = kTransactions;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(insert, 1, fixture().accountID);
+        sqlite3_bind_text(insert, 2, today.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, today.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 4, sortOrder++);
+        if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+        sqlite3_reset(insert);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    std::filesystem::remove(copy);
+}
+BENCHMARK(SavePlain)->Iterations(kSaves)->Unit(benchmark::kMillisecond);
+
+void reportSaveRatios() {
+    const std::string save =
+        "SaveWithdrawal/" + std::to_string(kTransactions) + "/iterations:" + std::to_string(kSaves) + "/manual_time";
+    const std::string small =
+        "SaveWithdrawal/" + std::to_string(kSmallStore) + "/iterations:" + std::to_string(kSaves) + "/manual_time";
+    bench::reportTimeRatio("save", save, "SavePlain/iterations:" + std::to_string(kSaves));
+    bench::reportTimeRatio("save_scaling", save, small);
+    std::printf("saves patched in the register: %lld of %lld\n", static_cast<long long>(saveCounts.patches),
+                static_cast<long long>(saveCounts.saves));
+    std::error_code ignored;
+    if (smallStoreBuilt) std::filesystem::remove_all(smallFixture().home, ignored);
+}
+
 }  // namespace
 
 void bench::computeRatios() {
+    reportSaveRatios();
     reportTimeRatio("open", "OpenRegister/iterations:10/manual_time", "OpenPlain/iterations:10");
     reportTimeRatio("scroll", "ScrollRegister/iterations:8/manual_time", "ScrollBare/iterations:8");
     std::printf("posted_tick_ms %.2f\n", meanNanoseconds("PostedTick/iterations:10") / 1e6);
@@ -565,7 +688,7 @@ void bench::computeRatios() {
     std::printf("rows shown at the first paint: %lld\n", static_cast<long long>(fixture().visibleRows));
     std::printf("objects in the store context after the scrolling: %lld\n",
                 static_cast<long long>(objectsAfterScrolling));
-    shownRegister().reset();
+    shownRegisterSlot().reset();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);

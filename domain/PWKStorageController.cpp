@@ -88,17 +88,25 @@ bool PWKStorageController::objectContextDidFailToSave(const std::shared_ptr<Oske
 }
 
 void PWKStorageController::objectContextWillSave(const std::shared_ptr<OskeraStorage::ObjectContext>&,
-                                                 const OskeraStorage::ObjectContext::ObjectList&,
-                                                 const OskeraStorage::ObjectContext::ObjectList&,
-                                                 const OskeraStorage::ObjectContext::ObjectList&) {}
+                                                 const OskeraStorage::ObjectContext::ObjectList& inserted,
+                                                 const OskeraStorage::ObjectContext::ObjectList& changed,
+                                                 const OskeraStorage::ObjectContext::ObjectList& deleted) {
+    pendingChanges_ = std::make_shared<const PWKSavedChanges>(inserted, changed, deleted);
+}
 
 void PWKStorageController::objectContextDidSave(const std::shared_ptr<OskeraStorage::ObjectContext>&) {
     // The number of the save whose posts enclose these is restored afterwards, also when an observer throws.
     struct Announcing {
         int64_t& current;
         const int64_t enclosing;
-        ~Announcing() { current = enclosing; }
-    } announcing{announcedSave_, std::exchange(announcedSave_, ++savesAnnounced_)};
+        std::shared_ptr<const PWKSavedChanges>& changes;
+        std::shared_ptr<const PWKSavedChanges> enclosingChanges;
+        ~Announcing() {
+            current = enclosing;
+            changes = std::move(enclosingChanges);
+        }
+    } announcing{announcedSave_, std::exchange(announcedSave_, ++savesAnnounced_), announcedChanges_,
+                 std::exchange(announcedChanges_, std::exchange(pendingChanges_, nullptr))};
     auto centre = VL2NotificationCenter::defaultNotificationCenter();
     centre->postNotification(kTransactionUpdateFinished);
     centre->postNotification(kAccountUpdateFinished);

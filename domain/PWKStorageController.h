@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/PhraseList.h"
+#include "domain/SavedChanges.h"
 #include "domain/Settings.h"
 #include "domain/StorageEntities.h"
 #include "persistence/ObjectContext.h"
@@ -20,7 +21,9 @@
 // screens: after each commit, also of a save that wrote nothing, it posts kTransactionUpdateFinished and then
 // kAccountUpdateFinished on the default notification centre, synchronously, with no sender and no user information.
 // While the two are posted, announcedSave() numbers the save, so that an observer of both can tell that the second
-// belongs to the save whose first it has handled already. It lists the accounts, posts due schedules, computes balances
+// belongs to the save whose first it has handled already, and announcedChanges() tells what the save did to the
+// transactions (taken from the lists the context hands its will-save observers), so that a screen can patch what it
+// shows instead of querying it again. Saves are numbered in the order they were committed. It lists the accounts, posts due schedules, computes balances
 // and hands out the settings wrappers. Answers no action name. Create with platform::make, then assign objectContext
 // once and DescriptionFilter.
 //
@@ -86,6 +89,11 @@ public:
     // The save whose notifications are being posted: a number no other save of this controller had, or 0
     // outside the posts. A save made by an observer during the posts has its own number until its posts end.
     int64_t announcedSave() const { return announcedSave_; }
+    // The number of the last save whose posts began; 0 before the first. What a screen that queried the store just
+    // now has seen.
+    int64_t lastSave() const { return savesAnnounced_; }
+    // What the save being announced did to the transactions; null outside the posts.
+    std::shared_ptr<const PWKSavedChanges> announcedChanges() const { return announcedChanges_; }
 
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>& object,
                                 const std::shared_ptr<platform::Dictionary>& change) override {}
@@ -98,5 +106,8 @@ private:
     int64_t didSaveObserverToken_ = 0;
     int64_t announcedSave_ = 0;
     int64_t savesAnnounced_ = 0;
+    // Taken by the will-save observer for the save under way; handed to announcedChanges_ by its did-save.
+    std::shared_ptr<const PWKSavedChanges> pendingChanges_;
+    std::shared_ptr<const PWKSavedChanges> announcedChanges_;
     std::shared_ptr<PWKPreferences> preferences_;
 };

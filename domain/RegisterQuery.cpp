@@ -20,19 +20,46 @@ std::shared_ptr<PWKDateRange> PWKDateRange::dateRangeWithSpecialType(int64_t spe
     return range;
 }
 
+bool PWKTransactionRequest::asksSameAs(const PWKTransactionRequest& other) const {
+    auto sameDay = [](const std::optional<platform::Date>& a, const std::optional<platform::Date>& b) {
+        return a.has_value() == b.has_value() && (!a || a->sqlDate() == b->sqlDate());
+    };
+    auto sameRange = [&](const std::shared_ptr<PWKDateRange>& a, const std::shared_ptr<PWKDateRange>& b) {
+        if (!a || !b) return !a && !b;
+        return a->specialType == b->specialType && sameDay(a->fromDate, b->fromDate) && sameDay(a->toDate, b->toDate);
+    };
+    return ascending == other.ascending && sameRange(dateRange, other.dateRange) &&
+           searchPhrase == other.searchPhrase && sortBy == other.sortBy && viewFilter == other.viewFilter;
+}
+
 namespace Storage {
 
 namespace {
 
+// The most object IDs one restricted query binds; older SQLite builds take at most 999 values in a statement.
+constexpr size_t kMostRestrictedIDs = 500;
+
 // The fetch of the request's rows, or null for the range of no dates (no rows at all).
 std::shared_ptr<OskeraStorage::FetchRequest> fetchForAccountWithRequest(
     const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::shared_ptr<Account>& account,
-    const std::shared_ptr<PWKTransactionRequest>& request) {
+    const std::shared_ptr<PWKTransactionRequest>& request, const std::vector<int64_t>* onlyIDs = nullptr) {
     platform::require(request, "No transaction request given.");
     auto fetch = detail::requestFor(context, Transaction::kEntityName);
 
     detail::Conditions conditions;
     conditions.add("account = ?", Variant(account));
+    if (onlyIDs) {
+        if (onlyIDs->size() > kMostRestrictedIDs) {
+            throw platform::OutOfBoundsException("Too many object IDs for one restricted register query.");
+        }
+        const auto& idAttribute = platform::require(fetch->entity->objectIDAttribute, "The entity has no object ID.");
+        std::string clause = idAttribute->name + " IN ( ";
+        for (size_t i = 0; i < onlyIDs->size(); ++i) {
+            clause += i ? ", ?" : "?";
+            conditions.addValue(Variant((*onlyIDs)[i]));
+        }
+        conditions.add(clause + " )");
+    }
 
     if (const auto& range = request->dateRange) {
         if (range->specialType == PWKDateRange::NoDates) return nullptr;
@@ -96,6 +123,16 @@ std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<A
                                                          const std::shared_ptr<PWKTransactionRequest>& request) {
     auto context = detail::contextOf(account);
     auto fetch = fetchForAccountWithRequest(context, account, request);
+    if (!fetch) return {};
+    return context->objectIDsForFetchRequest(fetch);
+}
+
+std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                         const std::shared_ptr<PWKTransactionRequest>& request,
+                                                         const std::vector<int64_t>& onlyIDs) {
+    if (onlyIDs.empty()) return {};
+    auto context = detail::contextOf(account);
+    auto fetch = fetchForAccountWithRequest(context, account, request, &onlyIDs);
     if (!fetch) return {};
     return context->objectIDsForFetchRequest(fetch);
 }

@@ -50,6 +50,10 @@ public:
     std::vector<std::string> sortBy;
     // A Storage::Account::FilterMode: 1 posted only, 2 unposted only, anything else both.
     int64_t viewFilter = 0;
+
+    // Whether the other request asks for the same rows in the same order: the same days (the time of day never
+    // counts), filter, phrase, sort keys and direction.
+    bool asksSameAs(const PWKTransactionRequest& other) const;
 };
 
 namespace Storage {
@@ -62,6 +66,11 @@ std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
 // (ObjectContext::objectWithObjectID).
 std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<Account>& account,
                                                          const std::shared_ptr<PWKTransactionRequest>& request);
+// The same for only those of the account's transactions whose object IDs are given (at most 500), in the same
+// order: which of some transactions the request shows.
+std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                         const std::shared_ptr<PWKTransactionRequest>& request,
+                                                         const std::vector<int64_t>& onlyIDs);
 // The sum of the amounts of the same rows, added up by the store; zero for none.
 platform::Currency amountSumForAccountWithRequest(const std::shared_ptr<Account>& account,
                                                   const std::shared_ptr<PWKTransactionRequest>& request);

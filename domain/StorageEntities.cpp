@@ -142,6 +142,22 @@ STORED_VALUE(Transaction, ToOneKind<ScheduledTransaction>, scheduledTransaction,
 STORED_VALUE(Transaction, ToOneKind<Account>, firstInAccount, setFirstInAccount, kFirstInAccount)
 STORED_VALUE(Transaction, ToOneKind<Account>, lastInAccount, setLastInAccount, kLastInAccount)
 
+std::optional<Transaction::StoredFigures> Transaction::storedFigures() const {
+    // A fault's committed values hold its object ID alone; a new transaction has none.
+    if (!committedValues || committedValues->size() <= 1) return std::nullopt;
+    const OskeraStorage::ValueMap& stored = *committedValues;
+    auto value = [&stored](const std::string& key) { return stored.value(key); };
+    StoredFigures figures;
+    // A to-one relationship is stored as the object ID of its destination.
+    figures.accountID = IntegerKind::read(value(kAccount), kAccount);
+    figures.amount = CurrencyKind::read(value(kAmount), kAmount);
+    figures.sortOrder = IntegerKind::read(value(kSortOrder), kSortOrder);
+    figures.confirmed = DayDateKind::read(value(kConfirmDate), kConfirmDate).has_value();
+    figures.posted = DayDateKind::read(value(kPostedDate), kPostedDate).has_value();
+    figures.voided = DayDateKind::read(value(kVoidDate), kVoidDate).has_value();
+    return figures;
+}
+
 // ---- ScheduledTransaction ----
 
 std::shared_ptr<OskeraStorage::StorageObject> ScheduledTransaction::allocate() {

@@ -151,6 +151,20 @@ public:
     void setFirstInAccount(const std::shared_ptr<Account>& value);
     std::shared_ptr<Account> lastInAccount();
     void setLastInAccount(const std::shared_ptr<Account>& value);
+
+    // What the store holds of the transaction's account, amount, position and marks, before the unsaved
+    // changes: the figures a save is about to replace. None for a transaction that was never stored and for one
+    // whose row was never read (a fault), whose figures only the store knows.
+    struct StoredFigures {
+        // The account's object ID; 0 for none.
+        int64_t accountID = 0;
+        platform::Currency amount;
+        int64_t sortOrder = 0;
+        bool confirmed = false;
+        bool posted = false;
+        bool voided = false;
+    };
+    std::optional<StoredFigures> storedFigures() const;
 };
 
 class ScheduledTransaction : public OskeraStorage::StorageObject {

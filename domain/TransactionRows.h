@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domain/RegisterQuery.h"
+#include "domain/SavedChanges.h"
 #include "domain/StorageEntities.h"
 #include "platform/Currency.h"
 
@@ -36,6 +37,8 @@ public:
     std::optional<int64_t> rowOfObjectID(int64_t objectID) const;
     // Every amount of the rows, void and unconfirmed ones too.
     platform::Currency amountSum() const { return sum_; }
+    // The object context the rows were made in; null once it is gone.
+    std::shared_ptr<OskeraStorage::ObjectContext> context() const { return context_.lock(); }
 
 private:
     std::weak_ptr<OskeraStorage::ObjectContext> context_;
@@ -52,5 +55,17 @@ namespace Storage {
 // once for the IDs and once for the sum. NilObjectException for a missing account, request or context.
 PWKTransactionRows transactionRowsForAccountWithRequest(const std::shared_ptr<Account>& account,
                                                         const std::shared_ptr<PWKTransactionRequest>& request);
+
+// The rows the request gives after a save, made from the rows it gave before the save and the account's part of
+// the save: the rows that went are taken out, those that moved are put back where their request places them, and
+// the sum follows. The result equals transactionRowsForAccountWithRequest on the saved store, as long as the rows
+// given are what the request gave just before the save. Queries only the moved transactions, and reads the
+// positions of about log2(rows) others. nullopt, with nothing done, when the change is too large to patch, or when
+// rows move under a request that sorts by other keys than the register order (the store orders equal keys).
+// NilObjectException for a missing account or request.
+std::optional<PWKTransactionRows> patchedTransactionRows(const PWKTransactionRows& rows,
+                                                         const std::shared_ptr<Account>& account,
+                                                         const std::shared_ptr<PWKTransactionRequest>& request,
+                                                         const PWKSavedChanges::AccountChange& change);
 
 }  // namespace Storage

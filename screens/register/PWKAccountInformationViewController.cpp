@@ -70,6 +70,26 @@ void PWKAccountInformationViewController::loadView() {
 
 void PWKAccountInformationViewController::reloadBalances() {
     auto controller = storageController();
+    PWKSavedChanges::Sums sums;
+    sums.outstanding = controller->accountBalance(account, PWKStorageController::Outstanding);
+    sums.reconciled = controller->accountBalance(account, PWKStorageController::Reconciled) - account->initialBalance();
+    sums.scheduled = controller->accountBalance(account, PWKStorageController::Scheduled);
+    sumsAsOf_ = controller->lastSave();
+    showBalances(sums);
+}
+
+void PWKAccountInformationViewController::applySavedChange(int64_t save, const PWKSavedChanges::AccountChange& change) {
+    if (sumsAsOf_ && *sumsAsOf_ >= save) return;
+    if (change.tooLarge || !sumsAsOf_ || *sumsAsOf_ != save - 1) return reloadBalances();
+    PWKSavedChanges::Sums sums = sums_;
+    sums += change.sums;
+    sumsAsOf_ = save;
+    showBalances(sums);
+}
+
+void PWKAccountInformationViewController::showBalances(const PWKSavedChanges::Sums& sums) {
+    sums_ = sums;
+    auto controller = storageController();
     const Currency today = controller->accountBalance(account, PWKStorageController::AsOfToday);
     const Currency current = controller->accountBalance(account, PWKStorageController::Current);
     viewBar->TitleLabel->setText("Balance: " + Storage::FormattedString(current));
@@ -84,9 +104,9 @@ void PWKAccountInformationViewController::reloadBalances() {
                                     Storage::FormattedString(counted->balance()));
         }
     }
-    const Currency outstanding = controller->accountBalance(account, PWKStorageController::Outstanding);
-    const Currency reconciled = controller->accountBalance(account, PWKStorageController::Reconciled);
-    const Currency scheduled = controller->accountBalance(account, PWKStorageController::Scheduled);
+    const Currency outstanding = sums.outstanding;
+    const Currency reconciled = account->initialBalance() + sums.reconciled;
+    const Currency scheduled = sums.scheduled;
     if (reconciled == current) {
         outstandingBalanceLabel->setText("");
         reconciledBalanceLabel->setText("");

@@ -164,9 +164,41 @@ int64_t announcedSaveOf(const std::shared_ptr<Account>& account) {
 }  // namespace
 
 void PWKAccountViewController::didFinishUpdateTransaction(const std::shared_ptr<VL2Notification>&) {
-    refreshTransactionTable();
-    informationController->reloadBalances();
+    if (postingOwnUpdate_) return;
+    if (!patchFromAnnouncedSave()) {
+        refreshTransactionTable();
+        informationController->reloadBalances();
+    }
     refilledForSave_ = announcedSaveOf(account);
+}
+
+bool PWKAccountViewController::patchFromAnnouncedSave() {
+    auto controller = account ? account->storageController() : nullptr;
+    const int64_t save = controller ? controller->announcedSave() : 0;
+    auto changes = controller ? controller->announcedChanges() : nullptr;
+    if (!changes || save == 0 || !rowsAsOf_ || !rowsRequest_) return false;
+    // Rows made during the save's own posts (a refill for a save made inside them) show it already.
+    if (*rowsAsOf_ >= save) return true;
+    if (*rowsAsOf_ != save - 1) return false;
+    auto request = currentRequest();
+    if (!request->asksSameAs(*rowsRequest_)) return false;
+    const PWKSavedChanges::AccountChange change = changes->forAccount(account);
+    auto rows = Storage::patchedTransactionRows(transactionCache, account, request, change);
+    if (!rows) return false;
+    ++refillCount_;
+    ++patchCount_;
+    std::vector<int64_t> selected = takeSelection();
+    rowsRequest_ = request;
+    rowsAsOf_ = save;
+    showRows(std::move(*rows), selected);
+    informationController->applySavedChange(save, change);
+    return true;
+}
+
+bool PWKAccountViewController::rowsAreCurrent() {
+    auto controller = account ? account->storageController() : nullptr;
+    return controller && rowsAsOf_ && *rowsAsOf_ == controller->lastSave() && rowsRequest_ &&
+           currentRequest()->asksSameAs(*rowsRequest_);
 }
 
 void PWKAccountViewController::didFinishUpdateAccount(const std::shared_ptr<VL2Notification>& notification) {
@@ -205,18 +237,7 @@ void PWKAccountViewController::saveChanges() {
 
 // ---- rows ----
 
-void PWKAccountViewController::refreshTransactionTable() {
-    // The selected transactions by object ID, in selection order.
-    ++refillCount_;
-    std::vector<int64_t> selected;
-    for (const auto& path : mainList->indexPathsForSelectedRows()) {
-        const int64_t row = VL2ListViewIndexPathCategory::row(path);
-        if (VL2ListViewIndexPathCategory::section(path) == 0 && row >= 0 && row < int64_t(transactionCache.size())) {
-            selected.push_back(transactionCache.objectIDAt(size_t(row)));
-        }
-    }
-    while (auto path = mainList->indexPathForSelectedRow()) mainList->deselectRowAtIndexPath(path);
-
+std::shared_ptr<PWKTransactionRequest> PWKAccountViewController::currentRequest() {
     auto request = platform::make<PWKTransactionRequest>();
     request->dateRange = informationController->viewBar->dateRange();
     request->searchPhrase = searchField->Text();
@@ -232,24 +253,54 @@ void PWKAccountViewController::refreshTransactionTable() {
             request->sortBy.push_back(cell->identifier);
         }
     }
-    transactionCache = Storage::transactionRowsForAccountWithRequest(account, request);
-    mainList->reload();
+    return request;
+}
 
-    if (!selected.empty()) {
-        // One pass over the new rows finds every remembered transaction that is still shown.
-        std::unordered_map<int64_t, int64_t> rowOf;
-        for (int64_t id : selected) rowOf.emplace(id, -1);
-        for (size_t row = 0; row < transactionCache.size(); ++row) {
-            auto found = rowOf.find(transactionCache.objectIDAt(row));
-            if (found != rowOf.end() && found->second < 0) found->second = int64_t(row);
+std::vector<int64_t> PWKAccountViewController::takeSelection() {
+    std::vector<int64_t> selected;
+    for (const auto& path : mainList->indexPathsForSelectedRows()) {
+        const int64_t row = VL2ListViewIndexPathCategory::row(path);
+        if (VL2ListViewIndexPathCategory::section(path) == 0 && row >= 0 && row < int64_t(transactionCache.size())) {
+            selected.push_back(transactionCache.objectIDAt(size_t(row)));
         }
-        VL2IndexPathList paths;
-        for (int64_t id : selected) {
-            if (rowOf[id] >= 0) paths.push_back(pathOfRow(rowOf[id]));
-        }
-        if (!paths.empty()) mainList->selectRowsAtIndexPaths(paths);
     }
+    while (auto path = mainList->indexPathForSelectedRow()) mainList->deselectRowAtIndexPath(path);
+    return selected;
+}
+
+void PWKAccountViewController::selectAgain(const std::vector<int64_t>& selected) {
+    if (selected.empty()) return;
+    // One pass over the new rows finds every remembered transaction that is still shown.
+    std::unordered_map<int64_t, int64_t> rowOf;
+    for (int64_t id : selected) rowOf.emplace(id, -1);
+    for (size_t row = 0; row < transactionCache.size(); ++row) {
+        auto found = rowOf.find(transactionCache.objectIDAt(row));
+        if (found != rowOf.end() && found->second < 0) found->second = int64_t(row);
+    }
+    VL2IndexPathList paths;
+    for (int64_t id : selected) {
+        if (rowOf[id] >= 0) paths.push_back(pathOfRow(rowOf[id]));
+    }
+    if (!paths.empty()) mainList->selectRowsAtIndexPaths(paths);
+}
+
+void PWKAccountViewController::showRows(PWKTransactionRows rows, const std::vector<int64_t>& selected) {
+    transactionCache = std::move(rows);
+    mainList->reload();
+    selectAgain(selected);
     updateVisibleItemsBalanceLabel();
+}
+
+void PWKAccountViewController::refreshTransactionTable() {
+    ++refillCount_;
+    // The selected transactions by object ID, in selection order.
+    std::vector<int64_t> selected = takeSelection();
+    auto request = currentRequest();
+    auto rows = Storage::transactionRowsForAccountWithRequest(account, request);
+    auto controller = account->storageController();
+    rowsRequest_ = request;
+    rowsAsOf_ = controller ? std::optional<int64_t>(controller->lastSave()) : std::nullopt;
+    showRows(std::move(rows), selected);
 }
 
 std::shared_ptr<VL2IndexPath> PWKAccountViewController::indexPathForTransaction(

@@ -37,9 +37,13 @@ class VL2ToolbarView;
 // flips its direction and stores it as "default_sort_ascending" (only Date reads it back, when the register is
 // built); a click on another column selects it in the direction it had. A new view scope in the bar and a new
 // posted filter are written to the account and saved at once (with any other pending change of the context), so
-// neither is lost at quit. Every save of the context refills the rows and balances (the storage controller's two
-// notifications); an account notification about another account changes nothing. The notification and
-// preference registrations are held weakly by their centres and go with the controller.
+// neither is lost at quit. Every save of the context updates the rows and balances (the storage controller's two
+// notifications): from what the save changed (PWKSavedChanges) when the rows are those of the save before and the
+// request is the same, so that an entry in a long register costs what its own rows cost, with the rows, sums,
+// running balances and selection a refill would give; by a refill otherwise (a change too large to patch, rows
+// sorted by another column with rows moving, a new filter or day). A notification outside a save refills; an
+// account notification about another account changes nothing. The notification and preference registrations are
+// held weakly by their centres and go with the controller.
 //
 // Editing: "New Deposit", "New Withdrawal" (a new transaction inserted into the context, unsaved, starting on the
 // day of the last new one finished in this register), "New Transfer", a double click and "Get Info" open the
@@ -88,8 +92,10 @@ public:
     // ---- rows ----
     // Queries the rows and the sum of the shown ones anew, keeping the selected transactions selected.
     void refreshTransactionTable();
-    // How many times the rows were queried since the register was made.
+    // How many times the rows were made anew since the register was made: queried, or patched after a save.
     int64_t refillCount() const { return refillCount_; }
+    // How many of those were patches from a save's changes.
+    int64_t patchCount() const { return patchCount_; }
     void didChangeDateSortOrder(const std::shared_ptr<PWKTableHeaderCell>& cell);
     std::shared_ptr<VL2IndexPath> indexPathForTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
     std::shared_ptr<Storage::Transaction> transactionWithIndexPath(const std::shared_ptr<VL2IndexPath>& path);
@@ -181,8 +187,29 @@ private:
     void setViewFilter(int64_t filter);
     // Saves the account's context when it has unsaved changes.
     void saveChanges();
+    // The request of the rows as the bar, the search field, the header and the account's filter ask now.
+    std::shared_ptr<PWKTransactionRequest> currentRequest();
+    // The object IDs of the selected rows, in selection order; the selection is cleared.
+    std::vector<int64_t> takeSelection();
+    // Selects the rows of those object IDs that are shown, in one pass over the rows.
+    void selectAgain(const std::vector<int64_t>& selected);
+    // Shows new rows: reloads the list, selects the remembered rows again and writes the visible balance.
+    void showRows(PWKTransactionRows rows, const std::vector<int64_t>& selected);
+    // Patches the rows and balances from the announced save's changes; false, with nothing done, when the rows are
+    // not those of the save before or the change cannot be patched.
+    bool patchFromAnnouncedSave();
+    // Whether the rows show the store as it is now with the request of now: nothing saved since they were made.
+    bool rowsAreCurrent();
+    // Posts the transaction notification after one of the register's own saves; the register itself, current
+    // already, does not refill for it.
+    void postOwnUpdate();
     // The storage controller's announcedSave() when the transaction notification last refilled the rows: the
     // account notification of that same save finds them current and queries nothing.
     int64_t refilledForSave_ = 0;
     int64_t refillCount_ = 0;
+    int64_t patchCount_ = 0;
+    // The request the rows were made with, and the last save (PWKStorageController::lastSave) they show.
+    std::shared_ptr<PWKTransactionRequest> rowsRequest_;
+    std::optional<int64_t> rowsAsOf_;
+    bool postingOwnUpdate_ = false;
 };

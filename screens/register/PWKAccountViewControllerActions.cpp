@@ -151,7 +151,8 @@ void PWKAccountViewController::didFinishTransactionEditor(PWKTransactionEditorVi
         mainList->scrollToRowAtIndexPath(path, kScrollToVisible, /*animated=*/true);
     }
     dismissModalViewController(/*animated=*/true);
-    refreshTransactionTable();
+    // The save's notification has brought the rows up to date, unless no storage controller announced it.
+    if (!rowsAreCurrent()) refreshTransactionTable();
 }
 
 void PWKAccountViewController::didCancelTransactionEditor(PWKTransactionEditorViewController& editor) {
@@ -192,8 +193,8 @@ void PWKAccountViewController::deleteTransactions(const Variant& sender) {
         platform::yieldToOthers();
     }
     context()->save();
-    postTransactionUpdate();
-    refreshTransactionTable();
+    postOwnUpdate();
+    if (!rowsAreCurrent()) refreshTransactionTable();
 }
 
 void PWKAccountViewController::batchChange(const Variant& sender) {
@@ -217,11 +218,22 @@ void PWKAccountViewController::batchChange(const Variant& sender) {
     auto objects = context();
     if (window->DoBatchChange(transactions, account)) {
         if (objects->hasChanges()) objects->save();
-        postTransactionUpdate();
-        refreshTransactionTable();
+        postOwnUpdate();
+        if (!rowsAreCurrent()) refreshTransactionTable();
     } else if (objects->hasChanges()) {
         objects->rollback();
     }
+}
+
+void PWKAccountViewController::postOwnUpdate() {
+    // The other observers (the account list) hear of the change; the register refills for it only when its rows
+    // are not current already.
+    struct Posting {
+        bool& flag;
+        ~Posting() { flag = false; }
+    } posting{postingOwnUpdate_};
+    postingOwnUpdate_ = rowsAreCurrent();
+    postTransactionUpdate();
 }
 
 void PWKAccountViewController::print() { beep(); }

@@ -25,6 +25,12 @@
 #       and the window stays; with the limit lifted, Ctrl+E, Tab, "ATM", Tab, "Rent", Tab, "40", Return saves, and
 #       after Ctrl+Q the store holds the second withdrawal only.
 #
+#   register_smoke.sh large PENWICK SQL_QUERY STORE_TOOL
+#       On a seeded store of 100,000 transactions over ten years ("Groceries" among the last 90 days): Ctrl+E, Tab,
+#       "ATM", Tab, "Groc" (the description suggested completes it), Tab, "12.5", Return: the store holds the
+#       withdrawal "Groceries" -12.50 as the last row of the chain with the balance before it less 12.50, while
+#       penwick runs; then Ctrl+Q.
+#
 # SQL_QUERY is the test-only SQLite reader (SqlQuery.cpp); the sqlite3 shell need not be installed. STORE_TOOL is the
 # test-only store tool (StoreTool.cpp). Status 77 means skipped (no display, no xdotool, or no ImageMagick import).
 set -u
@@ -185,6 +191,34 @@ fullstore)
 account|Checking|60.00|1
 transaction|Checking|$today|ATM|Rent|-40.00|-|$today||-|-
 EOF
+    ;;
+large)
+    # Ten years up to yesterday, oldest first: every tenth a grocery bill, every fifteenth a salary, what is older
+    # than 45 days posted.
+    {
+        echo "account|Checking|100|scope=all"
+        awk 'BEGIN {
+            for (i = 0; i < 100000; i++) {
+                age = 3650 - int(i * 3649 / 100000)
+                if (i % 15 == 0) { line = "transaction|Checking|today-" age "|DEP|Salary|1500" }
+                else if (i % 10 == 0) { line = "transaction|Checking|today-" age "|ATM|Groceries|-" (i % 90 + 10) ".25" }
+                else { line = "transaction|Checking|today-" age "||Payee " (i % 487) "|-" (i % 40 + 1) }
+                if (age > 45) line = line "|posted=today-" age
+                print line
+            }
+        }'
+    } | seed
+    last_row="SELECT z_description, printf('%.2f', z_amount), printf('%.2f', z_balance) FROM z_transaction
+        ORDER BY z_sortorder DESC LIMIT 1"
+    before="$(query "$store" "$last_row")"
+    [ "$(query "$store" "SELECT count(*) FROM z_transaction")" = 100000 ] || fail "the seed did not make 100,000 rows"
+    start_penwick
+    keys ctrl+e
+    fill_sheet "" ATM Groc 12.5
+    expected_balance="$(awk -F '|' '{ printf "%.2f", $3 - 12.50 }' <<<"$before")"
+    wait_for_store "$last_row" "Groceries|-12.50|$expected_balance"
+    [ "$(query "$store" "SELECT count(*) FROM z_transaction")" = 100001 ] || fail "the store does not hold one new row"
+    quit_penwick
     ;;
 *) unknown_mode "$mode" ;;
 esac
