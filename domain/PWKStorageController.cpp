@@ -80,8 +80,10 @@ bool PWKStorageController::objectContextDidFailToSave(const std::shared_ptr<Oske
         message = saveFailureMessage(e.errorNumber());
     } catch (...) {}
     if (!message || !context) return false;
-    // The program goes on with what was last saved: the edits go, and the screens show the store again.
+    // The program goes on with what was last saved: the edits go, and the screens show the store again, refilled
+    // (the changes the failed save announced never reached the file, so nothing may be patched with them).
     context->rollback();
+    pendingChanges_.reset();
     objectContextDidSave(context);
     if (saveFailureReporter) saveFailureReporter(*message);
     return true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "domain/FetchSupport.h"
@@ -28,6 +29,7 @@ public:
     std::vector<bool> hadUserInfo;
     std::vector<Change> changes;
     bool failOnTransactions = false;
+    std::function<void()> onNote;
 
     void observeValueForKeyPath(const std::string& keyPath, const std::shared_ptr<VL2Object>&,
                                 const std::shared_ptr<platform::Dictionary>& change) override {
@@ -43,6 +45,7 @@ protected:
             names.push_back(note->name);
             senders.push_back(note->objectValue());
             hadUserInfo.push_back(note->userInfo != nullptr);
+            if (onNote) onNote();
             if (failOnTransactions && note->name == PWKStorageController::kTransactionUpdateFinished) {
                 throw platform::RuntimeException("observer failed");
             }
@@ -130,7 +133,12 @@ TEST_F(Controller, AFullStoreRollsTheSaveBackSaysSoAndASaveAfterSpaceIsFreedSucc
 
     account->setTitle("Renamed");
     enter(account, day(2026, 12, 14), "-5", std::string(20000, 'x'));  // needs pages of its own
+    // The screens refill from the store: no change of the failed save is offered to patch them with.
+    std::vector<bool> offeredChanges;
+    listener->onNote = [&] { offeredChanges.push_back(controller->announcedChanges() != nullptr); };
     EXPECT_NO_THROW(context->save());
+    listener->onNote = nullptr;
+    EXPECT_EQ(offeredChanges, (std::vector<bool>{false, false}));
 
     EXPECT_EQ(told, std::vector<std::string>{"The change could not be saved: the disk is full."});
     EXPECT_FALSE(context->hasChanges());
