@@ -194,7 +194,7 @@ std::vector<std::string> PWKTransactionEditorViewController::descriptionSuggesti
     auto request = PWKEntrySheet::descriptionRequest(typeField->Text(), text, limit);
     request->depositFlag = isDeposit;
     request->withdrawalFlag = !isDeposit;
-    auto found = Storage::descriptionsWithRequest(account, request);
+    auto found = descriptionLookup_->descriptionsWithRequest(account, request);
     auto controller = account->storageController();
     if (controller && controller->DescriptionFilter) found = controller->DescriptionFilter->Filter(found);
     return found;

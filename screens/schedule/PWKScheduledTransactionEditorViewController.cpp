@@ -222,7 +222,7 @@ std::vector<std::string> PWKScheduledTransactionEditorViewController::descriptio
     request->depositFlag = transactionMode == Storage::Transaction::Deposit;
     request->withdrawalFlag = transactionMode == Storage::Transaction::Withdrawal;
     request->transferFlag = transactionMode == Storage::Transaction::Transfer;
-    return Storage::descriptionsWithRequest(transaction_->account(), request);
+    return descriptionLookup_->descriptionsWithRequest(transaction_->account(), request);
 }
 
 bool PWKScheduledTransactionEditorViewController::comboFieldActionForRightAccessoryView(

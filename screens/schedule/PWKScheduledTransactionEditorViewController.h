@@ -123,6 +123,9 @@ public:
     std::shared_ptr<VL2PushButtonView> cancelButton;
     std::shared_ptr<VL2PushButtonView> defaultButton;
 
+    // The description look-ups of this sheet, which answer a repeated question without asking the store again.
+    const PWKDescriptionLookup& descriptionLookup() const { return *descriptionLookup_; }
+
 protected:
     // kRepeatRuleDidToggle (the rule) and kDidChangeDescriptionField (the field).
     VL2Action findAction(const std::string& name) override;
@@ -132,6 +135,8 @@ private:
     PWKEntrySheet::SuggestionFields suggestionFields();
     // The descriptions suggested for the typed text, narrowed by the mode and the type field; limit 1 for the hint.
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
+
+    std::shared_ptr<PWKDescriptionLookup> descriptionLookup_ = platform::make<PWKDescriptionLookup>();
 
     std::shared_ptr<Storage::ScheduledTransaction> transaction_;
     std::weak_ptr<PWKScheduledTransactionEditorViewDelegate> viewDelegate_;
