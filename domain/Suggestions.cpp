@@ -197,24 +197,30 @@ private:
         return StoredRow{values[0], values[1]};
     }
 
-    // The distinct descriptions of the window's matching rows, each placed by its newest row.
+    // The distinct descriptions of the window's matching rows, each placed by its newest row. Through the
+    // description index the window is applied to the rows read (newest first, so the first row before the cutoff
+    // ends them), since a date condition would lead SQLite to the date index.
     std::vector<std::string> descriptionsInWindow(const PWKDescriptionRequest& request, PrefixForm form,
                                                   const platform::Date& now) {
         detail::Conditions conditions = conditionsOf(account_, request, form);
-        if (request.recentDays > 0) conditions.add("eventDate >= ?", Variant(cutoffText(now, request.recentDays)));
+        const std::string cutoff = request.recentDays > 0 ? cutoffText(now, request.recentDays) : "";
+        if (!cutoff.empty() && form == PrefixForm::Scan) conditions.add("eventDate >= ?", Variant(cutoff));
         auto fetch = fetchOf(std::move(conditions));
         fetch->sortDescriptors = newestFirst();
+        const auto values = context_->storedValuesForFetchRequest(fetch, {kDescription, kEventDate});
         std::vector<std::string> result;
         // A description that was never set (NULL) and the empty one are two suggestions, both "".
         std::unordered_set<std::string> seen;
         bool seenNull = false;
-        for (const auto& value : context_->storedValuesForFetchRequest(fetch, {kDescription})) {
-            if (value.isNil()) {
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            const Variant& description = values[i];
+            if (!cutoff.empty() && !reaches(values[i + 1], cutoff)) break;
+            if (description.isNil()) {
                 if (std::exchange(seenNull, true)) continue;
-            } else if (!seen.insert(value.toText()).second) {
+            } else if (!seen.insert(description.toText()).second) {
                 continue;
             }
-            result.push_back(value.toText());
+            result.push_back(description.toText());
             if (request.limit > 0 && int64_t(result.size()) == request.limit) break;
         }
         return result;
