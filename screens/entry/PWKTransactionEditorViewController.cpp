@@ -155,8 +155,13 @@ void PWKTransactionEditorViewController::didCancelTransactionEditor() {
 }
 
 void PWKTransactionEditorViewController::didChangeDescriptionField(const std::shared_ptr<VL2ComboField>& field) {
-    if (field)
+    if (field && !closing_)
         PWKEntrySheet::fillLastAmount(*amountField, transaction_ ? transaction_->account() : nullptr, field->Text());
+}
+
+void PWKTransactionEditorViewController::viewWillDisappear(bool animated) {
+    closing_ = true;
+    VL2ViewController::viewWillDisappear(animated);
 }
 
 void PWKTransactionEditorViewController::incrementCheckNumber() {
@@ -184,7 +189,7 @@ std::vector<std::string> PWKTransactionEditorViewController::comboFieldSuggestio
 }
 
 PWKEntrySheet::SuggestionFields PWKTransactionEditorViewController::suggestionFields() {
-    return {typeField.get(), descriptionField.get(), transaction_ ? transaction_->account() : nullptr,
+    return {typeField.get(), descriptionField.get(), transaction_ && !closing_ ? transaction_->account() : nullptr,
             [this](const std::string& typed, int64_t limit) { return descriptionSuggestions(typed, limit); }};
 }
 

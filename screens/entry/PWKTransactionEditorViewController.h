@@ -74,6 +74,9 @@ public:
     void loadView() override;
     // Gives the date field the keyboard focus.
     void viewDidAppear(bool animated) override;
+    // The sheet is going: its fields stop offering suggestions and the last amount, so the focus it loses on the
+    // way asks the store nothing.
+    void viewWillDisappear(bool animated) override;
     // Fills the views from the transaction.
     virtual void showCurrentTransaction();
 
@@ -119,6 +122,7 @@ private:
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
 
     std::shared_ptr<PWKDescriptionLookup> descriptionLookup_ = platform::make<PWKDescriptionLookup>();
+    bool closing_ = false;
 
     std::shared_ptr<Storage::Transaction> transaction_;
     std::weak_ptr<PWKTransactionEditorViewDelegate> viewDelegate_;

@@ -84,6 +84,9 @@ public:
     // ---- The view (built in PWKScheduledTransactionEditorView.cpp) ----
     // Builds the sheet of the mode and shows the schedule.
     void loadView() override;
+    // The sheet is going: its fields stop offering suggestions and the last amount, so the focus it loses on the
+    // way asks the store nothing.
+    void viewWillDisappear(bool animated) override;
 
     // ---- Behaviour ----
     // Fills the views from the schedule.
@@ -137,6 +140,7 @@ private:
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
 
     std::shared_ptr<PWKDescriptionLookup> descriptionLookup_ = platform::make<PWKDescriptionLookup>();
+    bool closing_ = false;
 
     std::shared_ptr<Storage::ScheduledTransaction> transaction_;
     std::weak_ptr<PWKScheduledTransactionEditorViewDelegate> viewDelegate_;
