@@ -562,7 +562,7 @@ BENCHMARK(RefillWithSelection)->Arg(0)->Arg(1000)->Iterations(5)->Unit(benchmark
 // ---- (d) keystroke ----
 
 constexpr int kSmallBook = 1000;
-constexpr int kKeystrokes = 40;
+constexpr int kKeystrokes = 180;
 
 // The account of kSmallBook transactions over the same ten years as the large one, entered once.
 std::shared_ptr<Account> smallAccount(Session& session) {
@@ -638,7 +638,7 @@ BENCHMARK(KeystrokeSmallBook)->Iterations(kKeystrokes)->Unit(benchmark::kMicrose
 
 void reportKeystrokeRatio() {
     // The typing of a description costs the same in a large book as in a small one.
-    bench::reportTimeRatio("keystroke", "KeystrokeLargeBook/iterations:40", "KeystrokeSmallBook/iterations:40");
+    bench::reportTimeRatio("keystroke", "KeystrokeLargeBook/iterations:180", "KeystrokeSmallBook/iterations:180");
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ std::vector<std::string> texts(const platform::VariantArray& values) {
 
 // ---- description suggestions ----
 
-// A prefix that more of the account's matching rows than this begin with is looked for newest first (such a
-// prefix usually matches a recent row soon); a rarer one among the rows that begin with it, through the index
-// on the lower-cased description.
-constexpr int64_t kFewRows = 200;
+// A prefix that more of the account's rows than this begin with is looked for newest first (such a prefix
+// usually matches a recent row soon); a rarer one among the rows that begin with it, through the index on the
+// lower-cased description. Counting them reads the index alone.
+constexpr int64_t kFewRows = 64;
 
 std::string asciiLowered(std::string text) {
     for (char& c : text) {
@@ -88,6 +88,14 @@ std::optional<std::string> successorOfPrefix(std::string key) {
 }
 
 enum class PrefixForm { Range, Scan };
+
+// The descriptions that begin with the prefix's bytes, ASCII letter case ignored, as a range of the lower-cased
+// description.
+void addPrefixRange(detail::Conditions& conditions, const std::string& prefix) {
+    const std::string key = asciiLowered(prefix);
+    conditions.add("lower(" + kDescription + ") >= ?", Variant(key));
+    if (auto above = successorOfPrefix(key)) conditions.add("lower(" + kDescription + ") < ?", Variant(*above));
+}
 
 // The request's conditions but its date window, and the prefix in the form given: as a range of the lower-cased
 // description (which the index answers) or as the same test row by row. Both mean: the description begins with
@@ -117,9 +125,7 @@ detail::Conditions conditionsOf(const std::shared_ptr<Account>& account, const P
         if (form == PrefixForm::Scan) {
             conditions.add(detail::startsWithIgnoringCase(kDescription), Variant(request.prefix));
         } else {
-            const std::string key = asciiLowered(request.prefix);
-            conditions.add("lower(" + kDescription + ") >= ?", Variant(key));
-            if (auto above = successorOfPrefix(key)) conditions.add("lower(" + kDescription + ") < ?", Variant(*above));
+            addPrefixRange(conditions, request.prefix);
         }
     }
     return conditions;
@@ -148,8 +154,9 @@ public:
 
     std::vector<std::string> run(std::shared_ptr<PWKDescriptionRequest> stage) {
         const platform::Date now = platform::Date::now();
+        // The prefix never widens.
+        const PrefixForm form = prefixForm(*stage);
         while (stage) {
-            const PrefixForm form = prefixForm(*stage);
             // The newest matching row of any date. Every window holds the rows from its cutoff on, so the first
             // window (of the widening) that holds any match is the first that holds this one, and the newest
             // row of that window is this one.
@@ -177,10 +184,13 @@ private:
 
     PrefixForm prefixForm(const PWKDescriptionRequest& request) {
         if (platform::text::trim(request.prefix).empty()) return PrefixForm::Scan;
-        auto fetch = fetchOf(conditionsOf(account_, request, PrefixForm::Range));
+        detail::Conditions conditions;
+        conditions.add("account = ?", Variant(account_));
+        addPrefixRange(conditions, request.prefix);
+        auto fetch = fetchOf(std::move(conditions));
         fetch->fetchLimit = kFewRows;
         return int64_t(context_->objectIDsForFetchRequest(fetch).size()) < kFewRows ? PrefixForm::Range
-                                                                                   : PrefixForm::Scan;
+                                                                                    : PrefixForm::Scan;
     }
 
     struct StoredRow {
@@ -355,7 +365,8 @@ std::vector<std::string> PWKDescriptionLookup::descriptionsWithRequest(
     const std::string lowered = Storage::asciiLowered(request->prefix);
     if (kept_ && Storage::sameRestrictions(*kept_, *request) && lowered.starts_with(kept_->prefix)) {
         if (answer_.empty()) return {};
-        if (platform::text::trim(request->prefix).empty() || Storage::asciiLowered(answer_.front()).starts_with(lowered)) {
+        if (platform::text::trim(request->prefix).empty() ||
+            Storage::asciiLowered(answer_.front()).starts_with(lowered)) {
             return answer_;
         }
     }

@@ -91,8 +91,7 @@ TEST_F(QueryPlans, TheRegisterAndItsSearchReadOneAccountsRows) {
     Storage::transactionRowsForAccountWithRequest(account, request);
     expectSearchedThrough("search", "");
     request->searchPhrase = "12.50";  // a number also looks at the amounts
-    request->dateRange =
-        PWKDateRange::dateRangeFromTo(day(2023, 2, 1), day(2023, 5, 1));
+    request->dateRange = PWKDateRange::dateRangeFromTo(day(2023, 2, 1), day(2023, 5, 1));
     request->viewFilter = Account::OutstandingOnly;
     request->sortBy = {"eventDate", "amount"};
     Storage::transactionRowsForAccountWithRequest(account, request);
@@ -128,7 +127,7 @@ TEST_F(QueryPlans, SuggestionsUseTheDateOrDescriptionIndex) {
     };
     for (const auto& [what, prefix, withdrawal, typeCodes, checks, index] : std::vector<Case>{
              {"no prefix", "", false, {}, false, "z_transaction_account_date"},
-             {"no prefix, a type code", "", true, {"ATM"}, false, "z_transaction_account_date"},
+             {"no prefix, a type code", "", true, {"ATM"}, false, "z_transaction_account_mode_date"},
              {"a common prefix", "pay", true, {}, false, ""},
              {"a rare prefix", "RARE", true, {}, false, "z_transaction_account_description"},
              {"a rare prefix of checks", "rare 1", false, {}, true, "z_transaction_account_description"},
