@@ -10,11 +10,15 @@
 //   (c) one posted tick in reconcile mode (a click on the top row's check box, which saves and refills the
 //       register) with its repaint, and a refill with 1,000 rows selected against one with none (the selection is
 //       found again by identity).
-//   (d) save: one new withdrawal entered through the transaction editor (New Withdrawal, the type, description and
+//   (d) keystroke: one character typed into the description field of the transaction editor (a new withdrawal), up
+//       to the repaint that shows its completion, on the 100,000-transaction account against the same on an account
+//       of 1,000 transactions over the same ten years (added to the store after (c)). Each key makes a prefix the
+//       sheet has not asked for before, so every key asks the store.
+//   (e) save: one new withdrawal entered through the transaction editor (New Withdrawal, the type, description and
 //       amount typed, then Return, which saves) with the repaint of the register, against one plain SQLite INSERT
 //       and commit on a copy of the store; and the same save on a store of 1,000 transactions against this one.
-// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", "ratio save", "ratio save_scaling",
-// the tick's time, the objects the store
+// Prints "ratio open", "ratio scroll", "ratio refill_1000_selected_over_none", "ratio keystroke", "ratio save",
+// "ratio save_scaling", the tick's time, the objects the store
 // context holds after an open (counter "objects") and after the scrolling, and the peak memory of the process. The
 // store is built once per run in a temporary folder, by a child process through the store's own code, so the peak
 // memory is the register's.
@@ -45,6 +49,7 @@
 #include "platform/canvas/Fonts.h"
 #include "platform/headless/Headless.h"
 #include "platform/ui/Keys.h"
+#include "screens/entry/PWKTransactionEditorViewController.h"
 #include "screens/register/PWKAccountInformationViewController.h"
 #include "screens/register/PWKAccountViewController.h"
 #include "screens/register/PWKTransactionRowView.h"
@@ -565,7 +570,89 @@ void RefillWithSelection(benchmark::State& state) {
 }
 BENCHMARK(RefillWithSelection)->Arg(0)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// ---- (d) save ----
+// ---- (d) keystroke ----
+
+constexpr int kSmallBook = 1000;
+constexpr int kKeystrokes = 180;
+
+// The account of kSmallBook transactions over the same ten years as the large one, entered once.
+std::shared_ptr<Account> smallAccount(Session& session) {
+    static std::shared_ptr<Account> small;
+    if (small) return small;
+    auto context = session.accountRegister().account->context();
+    small = std::dynamic_pointer_cast<Account>(context->insertNewObjectWithEntityName(Account::kEntityName));
+    small->setTitle("Small");
+    small->setInitialBalance(Currency::fromInteger(100));
+    Storage::UpdateAccount(small);
+    const Date first = Date::now().addingDays(-3653);
+    for (int i = 0; i < kSmallBook; ++i) {
+        const int sample = i * (kTransactions / kSmallBook);
+        Storage::TransactionValues values{.eventDate = first.addingDays(int64_t(sample) * 3652 / kTransactions).noon(),
+                                          .amount = Currency::fromRaw(-(int64_t(i % 997) + 1) * 1000),
+                                          .description = "Payee " + std::to_string(sample % 487),
+                                          .type = "ATM"};
+        values.confirmDate = values.eventDate;
+        Storage::enterTransaction(small, values);
+    }
+    context->save();
+    return small;
+}
+
+// One key per run into the description field of a new withdrawal of the account, with the repaint that shows
+// the completion. Before each key (untimed) the field holds "Payee " and a digit, so the key makes one of the
+// prefixes "Payee 10" to "Payee 99", each new to the sheet.
+void typeKeystrokes(benchmark::State& state, const std::shared_ptr<Account>& account) {
+    Session& session = *shownRegister();
+    auto& presenter = session.accountRegister();
+    auto context = account->context();
+    auto transaction =
+        std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
+    transaction->setAccount(account);
+    auto editor = PWKTransactionEditorViewController::presentOn(presenter.selfAs<VL2ViewController>(), transaction,
+                                                                /*isDeposit=*/false, nullptr);
+    if (!editor) {
+        state.SkipWithError("The editor did not open.");
+        return;
+    }
+    session.settle();
+    session.headless->paint();
+    session.headless->pressKey(platform::keysym::kTab);
+    session.headless->pressKey(platform::keysym::kTab);
+    auto& field = *editor->descriptionField->TextField;
+    int64_t prefix = 10;
+    int64_t completed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.setText("Payee " + std::to_string(prefix / 10));
+        field.setSelStart(int64_t(field.Text().size()));
+        field.setSelLength(0);
+        session.headless->paintInvalidated();
+        const std::string key = std::to_string(prefix % 10);
+        prefix = prefix == 99 ? 10 : prefix + 1;
+        state.ResumeTiming();
+        session.headless->typeText(key);
+        session.headless->paintInvalidated();
+        state.PauseTiming();
+        if (field.Text().size() > 8) ++completed;
+        state.ResumeTiming();
+    }
+    presenter.dismissModalViewController(/*animated=*/false);
+    context->rollback();
+    if (completed == 0) state.SkipWithError("No key showed a completion.");
+}
+
+void KeystrokeLargeBook(benchmark::State& state) { typeKeystrokes(state, shownRegister()->accountRegister().account); }
+BENCHMARK(KeystrokeLargeBook)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+
+void KeystrokeSmallBook(benchmark::State& state) { typeKeystrokes(state, smallAccount(*shownRegister())); }
+BENCHMARK(KeystrokeSmallBook)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+
+void reportKeystrokeRatio() {
+    // The typing of a description costs the same in a large book as in a small one.
+    bench::reportTimeRatio("keystroke", "KeystrokeLargeBook/iterations:180", "KeystrokeSmallBook/iterations:180");
+}
+
+// ---- (e) save ----
 
 constexpr int kSmallStore = 1000;
 constexpr int kSaves = 20;
@@ -678,6 +765,7 @@ void reportSaveRatios() {
 }  // namespace
 
 void bench::computeRatios() {
+    reportKeystrokeRatio();
     reportSaveRatios();
     reportTimeRatio("open", "OpenRegister/iterations:10/manual_time", "OpenPlain/iterations:10");
     reportTimeRatio("scroll", "ScrollRegister/iterations:8/manual_time", "ScrollBare/iterations:8");

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <unordered_set>
+#include <utility>
 
 #include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
@@ -61,51 +64,203 @@ std::vector<std::string> texts(const platform::VariantArray& values) {
     return result;
 }
 
+// ---- description suggestions ----
+
+// A prefix that more of the account's rows than this begin with is looked for newest first (such a prefix
+// usually matches a recent row soon); a rarer one among the rows that begin with it, through the index on the
+// lower-cased description. Counting them reads the index alone.
+constexpr int64_t kFewRows = 64;
+
+std::string asciiLowered(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The least text above every text that begins with the bytes of the key, or none when there is no such text
+// (a key of 0xFF bytes only). Texts compare as their bytes (SQLite's BINARY collation).
+std::optional<std::string> successorOfPrefix(std::string key) {
+    while (!key.empty() && static_cast<unsigned char>(key.back()) == 0xFF) key.pop_back();
+    if (key.empty()) return std::nullopt;
+    key.back() = char(static_cast<unsigned char>(key.back()) + 1);
+    return key;
+}
+
+enum class PrefixForm { Range, Scan };
+
+// The descriptions that begin with the prefix's bytes, ASCII letter case ignored, as a range of the lower-cased
+// description.
+void addPrefixRange(detail::Conditions& conditions, const std::string& prefix) {
+    const std::string key = asciiLowered(prefix);
+    conditions.add("lower(" + kDescription + ") >= ?", Variant(key));
+    if (auto above = successorOfPrefix(key)) conditions.add("lower(" + kDescription + ") < ?", Variant(*above));
+}
+
+// The request's conditions but its date window, and the prefix in the form given: as a range of the lower-cased
+// description (which the index answers) or as the same test row by row. Both mean: the description begins with
+// the bytes of the prefix, ASCII letter case ignored; a blank prefix adds nothing.
+detail::Conditions conditionsOf(const std::shared_ptr<Account>& account, const PWKDescriptionRequest& request,
+                                PrefixForm form) {
+    detail::Conditions conditions;
+    conditions.add("account = ?", Variant(account));
+    if (request.depositFlag && !request.withdrawalFlag) {
+        conditions.add("mode = ?", Variant(int64_t(Transaction::Deposit)));
+    } else if (!request.depositFlag && request.withdrawalFlag) {
+        conditions.add("mode = ?", Variant(int64_t(Transaction::Withdrawal)));
+    } else if (request.transferFlag) {
+        conditions.add("mode = ?", Variant(int64_t(Transaction::Transfer)));
+    }
+    if (request.scheduledFlag) conditions.add("scheduledTransaction <> ?", Variant(int64_t(0)));
+    if (!request.typeCodes.empty()) {
+        std::string clause = "(";
+        for (size_t i = 0; i < request.typeCodes.size(); ++i) {
+            clause += (i ? " OR " : "") + detail::equalsIgnoringCase(kType);
+            conditions.addValue(Variant(request.typeCodes[i]));
+        }
+        conditions.add(clause + ")");
+    }
+    if (request.checkNumberFlag) conditions.add("CAST( type AS Integer) <> 0");
+    if (!platform::text::trim(request.prefix).empty()) {
+        if (form == PrefixForm::Scan) {
+            conditions.add(detail::startsWithIgnoringCase(kDescription), Variant(request.prefix));
+        } else {
+            addPrefixRange(conditions, request.prefix);
+        }
+    }
+    return conditions;
+}
+
+// The cutoff of a date window, as the store compares it with the stored dates.
+std::string cutoffText(const platform::Date& now, int64_t recentDays) {
+    return now.addingDays(-recentDays).sqlDateTime();
+}
+
+// Whether a stored date lies in the window of the cutoff: a text at or above it (NULL and numbers never).
+bool reaches(const Variant& storedDate, const std::string& cutoff) {
+    return storedDate.kind() == platform::VariantKind::Text && storedDate.toText() >= cutoff;
+}
+
+std::vector<std::shared_ptr<SortDescriptor>> newestFirst() {
+    return {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
+            SortDescriptor::sortDescriptorWithName(kSortOrder, /*ascending=*/false)};
+}
+
+// Runs the request's look-ups; counts the statements for the callers that keep count.
+class DescriptionSearch {
+public:
+    DescriptionSearch(const std::shared_ptr<Account>& account, int64_t* statements)
+        : account_(account), context_(detail::contextOf(account)), statements_(statements) {}
+
+    std::vector<std::string> run(std::shared_ptr<PWKDescriptionRequest> stage) {
+        const platform::Date now = platform::Date::now();
+        // The prefix never widens.
+        const PrefixForm form = prefixForm(*stage);
+        while (stage) {
+            // The newest matching row of any date. Every window holds the rows from its cutoff on, so the first
+            // window (of the widening) that holds any match is the first that holds this one, and the newest
+            // row of that window is this one.
+            if (const auto newest = newestMatch(*stage, form)) {
+                while (stage->recentDays > 0 && !reaches(newest->eventDate, cutoffText(now, stage->recentDays))) {
+                    stage = widened(*stage);
+                }
+                if (stage->limit == 1) return {newest->description.toText()};
+                return descriptionsInWindow(*stage, form, now);
+            }
+            // Nothing matches at any date: no window would find anything either.
+            while (stage->recentDays > 0) stage = widened(*stage);
+            stage = widened(*stage);
+        }
+        return {};
+    }
+
+private:
+    std::shared_ptr<OskeraStorage::FetchRequest> fetchOf(detail::Conditions conditions) {
+        auto fetch = detail::requestFor(context_, Transaction::kEntityName);
+        fetch->predicate = conditions.predicate();
+        if (statements_) ++*statements_;
+        return fetch;
+    }
+
+    PrefixForm prefixForm(const PWKDescriptionRequest& request) {
+        if (platform::text::trim(request.prefix).empty()) return PrefixForm::Scan;
+        detail::Conditions conditions;
+        conditions.add("account = ?", Variant(account_));
+        addPrefixRange(conditions, request.prefix);
+        auto fetch = fetchOf(std::move(conditions));
+        fetch->fetchLimit = kFewRows;
+        return int64_t(context_->objectIDsForFetchRequest(fetch).size()) < kFewRows ? PrefixForm::Range
+                                                                                    : PrefixForm::Scan;
+    }
+
+    struct StoredRow {
+        Variant description;
+        Variant eventDate;
+    };
+    // The newest matching row, as stored; none when nothing matches.
+    std::optional<StoredRow> newestMatch(const PWKDescriptionRequest& request, PrefixForm form) {
+        auto fetch = fetchOf(conditionsOf(account_, request, form));
+        fetch->sortDescriptors = newestFirst();
+        fetch->fetchLimit = 1;
+        auto values = context_->storedValuesForFetchRequest(fetch, {kDescription, kEventDate});
+        if (values.size() < 2) return std::nullopt;
+        return StoredRow{values[0], values[1]};
+    }
+
+    // The distinct descriptions of the window's matching rows, each placed by its newest row. Through the
+    // description index the window is applied to the rows read (newest first, so the first row before the cutoff
+    // ends them), since a date condition would lead SQLite to the date index.
+    std::vector<std::string> descriptionsInWindow(const PWKDescriptionRequest& request, PrefixForm form,
+                                                  const platform::Date& now) {
+        detail::Conditions conditions = conditionsOf(account_, request, form);
+        const std::string cutoff = request.recentDays > 0 ? cutoffText(now, request.recentDays) : "";
+        if (!cutoff.empty() && form == PrefixForm::Scan) conditions.add("eventDate >= ?", Variant(cutoff));
+        auto fetch = fetchOf(std::move(conditions));
+        fetch->sortDescriptors = newestFirst();
+        const auto values = context_->storedValuesForFetchRequest(fetch, {kDescription, kEventDate});
+        std::vector<std::string> result;
+        // A description that was never set (NULL) and the empty one are two suggestions, both "".
+        std::unordered_set<std::string> seen;
+        bool seenNull = false;
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            const Variant& description = values[i];
+            if (!cutoff.empty() && !reaches(values[i + 1], cutoff)) break;
+            if (description.isNil()) {
+                if (std::exchange(seenNull, true)) continue;
+            } else if (!seen.insert(description.toText()).second) {
+                continue;
+            }
+            result.push_back(description.toText());
+            if (request.limit > 0 && int64_t(result.size()) == request.limit) break;
+        }
+        return result;
+    }
+
+    std::shared_ptr<Account> account_;
+    std::shared_ptr<OskeraStorage::ObjectContext> context_;
+    int64_t* statements_;
+};
+
+std::vector<std::string> searchDescriptions(const std::shared_ptr<Account>& account,
+                                            const std::shared_ptr<PWKDescriptionRequest>& request,
+                                            int64_t* statements) {
+    DescriptionSearch search(account, statements);
+    platform::require(request, "No description request given.");
+    return search.run(request);
+}
+
+// Whether two requests differ at most in their prefixes.
+bool sameRestrictions(const PWKDescriptionRequest& a, const PWKDescriptionRequest& b) {
+    return a.checkNumberFlag == b.checkNumberFlag && a.depositFlag == b.depositFlag && a.limit == b.limit &&
+           a.recentDays == b.recentDays && a.scheduledFlag == b.scheduledFlag && a.transferFlag == b.transferFlag &&
+           a.typeCodes == b.typeCodes && a.withdrawalFlag == b.withdrawalFlag;
+}
+
 }  // namespace
 
 std::vector<std::string> descriptionsWithRequest(const std::shared_ptr<Account>& account,
                                                  const std::shared_ptr<PWKDescriptionRequest>& request) {
-    auto context = detail::contextOf(account);
-    platform::require(request, "No description request given.");
-    auto fetch = detail::requestFor(context, Transaction::kEntityName);
-    fetch->distinctColumnName = kDescription;
-
-    detail::Conditions conditions;
-    conditions.add("account = ?", Variant(account));
-    if (request->depositFlag && !request->withdrawalFlag) {
-        conditions.add("mode = ?", Variant(int64_t(Transaction::Deposit)));
-    } else if (!request->depositFlag && request->withdrawalFlag) {
-        conditions.add("mode = ?", Variant(int64_t(Transaction::Withdrawal)));
-    } else if (request->transferFlag) {
-        conditions.add("mode = ?", Variant(int64_t(Transaction::Transfer)));
-    }
-    if (request->scheduledFlag) conditions.add("scheduledTransaction <> ?", Variant(int64_t(0)));
-    if (!request->typeCodes.empty()) {
-        std::string clause = "(";
-        for (size_t i = 0; i < request->typeCodes.size(); ++i) {
-            clause += (i ? " OR " : "") + detail::equalsIgnoringCase(kType);
-            conditions.addValue(Variant(request->typeCodes[i]));
-        }
-        conditions.add(clause + ")");
-    }
-    if (request->recentDays > 0) {
-        platform::Date cutoff = platform::Date::now().addingDays(-request->recentDays);
-        conditions.add("eventDate >= ?", Variant(cutoff));
-    }
-    if (request->checkNumberFlag) conditions.add("CAST( type AS Integer) <> 0");
-    if (!platform::text::trim(request->prefix).empty()) {
-        conditions.add(detail::startsWithIgnoringCase(kDescription), Variant(request->prefix));
-    }
-    fetch->predicate = conditions.predicate();
-    fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
-                              SortDescriptor::sortDescriptorWithName(kSortOrder, /*ascending=*/false)};
-    if (request->limit > 0) fetch->fetchLimit = request->limit;
-
-    std::vector<std::string> descriptions = texts(context->executeFetchRequest(fetch));
-    if (!descriptions.empty()) return descriptions;
-    auto wider = widened(*request);
-    if (!wider) return {};
-    return descriptionsWithRequest(account, wider);
+    return searchDescriptions(account, request, nullptr);
 }
 
 std::vector<std::string> transactionDescriptions(const std::shared_ptr<Account>& account) {
@@ -173,3 +328,50 @@ std::vector<std::string> transactionTypes(const std::shared_ptr<Account>& accoun
 }
 
 }  // namespace Storage
+
+// ---- PWKDescriptionLookup ----
+
+PWKDescriptionLookup::~PWKDescriptionLookup() {
+    if (auto context = context_.lock()) context->removeDidSaveObserver(saveObserver_);
+}
+
+void PWKDescriptionLookup::forget() {
+    kept_.reset();
+    answer_.clear();
+}
+
+void PWKDescriptionLookup::watchSaves(const std::shared_ptr<Storage::Account>& account) {
+    auto context = Storage::detail::contextOf(account);
+    if (account_.lock() == account && context_.lock() == context) return;
+    if (auto previous = context_.lock()) previous->removeDidSaveObserver(saveObserver_);
+    forget();
+    account_ = account;
+    context_ = context;
+    std::weak_ptr<PWKDescriptionLookup> self = selfAs<PWKDescriptionLookup>();
+    saveObserver_ = context->addDidSaveObserver([self](const auto&) {
+        if (auto lookup = self.lock()) lookup->forget();
+    });
+}
+
+std::vector<std::string> PWKDescriptionLookup::descriptionsWithRequest(
+    const std::shared_ptr<Storage::Account>& account, const std::shared_ptr<PWKDescriptionRequest>& request) {
+    platform::require(request, "No description request given.");
+    watchSaves(account);
+    if (request->limit != 1) return Storage::searchDescriptions(account, request, &statements_);
+
+    // A prefix that goes on from the kept one finds a subset of its rows, at the same step of the widening. The
+    // kept description was the newest of them all, so while it still begins with the prefix it is the newest of
+    // the subset; and a prefix that found nothing finds nothing when it goes on.
+    const std::string lowered = Storage::asciiLowered(request->prefix);
+    if (kept_ && Storage::sameRestrictions(*kept_, *request) && lowered.starts_with(kept_->prefix)) {
+        if (answer_.empty()) return {};
+        if (platform::text::trim(request->prefix).empty() ||
+            Storage::asciiLowered(answer_.front()).starts_with(lowered)) {
+            return answer_;
+        }
+    }
+    answer_ = Storage::searchDescriptions(account, request, &statements_);
+    kept_ = request->copy();
+    kept_->prefix = lowered;
+    return answer_;
+}

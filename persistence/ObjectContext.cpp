@@ -283,6 +283,11 @@ std::vector<int64_t> ObjectContext::objectIDsForFetchRequest(const std::shared_p
     return requireCoordinator()->objectIDsForFetchRequest(request);
 }
 
+platform::VariantArray ObjectContext::storedValuesForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                                  const std::vector<std::string>& attributeNames) {
+    return requireCoordinator()->storedValuesForFetchRequest(request, attributeNames);
+}
+
 ObjectLookup ObjectContext::lookupForFetchRequest(const std::shared_ptr<FetchRequest>& request,
                                                   const std::string& keyName) {
     auto store = requireCoordinator();

@@ -110,6 +110,10 @@ public:
     // The object IDs of the matching stored rows, in the request's order; objectWithObjectID turns one into
     // its registered object (or a fault) when it is needed.
     virtual std::vector<int64_t> objectIDsForFetchRequest(const std::shared_ptr<FetchRequest>& request);
+    // The named attributes' stored values of the matching rows, every row, in the request's order, one value per
+    // name and row (see StoreCoordinator::storedValuesForFetchRequest); nothing is registered.
+    virtual platform::VariantArray storedValuesForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                               const std::vector<std::string>& attributeNames);
 
     // The four sets, for inspection.
     const ObjectRegistry& registeredObjects() const { return *registeredObjects_; }

@@ -508,7 +508,9 @@ SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::prepare
 
 SQLiteObjectStoreCoordinator::StatementPtr SQLiteObjectStoreCoordinator::preparedStatementForReverseAssociations(
     int64_t objectID, const std::string& table, const std::string& column1, const std::string& column2) {
-    auto statement = prepare("SELECT " + column2 + " FROM " + table + " WHERE " + column1 + " = ?");
+    // In the order of the IDs, as the rows were added, whichever index finds them.
+    auto statement =
+        prepare("SELECT " + column2 + " FROM " + table + " WHERE " + column1 + " = ? ORDER BY " + column2);
     if (!statement || !bindIDs(statement, 0, {objectID})) return nullptr;
     return statement;
 }

@@ -114,9 +114,20 @@ public:
     using AttributeList = std::vector<std::shared_ptr<AttributeDescription>>;
     using RelationshipList = std::vector<std::shared_ptr<RelationshipDescription>>;
 
+    // An index of the entity's table that the store makes when it attaches a store that lacks it. Its terms are
+    // written as predicates are: attribute and relationship names, or expressions over them such as
+    // "lower(description)" (which a query must then spell the same way to use the index). The index is named
+    // after the table and the given name ("z_transaction_account_chain").
+    struct IndexDescription {
+        std::string name;
+        std::vector<std::string> terms;
+    };
+
     std::string name;
     std::string tableName;
     std::shared_ptr<AttributeDescription> objectIDAttribute;
+    // Indexes only make queries faster: a store without them holds the same rows and answers the same.
+    std::vector<IndexDescription> indexes;
 
     // Appends the relationship and enters it in both lookups under its current name and column.
     virtual void addRelationship(const std::shared_ptr<RelationshipDescription>& relationship);

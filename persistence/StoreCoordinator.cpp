@@ -155,10 +155,12 @@ bool StoreCoordinator::attachLockedStore() {
             database_->rollbackTransaction();
             throw;
         }
+        makeMissingIndexes();
         return true;
     }
 
     internalValues_ = std::make_shared<PropertyTable>(kInternalValuesTable, database_);
+    makeMissingIndexes();
     if (internalValues_->integerValue(kVersionKey, /*defaultValue=*/0) >= kStoreVersion) return true;
     beginTransaction();
     try {
@@ -171,6 +173,22 @@ bool StoreCoordinator::attachLockedStore() {
     }
     internalValues_->setIntegerValue(kVersionKey, kStoreVersion);
     return true;
+}
+
+void StoreCoordinator::makeMissingIndexes() {
+    platform::Database& db = requireDatabase();
+    for (const auto& entity : model->allEntityDescriptions()) {
+        for (const auto& index : entity->indexes) {
+            std::string terms;
+            for (const auto& term : index.terms) {
+                terms += (terms.empty() ? "" : ", ") + parsedPredicateFormatString(term, entity);
+            }
+            // Only speed depends on an index, so one that cannot be made (a full disk) leaves the store usable
+            // without it; the next attach tries again.
+            db.executeSQL("CREATE INDEX IF NOT EXISTS " + entity->tableName + "_" + index.name + " ON " +
+                          entity->tableName + " ( " + terms + " )");
+        }
+    }
 }
 
 void StoreCoordinator::probeWritable() {

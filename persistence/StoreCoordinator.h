@@ -48,7 +48,9 @@ public:
                                 const std::shared_ptr<RelationshipDescription>& relationship);
     // Attaches the connection (its file set, not yet open): opens or creates the file, derives the
     // model's names, creates the tables of a new store in one transaction with its "version", or
-    // validates an existing store and confirms an older one's rows once. False when the file cannot
+    // validates an existing store and confirms an older one's rows once, and makes the indexes the model
+    // declares that the store lacks (CREATE INDEX IF NOT EXISTS: a store keeps its tables as they were, so
+    // every version of the program reads it; an index that cannot be made is left out). False when the file cannot
     // be opened (attachedDatabase()->errorMessage() then says SQLite's reason) or the model cannot be
     // named; StorageException with the database's message for a file that is not a store, that is
     // locked or read-only, whose tables cannot be read or do not match the model, and with the system's
@@ -103,6 +105,11 @@ public:
                                                  const std::string& attributeName);
     // The object IDs of the matching rows in the request's order, without reading their values.
     virtual std::vector<int64_t> objectIDsForFetchRequest(const std::shared_ptr<FetchRequest>& request);
+    // The named attributes' columns of every matching row (not made distinct), in the request's order, one
+    // value per name and row, row after row, as stored: TEXT a Text, INTEGER an Int64, REAL a Double, NULL Nil
+    // (see platform::SqlValue::toVariant). NilObjectException for a name that is no attribute of the entity.
+    virtual platform::VariantArray storedValuesForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                               const std::vector<std::string>& attributeNames);
     virtual void updateAssociations(const std::shared_ptr<StorageObject>& object,
                                     const std::shared_ptr<RelationshipDescription>& relationship);
     virtual void updateObject(const std::shared_ptr<StorageObject>& object);
@@ -159,6 +166,8 @@ private:
     void confirmObject(const std::shared_ptr<StorageObject>& object);
     // addDatabase once the store's lock is held.
     bool attachLockedStore();
+    // Makes each index of the model's entities that the store does not have yet.
+    void makeMissingIndexes();
     // The names of the store's tables. A read that fails (a busy or damaged store) raises StorageException,
     // so that it is never taken for a store without tables.
     std::vector<std::string> readTableNames();

@@ -225,6 +225,31 @@ std::vector<int64_t> StoreCoordinator::objectIDsForFetchRequest(const std::share
     return ids;
 }
 
+VariantArray StoreCoordinator::storedValuesForFetchRequest(const std::shared_ptr<FetchRequest>& request,
+                                                          const std::vector<std::string>& attributeNames) {
+    const auto& entity = platform::require(platform::require(request, kNoRequest)->entity, kNoRequestEntity);
+    std::string columns;
+    for (const auto& name : attributeNames) {
+        const auto& attribute = entity->attributeDescriptionWithName(name);
+        if (!attribute) {
+            throw platform::NilObjectException("The attribute " + name + " to read is no attribute of " +
+                                               entity->name + ".");
+        }
+        columns += (columns.empty() ? "" : ", ") + attribute->columnName;
+    }
+    if (columns.empty()) throw platform::NilObjectException("No attribute was named to read.");
+    auto statement = preparedStatementForRequest(request, columns);
+    std::shared_ptr<platform::RecordSet> rows = statement ? statement->select() : nullptr;
+    if (!rows || database_->error()) raiseDatabaseError("storedValuesForFetchRequest Error: ");
+    VariantArray values;
+    const int width = int(attributeNames.size());
+    for (; !rows->eof(); rows->moveNext()) {
+        for (int position = 1; position <= width; ++position) values.push_back(rows->valueAt(position).toVariant());
+    }
+    if (database_->error()) raiseDatabaseError("storedValuesForFetchRequest Error: ");
+    return values;
+}
+
 // ---- relationships and lookups ----
 
 void StoreCoordinator::fetchRelationship(const std::shared_ptr<RelationshipDescription>& relationship,

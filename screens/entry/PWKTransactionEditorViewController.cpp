@@ -156,8 +156,13 @@ void PWKTransactionEditorViewController::didCancelTransactionEditor() {
 }
 
 void PWKTransactionEditorViewController::didChangeDescriptionField(const std::shared_ptr<VL2ComboField>& field) {
-    if (field)
+    if (field && !closing_)
         PWKEntrySheet::fillLastAmount(*amountField, transaction_ ? transaction_->account() : nullptr, field->Text());
+}
+
+void PWKTransactionEditorViewController::viewWillDisappear(bool animated) {
+    closing_ = true;
+    VL2ViewController::viewWillDisappear(animated);
 }
 
 void PWKTransactionEditorViewController::incrementCheckNumber() {
@@ -185,7 +190,7 @@ std::vector<std::string> PWKTransactionEditorViewController::comboFieldSuggestio
 }
 
 PWKEntrySheet::SuggestionFields PWKTransactionEditorViewController::suggestionFields() {
-    return {typeField.get(), descriptionField.get(), transaction_ ? transaction_->account() : nullptr,
+    return {typeField.get(), descriptionField.get(), transaction_ && !closing_ ? transaction_->account() : nullptr,
             [this](const std::string& typed, int64_t limit) { return descriptionSuggestions(typed, limit); }};
 }
 
@@ -195,7 +200,7 @@ std::vector<std::string> PWKTransactionEditorViewController::descriptionSuggesti
     auto request = PWKEntrySheet::descriptionRequest(typeField->Text(), text, limit);
     request->depositFlag = isDeposit;
     request->withdrawalFlag = !isDeposit;
-    auto found = Storage::descriptionsWithRequest(account, request);
+    auto found = descriptionLookup_->descriptionsWithRequest(account, request);
     auto controller = account->storageController();
     if (controller && controller->DescriptionFilter) found = controller->DescriptionFilter->Filter(found);
     return found;

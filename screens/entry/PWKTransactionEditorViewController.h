@@ -74,6 +74,9 @@ public:
     void loadView() override;
     // Gives the date field the keyboard focus.
     void viewDidAppear(bool animated) override;
+    // The sheet is going: its fields stop offering suggestions and the last amount, so the focus it loses on the
+    // way asks the store nothing.
+    void viewWillDisappear(bool animated) override;
     // Fills the views from the transaction.
     virtual void showCurrentTransaction();
 
@@ -105,6 +108,9 @@ public:
     std::shared_ptr<VL2PushButtonView> defaultButton;
     std::shared_ptr<VL2PushButtonView> cancelButton;
 
+    // The description look-ups of this sheet, which answer a repeated question without asking the store again.
+    const PWKDescriptionLookup& descriptionLookup() const { return *descriptionLookup_; }
+
 protected:
     // "didChangeDescriptionField" (the field) and "incrementCheckNumber".
     VL2Action findAction(const std::string& name) override;
@@ -114,6 +120,9 @@ private:
     PWKEntrySheet::SuggestionFields suggestionFields();
     // The descriptions suggested for the typed text; limit 1 for the hint.
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
+
+    std::shared_ptr<PWKDescriptionLookup> descriptionLookup_ = platform::make<PWKDescriptionLookup>();
+    bool closing_ = false;
 
     std::shared_ptr<Storage::Transaction> transaction_;
     std::weak_ptr<PWKTransactionEditorViewDelegate> viewDelegate_;

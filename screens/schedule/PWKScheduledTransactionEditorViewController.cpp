@@ -172,8 +172,13 @@ void PWKScheduledTransactionEditorViewController::didCancelTransactionEditor() {
 
 void PWKScheduledTransactionEditorViewController::didChangeDescriptionField(
     const std::shared_ptr<VL2ComboField>& field) {
-    if (field)
+    if (field && !closing_)
         PWKEntrySheet::fillLastAmount(*amountField, transaction_ ? transaction_->account() : nullptr, field->Text());
+}
+
+void PWKScheduledTransactionEditorViewController::viewWillDisappear(bool animated) {
+    closing_ = true;
+    VL2ViewController::viewWillDisappear(animated);
 }
 
 void PWKScheduledTransactionEditorViewController::repeatRuleDidToggle(
@@ -212,7 +217,7 @@ std::vector<std::string> PWKScheduledTransactionEditorViewController::comboField
 }
 
 PWKEntrySheet::SuggestionFields PWKScheduledTransactionEditorViewController::suggestionFields() {
-    return {typeField.get(), descriptionField.get(), transaction_ ? transaction_->account() : nullptr,
+    return {typeField.get(), descriptionField.get(), transaction_ && !closing_ ? transaction_->account() : nullptr,
             [this](const std::string& typed, int64_t limit) { return descriptionSuggestions(typed, limit); }};
 }
 
@@ -222,7 +227,7 @@ std::vector<std::string> PWKScheduledTransactionEditorViewController::descriptio
     request->depositFlag = transactionMode == Storage::Transaction::Deposit;
     request->withdrawalFlag = transactionMode == Storage::Transaction::Withdrawal;
     request->transferFlag = transactionMode == Storage::Transaction::Transfer;
-    return Storage::descriptionsWithRequest(transaction_->account(), request);
+    return descriptionLookup_->descriptionsWithRequest(transaction_->account(), request);
 }
 
 bool PWKScheduledTransactionEditorViewController::comboFieldActionForRightAccessoryView(

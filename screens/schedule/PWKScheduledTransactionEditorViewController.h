@@ -84,6 +84,9 @@ public:
     // ---- The view (built in PWKScheduledTransactionEditorView.cpp) ----
     // Builds the sheet of the mode and shows the schedule.
     void loadView() override;
+    // The sheet is going: its fields stop offering suggestions and the last amount, so the focus it loses on the
+    // way asks the store nothing.
+    void viewWillDisappear(bool animated) override;
 
     // ---- Behaviour ----
     // Fills the views from the schedule.
@@ -123,6 +126,9 @@ public:
     std::shared_ptr<VL2PushButtonView> cancelButton;
     std::shared_ptr<VL2PushButtonView> defaultButton;
 
+    // The description look-ups of this sheet, which answer a repeated question without asking the store again.
+    const PWKDescriptionLookup& descriptionLookup() const { return *descriptionLookup_; }
+
 protected:
     // kRepeatRuleDidToggle (the rule) and kDidChangeDescriptionField (the field).
     VL2Action findAction(const std::string& name) override;
@@ -132,6 +138,9 @@ private:
     PWKEntrySheet::SuggestionFields suggestionFields();
     // The descriptions suggested for the typed text, narrowed by the mode and the type field; limit 1 for the hint.
     std::vector<std::string> descriptionSuggestions(const std::string& text, int64_t limit);
+
+    std::shared_ptr<PWKDescriptionLookup> descriptionLookup_ = platform::make<PWKDescriptionLookup>();
+    bool closing_ = false;
 
     std::shared_ptr<Storage::ScheduledTransaction> transaction_;
     std::weak_ptr<PWKScheduledTransactionEditorViewDelegate> viewDelegate_;

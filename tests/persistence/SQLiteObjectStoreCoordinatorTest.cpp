@@ -167,7 +167,7 @@ TEST_F(SQLiteDialectTest, StatementTexts) {
               "DELETE FROM z_transaction WHERE z_transaction_id = ?");
     EXPECT_EQ(dialect->preparedStatementForReverseAssociations(3, "z_transaction", "z_account_id", "z_transaction_id")
                   ->sql(),
-              "SELECT z_transaction_id FROM z_transaction WHERE z_account_id = ?");
+              "SELECT z_transaction_id FROM z_transaction WHERE z_account_id = ? ORDER BY z_transaction_id");
 
     database->executeSQL("CREATE TABLE a_link ( z_left, z_right )");
     EXPECT_EQ(dialect->preparedStatementForAssociations(1, "a_link", "z_left", "z_right")->sql(),

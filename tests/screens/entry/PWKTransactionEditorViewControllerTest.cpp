@@ -280,6 +280,53 @@ TEST_F(TransactionEditorTest, SuggestsTypeCodesAndDescriptionsOfTheAccount) {
     EXPECT_TRUE(editor->comboFieldSuggestionListForString(*editor->dateField, "1").empty());
 }
 
+// The sheet asks the store once for a description: the keys that go on along the completion, the Return that
+// gives the text the completion's letter case and the closing of the sheet are answered from that look-up, and
+// each still shows what the store would say. A save makes the sheet ask again.
+TEST_F(TransactionEditorTest, OneLookUpServesTheKeysReturnAndClosingOfADescription) {
+    enter(checking, Date(2026, 12, 1, 12), "-10", "GROCERIES old", "ATM");
+    enter(checking, Date(2026, 12, 3, 12), "-10", "Groceries", "ATM");
+    enter(checking, Date(2026, 12, 4, 12), "-10", "Gas", "ATM");
+    auto transaction = newTransaction(checking);
+    auto editor = open(transaction, /*isDeposit=*/false);
+    press(kTab);
+    press(kTab);
+    auto& field = *editor->descriptionField->TextField;
+    const auto& lookup = editor->descriptionLookup();
+
+    type("g");
+    EXPECT_EQ(field.Text(), "gas");  // the typed letters keep their case
+    const int64_t afterFirstKey = lookup.statementsRun();
+    EXPECT_GT(afterFirstKey, 0);
+    type("a");  // goes on along "Gas": answered from the first look-up
+    EXPECT_EQ(field.Text(), "gas");
+    EXPECT_EQ(lookup.statementsRun(), afterFirstKey);
+    press(platform::keysym::kBackSpace);
+    press(platform::keysym::kBackSpace);
+    type("r");  // "gr" leaves "Gas": the store is asked
+    EXPECT_EQ(field.Text(), "groceries");
+    const int64_t afterGr = lookup.statementsRun();
+    EXPECT_GT(afterGr, afterFirstKey);
+    type("OCERIES ");  // on along "Groceries", then past it: "GROCERIES old" is older, so the store is asked
+    EXPECT_EQ(field.Text(), "grOCERIES old");
+    const int64_t afterSpace = lookup.statementsRun();
+    EXPECT_GT(afterSpace, afterGr);
+    press(kReturn);  // the letter case of the completion, the save, then the sheet closes
+    EXPECT_EQ(lookup.statementsRun(), afterSpace);
+    EXPECT_EQ(editor->amountField->Text(), "");
+    ASSERT_EQ(delegate->finished, 1);
+    EXPECT_EQ(transaction->description(), "GROCERIES old");
+
+    // After the save the same text is looked up again, and finds the new transaction.
+    editor = open(newTransaction(checking), /*isDeposit=*/false);
+    press(kTab);
+    press(kTab);
+    type("g");
+    EXPECT_EQ(editor->descriptionField->Text(), "gROCERIES old");
+    EXPECT_GT(editor->descriptionLookup().statementsRun(), 0);
+    editor->cancelButton->simulatePush();
+}
+
 // A transfer side opens with its description locked; a stored transaction without a date opens with an empty
 // date field.
 TEST_F(TransactionEditorTest, OpensTransferSidesAndDatelessTransactions) {
