@@ -9,7 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
-#include "platform/ui/PlatformServices.h"
+#include "reports/PWKScheduleReport.h"
 #include "screens/PWKActionNames.h"
 #include "screens/PWKMenuValidation.h"
 #include "screens/PWKScreenParts.h"
@@ -187,8 +187,16 @@ void PWKScheduleViewController::deleteSelected(const Variant& sender) {
 }
 
 void PWKScheduleViewController::print(const Variant&) {
-    // The printed schedule is not built yet; its menu item stays disabled meanwhile.
-    platform::PlatformApplication::current().services().beep();
+    std::vector<PWKScheduleReportItem> items;
+    items.reserve(transactionCache.size());
+    for (const auto& schedule : transactionCache) {
+        items.push_back({.description = schedule->description(),
+                         .enabled = schedule->enabled(),
+                         .nextDue = schedule->eventDate(),
+                         .amount = schedule->amount()});
+    }
+    PWKScheduleReport report(account ? account->title() : std::string(), std::move(items));
+    PWKReportFrame::print(report);
 }
 
 // ---- Validation ----
@@ -201,7 +209,7 @@ bool PWKScheduleViewController::validateMenuItem(const std::shared_ptr<VL2MenuIt
         return !isEditing();
     }
     if (action == PWKActionNames::Delete) return !isEditing() && mainList->indexPathForSelectedRow() != nullptr;
-    return action != PWKActionNames::Print;
+    return true;
 }
 
 bool PWKScheduleViewController::validateToolbarItem(const std::shared_ptr<VL2View>& item) {

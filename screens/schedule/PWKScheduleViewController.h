@@ -21,7 +21,7 @@
 //   the user chose "Delete" in the confirmation; the schedules go and the context is saved once; transactions they
 //   entered stay in the register;
 // - actions answered by name: newDeposit, newWithdrawal, newTransfer, delete, print, validateMenuItem,
-//   validateToolbarItem; PWKActionNames::Print beeps and its item is disabled until the printed schedule exists.
+//   validateToolbarItem; PWKActionNames::Print prints the rows as listed (PWKScheduleReport), its item always enabled.
 // Failures: "New Transfer" with fewer than two accounts shows "You must have more than one account to create a
 // transfer." and opens nothing. Store errors of the saves propagate: on finish the sheet then stays open with its
 // unsaved work. Building the view with an account that has no storage controller raises NilObjectException; a
@@ -68,7 +68,7 @@ public:
     void didCancelTransactionEditor(PWKScheduledTransactionEditorViewController& editor) override;
     // Deletes the selected schedules after the user agreed; the sender must be a menu item without a tag.
     void deleteSelected(const platform::Variant& sender);
-    // The printed schedule; until it exists, a beep.
+    // Prints the listed schedules under the account's title; "Nothing to print." when there are none.
     void print(const platform::Variant& sender);
 
     // ---- Validation ----
