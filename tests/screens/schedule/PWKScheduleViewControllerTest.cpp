@@ -5,6 +5,7 @@
 
 #include "domain/Scheduling.h"
 #include "platform/LocaleDates.h"
+#include "platform/canvas/Printing.h"
 #include "platform/ui/Keys.h"
 #include "screens/PWKScreenParts.h"
 #include "screens/register/PWKTableHeaderView.h"
@@ -12,6 +13,8 @@
 #include "screens/schedule/PWKScheduledTransactionRowView.h"
 #include "tests/screens/RegisterStoreSupport.h"
 #include "tests/screens/RegisterTestSupport.h"
+#include "tests/support/PopplerTools.h"
+#include "tests/support/TempDir.h"
 #include "viewkit/controls/VL2DateField.h"
 #include "viewkit/controls/VL2PopupMenuView.h"
 #include "viewkit/controls/VL2StateButtonView.h"
@@ -444,7 +447,7 @@ TEST_F(ScheduleScreenTest, MenuActionsReachTheShownScreen) {
     EXPECT_EQ(receiver(), shown);
 }
 
-TEST_F(ScheduleScreenTest, AnswersItsSevenActionsAndPrintWaits) {
+TEST_F(ScheduleScreenTest, AnswersItsSevenActions) {
     open(checking);
     for (const char* name :
          {"newDeposit", "newWithdrawal", "newTransfer", "delete", "print", "validateMenuItem", "validateToolbarItem"}) {
@@ -454,12 +457,53 @@ TEST_F(ScheduleScreenTest, AnswersItsSevenActionsAndPrintWaits) {
         EXPECT_FALSE(shown->respondsToMethod(name)) << name;
     }
     EXPECT_THROW(shown->performMethod("find", {}), VL2MethodNotFoundException);
-    EXPECT_FALSE(menuEnabled("print"));
+    EXPECT_TRUE(menuEnabled("print"));
     EXPECT_TRUE(menuEnabled("newDeposit"));
     EXPECT_FALSE(menuEnabled("delete"));
-    const int beeps = services().beepCount();
+}
+
+// File > Print... prints the rows the screen lists, in its order, through the print dialog of the process's print
+// service; with no rows it says so instead, and the item stays enabled even while an editor is open.
+TEST_F(ScheduleScreenTest, PrintPrintsTheListedSchedules) {
+    testsupport::TempDir printed;
+    auto service = std::make_shared<platform::PdfPrintService>(printed.path());
+    auto previous = platform::PrintService::current();
+    platform::PrintService::setCurrent(service);
+    struct Restore {
+        std::shared_ptr<platform::PrintService> service;
+        ~Restore() { platform::PrintService::setCurrent(service); }
+    } restore{previous};
+
+    open(checking)->performMethod("print", {Variant(menuItem("print"))});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Nothing to print."});
+    EXPECT_TRUE(service->writtenFiles().empty());
+
+    makeSchedule("Power", "-40", Date(2026, 12, 20, 12));
+    makeSchedule("Pay", "100", Date(2027, 1, 1, 12), Transaction::Deposit);
+    auto gym = makeSchedule("Gym", "-10", Date(2026, 12, 18, 12));
+    gym->setEnabled(false);
+    store.context->save();
+    open(checking);
+    shown->performMethod("newDeposit", {});
+    EXPECT_TRUE(menuEnabled("print"));
+    press(platform::keysym::kEscape);
+    ASSERT_EQ(rows(), (std::vector<std::string>{"Gym", "Power", "Pay"}));
+
     shown->performMethod("print", {Variant(menuItem("print"))});
-    EXPECT_EQ(services().beepCount(), beeps + 1);
+    ASSERT_EQ(service->writtenFiles().size(), 1u);
+    const auto pages = testsupport::pageTexts(service->writtenFiles()[0]);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    std::vector<size_t> at;
+    for (const char* text : {"Schedule for Checking", "Monday, December 14, 2026 9:30 AM", "Total Deposits: $100.00",
+                             "Total Withdrawals: -$50.00", "Gym", "Power", "Pay"}) {
+        at.push_back(page.find(text));
+        EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+    EXPECT_NE(page.find("12/20/2026"), std::string::npos) << page;
+    EXPECT_EQ(page.find("12/18/2026"), std::string::npos) << "the disabled schedule's date:\n" << page;
+    EXPECT_EQ(messages(), std::vector<std::string>{"Nothing to print."});
 }
 
 }  // namespace
