@@ -16,8 +16,12 @@
 #       penwick starts with a message box, before any main window; after Return the main window opens, and Ctrl+Q
 #       quits with status 0. The store holds no transaction and the schedule disabled. The next start shows the main
 #       window and no message.
+#   schedule_smoke.sh print PENWICK STORE_TOOL SQL_QUERY
+#       With two schedules seeded, due later, Ctrl+P on the schedule screen opens the desktop's print dialog; Down
+#       and Return print on GTK's file printer into ~/output.pdf, which reads "Schedule for Checking", the totals and
+#       both rows; Ctrl+Q then quits with status 0.
 #
-# Status 77 means skipped (no display, no xdotool, or no ImageMagick import).
+# Status 77 means skipped (no display, no xdotool, no ImageMagick import, or no pdftotext).
 set -u
 
 mode="$1"
@@ -167,6 +171,38 @@ EOF
     start_penwick
     sleep 1
     [ -z "$(other_windows)" ] || fail "the second start showed another window beside the main window"
+    quit_penwick
+    ;;
+print)
+    command -v pdftotext >/dev/null || { echo "SKIP: pdftotext is not installed"; exit 77; }
+    # Only the file printer: no print server is asked, and nothing reaches a real printer. It writes into the folder
+    # the program started in.
+    export GTK_PRINT_BACKENDS=file
+    cd "$HOME"
+    seed <<'EOF'
+account|Checking|0
+schedule|Checking|today+5||Rent|-500|every=1:months
+schedule|Checking|today+9||Paycheck|1200|every=1:months
+EOF
+    start_penwick
+    expect_entry_selected "$transactions_entry"
+    choose_entry "$schedule_entry"
+    find_schedule_list
+    wait_for_rows 2
+    keys ctrl+p
+    find_dialog '^Print$'
+    # The file printer is the only one: Down selects it, Return prints.
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    sleep 0.5
+    xdotool key Down Return
+    for _ in $(seq 1 100); do
+        [ -s "$HOME/output.pdf" ] && pdftotext "$HOME/output.pdf" - >"$work/printed.txt" 2>/dev/null &&
+            grep -q Paycheck "$work/printed.txt" && break
+        sleep 0.2
+    done
+    for text in "Schedule for Checking" 'Total Deposits: \$1,200.00' 'Total Withdrawals: -\$500.00' Rent Paycheck; do
+        grep -q "$text" "$work/printed.txt" 2>/dev/null || fail "the printed schedule lacks '$text'"
+    done
     quit_penwick
     ;;
 *) unknown_mode "$mode" ;;
