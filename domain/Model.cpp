@@ -88,12 +88,14 @@ std::shared_ptr<OskeraStorage::StorageModel> model() {
 
     // The register reads an account's transactions in chain order, the suggestions newest first (of one mode, as
     // the entry sheets ask, or of any) and by the start of their description (ASCII letter case ignored, as the
-    // suggestion query spells it); the balances and the search narrow to the account with the first.
+    // suggestion query spells it); the balances and the search narrow to the account with the first. The type
+    // field's list steps through the distinct types the account offers.
     transaction->indexes = {
         {"account_chain", {kAccount, kSortOrder}},
         {"account_date", {kAccount, kEventDate, kSortOrder}},
         {"account_mode_date", {kAccount, kMode, kEventDate, kSortOrder}},
         {"account_description", {kAccount, "lower(" + kDescription + ")"}},
+        {"account_type", {kAccount, kType}, kOfferedTypeCondition},
     };
 
     // Each call adds the relationship to the entity its inverse points to and the inverse to the entity the

@@ -13,4 +13,10 @@ namespace Storage {
 // to the persistence library's derivation.
 std::shared_ptr<OskeraStorage::StorageModel> model();
 
+// The transactions whose type the type field offers: a type that is no check number, outside transfers. The
+// partial index "account_type" holds these rows alone, so a query that adds this text to its condition (spelt
+// exactly so) steps through the distinct types without reading the checks and the other rows.
+inline constexpr const char* kOfferedTypeCondition =
+    "CAST(type AS integer) = 0 AND type <> '' AND transferSource = 0 AND transferDestination = 0";
+
 }  // namespace Storage

@@ -8,6 +8,7 @@
 
 #include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
+#include "domain/Model.h"
 #include "platform/Date.h"
 #include "platform/NumberParse.h"
 #include "platform/Text.h"
@@ -272,8 +273,27 @@ platform::Currency lastAmountUsingDescription(const std::shared_ptr<Account>& ac
     auto fetch = detail::requestFor(context, Transaction::kEntityName);
     // Equality of the whole text with ASCII letter case ignored; "%" or "_" in a description are ordinary
     // characters, so "50% off" never picks up the amount of "50 % offer" or "5000 off".
-    fetch->predicate = OskeraStorage::Predicate::predicateWithFormat(
-        "account = ? AND " + detail::equalsIgnoringCase(kDescription), account, description);
+    const std::string matching = "account = ? AND " + detail::equalsIgnoringCase(kDescription);
+    fetch->predicate = OskeraStorage::Predicate::predicateWithFormat(matching, account, description);
+    // Asked newest first, SQLite reads the account's rows by date until one matches: all of them for a
+    // description used long ago or never. So the dates of the matching rows come first, through the description
+    // index; when they are few, the newest is looked for among the rows of its day alone.
+    fetch->fetchLimit = kFewRows;
+    const auto dates = context->storedValuesForFetchRequest(fetch, {kEventDate});
+    if (dates.empty()) return platform::Currency();
+    if (int64_t(dates.size()) < kFewRows) {
+        // A text sorts above numbers and NULL, so the greatest text date is the newest day, if any.
+        const Variant* newest = nullptr;
+        for (const Variant& date : dates) {
+            if (date.kind() == platform::VariantKind::Text && (!newest || date.toText() > newest->toText())) {
+                newest = &date;
+            }
+        }
+        if (newest) {
+            fetch->predicate = OskeraStorage::Predicate::predicateWithFormat(matching + " AND eventDate = ?", account,
+                                                                             description, newest->toText());
+        }
+    }
     fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kEventDate, /*ascending=*/false),
                               SortDescriptor::sortDescriptorWithName(kSortOrder, /*ascending=*/true)};
     fetch->fetchLimit = 1;
@@ -302,17 +322,28 @@ int64_t nextCheckNumberForAccount(const std::shared_ptr<Account>& account) {
 
 std::vector<std::string> transactionTypes(const std::shared_ptr<Account>& account) {
     auto context = detail::contextOf(account);
-    auto fetch = detail::requestFor(context, Transaction::kEntityName);
-    fetch->distinctColumnName = kType;
-    fetch->predicate = OskeraStorage::Predicate::predicateWithFormat(
-        "account = ? AND CAST(type as integer) == ? AND type != ? AND transferSource = ? AND transferDestination = ?",
-        account, int64_t(0), std::string(), int64_t(0), int64_t(0));
+    // The distinct types one at a time, each the least above the one before: every step is a seek in the partial
+    // index of the offered types, so a book of many rows and thousands of check numbers costs no more than a
+    // small one.
+    std::vector<std::string> stored;
+    const std::string offered = std::string("account = ? AND ") + kOfferedTypeCondition;
+    while (true) {
+        auto fetch = detail::requestFor(context, Transaction::kEntityName);
+        fetch->predicate = stored.empty() ? OskeraStorage::Predicate::predicateWithFormat(offered, account)
+                                          : OskeraStorage::Predicate::predicateWithFormat(offered + " AND type > ?",
+                                                                                          account, stored.back());
+        fetch->sortDescriptors = {SortDescriptor::sortDescriptorWithName(kType, /*ascending=*/true)};
+        fetch->fetchLimit = 1;
+        const auto values = context->storedValuesForFetchRequest(fetch, {kType});
+        if (values.empty()) break;
+        stored.push_back(values.front().toText());
+    }
 
     // A stored type stands in for the built-in code it matches, whatever its letter case, so the list never
     // offers "ATM" and "atm" side by side.
     std::vector<std::string> remaining = kBuiltInTypeCodes;
     std::vector<std::string> result;
-    for (const auto& type : texts(context->executeFetchRequest(fetch))) {
+    for (const auto& type : stored) {
         result.push_back(type);
         auto builtIn = std::find_if(remaining.begin(), remaining.end(), [&type](const std::string& code) {
             return platform::text::equalsIgnoringCase(code, type);

@@ -117,10 +117,13 @@ public:
     // An index of the entity's table that the store makes when it attaches a store that lacks it. Its terms are
     // written as predicates are: attribute and relationship names, or expressions over them such as
     // "lower(description)" (which a query must then spell the same way to use the index). The index is named
-    // after the table and the given name ("z_transaction_account_chain").
+    // after the table and the given name ("z_transaction_account_chain"). A condition, written as a predicate
+    // with its values in the text, makes a partial index of the rows that meet it: SQLite uses it only for a
+    // query that spells each of its terms the same way, values included.
     struct IndexDescription {
         std::string name;
         std::vector<std::string> terms;
+        std::string condition;
     };
 
     std::string name;

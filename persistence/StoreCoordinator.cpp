@@ -8,8 +8,8 @@
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinatorSupport.h"
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
 #include "platform/JSONItem.h"
+#include "platform/Text.h"
 
 namespace OskeraStorage {
 
@@ -185,8 +185,10 @@ void StoreCoordinator::makeMissingIndexes() {
             }
             // Only speed depends on an index, so one that cannot be made (a full disk) leaves the store usable
             // without it; the next attach tries again.
+            const std::string condition =
+                index.condition.empty() ? "" : " WHERE " + parsedPredicateFormatString(index.condition, entity);
             db.executeSQL("CREATE INDEX IF NOT EXISTS " + entity->tableName + "_" + index.name + " ON " +
-                          entity->tableName + " ( " + terms + " )");
+                          entity->tableName + " ( " + terms + " )" + condition);
         }
     }
 }
@@ -428,8 +430,8 @@ void StoreCoordinator::bindTypesAndValuesForPreparedStatement(const StatementPtr
     }
 }
 
-void StoreCoordinator::bindValueForTypeAtIndex(const StatementPtr& statement, const Variant& value,
-                                               AttributeType type, int64_t index) {
+void StoreCoordinator::bindValueForTypeAtIndex(const StatementPtr& statement, const Variant& value, AttributeType type,
+                                               int64_t index) {
     platform::Database& db = requireDatabase();
     platform::require(statement, kNoStatement);
     int position = static_cast<int>(index);
@@ -476,44 +478,44 @@ Variant StoreCoordinator::valueFromNativeValue(const Variant& value,
 // ---- statement hooks of the dialect ----
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForAddAssociation(int64_t, int64_t,
-                                                                                     const std::string&,
-                                                                                     const std::string&,
-                                                                                     const std::string&) {
+                                                                                    const std::string&,
+                                                                                    const std::string&,
+                                                                                    const std::string&) {
     throw noDialect("preparedStatementForAddAssociation");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForAssociations(int64_t, const std::string&,
-                                                                                   const std::string&,
-                                                                                   const std::string&) {
+                                                                                  const std::string&,
+                                                                                  const std::string&) {
     throw noDialect("preparedStatementForAssociations");
 }
 
-StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForDelete(
-    int64_t, const std::shared_ptr<EntityDescription>&) {
+StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForDelete(int64_t,
+                                                                            const std::shared_ptr<EntityDescription>&) {
     throw noDialect("preparedStatementForDelete");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForInsert(const std::shared_ptr<EntityDescription>&,
-                                                                             const ColumnList&, const VariantArray&) {
+                                                                            const ColumnList&, const VariantArray&) {
     throw noDialect("preparedStatementForInsert");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForRemoveAssociation(int64_t, int64_t,
-                                                                                        const std::string&,
-                                                                                        const std::string&,
-                                                                                        const std::string&) {
+                                                                                       const std::string&,
+                                                                                       const std::string&,
+                                                                                       const std::string&) {
     throw noDialect("preparedStatementForRemoveAssociation");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForReverseAssociations(int64_t, const std::string&,
-                                                                                          const std::string&,
-                                                                                          const std::string&) {
+                                                                                         const std::string&,
+                                                                                         const std::string&) {
     throw noDialect("preparedStatementForReverseAssociations");
 }
 
 StoreCoordinator::StatementPtr StoreCoordinator::preparedStatementForUpdate(int64_t,
-                                                                             const std::shared_ptr<EntityDescription>&,
-                                                                             const ColumnList&, const VariantArray&) {
+                                                                            const std::shared_ptr<EntityDescription>&,
+                                                                            const ColumnList&, const VariantArray&) {
     throw noDialect("preparedStatementForUpdate");
 }
 

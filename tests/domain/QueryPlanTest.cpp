@@ -148,3 +148,14 @@ TEST_F(QueryPlans, SuggestionsUseTheDateOrDescriptionIndex) {
         }
     }
 }
+
+// The type field's list steps through the distinct offered types in their own index, and the last amount of a
+// description finds its rows through the description index: neither reads the account's rows one by one.
+TEST_F(QueryPlans, TypesAndLastAmountsSeekTheirRows) {
+    Storage::transactionTypes(account);
+    expectSearchedThrough("types", "z_transaction_account_type");
+    Storage::lastAmountUsingDescription(account, "Zebra");
+    expectSearchedThrough("a description used nowhere", "z_transaction_account_description");
+    Storage::lastAmountUsingDescription(account, "Rare 0");
+    expectSearchedThrough("a description used rarely", "");
+}

@@ -146,6 +146,22 @@ TEST_F(Suggestions, LastAmountUsingDescription) {
     EXPECT_EQ(Storage::lastAmountUsingDescription(account, "Ren"), Currency());
 }
 
+// The newest day's first row answers whether the description was used a few times or more often than the
+// description index is asked for, and whatever other rows are newer.
+TEST_F(Suggestions, LastAmountOfDescriptionsUsedRarelyOrOften) {
+    for (int uses : {1, 63, 64, 65, 150}) {
+        auto other = makeAccount("Uses " + std::to_string(uses));
+        for (int i = uses; i >= 1; --i) enter(other, kToday.addingDays(-10 - i), "-1", i % 2 ? "Gym" : "gym");
+        enter(other, kToday.addingDays(-10), "-7", "GYM");
+        enter(other, kToday.addingDays(-10), "-8", "Gym");
+        enter(other, kToday.addingDays(-2), "-9", "Gym class");
+        enter(other, kToday.addingDays(-1), "-3", "Groceries");
+        context->save();
+        EXPECT_EQ(Storage::lastAmountUsingDescription(other, "gym"), money("-7")) << uses;
+        EXPECT_EQ(Storage::lastAmountUsingDescription(other, "Gym clas"), Currency()) << uses;
+    }
+}
+
 // "%" and "_" in a description are ordinary characters for the last amount.
 TEST_F(Suggestions, LastAmountMatchesWildcardCharactersLiterally) {
     past(3, "50% off", "-5");
@@ -240,4 +256,13 @@ TEST_F(Suggestions, TransactionTypes) {
     transfer->setTransferDestination(otherSide);
     context->save();
     EXPECT_EQ(Storage::transactionTypes(account), (Strings{"0", "atm", "BANK", "Cheque", "FEE", "POS"}));
+
+    // Types differing in letter case are offered each, a check number among them never, nor another account's.
+    past(1, "i", "-1", 0, "ATM");
+    past(1, "j", "-1", 0, "2000");
+    past(1, "k", "-1", 0, "zeta");
+    auto savings = makeAccount("Savings");
+    enter(savings, day(2023, 1, 1), "-1")->setType("ONLY THERE");
+    context->save();
+    EXPECT_EQ(Storage::transactionTypes(account), (Strings{"0", "ATM", "atm", "BANK", "Cheque", "FEE", "POS", "zeta"}));
 }
