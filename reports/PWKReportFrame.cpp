@@ -1,5 +1,6 @@
 #include "reports/PWKReportFrame.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/NumberFormat.h"
@@ -98,7 +99,8 @@ std::shared_ptr<KRVDocument> PWKReportFrame::layout(PWKPrintedReport& report,
         setColumnWidth(*table, *headerRow, fixed.column, fixed.width);
         remaining -= fixed.width;
     }
-    setColumnWidth(*table, *headerRow, report.flexibleColumn(), remaining);
+    // Paper narrower than the fixed columns leaves the flexible column no width rather than a negative one.
+    setColumnWidth(*table, *headerRow, report.flexibleColumn(), std::max(0.0, remaining));
     report.alignColumns(*table, *headerRow);
 
     document->AppendHeader(headerRow);

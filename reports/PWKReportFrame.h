@@ -27,7 +27,7 @@ class PrinterSetup;
 //   margin) and the column header row as running header blocks repeated on every page, then one KRVTable of the
 //   report's rows flowed over as many pages as they need;
 // - column widths: the report's fixed columns in its order, then its flexible column gets what is left of the content
-//   width; the header row's cells get the same widths as the table's;
+//   width (0 when the fixed columns take it all); the header row's cells get the same widths as the table's;
 // - every page is drawn at the set-up's page offsets, with a next page between two pages; a report that places no
 //   row has no page, draws nothing, and so prints nothing (no blank sheet).
 // Failures: nothing here is caught. A failure while the document is built or drawn ends the print, releases what it

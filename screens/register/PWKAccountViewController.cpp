@@ -394,8 +394,7 @@ bool PWKAccountViewController::validateMenuItem(const std::shared_ptr<VL2MenuIte
         return mainList->indexPathForSelectedRow() != nullptr;
     }
     if (action == BatchChangeAction) return mainList->selectedRowCount() >= 2;
-    // Printing the register is not built yet.
-    if (action == PWKActionNames::Print) return false;
+    if (action == PWKActionNames::Print) return !printOptionsController && !modalViewController();
     return true;
 }
 

@@ -18,6 +18,7 @@
 
 class BatchTransactionChangeWindow;
 class PWKAccountInformationViewController;
+class PWKPrintOptionsViewController;
 class PWKTableHeaderCell;
 class PWKTableHeaderView;
 class VL2MenuItem;
@@ -53,8 +54,13 @@ class VL2ToolbarView;
 // act only for a menu item without a tag, ask first in a platform message dialog, and save (or roll back a
 // cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
 // of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
-// "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h). Printing
-// is not built yet: PWKActionNames::Print beeps and its item is disabled.
+// "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h).
+// "Print..." opens the print options sheet (PWKPrintOptionsViewController.h) filled from the settings and the account
+// (PWKRegisterPrint.h), and is disabled while that sheet or any other is open. The sheet's Print stores the six
+// settings and the account's report title, saves the context when it has changes, closes the sheet and prints
+// (PWKRegisterReport.h): the shown rows as they are ("Visible Records"), or every transaction of the account
+// between the two days, oldest first when the selected column ascends and newest first otherwise ("Date Range").
+// Cancel closes the sheet and stores nothing.
 //
 // Failures: a controller without an account, or whose account has no storage controller, raises
 // platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
@@ -137,8 +143,13 @@ public:
     // confirmation.
     void deleteTransactions(const platform::Variant& sender);
     void batchChange(const platform::Variant& sender);
-    // Printing the register is not built yet: a beep.
+    // Opens the print options sheet.
     void print();
+    // The sheet's outcomes: store, close and print; or close.
+    void printOptionsDidFinish(const std::shared_ptr<PWKPrintOptionsViewController>& sheet);
+    void printOptionsDidCancel(const std::shared_ptr<PWKPrintOptionsViewController>& sheet);
+    // The open print options sheet; null while none is open.
+    std::shared_ptr<PWKPrintOptionsViewController> printOptionsController;
     // Makes the batch change window; null: a plain BatchTransactionChangeWindow. Tests put a scripted one here.
     std::function<std::shared_ptr<BatchTransactionChangeWindow>()> batchChangeWindowMaker;
 

@@ -1,4 +1,5 @@
-// The register's actions on transactions: the editor sheets, delete, batch change, printing, the row menu's marks
+// The register's actions on transactions: the editor sheets, delete, batch change, printing (the options sheet and
+// the printed register), the row menu's marks
 // and the description exclude list. The view, the rows, the filters and validation are in
 // PWKAccountViewController.cpp.
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "domain/App.h"
 #include "domain/Entry.h"
 #include "domain/PWKStorageController.h"
 #include "domain/PhraseList.h"
@@ -17,8 +19,12 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "reports/PWKRegisterReport.h"
 #include "screens/PWKActionNames.h"
 #include "screens/entry/BatchTransactionChangeWindow.h"
+#include "screens/register/PWKPrintOptionsViewController.h"
+#include "screens/register/PWKRegisterPrint.h"
+#include "screens/register/PWKTableHeaderView.h"
 #include "viewkit/core/VL2IndexPath.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 #include "viewkit/core/Vorlen2Engine.h"
@@ -236,7 +242,40 @@ void PWKAccountViewController::postOwnUpdate() {
     postTransactionUpdate();
 }
 
-void PWKAccountViewController::print() { beep(); }
+void PWKAccountViewController::print() {
+    printOptionsController = platform::make<PWKPrintOptionsViewController>();
+    auto options = PWKRegisterPrint::loadOptions(App().settings(), account);
+    printOptionsController->initWithPrintOptions(options, selfAs<VL2Object>());
+    presentModalViewController(printOptionsController, /*animated=*/true);
+}
+
+void PWKAccountViewController::printOptionsDidCancel(const std::shared_ptr<PWKPrintOptionsViewController>&) {
+    dismissModalViewController(/*animated=*/true);
+    printOptionsController = nullptr;
+}
+
+void PWKAccountViewController::printOptionsDidFinish(const std::shared_ptr<PWKPrintOptionsViewController>& sheet) {
+    const PWKPrintOptions options =
+        *platform::require(platform::require(sheet, "No print options sheet was given.")->printOptions,
+                           "The print options sheet has no options.");
+    PWKRegisterPrint::storeOptions(options, App().settings(), account);
+    saveChanges();
+    dismissModalViewController(/*animated=*/true);
+    printOptionsController = nullptr;
+
+    std::vector<PWKRegisterReportItem> items;
+    if (options.rangeType == PWKPrintOptions::DateRange) {
+        auto request = platform::make<PWKTransactionRequest>();
+        request->dateRange = PWKDateRange::dateRangeFromTo(options.fromDate, options.toDate);
+        auto cell = listHeaderView ? listHeaderView->selectedCell() : nullptr;
+        request->ascending = cell && cell->ascending;
+        items = PWKRegisterPrint::reportItems(Storage::transactionRowsForAccountWithRequest(account, request));
+    } else {
+        items = PWKRegisterPrint::reportItems(transactionCache);
+    }
+    PWKRegisterReport report(options, std::move(items));
+    PWKReportFrame::print(report);
+}
 
 // ---- marks and description hiding ----
 
@@ -368,6 +407,13 @@ VL2Action PWKAccountViewController::findTransactionAction(const std::string& nam
             return Variant();
         };
     };
+    auto withSheet = [](void (Self::*method)(const std::shared_ptr<PWKPrintOptionsViewController>&)) {
+        return [method](Self& self, const VariantArray& args) {
+            (self.*method)(std::dynamic_pointer_cast<PWKPrintOptionsViewController>(
+                Vorlen2Engine::VL2ObjectFromVariant(Vorlen2Engine::VL2Argument(args, 0))));
+            return Variant();
+        };
+    };
     auto withMenuPaths = [](void (Self::*method)(const VL2IndexPathList&)) {
         return [method](Self& self, const VariantArray& args) {
             if (auto paths = pathsOfMenuItem(Vorlen2Engine::VL2Argument(args, 0))) (self.*method)(*paths);
@@ -379,6 +425,8 @@ VL2Action PWKAccountViewController::findTransactionAction(const std::string& nam
         {PWKActionNames::NewWithdrawal, plain(&Self::newWithdrawal)},
         {PWKActionNames::NewTransfer, plain(&Self::newTransfer)},
         {PWKActionNames::Print, plain(&Self::print)},
+        {PWKPrintOptionsViewController::DidFinishAction, withSheet(&Self::printOptionsDidFinish)},
+        {PWKPrintOptionsViewController::DidCancelAction, withSheet(&Self::printOptionsDidCancel)},
         {PWKActionNames::Delete, withSender(&Self::deleteTransactions)},
         {BatchChangeAction, withSender(&Self::batchChange)},
         {kMarkItemsPosted, withSender(&Self::markItemsPosted)},

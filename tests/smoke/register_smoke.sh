@@ -92,11 +92,11 @@ expect_top_balance_negative() {
 }
 
 # File > Export > Export Tab-Separated... by keyboard, then the path typed over the name the save dialog proposes,
-# and Return; waits up to 10 seconds for the file. F10 opens File; Up reaches its last item, Quit, and Up again
-# Export: Print..., between them, is disabled (the register does not print) and menus skip disabled items.
+# and Return; waits up to 10 seconds for the file. F10 opens File; Up reaches its last item, Quit, Up again Print...
+# and a third Up Export.
 export_to() {
     open_menu_bar
-    xdotool key --clearmodifiers Up Up Right Return
+    xdotool key --clearmodifiers Up Up Up Right Return
     local main_window="$window"
     find_window '^Save$'
     keys ctrl+a

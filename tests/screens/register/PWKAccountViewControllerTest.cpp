@@ -687,7 +687,7 @@ TEST_F(RegisterActionsTest, BatchChangeSavesOrRollsBack) {
     }
 }
 
-// Menu validation by the selection; printing is not built, so its item is disabled and the action beeps.
+// Menu validation by the selection; "Print..." is open whatever the selection, and closed while its sheet is.
 TEST_F(RegisterActionsTest, ValidationFollowsTheSelection) {
     struct Case {
         std::initializer_list<int64_t> selected;
@@ -707,14 +707,14 @@ TEST_F(RegisterActionsTest, ValidationFollowsTheSelection) {
         EXPECT_EQ(enabled("delete"), c.deleteAndInfo) << what;
         EXPECT_EQ(enabled("showItemInfo"), c.deleteAndInfo) << what;
         EXPECT_EQ(enabled("batchChange"), c.batch) << what;
-        EXPECT_FALSE(enabled("print")) << what;
+        EXPECT_TRUE(enabled("print")) << what;
         for (const char* always : {"newDeposit", "newWithdrawal", "newTransfer", "find", "markItemsPosted"}) {
             EXPECT_TRUE(enabled(always)) << always;
         }
     }
-    const int beeps = services().beepCount();
     perform("print");
-    EXPECT_EQ(services().beepCount(), beeps + 1);
+    EXPECT_TRUE(controller->printOptionsController);
+    EXPECT_FALSE(enabled("print"));
 }
 
 // The row menu offers the marks that apply to the rows it was opened on: the clicked row alone when it is not
