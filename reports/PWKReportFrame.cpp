@@ -117,6 +117,10 @@ PWKReportFrame::Outcome PWKReportFrame::print(PWKPrintedReport& report, platform
     auto setup = service.newPrinterSetup();
     auto job = service.showPrintDialog(setup);
     if (!job) return Outcome::Cancelled;
+    if (auto message = report.refusal()) {
+        dialogs.showMessageBox(*message);
+        return Outcome::Refused;
+    }
 
     auto document = layout(report, setup);
     const auto& pages = document->Page;

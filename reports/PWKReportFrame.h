@@ -21,7 +21,8 @@ class PrinterSetup;
 // Rules:
 // - an empty list shows "Nothing to print." and ends there: no print dialog, no job;
 // - the print dialog comes next, for a new printer set-up with default settings; a cancelled dialog ends the print
-//   quietly, before anything of the document is built;
+//   quietly, before anything of the document is built; then a report's own refusal, if it has one, is shown in a
+//   message box and ends the print with nothing drawn, so the job prints nothing;
 // - the report is built afresh after the dialog: one KRVDocument with margins of 0.75 inch on every side, the title,
 //   the subtitle (when the report has one), the figure lines ("label: " and the formatted amount, at the right
 //   margin) and the column header row as running header blocks repeated on every page, then one KRVTable of the
@@ -75,6 +76,9 @@ public:
 
     // True when the report's list holds nothing: the frame then prints nothing.
     virtual bool isEmpty() const = 0;
+    // A message that ends the print once the print dialog was confirmed, before anything is built or drawn (so the
+    // job prints nothing); nothing lets the print go on.
+    virtual std::optional<std::string> refusal() { return std::nullopt; }
     virtual std::string title() = 0;
     // The second header line; nothing when the report prints none.
     virtual std::optional<std::string> subtitle() = 0;
@@ -96,7 +100,7 @@ inline constexpr const char* kNothingToPrint = "Nothing to print.";
 // Every margin of a printed report, in inches.
 inline constexpr double kMargin = 0.75;
 
-enum class Outcome { NothingToPrint, Cancelled, Printed };
+enum class Outcome { NothingToPrint, Cancelled, Refused, Printed };
 
 // The whole print, with the dialogs and print service given.
 Outcome print(PWKPrintedReport& report, platform::PlatformDialogs& dialogs, platform::PrintService& service);

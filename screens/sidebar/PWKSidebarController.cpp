@@ -11,6 +11,7 @@
 #include "screens/PWKProgressViewController.h"
 #include "screens/register/PWKAccountInformationViewController.h"
 #include "screens/register/PWKAccountViewController.h"
+#include "screens/reports/PWKQuickReportViewController.h"
 #include "screens/schedule/PWKScheduleViewController.h"
 #include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
@@ -46,12 +47,6 @@ std::shared_ptr<PWKAccountSettingsViewController> settingsSheetArgument(const pl
     if (!sheet) throw platform::TypeMismatchException("The account settings sheet did not say it ended.");
     return sheet;
 }
-
-// The quick report's place until reports exist: an empty content area.
-class PWKEmptyContentController : public VL2ViewController {
-public:
-    void loadView() override { setView(platform::make<VL2ContainerView>()); }
-};
 
 // What a row of an account's section shows.
 struct RowLook {
@@ -168,7 +163,7 @@ void PWKSidebarController::listViewDidSelectRowAtIndexPath(VL2ListView&, const s
             content = platform::make<PWKScheduleViewController>(account);
             break;
         case QuickReportRow:
-            content = platform::make<PWKEmptyContentController>();
+            content = platform::make<PWKQuickReportViewController>(account);
             break;
         default:
             return;
