@@ -1,5 +1,6 @@
 #include "screens/PWKScreenParts.h"
 
+#include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "screens/PWKActionNames.h"
@@ -32,6 +33,10 @@ std::shared_ptr<VL2ListView> rowList(bool stripes) {
     list->Pinning->MakeFlexible();
     list->rowHeight = Vorlen2Theme::CurrentTheme()->StandardTableRowHeight();
     return list;
+}
+
+void followTheme(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
+    list.rowHeight = platform::require(theme, "No theme was given.")->StandardTableRowHeight();
 }
 
 std::shared_ptr<VL2StaticTextView> addRowLabel(const std::shared_ptr<VL2ContainerView>& content,

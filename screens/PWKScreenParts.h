@@ -1,7 +1,7 @@
 #pragma once
 
-// What the account's screens (the register and the schedule screen) build alike: the toolbar's three entry items,
-// the list of rows under the column header, the labels of a row and the confirmation before a destructive action.
+// What the screens build alike: the toolbar's three entry items, the list of rows under the column header, its
+// reusable rows and its answer to a new theme, the labels of a row and the confirmation before a destructive action.
 //
 // Rules:
 // - the entry items are "Deposit", "Withdrawal" and "Transfer" with the application's toolbar pictures, each
@@ -14,12 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/Object.h"
 #include "platform/Variant.h"
 #include "platform/canvas/Color.h"
+#include "viewkit/controls/VL2ListView.h"
 #include "viewkit/theme/VL2Graphics.h"
 
 class VL2ContainerView;
-class VL2ListView;
+class VL2Theme;
 class VL2StaticTextView;
 class VL2ToolbarButtonCell;
 class VL2ToolbarView;
@@ -39,6 +41,18 @@ EntryItems addEntryItems(VL2ToolbarView& toolbar, const platform::Variant& targe
 
 // A new list for a screen's rows; stripes tells whether the alternate-row preference is on.
 std::shared_ptr<VL2ListView> rowList(bool stripes);
+
+// A row for a list's data source: one from the list's reuse queue, or a new one, of the Row class and its
+// ReuseIdentifier.
+template <class Row>
+std::shared_ptr<Row> reusableRow(VL2ListView& list) {
+    auto row = std::dynamic_pointer_cast<Row>(list.dequeueCellWithReuseIdentifier(Row::ReuseIdentifier));
+    return row ? row : platform::make<Row>(Row::ReuseIdentifier);
+}
+
+// A list's answer to a new theme: its rows take the theme's StandardTableRowHeight. A missing theme raises
+// NilObjectException.
+void followTheme(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme);
 
 // A new label of a row, attached to the content view.
 std::shared_ptr<VL2StaticTextView> addRowLabel(const std::shared_ptr<VL2ContainerView>& content,

@@ -340,16 +340,14 @@ int64_t PWKAccountViewController::listViewNumberOfRowsInSection(VL2ListView&, in
 
 std::shared_ptr<VL2ListViewCell> PWKAccountViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
-    auto row = std::dynamic_pointer_cast<PWKTransactionRowView>(
-        list.dequeueCellWithReuseIdentifier(PWKTransactionRowView::ReuseIdentifier));
-    if (!row) row = platform::make<PWKTransactionRowView>(PWKTransactionRowView::ReuseIdentifier);
+    auto row = PWKScreenParts::reusableRow<PWKTransactionRowView>(list);
     row->setupForObject(transactionWithIndexPath(path));
     row->setReconcileMode(reconcileMode);
     return row;
 }
 
 void PWKAccountViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
-    list.rowHeight = platform::require(theme, "No theme was given.")->StandardTableRowHeight();
+    PWKScreenParts::followTheme(list, theme);
 }
 
 // ---- filters, reconcile mode and validation ----

@@ -137,15 +137,13 @@ int64_t PWKQuickReportViewController::listViewNumberOfRowsInSection(VL2ListView&
 
 std::shared_ptr<VL2ListViewCell> PWKQuickReportViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
-    using Row = PWKQuickSummaryRowView;
-    auto row = std::dynamic_pointer_cast<Row>(list.dequeueCellWithReuseIdentifier(Row::ReuseIdentifier));
-    if (!row) row = platform::make<Row>(Row::ReuseIdentifier);
+    auto row = PWKScreenParts::reusableRow<PWKQuickSummaryRowView>(list);
     row->setupForObject(summaryItems.at(size_t(VL2ListViewIndexPathCategory::row(path))));
     return row;
 }
 
 void PWKQuickReportViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
-    list.rowHeight = platform::require(theme, "No theme was given.")->StandardTableRowHeight();
+    PWKScreenParts::followTheme(list, theme);
 }
 
 VL2Action PWKQuickReportViewController::findAction(const std::string& name) {

@@ -232,9 +232,7 @@ int64_t PWKScheduleViewController::listViewNumberOfRowsInSection(VL2ListView&, i
 
 std::shared_ptr<VL2ListViewCell> PWKScheduleViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
-    using Row = PWKScheduledTransactionRowView;
-    auto row = std::dynamic_pointer_cast<Row>(list.dequeueCellWithReuseIdentifier(Row::ReuseIdentifier));
-    if (!row) row = platform::make<Row>(Row::ReuseIdentifier);
+    auto row = PWKScreenParts::reusableRow<PWKScheduledTransactionRowView>(list);
     row->setupForObject(transactionCache.at(size_t(VL2ListViewIndexPathCategory::row(path))));
     return row;
 }
@@ -248,7 +246,7 @@ void PWKScheduleViewController::listViewDidDoubleClickRowAtIndexPath(VL2ListView
 }
 
 void PWKScheduleViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
-    list.rowHeight = platform::require(theme, "No theme was given.")->StandardTableRowHeight();
+    PWKScreenParts::followTheme(list, theme);
 }
 
 VL2Action PWKScheduleViewController::findAction(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "screens/PWKActionNames.h"
 #include "screens/PWKMenuValidation.h"
 #include "screens/PWKProgressViewController.h"
+#include "screens/PWKScreenParts.h"
 #include "screens/register/PWKAccountInformationViewController.h"
 #include "screens/register/PWKAccountViewController.h"
 #include "screens/reports/PWKQuickReportViewController.h"
@@ -186,7 +187,7 @@ std::shared_ptr<VL2MenuItem> PWKSidebarController::listViewMenuForRowsAtIndexPat
 }
 
 void PWKSidebarController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
-    list.rowHeight = platform::require(theme, "No theme was given.")->StandardTableRowHeight();
+    PWKScreenParts::followTheme(list, theme);
 }
 
 // ---- Selection and rebuilding ----

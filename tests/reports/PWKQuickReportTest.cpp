@@ -48,14 +48,9 @@ TEST_F(PrintedQuickReport, TitlePeriodFiguresAndRowsOfTheSummary) {
     const auto pages = testsupport::pageTexts(service.writtenFiles().back());
     ASSERT_EQ(pages.size(), 1u);
     const std::string& page = pages[0];
-    std::vector<size_t> at;
-    for (const char* text :
-         {"Quick Report - Checking", "Report from Dec 1, 2026 to Dec 31, 2026", "Report Balance: $49.50",
-          "Total Deposits: $100.00", "Total Withdrawals: -$50.50", "Description", "Count", "Amount", "Cash", "Rent"}) {
-        at.push_back(page.find(text));
-        EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
-    }
-    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+    testsupport::expectInOrder(page, {"Quick Report - Checking", "Report from Dec 1, 2026 to Dec 31, 2026",
+                                      "Report Balance: $49.50", "Total Deposits: $100.00", "Total Withdrawals: -$50.50",
+                                      "Description", "Count", "Amount", "Cash", "Rent"});
     using reportstest::linesWith;
     ASSERT_EQ(linesWith(page, "Cash").size(), 1u) << page;
     EXPECT_NE(linesWith(page, "Cash")[0].find("3"), std::string::npos) << page;

@@ -84,13 +84,8 @@ TEST_F(PrintedRegister, EveryPageHasTheFiguresAndEveryRowIsPrintedOnce) {
 
     int next = 1;
     for (const std::string& page : pages) {
-        std::vector<size_t> at;
-        for (const char* text : {"Checking Report", "Starting Balance: $0.00", "Total Deposits: $200.00",
-                                 "Total Withdrawals: $0.00", "Ending Balance: $200.00", "Posted", "$1.00"}) {
-            at.push_back(page.find(text));
-            EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
-        }
-        EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+        testsupport::expectInOrder(page, {"Checking Report", "Starting Balance: $0.00", "Total Deposits: $200.00",
+                                          "Total Withdrawals: $0.00", "Ending Balance: $200.00", "Posted", "$1.00"});
         // The column titles, in their order on one line.
         const auto headerLines = reportstest::linesWith(page, "Posted");
         ASSERT_EQ(headerLines.size(), 1u) << page;

@@ -92,13 +92,8 @@ TEST_F(ReportFrame, EveryPageStartsWithTheHeaderLinesAboveItsRows) {
 
     int next = 1;
     for (const std::string& page : pages) {
-        std::vector<size_t> at;
-        for (const char* text : {"Household Ledger", "Printed Monday", "Total Paid: -$1,500.00", "Count: $120.00",
-                                 "Description", "Payment"}) {
-            at.push_back(page.find(text));
-            EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
-        }
-        EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+        testsupport::expectInOrder(page, {"Household Ledger", "Printed Monday", "Total Paid: -$1,500.00",
+                                          "Count: $120.00", "Description", "Payment"});
         EXPECT_NE(page.find("Payment " + std::to_string(next) + " "), std::string::npos) << page;
         while (page.find("Payment " + std::to_string(next) + " ") != std::string::npos) ++next;
     }

@@ -48,14 +48,9 @@ TEST_F(PrintedSchedule, TitleDateTotalsAndRowsOfTheList) {
     auto pages = printPages(threeSchedules());
     ASSERT_EQ(pages.size(), 1u);
     const std::string& page = pages[0];
-    std::vector<size_t> at;
-    for (const char* text :
-         {"Schedule for Checking", "Monday, December 14, 2026 9:30 AM", "Total Deposits: $100.00",
-          "Total Withdrawals: -$50.00", "Description", "Next Due", "Amount", "Rent", "Power", "Gym"}) {
-        at.push_back(page.find(text));
-        EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
-    }
-    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+    testsupport::expectInOrder(
+        page, {"Schedule for Checking", "Monday, December 14, 2026 9:30 AM", "Total Deposits: $100.00",
+               "Total Withdrawals: -$50.00", "Description", "Next Due", "Amount", "Rent", "Power", "Gym"});
 
     // The list's order is kept; the disabled schedule has no next due date but its amount.
     using reportstest::linesWith;

@@ -4,9 +4,14 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/canvas/Printing.h"
 
 // Reading printed PDFs back with the poppler tools (pdfinfo, pdftotext), for tests of what was printed.
 namespace testsupport {
@@ -52,5 +57,30 @@ inline std::vector<std::string> pageTexts(const std::filesystem::path& pdf) {
     }
     return pages;
 }
+
+// Expects every text on the page, each after the one before it.
+inline void expectInOrder(const std::string& page, std::initializer_list<const char*> texts) {
+    std::vector<size_t> at;
+    for (const char* text : texts) {
+        at.push_back(page.find(text));
+        EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+}
+
+// Makes a print service the process's current one for its lifetime, then puts the previous one back.
+class ScopedPrintService {
+public:
+    explicit ScopedPrintService(std::shared_ptr<platform::PrintService> service)
+        : previous_(platform::PrintService::current()) {
+        platform::PrintService::setCurrent(std::move(service));
+    }
+    ~ScopedPrintService() { platform::PrintService::setCurrent(previous_); }
+    ScopedPrintService(const ScopedPrintService&) = delete;
+    ScopedPrintService& operator=(const ScopedPrintService&) = delete;
+
+private:
+    std::shared_ptr<platform::PrintService> previous_;
+};
 
 }  // namespace testsupport

@@ -143,12 +143,7 @@ TEST_F(QuickReportScreenTest, ExportAmountsAndDescriptionsAsOneField) {
 TEST_F(QuickReportScreenTest, PrintPrintsTheListedItems) {
     testsupport::TempDir printed;
     auto service = std::make_shared<platform::PdfPrintService>(printed.path());
-    auto previous = platform::PrintService::current();
-    platform::PrintService::setCurrent(service);
-    struct Restore {
-        std::shared_ptr<platform::PrintService> service;
-        ~Restore() { platform::PrintService::setCurrent(service); }
-    } restore{previous};
+    testsupport::ScopedPrintService current{service};
 
     open()->performMethod("print", {Variant()});
     ASSERT_EQ(service->writtenFiles().size(), 1u);

@@ -467,12 +467,7 @@ TEST_F(ScheduleScreenTest, AnswersItsSevenActions) {
 TEST_F(ScheduleScreenTest, PrintPrintsTheListedSchedules) {
     testsupport::TempDir printed;
     auto service = std::make_shared<platform::PdfPrintService>(printed.path());
-    auto previous = platform::PrintService::current();
-    platform::PrintService::setCurrent(service);
-    struct Restore {
-        std::shared_ptr<platform::PrintService> service;
-        ~Restore() { platform::PrintService::setCurrent(service); }
-    } restore{previous};
+    testsupport::ScopedPrintService current{service};
 
     open(checking)->performMethod("print", {Variant(menuItem("print"))});
     EXPECT_EQ(messages(), std::vector<std::string>{"Nothing to print."});
@@ -494,13 +489,8 @@ TEST_F(ScheduleScreenTest, PrintPrintsTheListedSchedules) {
     const auto pages = testsupport::pageTexts(service->writtenFiles()[0]);
     ASSERT_EQ(pages.size(), 1u);
     const std::string& page = pages[0];
-    std::vector<size_t> at;
-    for (const char* text : {"Schedule for Checking", "Monday, December 14, 2026 9:30 AM", "Total Deposits: $100.00",
-                             "Total Withdrawals: -$50.00", "Gym", "Power", "Pay"}) {
-        at.push_back(page.find(text));
-        EXPECT_NE(at.back(), std::string::npos) << text << " on:\n" << page;
-    }
-    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << page;
+    testsupport::expectInOrder(page, {"Schedule for Checking", "Monday, December 14, 2026 9:30 AM",
+                                      "Total Deposits: $100.00", "Total Withdrawals: -$50.00", "Gym", "Power", "Pay"});
     EXPECT_NE(page.find("12/20/2026"), std::string::npos) << page;
     EXPECT_EQ(page.find("12/18/2026"), std::string::npos) << "the disabled schedule's date:\n" << page;
     EXPECT_EQ(messages(), std::vector<std::string>{"Nothing to print."});
