@@ -31,8 +31,8 @@ std::optional<int64_t> readCheckNumber(std::string_view text) {
 }
 
 bool isBlankRow(const CSVParser& reader) {
-    for (int64_t column = 1; column <= reader.fieldCount(); ++column) {
-        if (!platform::text::trim(reader.idxField(column)->Value).empty()) return false;
+    for (int64_t column = 1; column <= reader.FieldCount(); ++column) {
+        if (!platform::text::trim(reader.IdxField(column)->Value).empty()) return false;
     }
     return true;
 }
@@ -66,25 +66,25 @@ std::shared_ptr<ImportSupport::FieldMappingSetup> Account::createMapping(const I
     if (failure_.empty()) failure_ = reader->failure();
     if (!failure_.empty()) return setup;
 
-    for (int64_t column = 1; column <= reader->fieldCount(); ++column) {
+    for (int64_t column = 1; column <= reader->FieldCount(); ++column) {
         setup->addField(column);
-        std::string value = reader->idxField(column)->Value;
+        std::string value = reader->IdxField(column)->Value;
         if (!value.empty()) setup->addSample(column, std::move(value));
     }
     ImportSupport::reportProgress(progress);
-    reader->moveNext();
-    while (!reader->eof() && setup->sampleCount() < kSamplesPerColumn) {
-        for (int64_t column = 1; column <= reader->fieldCount(); ++column) {
-            std::string value = reader->idxField(column)->Value;
+    reader->MoveNext();
+    while (!reader->Eof() && setup->sampleCount() < kSamplesPerColumn) {
+        for (int64_t column = 1; column <= reader->FieldCount(); ++column) {
+            std::string value = reader->IdxField(column)->Value;
             if (!value.empty()) setup->addSample(column, std::move(value));
         }
         ImportSupport::reportProgress(progress);
-        reader->moveNext();
+        reader->MoveNext();
     }
     // The rest is read only to find a quote left open.
-    while (!reader->eof()) {
+    while (!reader->Eof()) {
         ImportSupport::reportProgress(progress);
-        reader->moveNext();
+        reader->MoveNext();
     }
     if (reader->unclosedQuote()) {
         failure_ = kQuoteNotClosed;
@@ -99,7 +99,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
     std::unique_ptr<CSVParser> reader = openReader();
     if (failure_.empty()) failure_ = reader->failure();
     if (!failure_.empty()) return false;
-    if (setup.skipFirstLine) reader->moveNext();
+    if (setup.skipFirstLine) reader->MoveNext();
 
     bool unsupportedKind = false, badDate = false, missingDate = false, missingAmount = false,
          nonNumericCheck = false;
@@ -109,10 +109,10 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
     for (int64_t column : columns) hasDateColumn |= setup.selectedFieldName(column) == Kind::EventDate;
     const platform::Date runTime = platform::Date::now();
 
-    for (; !reader->eof(); reader->moveNext()) {
+    for (; !reader->Eof(); reader->MoveNext()) {
         ImportSupport::reportProgress(progress);
         if (isBlankRow(*reader)) continue;
-        const int64_t row = reader->lineNumber();
+        const int64_t row = reader->LineNumber();
         Transaction t;
         t.row = row;
         bool dropped = false;
@@ -127,7 +127,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
         }
         for (int64_t column : columns) {
             const Kind kind = setup.selectedFieldName(column);
-            const std::string value = reader->idxField(column)->Value;
+            const std::string value = reader->IdxField(column)->Value;
             switch (kind) {
                 case Kind::Amount:
                 case Kind::DepositAmount:

@@ -71,16 +71,16 @@ void CSVParser::open(std::string text, bool useFirstLine) {
     offset_ = 1;
     useFirstLine_ = useFirstLine;
     onFirstLine_ = true;
-    if (useFirstLine_) parseNextLine();
-    parseNextLine();
+    if (useFirstLine_) ParseNextLine();
+    ParseNextLine();
 }
 
-void CSVParser::moveFirst() {
+void CSVParser::MoveFirst() {
     offset_ = 1;
     lineNumber_ = 0;
     eof_ = false;
     unclosedQuote_ = false;
-    parseNextLine();
+    ParseNextLine();
 }
 
 std::string CSVParser::columnName(int64_t column) const {
@@ -90,19 +90,19 @@ std::string CSVParser::columnName(int64_t column) const {
     return "field" + std::to_string(column);
 }
 
-std::shared_ptr<CSVField> CSVParser::field(std::string_view name) const {
+std::shared_ptr<CSVField> CSVParser::Field(std::string_view name) const {
     for (const auto& f : fields_) {
         if (platform::text::equalsIgnoringCase(f->Name, name)) return f;
     }
     return nullptr;
 }
 
-std::shared_ptr<CSVField> CSVParser::idxField(int64_t column) const {
-    if (column < 1 || column > fieldCount()) return std::make_shared<CSVField>("", "");
+std::shared_ptr<CSVField> CSVParser::IdxField(int64_t column) const {
+    if (column < 1 || column > FieldCount()) return std::make_shared<CSVField>("", "");
     return fields_[static_cast<size_t>(column - 1)];
 }
 
-void CSVParser::parseNextLine() {
+void CSVParser::ParseNextLine() {
     const int64_t length = chars_.length();
     if (offset_ > length) {
         eof_ = true;

@@ -17,9 +17,9 @@
 // in the value, and a quoted field goes on unquoted after it. Without header mode the first row is a row like
 // any other; in header mode it gives the column names.
 //
-// The row protocol: after construction the first (data) row is current; moveNext makes the next row current;
-// when no character is left, moveNext changes nothing and eof() becomes true. So every row is current exactly
-// once while eof() is false. A text without rows is at its end at once, with fieldCount() 0.
+// The row protocol: after construction the first (data) row is current; MoveNext makes the next row current;
+// when no character is left, MoveNext changes nothing and Eof() becomes true. So every row is current exactly
+// once while Eof() is false. A text without rows is at its end at once, with FieldCount() 0.
 //
 // Failure behaviour: the reader never raises on malformed text. A file that cannot be read as text gives an
 // empty reader whose failure() says why (ImportSupport::readImportText); a quoted field still open at the end of
@@ -61,17 +61,18 @@ public:
     // The same on a text, used unchanged.
     static CSVParser fromText(std::string text, bool useFirstLine);
 
-    bool eof() const { return eof_; }
+    // True once a read found no character left. (The name EOF is the C library's macro.)
+    bool Eof() const { return eof_; }
     // The first field of the current row with that name, compared ignoring letter case; null when none has it.
-    std::shared_ptr<CSVField> field(std::string_view name) const;
-    int64_t fieldCount() const { return static_cast<int64_t>(fields_.size()); }
-    // The field at a column from 1; outside 1 to fieldCount() a new field with empty name and value.
-    std::shared_ptr<CSVField> idxField(int64_t column) const;
+    std::shared_ptr<CSVField> Field(std::string_view name) const;
+    int64_t FieldCount() const { return static_cast<int64_t>(fields_.size()); }
+    // The field at a column from 1; outside 1 to FieldCount() a new field with empty name and value.
+    std::shared_ptr<CSVField> IdxField(int64_t column) const;
     // Rows read so far, the header row included.
-    int64_t lineNumber() const { return lineNumber_; }
+    int64_t LineNumber() const { return lineNumber_; }
     // Starts again from the first character. In header mode the header row is then read as a data row.
-    void moveFirst();
-    void moveNext() { parseNextLine(); }
+    void MoveFirst();
+    void MoveNext() { ParseNextLine(); }
 
     // Why the file could not be read; empty when it was (or when the reader was made on a text).
     const std::string& failure() const { return failure_; }
@@ -81,7 +82,7 @@ public:
 private:
     CSVParser() = default;
     void open(std::string text, bool useFirstLine);
-    void parseNextLine();
+    void ParseNextLine();
     std::string columnName(int64_t column) const;
 
     MyMid chars_;

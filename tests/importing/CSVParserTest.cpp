@@ -9,16 +9,16 @@ using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
 
-// Every row as the callers read it: current once each while eof() is false.
+// Every row as the callers read it: current once each while Eof() is false.
 Rows readAll(CSVParser& reader) {
     Rows rows;
-    for (; !reader.eof(); reader.moveNext()) {
+    for (; !reader.Eof(); reader.MoveNext()) {
         std::vector<std::string> row;
-        for (int64_t column = 1; column <= reader.fieldCount(); ++column) row.push_back(reader.idxField(column)->Value);
+        for (int64_t column = 1; column <= reader.FieldCount(); ++column) row.push_back(reader.IdxField(column)->Value);
         rows.push_back(row);
     }
-    reader.moveNext();  // past the end changes nothing
-    EXPECT_TRUE(reader.eof());
+    reader.MoveNext();  // past the end changes nothing
+    EXPECT_TRUE(reader.Eof());
     return rows;
 }
 
@@ -60,35 +60,35 @@ TEST(CSVParser, RowsAndFields) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSVParser reader = CSVParser::fromText(c.text, false);
-        EXPECT_EQ(reader.eof(), c.rows.empty());
+        EXPECT_EQ(reader.Eof(), c.rows.empty());
         EXPECT_EQ(readAll(reader), c.rows);
         EXPECT_EQ(reader.unclosedQuote(), c.unclosed);
-        EXPECT_EQ(reader.lineNumber(), static_cast<int64_t>(c.rows.size()));
+        EXPECT_EQ(reader.LineNumber(), static_cast<int64_t>(c.rows.size()));
     }
 }
 
 TEST(CSVParser, NamesByPositionOrHeader) {
     CSVParser plain = CSVParser::fromText("a,b\nc", false);
-    EXPECT_EQ(plain.idxField(2)->Name, "field2");
-    EXPECT_EQ(plain.field("FIELD1")->Value, "a");
+    EXPECT_EQ(plain.IdxField(2)->Name, "field2");
+    EXPECT_EQ(plain.Field("FIELD1")->Value, "a");
     for (int64_t outside : {0, 3}) {
-        EXPECT_EQ(plain.idxField(outside)->Name, "");
-        EXPECT_EQ(plain.idxField(outside)->Value, "");
+        EXPECT_EQ(plain.IdxField(outside)->Name, "");
+        EXPECT_EQ(plain.IdxField(outside)->Value, "");
     }
     // A kept field is the reader's object, and the next row leaves it as it was.
-    std::shared_ptr<CSVField> kept = plain.idxField(1);
-    plain.moveNext();
+    std::shared_ptr<CSVField> kept = plain.IdxField(1);
+    plain.MoveNext();
     EXPECT_EQ(kept->Value, "a");
-    EXPECT_EQ(plain.idxField(1)->Value, "c");
+    EXPECT_EQ(plain.IdxField(1)->Value, "c");
 
     CSVParser header = CSVParser::fromText("Date,Amount\r\n1/2/2020,5,x\r\n", true);
-    EXPECT_EQ(header.lineNumber(), 2);
-    EXPECT_EQ(header.idxField(1)->Name, "Date");
-    EXPECT_EQ(header.idxField(3)->Name, "field3");
-    EXPECT_EQ(header.field("amount")->Value, "5");
-    EXPECT_EQ(header.field("Memo"), nullptr);
-    header.moveFirst();  // the header row is then read as data
-    EXPECT_EQ(header.idxField(1)->Value, "Date");
+    EXPECT_EQ(header.LineNumber(), 2);
+    EXPECT_EQ(header.IdxField(1)->Name, "Date");
+    EXPECT_EQ(header.IdxField(3)->Name, "field3");
+    EXPECT_EQ(header.Field("amount")->Value, "5");
+    EXPECT_EQ(header.Field("Memo"), nullptr);
+    header.MoveFirst();  // the header row is then read as data
+    EXPECT_EQ(header.IdxField(1)->Value, "Date");
 }
 
 TEST(CSVParser, FilesLoseTrailingLineEndsAndNameWhatCannotBeRead) {
@@ -107,8 +107,8 @@ TEST(CSVParser, FilesLoseTrailingLineEndsAndNameWhatCannotBeRead) {
     for (const auto& c : bad) {
         CSVParser reader(c.path, false);
         EXPECT_EQ(reader.failure(), c.failure);
-        EXPECT_TRUE(reader.eof());
-        EXPECT_EQ(reader.fieldCount(), 0);
+        EXPECT_TRUE(reader.Eof());
+        EXPECT_EQ(reader.FieldCount(), 0);
     }
 }
 
