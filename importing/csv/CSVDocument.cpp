@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "importing/ImportAmounts.h"
 #include "importing/ImportDates.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -19,7 +20,7 @@ constexpr int64_t kSamplesPerColumn = 5;
 
 std::optional<platform::Currency> readAmount(std::string_view text) {
     std::string value = platform::text::trim(text);
-    if (auto plain = platform::Currency::parse(value)) return plain;
+    if (auto plain = ImportSupport::parseCLocaleAmount(value)) return plain;
     return platform::parseLocaleCurrency(value);
 }
 

@@ -1,10 +1,9 @@
 #include "importing/qif/QIFDocument.h"
 
 #include <cctype>
-#include <cmath>
 
+#include "importing/ImportAmounts.h"
 #include "importing/ImportDates.h"
-#include "platform/NumberParse.h"
 #include "platform/Text.h"
 
 namespace FileFormatQIF {
@@ -12,9 +11,6 @@ namespace FileFormatQIF {
 namespace {
 
 using platform::Currency;
-
-// Amounts beyond this many units cannot be held exactly as a currency amount.
-constexpr double kLargestAmount = 9e14;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,11 +42,7 @@ std::optional<std::string> withoutGrouping(std::string_view text) {
 
 // A C-locale number, also with "," grouping.
 std::optional<Currency> readPlainAmount(std::string_view text) {
-    if (auto exact = Currency::parse(text)) return exact;
-    if (std::optional<double> number = platform::parseNumberStrict(text)) {
-        if (std::fabs(*number) < kLargestAmount) return Currency::fromDouble(*number);
-        return std::nullopt;
-    }
+    if (auto plain = ImportSupport::parseCLocaleAmount(text)) return plain;
     if (std::optional<std::string> plain = withoutGrouping(text)) return Currency::parse(*plain);
     return std::nullopt;
 }

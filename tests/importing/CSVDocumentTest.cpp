@@ -78,6 +78,8 @@ TEST(CSVDocument, ValuesByKind) {
         {Kind::Amount, "(7.25)", false, "2014-01-02 00:00:00 -7.25 \"d\" #0", {}},
         {Kind::Amount, "", false, "2014-01-02 00:00:00 0 \"d\" #0", {"Some entries did not have amount entered"}},
         {Kind::Amount, "1.2.3", false, "", {"Row 1: Amount in unexpected format: 1.2.3"}},
+        {Kind::Amount, "1.5e3", false, "2014-01-02 00:00:00 1500 \"d\" #0", {}},
+        {Kind::Amount, "1e300", false, "", {"Row 1: Amount in unexpected format: 1e300"}},
         {Kind::Amount, "12abc", false, "", {"Row 1: Amount in unexpected format: 12abc"}},
         {Kind::DepositAmount, "40", false, "2014-01-02 00:00:00 40 \"d\" #0", {}},
         {Kind::DepositAmount, "", false, "2014-01-02 00:00:00 0 \"d\" #0", {}},
