@@ -65,7 +65,8 @@ std::optional<platform::Date> parseImportDate(std::string_view text) {
     if (!readNumber(text, pos, 2, day, digits)) return std::nullopt;
     if (pos >= text.size() || text[pos] != separator) return std::nullopt;
     ++pos;
-    if (!readNumber(text, pos, 4, year, digits) || digits == 3) return std::nullopt;
+    // A four-digit year is written out ("0005" is no year of a bank statement); three digits name none.
+    if (!readNumber(text, pos, 4, year, digits) || digits == 3 || (digits == 4 && year < 1000)) return std::nullopt;
     if (digits <= 2) year = yearFromTwoDigits(year);
     if (!isCalendarDate(year, month, day)) return std::nullopt;
 

@@ -11,7 +11,7 @@
 // Accepted, with blanks around the text:
 // - ISO: "2014-03-02", and with a time "2014-03-02 10:30" or "2014-03-02T10:30:15" (platform::Date::fromSQL);
 // - month, day and year, in this order, separated by "/", "-" or "." (one separator throughout): "3/2/2014",
-//   "03-02-14". A year of four digits is taken as written; one or two digits below 70 are 2000 onwards, 70 to
+//   "03-02-14". A year of four digits is taken as written (from 1000); one or two digits below 70 are 2000 onwards, 70 to
 //   99 are 1900s. Optionally followed, after blanks, by a time "H:MM" or "H:MM:SS" and an "AM" or "PM" mark.
 // Every month and day is checked against the calendar: 2/30/2020 is no date. Without a time the result is at
 // 00:00:00. Anything else gives none; nothing raises.

@@ -33,6 +33,7 @@ TEST(ImportDates, FormsTheReadersShare) {
         {"31/12/2020", "none"},
         {"3/2-2014", "none"},
         {"1/15/205", "none"},
+        {"1/15/0205", "none"},
         {"1/15/20155", "none"},
         {"12/31/1999 13:05 PM", "none"},
         {"12/31/1999 10:61", "none"},

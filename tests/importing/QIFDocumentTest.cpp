@@ -98,6 +98,7 @@ TEST(QIFDocument, DateLines) {
         {"2020-01-15", "2020-01-15", {}},  // the shared forms come first
         {"12/31/99", "1999-12-31", {}},
         {"1/ 5'05", "2005-01-05", {}},
+        {"1/2/0005", "2005-01-02", {}},  // leading zeros are the reader's own rule
         {"2/30/2020", "", {"Line 1: Date in unexpected format: 2/30/2020"}},
         {"", "", {"Line 1: Missing date value"}},
     };
