@@ -202,3 +202,29 @@ TEST(CSVDocument, TheProgressHookRunsBetweenRowsAndCanStopThePass) {
     Account stopped(account.file);
     EXPECT_THROW(stopped.parse(*setup, [] { throw ImportSupport::ImportStopped(); }), ImportSupport::ImportStopped);
 }
+
+TEST(CSVDocument, ShortRowsUnmappedFilesAndASkippedOnlyRow) {
+    platform::ScopedNow now(kRunTime);
+    testsupport::TempDir dir;
+    // A mapped column beyond the end of a short row reads as empty.
+    Account shortRows(importtest::writeFile(dir, "short.csv", "1/1/2020,a,5\n1/2/2020\n"));
+    ASSERT_TRUE(shortRows.parse(*mapped(shortRows, {Kind::EventDate, Kind::Description, Kind::Amount})));
+    EXPECT_EQ(describeAll(shortRows), (std::vector<std::string>{"2020-01-01 00:00:00 5 \"a\" #0",
+                                                                "2020-01-02 00:00:00 0 \"\" #0"}));
+    EXPECT_EQ(shortRows.errors, (std::vector<std::string>{"Some entries did not have amount entered"}));
+
+    // Nothing mapped: a record a row all the same, dated by the run.
+    Account unmapped(shortRows.file);
+    ASSERT_TRUE(unmapped.parse(*unmapped.createMapping()));
+    EXPECT_EQ(describeAll(unmapped), (std::vector<std::string>{"2024-03-20 09:15:00 0 \"\" #0",
+                                                               "2024-03-20 09:15:00 0 \"\" #0"}));
+
+    // One row that is skipped as a header leaves nothing, and says nothing.
+    Account one(importtest::writeFile(dir, "one.csv", "Date,Amount\r\n"));
+    auto setup = mapped(one, {Kind::EventDate, Kind::Amount});
+    EXPECT_EQ(setup->fieldSamples(2), (std::vector<std::string>{"Amount"}));
+    setup->skipFirstLine = true;
+    ASSERT_TRUE(one.parse(*setup));
+    EXPECT_TRUE(one.transactions.empty());
+    EXPECT_TRUE(one.errors.empty());
+}
