@@ -55,7 +55,7 @@ std::vector<std::string> descriptionsOf(const Account& account) {
 
 }  // namespace
 
-TEST(Account, ReadsADocument) {
+TEST(V2Account, ReadsADocument) {
     testsupport::TempDir dir;
     const auto file = dir / "Budget.PWK";
     files::writeBytes(file, document(kBudget));
@@ -96,7 +96,7 @@ TEST(Account, ReadsADocument) {
     EXPECT_EQ(gym.scheduleUnit(), 5);
 }
 
-TEST(Account, LineEndsOfEveryKindReadTheSame) {
+TEST(V2Account, LineEndsOfEveryKindReadTheSame) {
     for (std::string_view lineEnd : {"\n", "\r\n", "\r"}) {
         Account account;
         ASSERT_TRUE(account.OpenBytes(document(kBudget, lineEnd)));
@@ -110,7 +110,7 @@ TEST(Account, LineEndsOfEveryKindReadTheSame) {
     EXPECT_EQ(account.transactions().size(), 2u);
 }
 
-TEST(Account, RefusesWhatIsNoDocument) {
+TEST(V2Account, RefusesWhatIsNoDocument) {
     testsupport::TempDir dir;
     const struct {
         const char* name;
@@ -149,7 +149,7 @@ TEST(Account, RefusesWhatIsNoDocument) {
     EXPECT_FALSE(files::exists(dir / "missing.pwk"));
 }
 
-TEST(Account, AnUnsignedDocumentKeepsItsHeaderButNoRows) {
+TEST(V2Account, AnUnsignedDocumentKeepsItsHeaderButNoRows) {
     Account account;
     EXPECT_FALSE(account.OpenBytes(document({"versiononepasswordblocker", "^KEYVnickname=Old", "^SCHD<SHLD desc=\"x\">",
                                              "1\t2004-03-15", "^SIGNpenwickdata-not"})));
@@ -159,7 +159,7 @@ TEST(Account, AnUnsignedDocumentKeepsItsHeaderButNoRows) {
     EXPECT_TRUE(account.transactions().empty());
 }
 
-TEST(Account, HeaderLinesTakeEffectWhereverTheyStand) {
+TEST(V2Account, HeaderLinesTakeEffectWhereverTheyStand) {
     Account account;
     ASSERT_TRUE(account.OpenBytes(document({
         "versiononepasswordblocker",
@@ -188,7 +188,7 @@ TEST(Account, HeaderLinesTakeEffectWhereverTheyStand) {
     EXPECT_EQ(descriptionsOf(account), (Texts{"first", "second"}));
 }
 
-TEST(Account, TheNicknameFallsBackToTheFileNameThenUntitled) {
+TEST(V2Account, TheNicknameFallsBackToTheFileNameThenUntitled) {
     testsupport::TempDir dir;
     const auto file = dir / "Household";
     files::writeBytes(file, document({"versiononepasswordblocker", "^SIGNpenwickData", "^KEYVnickname="}));
@@ -203,7 +203,7 @@ TEST(Account, TheNicknameFallsBackToTheFileNameThenUntitled) {
     EXPECT_EQ(unnamed.getAccountNickname(), "Set");
 }
 
-TEST(Account, ListsWhatItLeavesOutByLineButNotSplitParts) {
+TEST(V2Account, ListsWhatItLeavesOutByLineButNotSplitParts) {
     Account account;
     ASSERT_TRUE(account.OpenBytes(document({
         "versiononepasswordblocker",                                 // 1
@@ -234,14 +234,14 @@ TEST(Account, ListsWhatItLeavesOutByLineButNotSplitParts) {
     EXPECT_EQ(account.scheduledTransactions()[0]->nickname(), "Good");
 }
 
-TEST(Account, ADocumentWithOnlyBadRowsOpensEmpty) {
+TEST(V2Account, ADocumentWithOnlyBadRowsOpensEmpty) {
     Account account;
     ASSERT_TRUE(account.OpenBytes(document({"versiononepasswordblocker", "^SIGNpenwickData", "x\tnot a date"})));
     EXPECT_TRUE(account.transactions().empty());
     EXPECT_EQ(account.errors, Texts{"Line 3: Date in unexpected format: not a date"});
 }
 
-TEST(Account, ASecondOpenAddsAndNumbersOn) {
+TEST(V2Account, ASecondOpenAddsAndNumbersOn) {
     const std::string doc =
         document({"versiononepasswordblocker", "^SIGNpenwickData", "1\t2004-03-15", "2\t2004-03-16"});
     Account account;
@@ -255,7 +255,7 @@ TEST(Account, ASecondOpenAddsAndNumbersOn) {
     EXPECT_EQ(account.GetNextRefNum(), 6);
 }
 
-TEST(Account, ReadsOtherEncodingsAsText) {
+TEST(V2Account, ReadsOtherEncodingsAsText) {
     // Windows-1252 bytes (not UTF-8) and a UTF-8 byte-order mark.
     Account latin;
     ASSERT_TRUE(latin.OpenBytes(document(
@@ -266,7 +266,7 @@ TEST(Account, ReadsOtherEncodingsAsText) {
     ASSERT_TRUE(bom.OpenBytes("\xEF\xBB\xBF" + document({"versiononepasswordblocker", "^SIGNpenwickData"})));
 }
 
-TEST(Account, ReadingLeavesTheFileAsItWas) {
+TEST(V2Account, ReadingLeavesTheFileAsItWas) {
     testsupport::TempDir dir;
     const auto file = dir / "Budget.pwk";
     const std::string bytes = document(kBudget);
@@ -286,7 +286,7 @@ TEST(Account, ReadingLeavesTheFileAsItWas) {
     EXPECT_EQ(files::listFolder(dir.path()).size(), 1u);
 }
 
-TEST(Account, ThePasswordReachesNoMessage) {
+TEST(V2Account, ThePasswordReachesNoMessage) {
     // A document that fails after its password was read, and ones whose left-out lines would quote it: a value
     // that holds it, and a password line that lost its tag character (and so reads as a row).
     for (const Texts& lines : {Texts{"versiononepasswordblocker", "^PASSsecret-word", "^SIGNwrong"},
@@ -307,7 +307,7 @@ TEST(Account, ThePasswordReachesNoMessage) {
               (Texts{"Line 4: Date in unexpected format", "Line 5: Date in unexpected format: not a date"}));
 }
 
-TEST(Account, CallsTheProgressHookBetweenRowsAndStopsWhenItRaises) {
+TEST(V2Account, CallsTheProgressHookBetweenRowsAndStopsWhenItRaises) {
     Texts lines = {"versiononepasswordblocker", "^SIGNpenwickData"};
     for (int i = 0; i < 50; ++i) lines.push_back("r\t2004-03-15\trow " + std::to_string(i));
     int calls = 0;
@@ -324,7 +324,7 @@ TEST(Account, CallsTheProgressHookBetweenRowsAndStopsWhenItRaises) {
                  ImportSupport::ImportStopped);
 }
 
-TEST(Account, VersionStringsOfTheStamps) {
+TEST(V2Account, VersionStringsOfTheStamps) {
     const struct {
         const char* stamp;
         const char* code;

@@ -10,7 +10,7 @@
 using FileFormatV2::CStringList;
 using Items = std::vector<std::string>;
 
-TEST(CStringList, ReadsTabSeparatedItemsSkippingEmptyOnes) {
+TEST(V2StringList, ReadsTabSeparatedItemsSkippingEmptyOnes) {
     const struct {
         const char* data;
         Items items;
@@ -32,7 +32,7 @@ TEST(CStringList, ReadsTabSeparatedItemsSkippingEmptyOnes) {
     }
 }
 
-TEST(CStringList, AppendAndRemoveMarkTheListChanged) {
+TEST(V2StringList, AppendAndRemoveMarkTheListChanged) {
     CStringList list;
     list.initWithData("Rent\tGas");
     // Nothing new: an item already there (letter case ignored), the empty text, a number.
@@ -67,7 +67,7 @@ TEST(CStringList, AppendAndRemoveMarkTheListChanged) {
     EXPECT_EQ(list.count(), 1);
 }
 
-TEST(CStringList, AnIndexOutsideTheListRaisesAndChangesNothing) {
+TEST(V2StringList, AnIndexOutsideTheListRaisesAndChangesNothing) {
     CStringList list;
     list.initWithData("a\tb");
     for (int64_t index : {int64_t(-1), int64_t(2)}) {
@@ -78,7 +78,7 @@ TEST(CStringList, AnIndexOutsideTheListRaisesAndChangesNothing) {
     EXPECT_FALSE(list.isChanged());
 }
 
-TEST(CStringList, SortsIgnoringLetterCase) {
+TEST(V2StringList, SortsIgnoringLetterCase) {
     CStringList list;
     list.initWithData("banana\tApple\tcherry\tapple");
     list.sort();

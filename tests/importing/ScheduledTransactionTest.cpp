@@ -27,7 +27,7 @@ std::string nextOf(const ScheduledTransaction& record) {
 
 }  // namespace
 
-TEST(ScheduledTransaction, ANewRecordIsMonthlyEnabledAndDone) {
+TEST(V2ScheduledTransaction, ANewRecordIsMonthlyEnabledAndDone) {
     ScheduledTransaction record;
     EXPECT_EQ(record.scheduleUnit(), ScheduledTransaction::Months);
     EXPECT_EQ(record.scheduleInterval(), 1);
@@ -42,7 +42,7 @@ TEST(ScheduledTransaction, ANewRecordIsMonthlyEnabledAndDone) {
     EXPECT_EQ(record.scheduleInterval(), 0);
 }
 
-TEST(ScheduledTransaction, ReadsEveryAttributeByItsRule) {
+TEST(V2ScheduledTransaction, ReadsEveryAttributeByItsRule) {
     auto record = recordFrom(
         "<SHLD advnc=\"3\" amt=\"-25.50\" conf=\"1\" catg=\"2.9\" desc=\"Rent\" enabled=\"yes\" init=\"2009-12-01\" "
         "memo=\"flat %60 3%62\" next=\"2010-03-01\" post=\"1\" runsleft=\"-1\" schint=\"12abc\" unit=\"7\" "
@@ -77,7 +77,7 @@ TEST(ScheduledTransaction, ReadsEveryAttributeByItsRule) {
     EXPECT_EQ(bare->unreadableValue(), std::nullopt);
 }
 
-TEST(ScheduledTransaction, ReadsTheAmountInTheUsersFormAfterThePlainOne) {
+TEST(V2ScheduledTransaction, ReadsTheAmountInTheUsersFormAfterThePlainOne) {
     const std::shared_ptr<const platform::Locale> german = platform::Locale::named("de_DE.UTF-8");
     if (!german) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     platform::ScopedLocale scoped(german);
@@ -85,7 +85,7 @@ TEST(ScheduledTransaction, ReadsTheAmountInTheUsersFormAfterThePlainOne) {
     EXPECT_EQ(recordFrom("<SHLD amt=\"1.234,56\">")->amount(), Currency::fromRaw(12345600));
 }
 
-TEST(ScheduledTransaction, NamesTheValuesItCannotRead) {
+TEST(V2ScheduledTransaction, NamesTheValuesItCannotRead) {
     const struct {
         const char* markup;
         std::optional<std::string> problem;
@@ -102,7 +102,7 @@ TEST(ScheduledTransaction, NamesTheValuesItCannotRead) {
     }
 }
 
-TEST(ScheduledTransaction, WritesWhatItReadsBack) {
+TEST(V2ScheduledTransaction, WritesWhatItReadsBack) {
     ScheduledTransaction record;
     record.setAmount(Currency::fromRaw(-12345));
     record.setAdvancedRun(-1);
@@ -131,7 +131,7 @@ TEST(ScheduledTransaction, WritesWhatItReadsBack) {
     EXPECT_EQ(record.nickname(), "Car \"loan\"");
 }
 
-TEST(ScheduledTransaction, StepsTheNextRunDateByUnitAndInterval) {
+TEST(V2ScheduledTransaction, StepsTheNextRunDateByUnitAndInterval) {
     const struct {
         const char* markup;
         std::vector<std::string> nextDates;  // after each DoNextRun
@@ -173,7 +173,7 @@ TEST(ScheduledTransaction, StepsTheNextRunDateByUnitAndInterval) {
     }
 }
 
-TEST(ScheduledTransaction, AFarAdvanceDoesNotOverflow) {
+TEST(V2ScheduledTransaction, AFarAdvanceDoesNotOverflow) {
     auto record = recordFrom("<SHLD next=\"2010-03-01\" advnc=\"-9223372036854775807\">");
     auto entered = record->nextRunDate(true);
     ASSERT_TRUE(entered);

@@ -23,7 +23,7 @@ Transaction rowOf(std::string_view line) {
 
 }  // namespace
 
-TEST(Transaction, ReadsAWholeRow) {
+TEST(V2Transaction, ReadsAWholeRow) {
     Transaction row = rowOf("101\t2009-07-14\tGrocery\t-12.34\t1\tweekly\t0\t3.9\t7\t1");
     EXPECT_TRUE(row.Valid);
     EXPECT_EQ(row.problem(), "");
@@ -40,7 +40,7 @@ TEST(Transaction, ReadsAWholeRow) {
     EXPECT_FALSE(row.isSplitPart());
 }
 
-TEST(Transaction, AShortRowKeepsTheDefaults) {
+TEST(V2Transaction, AShortRowKeepsTheDefaults) {
     Transaction row = rowOf("EFT\t2004-03-15");
     EXPECT_TRUE(row.Valid);
     EXPECT_EQ(row.amount, Currency());
@@ -51,7 +51,7 @@ TEST(Transaction, AShortRowKeepsTheDefaults) {
     EXPECT_EQ(row.category, 0);
 }
 
-TEST(Transaction, JudgesEachField) {
+TEST(V2Transaction, JudgesEachField) {
     const struct {
         const char* row;
         bool valid;
@@ -84,7 +84,7 @@ TEST(Transaction, JudgesEachField) {
     }
 }
 
-TEST(Transaction, ReadsTheFieldsAfterABadOne) {
+TEST(V2Transaction, ReadsTheFieldsAfterABadOne) {
     Transaction row = rowOf("1\t2004-03-15\td\tletters\t1\tmemo\t0\t-3.9\t0\t0");
     EXPECT_FALSE(row.Valid);
     EXPECT_EQ(row.amount, Currency());
@@ -96,7 +96,7 @@ TEST(Transaction, ReadsTheFieldsAfterABadOne) {
     EXPECT_FALSE(rowOf("1\t2004-03-15\td\t1\t0\tm\tword").confirmed);
 }
 
-TEST(Transaction, SplitPartsAndNumbers) {
+TEST(V2Transaction, SplitPartsAndNumbers) {
     EXPECT_TRUE(rowOf("1\t2004-03-15\td\t1\t0\tm\t1\t0\t7\t0").isSplitPart());
     EXPECT_FALSE(rowOf("1\t2004-03-15\td\t1\t0\tm\t1\t0\t7\t1").isSplitPart());
     EXPECT_FALSE(rowOf("1\t2004-03-15\td\t1\t0\tm\t1\t0\t0\t0").isSplitPart());
