@@ -297,9 +297,13 @@ void HTMLTag::ParseDocumentFile(const std::filesystem::path& file) { ParseDocume
 std::string HTMLTag::GetStream() const {
     if (plainData_) return plainText_;
     std::string out = "<" + tagName_;
+    const bool comment = sameName(tagName_, kCommentName);
     for (const Attribute& a : attributes_) {
         out += ' ';
-        if (a.name.empty()) {
+        // A comment's text stands bare. Any other attribute without a name (a value right after the first blank
+        // and "=") keeps its "=" and quotes, so that the markup reads back as the same attribute rather than
+        // turning its value into names.
+        if (a.name.empty() && comment) {
             out += a.value;
             continue;
         }

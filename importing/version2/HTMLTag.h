@@ -126,7 +126,7 @@ public:
 
     // ---- writing ----
     // The element as markup: no line breaks, attribute values as stored, a close tag only when there are
-    // children or Text.
+    // children or Text. The markup written of a parsed document parses back to the same markup.
     virtual std::string GetStream() const;
     // Writes GetStream (or its Base64 form) as the file's whole content.
     virtual void WriteDocument(const std::filesystem::path& file) const;

@@ -393,3 +393,29 @@ TEST(HTMLTag, AWrittenDocumentReadsBackToTheSameMarkup) {
     EXPECT_TRUE(read->TagList(int64_t(0))->AttributeFound("empty"));
     EXPECT_EQ(read->GetStream(), written);
 }
+
+TEST(HTMLTag, TheMarkupWrittenOfAParsedDocumentParsesBackToItself) {
+    const char* documents[] = {
+        "<a =\"v\">",  // a value without a name keeps its "=" and quotes
+        "<a =\" =x y\" =\"w\" k=1>",
+        "<a flag x='say \"hi\"' y=it z=b=c>",
+        "</a>",
+        "<!--  two  blanks --><c>",
+        "< x=1><>",
+        "<a\tb x=\"1\"><b x= \"y\" z=\"w\"></b></a>",
+        "<a<b x=\"1<2\">",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        const std::string written = parsed(document)->GetStream();
+        EXPECT_EQ(parsed(written)->GetStream(), written);
+    }
+    EXPECT_EQ(parsed("<a =\"v\">")->GetStream(), "<a =\"v\">");
+    // A name that begins with "/" once a close tag's "/" is gone writes as a close tag; it settles a round later.
+    const std::string once = parsed("<//a x=1><b>")->GetStream();
+    EXPECT_EQ(once, "</a x=\"1\"><b><//a>");
+    const std::string twice = parsed(once)->GetStream();
+    EXPECT_EQ(parsed(twice)->GetStream(), twice);
+    // A comment's text stands bare.
+    EXPECT_EQ(parsed("<!-- note>")->GetStream(), "<!-- note>");
+}
