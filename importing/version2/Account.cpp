@@ -239,21 +239,18 @@ std::string Account::GetVersionString() const {
 }
 
 std::string Account::GetValue(std::string_view key, std::string_view defaultValue) const {
-    for (size_t i = 0; i < mKey.size(); ++i) {
-        if (text::equalsIgnoringCase(mKey[i], key)) return mValue[i];
-    }
-    return std::string(defaultValue);
+    auto found = keyIndex_.find(text::fold(key));
+    return found == keyIndex_.end() ? std::string(defaultValue) : mValue[found->second];
 }
 
 void Account::SetValue(std::string_view key, std::string_view value) {
     std::string old;
-    auto it =
-        std::find_if(mKey.begin(), mKey.end(), [&](const std::string& k) { return text::equalsIgnoringCase(k, key); });
-    if (it == mKey.end()) {
+    auto [entry, added] = keyIndex_.try_emplace(text::fold(key), mKey.size());
+    if (added) {
         mKey.emplace_back(key);
         mValue.emplace_back(value);
     } else {
-        std::string& stored = mValue[size_t(it - mKey.begin())];
+        std::string& stored = mValue[entry->second];
         old = std::move(stored);
         stored = std::string(value);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,9 @@ private:
     std::vector<std::string> mExtraData;
     std::vector<std::string> mKey;
     std::vector<std::string> mValue;
+    // Entry of mKey by the key case-folded (keys compare without regard to letter case), so that a document of
+    // many keys is not read in time that grows with their square.
+    std::unordered_map<std::string, size_t> keyIndex_;
     bool mKeyValuePairsChanged = false;
     std::vector<Transaction> mList;
     int64_t mNextRefNum = 1;

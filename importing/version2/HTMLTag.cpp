@@ -32,6 +32,32 @@ constexpr Escape kEscapes[] = {{"\r", "%13"}, {"\"", "%34"}, {"<", "%60"}, {">",
 
 constexpr std::string_view kCommentName = "!--";
 
+// The first occurrence of one character at or after a position, for a scan whose positions never go back: a
+// search goes on from where the last one stopped, so a tag text of any number of attributes is one pass per
+// character (it would be one pass per attribute and character otherwise).
+class ForwardSearch {
+public:
+    ForwardSearch(std::string_view text, char character) : text_(text), character_(character) {}
+
+    size_t from(size_t position) {
+        const bool stillFirst = searched_ && position >= start_ && (found_ == npos || position <= found_);
+        if (!stillFirst) {
+            found_ = text_.find(character_, position);
+            start_ = position;
+            searched_ = true;
+        }
+        return found_;
+    }
+
+private:
+    static constexpr size_t npos = std::string_view::npos;
+    std::string_view text_;
+    char character_;
+    size_t start_ = 0;
+    size_t found_ = npos;
+    bool searched_ = false;
+};
+
 }  // namespace
 
 void HTMLTag::setUserCancelTest(UserCancelTest test) { gUserCancelTest.store(test, std::memory_order_relaxed); }
@@ -62,9 +88,10 @@ bool HTMLTag::AttributeFound(std::string_view name) const {
 }
 
 std::string HTMLTag::GetValue(std::string_view name, std::string_view defaultValue) const {
+    // Stored names are trimmed (parsing and ChangeAttribute trim them), so only the given one needs it.
     const std::string wanted = text::trim(name);
     for (const Attribute& a : attributes_) {
-        if (sameName(text::trim(a.name), wanted)) return decodeValue(a.value);
+        if (sameName(a.name, wanted)) return decodeValue(a.value);
     }
     return std::string(defaultValue);
 }
@@ -82,7 +109,7 @@ void HTMLTag::ChangeAttribute(std::string_view oldName, std::string_view newName
     const std::string encoded = encodeValue(value);
     bool matched = false;
     for (Attribute& a : attributes_) {
-        if (!sameName(text::trim(a.name), from)) continue;
+        if (!sameName(a.name, from)) continue;
         a.name = to;
         a.value = encoded;
         matched = true;
@@ -93,7 +120,7 @@ void HTMLTag::ChangeAttribute(std::string_view oldName, std::string_view newName
 void HTMLTag::RemoveAttribute(std::string_view name) {
     const std::string wanted = text::trim(name);
     auto it = std::find_if(attributes_.begin(), attributes_.end(),
-                           [&](const Attribute& a) { return sameName(text::trim(a.name), wanted); });
+                           [&](const Attribute& a) { return sameName(a.name, wanted); });
     if (it != attributes_.end()) attributes_.erase(it);
 }
 
@@ -224,13 +251,27 @@ void HTMLTag::becomeComment(std::string_view text, size_t firstBlank) {
 
 void HTMLTag::scanAttributes(std::string_view text) {
     constexpr size_t npos = std::string_view::npos;
+    ForwardSearch blanks(text, ' '), equalSigns(text, '='), quotes(text, '"'), apostrophes(text, '\''),
+        closes(text, '>');
+    auto search = [&](char c) -> ForwardSearch& {
+        switch (c) {
+            case ' ':
+                return blanks;
+            case '"':
+                return quotes;
+            case '\'':
+                return apostrophes;
+            default:
+                return closes;
+        }
+    };
     const size_t fields = size_t(std::count(text.begin(), text.end(), '=')) + 1;
     std::string name;  // a value after "=" directly behind the blank keeps the previous attribute's name
     size_t from = 0;
     for (size_t attribute = 1; attribute <= fields; ++attribute) {
-        const size_t blank = text.find(' ', from);
+        const size_t blank = blanks.from(from);
         if (blank == npos) break;
-        const size_t equals = text.find('=', blank + 1);
+        const size_t equals = equalSigns.from(blank + 1);
         if (equals == npos) break;
         if (equals > blank + 1) name = text::trim(text.substr(blank + 1, equals - blank - 1));
 
@@ -238,24 +279,24 @@ void HTMLTag::scanAttributes(std::string_view text) {
         // blank before that quote (or no quote) makes the value unquoted, ended by a blank; and a delimiter
         // that does not occur before the first ">" gives way to the ">" itself.
         char delimiter = '"';
-        size_t opening = text.find('"', equals);
-        const size_t apostrophe = text.find('\'', equals);
+        size_t opening = quotes.from(equals);
+        const size_t apostrophe = apostrophes.from(equals);
         if (apostrophe < opening) {
             opening = apostrophe;
             delimiter = '\'';
         }
-        const size_t nextBlank = text.find(' ', equals);
+        const size_t nextBlank = blanks.from(equals);
         if (nextBlank < opening || opening == npos) {
             delimiter = ' ';
             opening = equals;
         }
-        const size_t close = text.find('>', equals);
-        const size_t firstDelimiter = text.find(delimiter, equals);
+        const size_t close = closes.from(equals);
+        const size_t firstDelimiter = search(delimiter).from(equals);
         if (firstDelimiter == npos || close == npos || firstDelimiter >= close) {
             delimiter = '>';
             opening = equals;
         }
-        const size_t end = text.find(delimiter, opening + 1);
+        const size_t end = search(delimiter).from(opening + 1);
         if (end == npos) break;
         attributes_.push_back({name, std::string(text.substr(opening + 1, end - opening - 1))});
         from = end;

@@ -345,3 +345,17 @@ TEST(V2Account, VersionStringsOfTheStamps) {
     Account none;
     EXPECT_EQ(none.GetVersionString(), "0.0");
 }
+
+TEST(V2Account, KeysCompareWithoutLetterCaseHoweverManyThereAre) {
+    Texts lines = {"versiononepasswordblocker", "^SIGNpenwickData"};
+    const int count = 50000;
+    for (int i = 0; i < count; ++i) lines.push_back("^KEYVkey" + std::to_string(i) + "=" + std::to_string(i));
+    lines.push_back("^KEYVKEY7=seven");
+    lines.push_back("^KEYV\u00C9t\u00E9=summer");
+    Account account;
+    ASSERT_TRUE(account.OpenBytes(document(lines)));
+    EXPECT_EQ(account.GetValue("Key49999"), "49999");
+    EXPECT_EQ(account.GetValue("key7"), "seven");
+    EXPECT_EQ(account.GetValue("\u00E9T\u00C9"), "summer");
+    EXPECT_EQ(account.GetValue("key50000", "none"), "none");
+}

@@ -419,3 +419,17 @@ TEST(HTMLTag, TheMarkupWrittenOfAParsedDocumentParsesBackToItself) {
     // A comment's text stands bare.
     EXPECT_EQ(parsed("<!-- note>")->GetStream(), "<!-- note>");
 }
+
+TEST(HTMLTag, ReadsATagOfManyAttributesInOnePass) {
+    // Every search of the attribute scan goes on from the last one; a scan per attribute over the rest of the text
+    // would take minutes here.
+    std::string tag = "<SHLD";
+    const int count = 50000;
+    for (int i = 0; i < count; ++i) tag += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    tag += ">";
+    auto element = platform::make<HTMLTag>();
+    element->SetStream(tag);
+    ASSERT_EQ(element->AttributeCount(), count);
+    EXPECT_EQ(element->GetValue("a49999"), "49999");
+    EXPECT_EQ(element->GetStream(), tag);
+}
