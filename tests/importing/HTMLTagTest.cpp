@@ -152,6 +152,11 @@ TEST(HTMLTag, CloseTagsCommentsAndPlainTexts) {
     EXPECT_TRUE(close->isClose());
     EXPECT_EQ(close->AttributeCount(), 0);
     EXPECT_EQ(close->events, (std::vector<std::string>{"Open", "FinishParse x"}));
+    // Further slashes go too: a name that began with "/" would write as a close tag.
+    auto slashes = platform::make<HTMLTag>();
+    slashes->SetStream("<///y z=\"1\">");
+    EXPECT_TRUE(slashes->isClose());
+    EXPECT_EQ(slashes->GetStream(), "<y z=\"1\">");
     // The flag survives SetStream and is never written.
     close->SetStream("<y>");
     EXPECT_TRUE(close->isClose());
@@ -401,6 +406,8 @@ TEST(HTMLTag, TheMarkupWrittenOfAParsedDocumentParsesBackToItself) {
         "<a flag x='say \"hi\"' y=it z=b=c>",
         "</a>",
         "<!--  two  blanks --><c>",
+        "<//a x=1><b>",
+        "2\x11<////up>up>",
         "< x=1><>",
         "<a\tb x=\"1\"><b x= \"y\" z=\"w\"></b></a>",
         "<a<b x=\"1<2\">",
@@ -411,11 +418,6 @@ TEST(HTMLTag, TheMarkupWrittenOfAParsedDocumentParsesBackToItself) {
         EXPECT_EQ(parsed(written)->GetStream(), written);
     }
     EXPECT_EQ(parsed("<a =\"v\">")->GetStream(), "<a =\"v\">");
-    // A name that begins with "/" once a close tag's "/" is gone writes as a close tag; it settles a round later.
-    const std::string once = parsed("<//a x=1><b>")->GetStream();
-    EXPECT_EQ(once, "</a x=\"1\"><b><//a>");
-    const std::string twice = parsed(once)->GetStream();
-    EXPECT_EQ(parsed(twice)->GetStream(), twice);
     // A comment's text stands bare.
     EXPECT_EQ(parsed("<!-- note>")->GetStream(), "<!-- note>");
 }
