@@ -359,3 +359,19 @@ TEST(V2Account, KeysCompareWithoutLetterCaseHoweverManyThereAre) {
     EXPECT_EQ(account.GetValue("\u00E9T\u00C9"), "summer");
     EXPECT_EQ(account.GetValue("key50000", "none"), "none");
 }
+
+TEST(V2Account, ReadsTheSampleDocument) {
+    testsupport::TempDir dir;
+    const auto file = dir / "Budget.pwk";
+    files::copyFile(std::filesystem::path(PENWICK_IMPORT_FIXTURES) / "Budget.pwk", file);
+    Account account;
+    ASSERT_TRUE(account.Open(file));
+    EXPECT_EQ(account.errors, Texts{});
+    EXPECT_EQ(account.getAccountNickname(), "Budget");
+    EXPECT_EQ(account.GetVersionString(), "1.5.5");
+    // The split's parent carries its parts' sum; the parts are left out.
+    EXPECT_EQ(descriptionsOf(account), (Texts{"Grocery Store", "Paycheck", "Cash", "Utilities", "Zero"}));
+    ASSERT_EQ(account.scheduledTransactions().size(), 3u);
+    EXPECT_EQ(account.scheduledTransactions()[1]->memo(), "Club <north>");
+    EXPECT_TRUE(account.scheduledTransactions()[2]->isDone());
+}
