@@ -4,10 +4,12 @@
 
 # Each target and its seeds: the tests' sample files of its kind. Inputs that once broke it are seeds too
 # (tests/importing/fuzz-regressions/NAME/).
-FUZZ_TARGETS=(qif csv)
+FUZZ_TARGETS=(qif csv v2 tag)
 declare -A FUZZ_SEEDS=(
   [qif]="tests/importing/fixtures/*.qif"
   [csv]="tests/importing/fixtures/*.csv"
+  [v2]="tests/importing/fixtures/*.pwk"
+  [tag]="tests/importing/fixtures/*.tag"
 )
 FUZZ_DIR="$ROOT/build-fuzz"
 

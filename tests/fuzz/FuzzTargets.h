@@ -25,5 +25,7 @@ public:
 
 void fuzzQIF(std::string_view bytes);
 void fuzzCSV(std::string_view bytes);
+void fuzzV2(std::string_view bytes);
+void fuzzTag(std::string_view bytes);
 
 }  // namespace fuzztargets

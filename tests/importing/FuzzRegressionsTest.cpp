@@ -15,6 +15,8 @@ TEST(FuzzRegressions, SavedInputsAndSeedsKeepTheReadersPromises) {
     } targets[] = {
         {"qif", fuzztargets::fuzzQIF, ".qif"},
         {"csv", fuzztargets::fuzzCSV, ".csv"},
+        {"v2", fuzztargets::fuzzV2, ".pwk"},
+        {"tag", fuzztargets::fuzzTag, ".tag"},
     };
     for (const Target& target : targets) {
         std::vector<fs::path> inputs;
