@@ -32,8 +32,9 @@ need_screen
 
 # ---- the printed register ----
 
-# The seed's records on standard output, and on descriptor 3 one "DESCRIPTION|DATE|AMOUNT|BALANCE" line per counted
-# row in chain order, the amount's magnitude and the balance in the register's currency form.
+# The seed's records on standard output; on descriptor 3 one "DESCRIPTION|DATE|AMOUNT|BALANCE" line per counted row
+# in chain order, the amount's magnitude and the running balance in the register's currency form; on descriptor 4 the
+# four figure lines the counted rows give.
 register_seed() {
     awk -v today="$(date +%s)" '
         function day(n) { return strftime("%Y-%m-%d", today - n * 86400, 1) }
