@@ -6,7 +6,7 @@
 //       and sums per case-folded description, ordered) on the same file;
 //   (b) the printed register (PWKReportFrame::print of a PWKRegisterReport, as the register prints the rows it
 //       shows: balance and alternate rows on, memo off) of 1,000 and of 10,000 rows into PDF on US Letter, with the
-//       layout, the drawing and the writing of the file.
+//       layout, the drawing and the writing of the file; each print starts with no text laid out (see startCold).
 // Prints "ratio quick_report" (a over its plain statement), "ratio print_scaling" (the time per page at 10,000 rows
 // over the time per page at 1,000 rows), the pages and pages per second of both prints, the summary's items and
 // the peak memory of the process. The store is built once per run in a temporary folder, by a child process
@@ -35,6 +35,7 @@
 #include "persistence/ObjectContext.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/canvas/Printing.h"
+#include "platform/canvas/TextEngine.h"
 #include "platform/headless/Headless.h"
 #include "reports/PWKRegisterReport.h"
 
@@ -165,6 +166,8 @@ void QuickSummaryLibrary(benchmark::State& state) {
         benchmark::DoNotOptimize(totals.balance);
         state.PauseTiming();
         summaryItems = items.size();
+        summaryCount = 0;
+        for (const auto& item : items) summaryCount += item->count();
         if (totals.balance != totals.deposits + totals.withdrawals) std::abort();
         state.ResumeTiming();
     }
@@ -210,8 +213,7 @@ void QuickSummaryPlain(benchmark::State& state) {
         }
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(groups.data());
-        summaryCount = count;
-        if (summaryItems != 0 && groups.size() != summaryItems) {
+        if (summaryItems != 0 && (groups.size() != summaryItems || count != summaryCount)) {
             state.SkipWithError("The plain statement found other groups than the summary's items.");
         }
     }
@@ -270,6 +272,19 @@ PWKPrintOptions registerOptions() {
     return options;
 }
 
+// Every print starts with none of its texts laid out, as the first print of a register does: the text engine's
+// cache (4,096 layouts) would otherwise keep nearly every text of a 1,000-row register from one run to the next, but
+// few of a 10,000-row one. The fonts stay resolved, as the screens have resolved them before anyone prints.
+void startCold(platform::PdfPrintService& service) {
+    {
+        platform::TextEngine& engine = platform::TextEngine::instance();
+        auto lock = engine.lock();
+        engine.clear();
+    }
+    PWKRegisterReport warmUp(registerOptions(), registerRows(1));
+    PWKReportFrame::layout(warmUp, service.newPrinterSetup());
+}
+
 struct PrintFigures {
     int64_t pages = 0;
 };
@@ -290,8 +305,9 @@ void PrintRegister(benchmark::State& state) {
         figures.pages = int64_t(PWKReportFrame::layout(report, service.newPrinterSetup())->Page.size());
     }
     for (auto _ : state) {
-        // The report takes its rows as the register hands them over.
         state.PauseTiming();
+        startCold(service);
+        // The report takes its rows as the register hands them over.
         std::vector<PWKRegisterReportItem> copy = items;
         state.ResumeTiming();
         PWKRegisterReport report(registerOptions(), std::move(copy));
@@ -307,8 +323,8 @@ void PrintRegister(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(PrintRegister)->Arg(kSmallPrint)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(PrintRegister)->Arg(kLargePrint)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintRegister)->Arg(kSmallPrint)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintRegister)->Arg(kLargePrint)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -317,8 +333,8 @@ void bench::computeRatios() {
                     "QuickSummaryPlain/iterations:" + std::to_string(kSummaryRuns));
     std::printf("summary items: %zu over %lld counted transactions\n", summaryItems,
                 static_cast<long long>(summaryCount));
-    const double small = meanNanoseconds("PrintRegister/1000/iterations:10");
-    const double large = meanNanoseconds("PrintRegister/10000/iterations:3");
+    const double small = meanNanoseconds("PrintRegister/1000/iterations:10/real_time");
+    const double large = meanNanoseconds("PrintRegister/10000/iterations:3/real_time");
     if (small > 0 && large > 0 && printed[0].pages > 0 && printed[1].pages > 0) {
         const double smallPerPage = small / double(printed[0].pages);
         const double largePerPage = large / double(printed[1].pages);
