@@ -153,6 +153,14 @@ TEST_F(QuickSummary, ItemsReadTheirTransactionsWhenAskedAndThenFollowThem) {
     EXPECT_EQ(items[1]->amount(), money("-30.00"));
     EXPECT_EQ(items[1]->withdrawalAmount(), money("-30.00"));
     EXPECT_EQ(items[0]->amount(), money("70.00"));
+
+    // A transaction added to an item that has not read its own yet comes after them.
+    const Items again = Storage::quickSummaryItems(account, december());
+    auto added = items[1]->transactions().front();
+    again[0]->addTransaction(added);
+    EXPECT_EQ(again[0]->count(), 4);
+    EXPECT_EQ(again[0]->transactions().back(), added);
+    EXPECT_EQ(again[0]->amount(), money("40.00"));
 }
 
 // Stored values are read as the transactions read them: a date that does not read as one is none, a missing
