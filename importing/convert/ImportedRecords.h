@@ -71,7 +71,7 @@ struct ImportedSchedule {
 struct ImportedAccount {
     std::string title;
     std::optional<platform::Currency> initialBalance;
-    // Every imported account shows all dates of the current month's scope (4) and all transactions (0).
+    // Every imported account opens on the current month (scope 4) with all transactions shown (filter 0).
     int64_t viewScope = 4;
     int64_t viewFilter = 0;
     std::vector<ImportedTransaction> transactions;
