@@ -2,6 +2,9 @@
 // (persistence/ObjectContext.cpp, persistence/SQLiteObjectStoreCoordinator.cpp).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "persistence/StorageException.h"
 #include "platform/Exceptions.h"
 #include "tests/persistence/PersistenceTestSupport.h"
@@ -36,6 +39,10 @@ protected:
             previous = t;
         }
         return batch;
+    }
+    std::string storeBytes() const {
+        std::ifstream file(storePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     // Every transaction row: "id:description:account:next:previous".
     std::vector<std::string> transactionRows() {
@@ -115,9 +122,11 @@ TEST_F(ImportBatchTest, AFailedSaveLeavesTheStoreAsItWasAndTheBatchPending) {
     ImportBatch more = accountWithChain("More", 2, "boom");
     batch.append(std::move(more));
     context->addToImportBatch(std::move(batch));
+    const std::string before = storeBytes();
 
     EXPECT_THROW(context->save(), StorageException);
 
+    EXPECT_EQ(storeBytes(), before);
     EXPECT_EQ(count("z_account"), 0);
     EXPECT_EQ(count("z_transaction"), 0);
     EXPECT_EQ(context->importBatch().size(), 6u);
