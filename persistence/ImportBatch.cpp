@@ -52,12 +52,12 @@ void ImportBatch::setValue(Position position, const std::string& attributeName, 
                                               attributeName);
     }
     for (auto& [given, held] : row.values) {
-        if (given == attribute) {
+        if (given == attribute.get()) {
             held = std::move(value);
             return;
         }
     }
-    row.values.emplace_back(attribute, std::move(value));
+    row.values.emplace_back(attribute.get(), std::move(value));
 }
 
 void ImportBatch::setLink(Position position, const std::string& relationshipName, Position target) {
@@ -76,11 +76,11 @@ void ImportBatch::setLink(Position position, const std::string& relationshipName
                                              " for " + relationshipName + ".");
     }
     auto inverse = relationship->inverseRelationship();
-    link(row, relationship, target);
-    if (inverse && !inverse->isToMany && inverse->definesColumn) link(other, inverse, position);
+    link(row, relationship.get(), target);
+    if (inverse && !inverse->isToMany && inverse->definesColumn) link(other, inverse.get(), position);
 }
 
-void ImportBatch::link(Row& row, const std::shared_ptr<RelationshipDescription>& relationship, Position target) {
+void ImportBatch::link(Row& row, const RelationshipDescription* relationship, Position target) {
     for (auto& [given, position] : row.links) {
         if (given == relationship) {
             position = target;

@@ -34,10 +34,11 @@ public:
 
     struct Row {
         std::shared_ptr<EntityDescription> entity;
-        // The given attribute values, each attribute once.
-        std::vector<std::pair<std::shared_ptr<AttributeDescription>, platform::Variant>> values;
+        // The given attribute values, each attribute once. The descriptions belong to the batch's model, which the
+        // batch keeps.
+        std::vector<std::pair<const AttributeDescription*, platform::Variant>> values;
         // The given to-one links, each relationship once, to the position of the linked row.
-        std::vector<std::pair<std::shared_ptr<RelationshipDescription>, Position>> links;
+        std::vector<std::pair<const RelationshipDescription*, Position>> links;
 
         // The given value of the attribute, or null.
         const platform::Variant* valueOf(const std::string& attributeName) const;
@@ -67,7 +68,7 @@ public:
 
 private:
     Row& rowAt(Position row);
-    void link(Row& row, const std::shared_ptr<RelationshipDescription>& relationship, Position target);
+    void link(Row& row, const RelationshipDescription* relationship, Position target);
 
     std::shared_ptr<StorageModel> model_;
     std::vector<Row> rows_;

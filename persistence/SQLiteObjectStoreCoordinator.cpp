@@ -409,7 +409,7 @@ void SQLiteObjectStoreCoordinator::insertImportBatch(const ImportBatch& batch, c
             }
             const Variant* value = nullptr;
             for (const auto& [given, v] : row.values) {
-                if (given == attribute) value = &v;
+                if (given == attribute.get()) value = &v;
             }
             if (!value && !attribute->defaultValue.isNil()) value = &attribute->defaultValue;
             columns.push_back({&attribute->columnName, attribute->type, value});
@@ -418,7 +418,7 @@ void SQLiteObjectStoreCoordinator::insertImportBatch(const ImportBatch& batch, c
             if (relationship->isToMany || !relationship->definesColumn) continue;
             const Variant* value = &kNoObject;
             for (const auto& [given, target] : row.links) {
-                if (given != relationship) continue;
+                if (given != relationship.get()) continue;
                 held.emplace_back(ids.at(target));
                 value = &held.back();
             }
