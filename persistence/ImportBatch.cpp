@@ -69,11 +69,10 @@ void ImportBatch::setLink(Position position, const std::string& relationshipName
     }
     Row& other = rowAt(target);
     if (other.entity != relationship->destinationEntity()) {
-        throw platform::OutOfBoundsException("The row " + std::to_string(target) + " is no " +
-                                             (relationship->destinationEntity()
-                                                  ? relationship->destinationEntity()->name
-                                                  : std::string("entity")) +
-                                             " for " + relationshipName + ".");
+        throw platform::OutOfBoundsException(
+            "The row " + std::to_string(target) + " is no " +
+            (relationship->destinationEntity() ? relationship->destinationEntity()->name : std::string("entity")) +
+            " for " + relationshipName + ".");
     }
     auto inverse = relationship->inverseRelationship();
     link(row, relationship.get(), target);

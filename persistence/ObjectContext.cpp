@@ -363,7 +363,9 @@ void ObjectContext::save() {
             batchIDs.reserve(importBatch_.size());
             for (const auto& row : importBatch_.rows()) {
                 int64_t& next = nextID(row.entity);
-                if (next <= 0) throw StorageException("The store gives no row IDs ahead, so it cannot take import rows.");
+                if (next <= 0) {
+                    throw StorageException("The store gives no row IDs ahead, so it cannot take import rows.");
+                }
                 batchIDs.push_back(next++);
             }
             store->insertImportBatch(importBatch_, batchIDs);

@@ -429,7 +429,8 @@ void SQLiteObjectStoreCoordinator::insertImportBatch(const ImportBatch& batch, c
         if (!statement) raiseDatabaseError("insertImportBatch statement Error: ");
         for (size_t i = 0; i < columns.size(); ++i) {
             const InsertColumn& column = columns[i];
-            bindAttributeValue(statement, column.value ? *column.value : AttributeDescription::defaultValueForType(column.type),
+            bindAttributeValue(statement,
+                               column.value ? *column.value : AttributeDescription::defaultValueForType(column.type),
                                column.type, static_cast<int>(i));
         }
         statement->execute();

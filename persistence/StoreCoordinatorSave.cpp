@@ -114,9 +114,10 @@ void StoreCoordinator::insertImportBatch(const ImportBatch& batch, const std::ve
                 continue;
             }
             const Variant* given = row.valueOf(attribute->name);
-            values.push_back(given                             ? *given
-                             : attribute->defaultValue.isNil() ? AttributeDescription::defaultValueForType(attribute->type)
-                                                               : attribute->defaultValue);
+            values.push_back(given ? *given
+                             : attribute->defaultValue.isNil()
+                                 ? AttributeDescription::defaultValueForType(attribute->type)
+                                 : attribute->defaultValue);
         }
         for (const auto& relationship : row.entity->allRelationshipDescriptions()) {
             if (relationship->isToMany || !relationship->definesColumn) continue;

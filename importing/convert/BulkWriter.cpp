@@ -95,13 +95,12 @@ public:
             text(row, kType, values.type.value_or(""));
             dayDate(row, kVoidDate, values.voidDate);
             if (values.mode) batch_.setValue(row, kMode, Variant(*values.mode));
-            chain.push_back({Storage::dayNumber(*values.eventDate), amount,
-                             values.confirmDate.has_value() && !values.voidDate});
+            chain.push_back(
+                {Storage::dayNumber(*values.eventDate), amount, values.confirmDate.has_value() && !values.voidDate});
             rows.push_back(row);
         }
 
-        const Storage::ChainLayout layout =
-            Storage::layOutChain(chain, account_.initialBalance.value_or(Currency()));
+        const Storage::ChainLayout layout = Storage::layOutChain(chain, account_.initialBalance.value_or(Currency()));
         for (size_t position = 0; position < layout.order.size(); ++position) {
             const ImportBatch::Position row = rows[layout.order[position]];
             batch_.setValue(row, kSortOrder, Variant(int64_t(position)));
@@ -188,8 +187,9 @@ ImportBatch BulkWriter::rowsFor(const std::shared_ptr<OskeraStorage::StorageMode
 
 void BulkWriter::write(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
                        const std::vector<ImportedAccount>& accounts) {
-    auto store = platform::require(platform::require(context, "No object context was given to import into.")->coordinator,
-                                   "The object context has no store coordinator.");
+    auto store =
+        platform::require(platform::require(context, "No object context was given to import into.")->coordinator,
+                          "The object context has no store coordinator.");
     context->addToImportBatch(rowsFor(store->model, accounts, Date::now()));
 }
 

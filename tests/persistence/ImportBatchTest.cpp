@@ -116,8 +116,9 @@ TEST_F(ImportBatchTest, NewObjectsLinkedToEachOtherAreWrittenOnceWithTheIDsTheir
 TEST_F(ImportBatchTest, AFailedSaveLeavesTheStoreAsItWasAndTheBatchPending) {
     auto object = insert("Account");
     // The third row of the batch is refused, after two were written.
-    ASSERT_TRUE(database->executeSQL("CREATE TRIGGER refuse_boom BEFORE INSERT ON z_transaction "
-                                     "WHEN NEW.z_description = 'boom' BEGIN SELECT RAISE(ABORT, 'boom refused'); END"));
+    ASSERT_TRUE(
+        database->executeSQL("CREATE TRIGGER refuse_boom BEFORE INSERT ON z_transaction "
+                             "WHEN NEW.z_description = 'boom' BEGIN SELECT RAISE(ABORT, 'boom refused'); END"));
     ImportBatch batch = accountWithChain("Imported", 2);
     ImportBatch more = accountWithChain("More", 2, "boom");
     batch.append(std::move(more));
@@ -136,8 +137,7 @@ TEST_F(ImportBatchTest, AFailedSaveLeavesTheStoreAsItWasAndTheBatchPending) {
     // Mended, the same save writes everything, the appended rows' links shifted with them.
     ASSERT_TRUE(database->executeSQL("DROP TRIGGER refuse_boom"));
     context->save();
-    EXPECT_EQ(transactionRows(),
-              (std::vector<std::string>{"1:t0:1:2:0", "2:t1:1:0:1", "3:boom:2:4:0", "4:t1:2:0:3"}));
+    EXPECT_EQ(transactionRows(), (std::vector<std::string>{"1:t0:1:2:0", "2:t1:1:0:1", "3:boom:2:4:0", "4:t1:2:0:3"}));
     EXPECT_EQ(object->objectID(), 3);
 }
 
