@@ -376,12 +376,13 @@ void ObjectContext::save() {
             keepStateBeforeChange(*raw, StorageObject::kNoMap);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
             if (!object->entity) throw platform::NilObjectException("An inserted object has no entity.");
-            // What removeObject does in each set, with the name and the temporary ID read once.
+            // What removeObject does in each set, with the name and the ID (given ahead, or still temporary) read
+            // once.
             const std::string& entityName = object->entity->name;
-            int64_t temporaryID = object->objectID();
-            insertedObjects_->removeEntry(entityName, temporaryID);
-            changedObjects_->removeEntry(entityName, temporaryID);
-            // The registered entry moves to the row ID when the insert sets it, keeping its place.
+            int64_t objectID = object->objectID();
+            insertedObjects_->removeEntry(entityName, objectID);
+            changedObjects_->removeEntry(entityName, objectID);
+            // Without an ID ahead, the registered entry moves to the row ID when the insert sets it, keeping its place.
             store->insertObject(object);
             registeredObjects_->registerObject(object);
             if (object->changedValues) {
