@@ -89,11 +89,13 @@ bool PWKStorageController::objectContextDidFailToSave(const std::shared_ptr<Oske
     return true;
 }
 
-void PWKStorageController::objectContextWillSave(const std::shared_ptr<OskeraStorage::ObjectContext>&,
+void PWKStorageController::objectContextWillSave(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
                                                  const OskeraStorage::ObjectContext::ObjectList& inserted,
                                                  const OskeraStorage::ObjectContext::ObjectList& changed,
                                                  const OskeraStorage::ObjectContext::ObjectList& deleted) {
-    pendingChanges_ = std::make_shared<const PWKSavedChanges>(inserted, changed, deleted);
+    // An import's rows are no objects: a save that writes them refills the registers.
+    const bool rowsInBulk = context && !context->importBatch().empty();
+    pendingChanges_ = std::make_shared<const PWKSavedChanges>(inserted, changed, deleted, rowsInBulk);
 }
 
 void PWKStorageController::objectContextDidSave(const std::shared_ptr<OskeraStorage::ObjectContext>&) {

@@ -37,10 +37,7 @@ Date eventDateOf(const std::shared_ptr<Transaction>& transaction) {
 }
 
 // The day of the transaction's event date as a number that orders like its day text.
-int64_t eventDay(const std::shared_ptr<Transaction>& transaction) {
-    int64_t seconds = eventDateOf(transaction).totalSeconds();
-    return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-}
+int64_t eventDay(const std::shared_ptr<Transaction>& transaction) { return dayNumber(eventDateOf(transaction)); }
 
 // ---- checked walks ----
 
@@ -155,6 +152,27 @@ void placeInChain(const std::shared_ptr<Account>& account, const std::shared_ptr
 }  // namespace
 
 std::string eventDayText(const std::shared_ptr<Transaction>& transaction) { return eventDateOf(transaction).sqlDate(); }
+
+int64_t dayNumber(const Date& date) {
+    int64_t seconds = date.totalSeconds();
+    return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+}
+
+ChainLayout layOutChain(const std::vector<ChainRow>& rows, Currency initialBalance) {
+    ChainLayout layout;
+    layout.order.resize(rows.size());
+    std::iota(layout.order.begin(), layout.order.end(), size_t(0));
+    // Stable, so rows of one day keep their order.
+    std::stable_sort(layout.order.begin(), layout.order.end(),
+                     [&rows](size_t a, size_t b) { return rows[a].day < rows[b].day; });
+    layout.balances.reserve(rows.size());
+    Currency balance = initialBalance;
+    for (size_t index : layout.order) {
+        if (rows[index].affectsBalance) balance += rows[index].amount;
+        layout.balances.push_back(balance);
+    }
+    return layout;
+}
 
 // ---- predicates ----
 
@@ -446,36 +464,31 @@ void repairOneAccount(const std::shared_ptr<Account>& account) {
         return;
     }
 
-    std::vector<int64_t> days;
-    days.reserve(transactions.size());
+    std::vector<ChainRow> rows;
+    rows.reserve(transactions.size());
     for (const auto& transaction : transactions) {
         if (!transaction->eventDate()) transaction->setEventDate(Date::now());
-        days.push_back(eventDay(transaction));
+        rows.push_back({eventDay(transaction), transaction->amount(), affectsBalance(transaction)});
         platform::yieldToOthers();
     }
-    // Stable, so transactions of one day keep the order of the account's list.
-    std::vector<size_t> order(transactions.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&days](size_t a, size_t b) { return days[a] < days[b]; });
+    const ChainLayout layout = layOutChain(rows, account->initialBalance());
 
     // Every link is cut before any is made: cutting a link clears its other end, which may be one made already.
     for (const auto& transaction : transactions) {
         transaction->setNextTransaction(nullptr);
         transaction->setPreviousTransaction(nullptr);
     }
-    Currency balance = account->initialBalance();
     std::shared_ptr<Transaction> previous;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const auto& transaction = transactions[order[i]];
+    for (size_t i = 0; i < layout.order.size(); ++i) {
+        const auto& transaction = transactions[layout.order[i]];
         transaction->setSortOrder(int64_t(i));
-        if (affectsBalance(transaction)) balance += transaction->amount();
-        transaction->setBalance(balance);
+        transaction->setBalance(layout.balances[i]);
         transaction->setPreviousTransaction(previous);
         previous = transaction;
         platform::yieldToOthers();
     }
-    account->setFirstTransaction(transactions[order.front()]);
-    account->setLastTransaction(transactions[order.back()]);
+    account->setFirstTransaction(transactions[layout.order.front()]);
+    account->setLastTransaction(transactions[layout.order.back()]);
 }
 
 }  // namespace

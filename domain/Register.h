@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/StorageEntities.h"
 #include "platform/Currency.h"
@@ -56,6 +59,26 @@ void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& sch
 // account that a link of the account led into is rebuilt as well, since cutting the link cuts its chain; an
 // account whose row is missing is skipped.
 void repairAccountSortOrder(const std::shared_ptr<Account>& account);
+// The chain's rules on plain values, for rows that are no objects yet (an import's rows, see
+// importing/convert/BulkWriter.h); repairAccountSortOrder lays every chain out through them.
+struct ChainRow {
+    // dayNumber of the event date.
+    int64_t day = 0;
+    platform::Currency amount;
+    // Confirmed and not void.
+    bool affectsBalance = false;
+};
+struct ChainLayout {
+    // The index of the row at each position: by day, the rows of one day in the order given.
+    std::vector<size_t> order;
+    // The running balance after the row at each position.
+    std::vector<platform::Currency> balances;
+};
+// Lays the rows out from the initial balance. OutOfBoundsException when a balance leaves the currency's range.
+ChainLayout layOutChain(const std::vector<ChainRow>& rows, platform::Currency initialBalance);
+// Whole days since 1904-01-01 of the date's day, earlier days negative: orders like the date's SQL day text.
+int64_t dayNumber(const platform::Date& date);
+
 // The transaction nearest the end of the account's chain, walking back from the last one, for which matches
 // answers true; null when none does. A broken chain is repaired and walked again.
 std::shared_ptr<Transaction> lastInChainWhere(const std::shared_ptr<Account>& account,

@@ -70,7 +70,8 @@ PWKSavedChanges::Sums PWKSavedChanges::contribution(Currency amount, bool confir
 
 PWKSavedChanges::PWKSavedChanges(const OskeraStorage::ObjectContext::ObjectList& inserted,
                                  const OskeraStorage::ObjectContext::ObjectList& changed,
-                                 const OskeraStorage::ObjectContext::ObjectList& deleted) {
+                                 const OskeraStorage::ObjectContext::ObjectList& deleted, bool rowsWrittenInBulk)
+    : unknownFigures_(rowsWrittenInBulk) {
     std::unordered_set<const OskeraStorage::StorageObject*> seen;
     auto transactionOf = [&seen](const std::shared_ptr<OskeraStorage::StorageObject>& object) {
         auto transaction = std::dynamic_pointer_cast<Transaction>(object);

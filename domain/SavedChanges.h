@@ -53,9 +53,11 @@ public:
         Sums sums;
     };
 
+    // With rowsWrittenInBulk (the save wrote an import batch, whose rows are no objects), every account's change is
+    // too large: registers are queried again.
     PWKSavedChanges(const OskeraStorage::ObjectContext::ObjectList& inserted,
                     const OskeraStorage::ObjectContext::ObjectList& changed,
-                    const OskeraStorage::ObjectContext::ObjectList& deleted);
+                    const OskeraStorage::ObjectContext::ObjectList& deleted, bool rowsWrittenInBulk = false);
 
     // The account's part of the save. NilObjectException for a missing account.
     AccountChange forAccount(const std::shared_ptr<Storage::Account>& account) const;
@@ -77,6 +79,7 @@ private:
     };
 
     std::vector<Entry> entries_;
-    // A changed transaction whose stored figures are unknown: no account's change can be patched.
+    // A changed transaction whose stored figures are unknown, or rows written in bulk: no account's change can be
+    // patched.
     bool unknownFigures_ = false;
 };

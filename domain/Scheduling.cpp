@@ -35,14 +35,14 @@ constexpr int kLastYear = 9999;
 constexpr int64_t kLongestAdvance = 3660;
 
 // True when the advance is within the longest; a schedule with any other advance is never due.
-bool hasSoundAdvance(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    return schedule->advanceRun() >= -kLongestAdvance && schedule->advanceRun() <= kLongestAdvance;
+bool hasSoundAdvance(const ScheduleTerms& terms) {
+    return terms.advanceRun >= -kLongestAdvance && terms.advanceRun <= kLongestAdvance;
 }
 
 // The day on which the occurrence is entered: the due date less advanceRun days, carried across months.
-Date entryDate(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    Date entry = dayOf(*schedule->eventDate());
-    entry.setDay(int(entry.day() - std::clamp<int64_t>(schedule->advanceRun(), -kLongestAdvance, kLongestAdvance)));
+Date entryDate(const ScheduleTerms& terms) {
+    Date entry = dayOf(*terms.eventDate);
+    entry.setDay(int(entry.day() - std::clamp<int64_t>(terms.advanceRun, -kLongestAdvance, kLongestAdvance)));
     return entry;
 }
 
@@ -56,26 +56,15 @@ std::optional<int> steppedField(int field, int64_t steps, int64_t unit) {
     return int(field + offset);
 }
 
-bool isDue(const std::shared_ptr<ScheduledTransaction>& schedule, const std::string& today) {
-    if (!schedule->enabled()) return false;
-    if (schedule->eventType() != ScheduledTransaction::Dated) return false;
-    if (!schedule->eventDate() || !hasSoundAdvance(schedule)) return false;
-    if (entryDate(schedule).sqlDate() > today) return false;
-    // The counterpart of a transfer needs its account; a schedule whose transfer account was deleted stays
-    // as it is until the user gives it another one.
-    if (schedule->mode() == Transaction::Transfer && !schedule->transferAccount()) return false;
-    return true;
-}
-
 // The due date after this one, or none when the schedule's step is not one of the four units, does not move
 // the date forward (an interval of 0 or below would post the same occurrence in every pass), or moves it
 // beyond the reach or past the last year.
-std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    Date current = dayOf(*schedule->eventDate());
+std::optional<Date> nextDueDate(const ScheduleTerms& terms) {
+    Date current = dayOf(*terms.eventDate);
     Date next = current;
-    int64_t interval = schedule->repeatInterval();
+    int64_t interval = terms.repeatInterval;
     std::optional<int> field;
-    switch (schedule->repeatType()) {
+    switch (terms.repeatType) {
         case ScheduledTransaction::Days:
             if ((field = steppedField(next.day(), interval, 1))) next.setDay(*field);
             break;
@@ -95,29 +84,38 @@ std::optional<Date> nextDueDate(const std::shared_ptr<ScheduledTransaction>& sch
     return next;
 }
 
+// The schedule's terms as it holds them; its transfer account is read only for a transfer.
+ScheduleTerms termsOf(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    ScheduleTerms terms;
+    terms.enabled = schedule->enabled();
+    terms.eventType = schedule->eventType();
+    terms.eventDate = schedule->eventDate();
+    terms.advanceRun = schedule->advanceRun();
+    terms.repeatCount = schedule->repeatCount();
+    terms.repeatInterval = schedule->repeatInterval();
+    terms.repeatType = schedule->repeatType();
+    terms.mode = schedule->mode();
+    terms.hasTransferAccount = terms.mode == Transaction::Transfer && schedule->transferAccount() != nullptr;
+    terms.autoConfirm = schedule->autoConfirm();
+    terms.posted = schedule->posted();
+    terms.amount = schedule->amount();
+    terms.description = schedule->description();
+    terms.memo = schedule->memo();
+    terms.type = schedule->type();
+    return terms;
+}
+
 // Enters the schedule's due occurrence: one transaction in the schedule's account or, for a transfer, both sides,
 // the schedule's account's side first.
-void enterOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    const Date due = atNoon(*schedule->eventDate());
-    std::optional<Date> confirmed, posted;
-    if (schedule->autoConfirm()) confirmed = entryDate(schedule);
-    if (schedule->posted()) posted = due;
-    const platform::Currency amount = schedule->amount();
-
-    const TransactionValues values{.eventDate = due,
-                                   .confirmDate = confirmed,
-                                   .postedDate = posted,
-                                   .amount = amount,
-                                   .description = schedule->description(),
-                                   .memo = schedule->memo(),
-                                   .type = schedule->type(),
-                                   .mode = schedule->mode(),
-                                   .scheduledTransaction = schedule};
-    if (schedule->mode() != Transaction::Transfer) {
+void enterOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule, const ScheduleTerms& terms) {
+    TransactionValues values = occurrenceValues(terms);
+    values.scheduledTransaction = schedule;
+    if (terms.mode != Transaction::Transfer) {
         enterTransaction(schedule->account(), values);
         return;
     }
     // A schedule of a positive amount brings money into its account from the transfer account.
+    const platform::Currency amount = terms.amount;
     const bool comesIn = amount > platform::Currency();
     TransferEntry transfer;
     transfer.from = comesIn ? schedule->transferAccount() : schedule->account();
@@ -130,15 +128,12 @@ void enterOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
 }
 
 void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule) {
-    enterOccurrence(schedule);
-
-    // -1 repeats for ever; any other count below 1 (a stored count can be any number) allows this one posting.
-    int64_t repeatCount = schedule->repeatCount();
-    if (repeatCount != -1) {
-        repeatCount = repeatCount > 0 ? repeatCount - 1 : 0;
-        schedule->setRepeatCount(repeatCount);
-    }
-    schedule->setEventDate(repeatCount == 0 ? std::nullopt : nextDueDate(schedule));
+    ScheduleTerms terms = termsOf(schedule);
+    enterOccurrence(schedule, terms);
+    const int64_t repeatCount = terms.repeatCount;
+    advanceAfterPosting(terms);
+    if (repeatCount != -1) schedule->setRepeatCount(terms.repeatCount);
+    schedule->setEventDate(terms.eventDate);
     UpdateScheduledTransaction(schedule);
 }
 
@@ -159,27 +154,77 @@ bool postOrDisable(const std::shared_ptr<ScheduledTransaction>& schedule) {
 
 }  // namespace
 
+bool isDue(const ScheduleTerms& terms, const std::string& today) {
+    if (!terms.enabled) return false;
+    if (terms.eventType != ScheduledTransaction::Dated) return false;
+    if (!terms.eventDate || !hasSoundAdvance(terms)) return false;
+    if (entryDate(terms).sqlDate() > today) return false;
+    // The counterpart of a transfer needs its account; a schedule whose transfer account was deleted stays
+    // as it is until the user gives it another one.
+    if (terms.mode == Transaction::Transfer && !terms.hasTransferAccount) return false;
+    return true;
+}
+
+TransactionValues occurrenceValues(const ScheduleTerms& terms) {
+    const Date due = atNoon(*platform::require(terms.eventDate, "The schedule has no due date."));
+    std::optional<Date> confirmed, posted;
+    if (terms.autoConfirm) confirmed = entryDate(terms);
+    if (terms.posted) posted = due;
+    return TransactionValues{.eventDate = due,
+                             .confirmDate = confirmed,
+                             .postedDate = posted,
+                             .amount = terms.amount,
+                             .description = terms.description,
+                             .memo = terms.memo,
+                             .type = terms.type,
+                             .mode = terms.mode};
+}
+
+void advanceAfterPosting(ScheduleTerms& terms) {
+    // -1 repeats for ever; any other count below 1 (a stored count can be any number) allows this one posting.
+    if (terms.repeatCount != -1) terms.repeatCount = terms.repeatCount > 0 ? terms.repeatCount - 1 : 0;
+    std::optional<Date> next = terms.repeatCount == 0 ? std::nullopt : nextDueDate(terms);
+    // Held as the entity holds a due date: at noon of its day.
+    terms.eventDate = next ? std::optional<Date>(atNoon(*next)) : std::nullopt;
+}
+
+void runPostingPasses(size_t count, const std::function<bool(size_t)>& postIfDue) {
+    for (;;) {
+        int posted = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (postIfDue(i)) ++posted;
+            platform::yieldToOthers();
+        }
+        if (posted == 0) break;
+        platform::yieldToOthers();
+    }
+}
+
+std::vector<PostedOccurrence> postDueOccurrences(std::vector<ScheduleTerms>& schedules, const std::string& today) {
+    std::vector<PostedOccurrence> posted;
+    runPostingPasses(schedules.size(), [&](size_t i) {
+        ScheduleTerms& terms = schedules[i];
+        if (terms.mode == Transaction::Transfer || !isDue(terms, today)) return false;
+        posted.push_back({i, occurrenceValues(terms)});
+        advanceAfterPosting(terms);
+        return true;
+    });
+    return posted;
+}
+
 std::vector<std::shared_ptr<ScheduledTransaction>> processScheduledTransactions(
     const std::shared_ptr<Account>& account) {
     std::vector<std::shared_ptr<ScheduledTransaction>> schedules =
         platform::require(account, "No account given.")->scheduledTransactions();
     std::vector<std::shared_ptr<ScheduledTransaction>> disabled;
     std::string today = Date::now().sqlDate();
-    for (;;) {
-        int posted = 0;
-        for (const auto& schedule : schedules) {
-            if (isDue(schedule, today)) {
-                if (postOrDisable(schedule)) {
-                    ++posted;
-                } else {
-                    disabled.push_back(schedule);
-                }
-            }
-            platform::yieldToOthers();
-        }
-        if (posted == 0) break;
-        platform::yieldToOthers();
-    }
+    runPostingPasses(schedules.size(), [&](size_t i) {
+        const auto& schedule = schedules[i];
+        if (!isDue(termsOf(schedule), today)) return false;
+        if (postOrDisable(schedule)) return true;
+        disabled.push_back(schedule);
+        return false;
+    });
     return disabled;
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "domain/StorageEntities.h"
+#include "platform/Currency.h"
+#include "platform/Date.h"
 
 namespace Storage {
 
@@ -26,6 +33,45 @@ namespace Storage {
 // Any other failure is raised. Nothing is saved.
 std::vector<std::shared_ptr<ScheduledTransaction>> processScheduledTransactions(
     const std::shared_ptr<Account>& account);
+
+// The posting rules on plain values, for schedules that are no objects yet (an import's, see
+// importing/convert/BulkWriter.h); processScheduledTransactions posts through the same rules.
+struct ScheduleTerms {
+    bool enabled = true;
+    int64_t eventType = ScheduledTransaction::Dated;
+    std::optional<platform::Date> eventDate;
+    int64_t advanceRun = 0;
+    int64_t repeatCount = -1;
+    int64_t repeatInterval = 1;
+    int64_t repeatType = ScheduledTransaction::Months;
+    int64_t mode = Transaction::Withdrawal;
+    // A transfer schedule is due only with its transfer account.
+    bool hasTransferAccount = false;
+    bool autoConfirm = false;
+    bool posted = false;
+    platform::Currency amount;
+    std::string description;
+    std::string memo;
+    std::string type;
+};
+// Due as of the day whose SQL date text is `today`.
+bool isDue(const ScheduleTerms& terms, const std::string& today);
+// The values of the due occurrence's transaction in the schedule's account (without the schedule link).
+TransactionValues occurrenceValues(const ScheduleTerms& terms);
+// The terms after one posting: repeatCount counted down (unless -1) and the next due date, or none when the
+// schedule has ended.
+void advanceAfterPosting(ScheduleTerms& terms);
+// The passes of the posting: each pass gives every schedule (0 ... count - 1) to postIfDue once, which answers
+// whether it posted; the passes end after one in which nothing was posted.
+void runPostingPasses(size_t count, const std::function<bool(size_t)>& postIfDue);
+// One posted occurrence: the schedule's index and the transaction's values.
+struct PostedOccurrence {
+    size_t schedule = 0;
+    TransactionValues values;
+};
+// Every occurrence due as of `today`, in the order processScheduledTransactions enters them, each schedule's
+// terms moved on after its postings. Transfer schedules are left alone (their two sides are objects' work).
+std::vector<PostedOccurrence> postDueOccurrences(std::vector<ScheduleTerms>& schedules, const std::string& today);
 
 // What the user is told of a schedule that processScheduledTransactions disabled: which schedule (by its
 // description, else its title) of which account, and that it will not be entered again.

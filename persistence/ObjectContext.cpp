@@ -254,10 +254,21 @@ void ObjectContext::objectDidChangeObjectID(const std::shared_ptr<StorageObject>
 }
 
 bool ObjectContext::hasChanges() {
-    return changedObjects_->count() != 0 || insertedObjects_->count() != 0 || deletedObjects_->count() != 0;
+    return changedObjects_->count() != 0 || insertedObjects_->count() != 0 || deletedObjects_->count() != 0 ||
+           !importBatch_.empty();
+}
+
+void ObjectContext::addToImportBatch(ImportBatch&& rows) {
+    auto store = requireCoordinator();
+    if (rows.empty()) return;
+    if (rows.model() != store->model) {
+        throw platform::OutOfBoundsException("The import rows were made for another storage model.");
+    }
+    importBatch_.append(std::move(rows));
 }
 
 void ObjectContext::reset() {
+    importBatch_.clear();
     changedObjects_->reset();
     deletedObjects_->reset();
     insertedObjects_->reset();
@@ -345,17 +356,40 @@ void ObjectContext::save() {
             }
         }
 
+        // Row IDs ahead: the batch's rows take theirs first, then the inserted objects in the order they are
+        // written, each entity's from its table's next ID on, so they are the IDs the inserts would give.
+        std::vector<std::pair<const EntityDescription*, int64_t>> nextIDs;
+        auto nextID = [&](const std::shared_ptr<EntityDescription>& entity) -> int64_t& {
+            for (auto& [counted, next] : nextIDs) {
+                if (counted == entity.get()) return next;
+            }
+            return nextIDs.emplace_back(entity.get(), store->nextObjectIDForEntity(entity)).second;
+        };
+        if (!importBatch_.empty()) {
+            std::vector<int64_t> batchIDs;
+            batchIDs.reserve(importBatch_.size());
+            for (const auto& row : importBatch_.rows()) {
+                int64_t& next = nextID(row.entity);
+                if (next <= 0) {
+                    throw StorageException("The store gives no row IDs ahead, so it cannot take import rows.");
+                }
+                batchIDs.push_back(next++);
+            }
+            store->insertImportBatch(importBatch_, batchIDs);
+        }
+
         auto insert = [&](StorageObject* raw) {
             // Kept first: the journal then holds the object while the sets let it go.
             keepStateBeforeChange(*raw, StorageObject::kNoMap);
             std::shared_ptr<StorageObject> object = journal_->kept[size_t(raw->keptIndex_)].object;
             if (!object->entity) throw platform::NilObjectException("An inserted object has no entity.");
-            // What removeObject does in each set, with the name and the temporary ID read once.
+            // What removeObject does in each set, with the name and the ID (given ahead, or still temporary) read
+            // once.
             const std::string& entityName = object->entity->name;
-            int64_t temporaryID = object->objectID();
-            insertedObjects_->removeEntry(entityName, temporaryID);
-            changedObjects_->removeEntry(entityName, temporaryID);
-            // The registered entry moves to the row ID when the insert sets it, keeping its place.
+            int64_t objectID = object->objectID();
+            insertedObjects_->removeEntry(entityName, objectID);
+            changedObjects_->removeEntry(entityName, objectID);
+            // Without an ID ahead, the registered entry moves to the row ID when the insert sets it, keeping its place.
             store->insertObject(object);
             registeredObjects_->registerObject(object);
             if (object->changedValues) {
@@ -366,13 +400,27 @@ void ObjectContext::save() {
         };
         // The objects to insert, in the inserted set's order: unless an observer may have changed the set,
         // that is the order the journal took them in.
+        std::vector<StorageObject*> toInsert;
+        ObjectList observedInserts;
         if (observed) {
-            for (const auto& object : insertedObjects_->allObjects()) insert(object.get());
+            observedInserts = insertedObjects_->allObjects();
+            for (const auto& object : observedInserts) toInsert.push_back(object.get());
         } else {
+            toInsert.reserve(size_t(insertedObjects_->count()));
             for (const auto& [name, ids] : journal_->inserted.entities) {
-                for (const auto& entry : ids) insert(entry.second);
+                for (const auto& entry : ids) toInsert.push_back(entry.second);
             }
         }
+        // Every new object takes its row ID before any is written: the links between new objects then hold
+        // row IDs when they are written, and no object needs a second write for a link to one written later.
+        for (StorageObject* raw : toInsert) {
+            if (!raw->entity) throw platform::NilObjectException("An inserted object has no entity.");
+            int64_t& next = nextID(raw->entity);
+            if (next <= 0) continue;
+            keepStateBeforeChange(*raw, StorageObject::kNoMap);
+            raw->setObjectID(next++);
+        }
+        for (StorageObject* raw : toInsert) insert(raw);
 
         for (const auto& object : changedObjects_->allObjects()) {
             store->updateObject(object);
@@ -392,6 +440,7 @@ void ObjectContext::save() {
         }
 
         store->commitTransaction();
+        importBatch_.clear();
     } catch (...) {
         if (begun) {
             // The original failure is what the caller needs to see; a failing rollback must not hide it.
@@ -431,9 +480,11 @@ void ObjectContext::performAllOrNothing(const std::function<void()>& changes) {
                                    : "The object context cannot run changes that may be undone while it saves.");
     }
     beginJournal(/*logSets=*/true);
+    const size_t importRowsBefore = importBatch_.size();
     try {
         if (changes) changes();
     } catch (...) {
+        importBatch_.dropRowsFrom(importRowsBefore);
         restoreFromJournal();
         endJournal();
         throw;
@@ -442,6 +493,7 @@ void ObjectContext::performAllOrNothing(const std::function<void()>& changes) {
 }
 
 void ObjectContext::rollback() {
+    importBatch_.clear();
     // An object inserted and then deleted before any save sits in the deleted set, not the inserted
     // one. It is dropped like every other new object: kept registered with its changes emptied it
     // would lose its temporary ID and could never be identified again.

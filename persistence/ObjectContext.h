@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "persistence/FetchRequest.h"
+#include "persistence/ImportBatch.h"
 #include "persistence/ObjectRegistry.h"
 #include "persistence/StorageObject.h"
 #include "platform/Object.h"
@@ -57,7 +58,15 @@ public:
     virtual void deleteObject(const std::shared_ptr<StorageObject>& object);
     // The registered objects of the matching rows, or for a distinct request the values as text.
     virtual platform::VariantArray executeFetchRequest(const std::shared_ptr<FetchRequest>& request);
+    // True while any object is inserted, changed or deleted, or the import batch holds rows, and not yet saved.
     virtual bool hasChanges();
+    // The rows an import handed over, not yet saved (see ImportBatch): the next save writes them first, in its
+    // one store transaction, and empties the batch once it has committed; rollback and reset drop them.
+    const ImportBatch& importBatch() const { return importBatch_; }
+    // Moves the rows to the end of the import batch. NilObjectException without a coordinator, and
+    // OutOfBoundsException when the rows were made for another model than the coordinator's; nothing is added
+    // then.
+    virtual void addToImportBatch(ImportBatch&& rows);
     // A new object of the entity with the next temporary ID, in the registered and inserted sets.
     virtual std::shared_ptr<StorageObject> insertNewObjectWithEntityName(const std::string& entityName);
     virtual bool isTemporaryID(int64_t objectID) const { return objectID < 0; }
@@ -86,13 +95,16 @@ public:
     virtual void registerObject(const std::shared_ptr<StorageObject>& object);
     virtual void removeDidSaveObserver(int64_t token);
     virtual void removeWillSaveObserver(int64_t token);
-    // Empties all four sets without touching any object.
+    // Empties all four sets and the import batch without touching any object.
     virtual void reset();
-    // Throws the unit of work away in memory; the store is not touched.
+    // Throws the unit of work away in memory, the import batch included; the store is not touched.
     virtual void rollback();
-    // Writes the unit of work in one store transaction. When anything fails between the begin and
+    // Writes the unit of work in one store transaction: the import batch's rows first, then the inserted,
+    // changed and deleted objects. Where the coordinator tells the next row IDs (nextObjectIDForEntity), every
+    // new row, of the batch or an inserted object, gets its ID before any is written, so each is one INSERT
+    // holding its links and no row is written twice. When anything fails between the begin and
     // the commit, the transaction is rolled back and the context is put back exactly as it was
-    // before the call (IDs, values, sets), then the error is raised: the edits stay pending. With a failure
+    // before the call (IDs, values, sets, the batch), then the error is raised: the edits stay pending. With a failure
     // handler set, the failure goes to it first, and save returns normally when the handler answers true.
     // Refused with StorageException inside performAllOrNothing (the handler is not asked).
     virtual void save();
@@ -162,6 +174,7 @@ private:
     platform::OrderedDict<int64_t, WillSaveNotification> willSaveObservers_;
     std::unique_ptr<SaveJournal> journal_;
     SaveFailureHandler saveFailureHandler_;
+    ImportBatch importBatch_;
 };
 
 }  // namespace OskeraStorage

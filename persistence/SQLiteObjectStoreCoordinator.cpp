@@ -335,8 +335,15 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
         }
         return false;
     };
+    // A row ID given ahead is written; a temporary one leaves the column to SQLite.
+    const Variant* reservedID = nullptr;
+    if (const Variant* id = changes->find(entity->objectIDAttribute->name); id && id->toInt64() > 0) reservedID = id;
     for (const auto& attribute : attributes) {
         if (present(attribute->columnName)) continue;
+        if (attribute == entity->objectIDAttribute && reservedID) {
+            columns.push_back({&attribute->columnName, AttributeType::ObjectID, reservedID});
+            continue;
+        }
         // No value: the type's default (AttributeDescription::defaultValueForType) is bound.
         columns.push_back({&attribute->columnName, attribute->type,
                            attribute->defaultValue.isNil() ? nullptr : &attribute->defaultValue});
@@ -361,7 +368,74 @@ void SQLiteObjectStoreCoordinator::insertObject(const std::shared_ptr<StorageObj
     insertColumns_ = std::move(columns);
     statement->execute();
     if (database_->error()) raiseDatabaseError("insertObject execute Error: ");
-    object->setObjectID(SQLiteObjectStoreCoordinator::objectIDForLastInsertion());
+    if (!reservedID) object->setObjectID(SQLiteObjectStoreCoordinator::objectIDForLastInsertion());
+}
+
+int64_t SQLiteObjectStoreCoordinator::nextObjectIDForEntity(const std::shared_ptr<EntityDescription>& entity) {
+    const std::string& idColumn = idColumnOf(entity);
+    platform::Database& db = requireDatabase();
+    const std::string largest = "ifnull((SELECT max(" + idColumn + ") FROM " + entity->tableName + "), 0)";
+    // sqlite_sequence exists once a table with AUTOINCREMENT does; a store without one counts from its rows.
+    auto rows = db.selectSQL("SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), " + largest + ")",
+                             {Variant(entity->tableName)});
+    if (!rows) rows = db.selectSQL("SELECT " + largest);
+    if (!rows || db.error()) raiseDatabaseError("nextObjectIDForEntity Error: ");
+    int64_t largestID = rows->eof() ? 0 : rows->valueAt(1).toVariant().toInt64();
+    return largestID + 1;
+}
+
+void SQLiteObjectStoreCoordinator::insertImportBatch(const ImportBatch& batch, const std::vector<int64_t>& ids) {
+    if (ids.size() != batch.size()) {
+        throw platform::OutOfBoundsException("The import batch has " + std::to_string(batch.size()) + " rows and " +
+                                             std::to_string(ids.size()) + " row IDs.");
+    }
+    static const Variant kNoObject{StorageObject::kNoObjectID};
+    std::vector<InsertColumn> columns;
+    std::vector<Variant> held;
+    for (size_t r = 0; r < batch.size(); ++r) {
+        const ImportBatch::Row& row = batch.rows()[r];
+        const EntityDescription& entity = *row.entity;
+        const auto& attributes = entity.attributeDescriptions();
+        const auto& relationships = entity.allRelationshipDescriptions();
+        columns.clear();
+        held.clear();
+        // Every value bound is held here until the row is written, so that the columns may point at them.
+        held.reserve(1 + row.links.size());
+        held.emplace_back(ids[r]);
+        for (const auto& attribute : attributes) {
+            if (attribute == entity.objectIDAttribute) {
+                columns.push_back({&attribute->columnName, AttributeType::ObjectID, &held[0]});
+                continue;
+            }
+            const Variant* value = nullptr;
+            for (const auto& [given, v] : row.values) {
+                if (given == attribute.get()) value = &v;
+            }
+            if (!value && !attribute->defaultValue.isNil()) value = &attribute->defaultValue;
+            columns.push_back({&attribute->columnName, attribute->type, value});
+        }
+        for (const auto& relationship : relationships) {
+            if (relationship->isToMany || !relationship->definesColumn) continue;
+            const Variant* value = &kNoObject;
+            for (const auto& [given, target] : row.links) {
+                if (given != relationship.get()) continue;
+                held.emplace_back(ids.at(target));
+                value = &held.back();
+            }
+            columns.push_back({&relationship->columnName, AttributeType::ObjectID, value});
+        }
+        auto statement = insertStatement(row.entity, columns.size(),
+                                         [&columns](size_t i) -> const std::string& { return *columns[i].name; });
+        if (!statement) raiseDatabaseError("insertImportBatch statement Error: ");
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const InsertColumn& column = columns[i];
+            bindAttributeValue(statement,
+                               column.value ? *column.value : AttributeDescription::defaultValueForType(column.type),
+                               column.type, static_cast<int>(i));
+        }
+        statement->execute();
+        if (database_->error()) raiseDatabaseError("insertImportBatch execute Error: ");
+    }
 }
 
 // The update of a save the same way: the changed columns read in place, the statement kept by its columns.

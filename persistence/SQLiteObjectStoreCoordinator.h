@@ -48,6 +48,10 @@ public:
     // The direct writes of a save.
     void insertObject(const std::shared_ptr<StorageObject>& object) override;
     void updateObject(const std::shared_ptr<StorageObject>& object) override;
+    // AUTOINCREMENT's next ID: one above the larger of the table's sequence and its largest row ID.
+    int64_t nextObjectIDForEntity(const std::shared_ptr<EntityDescription>& entity) override;
+    // The same rows as the generic writer, each entity's rows through one kept statement with every column.
+    void insertImportBatch(const ImportBatch& batch, const std::vector<int64_t>& ids) override;
 
 protected:
     // The hooks the direct writes repeat (see above).

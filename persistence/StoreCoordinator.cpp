@@ -225,7 +225,9 @@ bool StoreCoordinator::onlyInternalTables() {
 }
 
 void StoreCoordinator::beginTransaction() {
-    if (!requireDatabase().beginTransaction()) raiseDatabaseError("beginTransaction Error: ");
+    // A write transaction from its start: the row IDs a save reads ahead stay its own until it commits, and a
+    // store that another connection writes to is refused here, before anything is written.
+    if (!requireDatabase().executeSQL("BEGIN IMMEDIATE")) raiseDatabaseError("beginTransaction Error: ");
 }
 
 void StoreCoordinator::commitTransaction() {

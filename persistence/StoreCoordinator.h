@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "persistence/FetchRequest.h"
+#include "persistence/ImportBatch.h"
 #include "persistence/ObjectContext.h"
 #include "persistence/Predicate.h"
 #include "persistence/StorageModel.h"
@@ -86,7 +87,18 @@ public:
     virtual void fetchRelationship(const std::shared_ptr<RelationshipDescription>& relationship,
                                    const std::shared_ptr<StorageObject>& object);
     virtual int64_t guessBindTypeForValue(const platform::Variant& value);
+    // Writes a new object as one row. An object whose ID is no longer temporary (the save gave it its row ID
+    // ahead, see nextObjectIDForEntity) is written with that ID; otherwise the row takes the ID the insert gives
+    // it, which the object then records.
     virtual void insertObject(const std::shared_ptr<StorageObject>& object);
+    // The row ID that the next new row of the entity's table gets, read inside the save's write transaction so
+    // that the save can give its new rows their IDs before it writes any of them (the rows counted up from it in
+    // the order they are written get the IDs their inserts would give them). 0 when the dialect cannot tell: the
+    // rows then take the IDs their inserts give them. Raises StorageException when the store cannot be read.
+    virtual int64_t nextObjectIDForEntity(const std::shared_ptr<EntityDescription>& entity);
+    // Writes the rows of an import batch, row i with the row ID ids[i], each row one INSERT holding its links
+    // (ImportBatch's rules). Raises StorageException with the database's message when a row is refused.
+    virtual void insertImportBatch(const ImportBatch& batch, const std::vector<int64_t>& ids);
     virtual bool isDatabaseEmpty();
     virtual ObjectLookup lookupForEntity(const std::shared_ptr<EntityDescription>& entity,
                                          const std::shared_ptr<Predicate>& predicate, const std::string& keyName,

@@ -70,10 +70,17 @@ void StoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object
         columns.push_back(std::move(column));
         values.push_back(std::move(value));
     }
+    // A row ID given ahead is written; a temporary one leaves the column to the database.
+    const int64_t objectID = object->objectID();
+    const bool reserved = objectID > 0;
     size_t hint = 0;
     for (const auto& attribute : entity->attributeDescriptions()) {
         if (containsFrom(columns, attribute->columnName, hint)) continue;
         columns.push_back(attribute->columnName);
+        if (reserved && attribute == entity->objectIDAttribute) {
+            values.emplace_back(objectID);
+            continue;
+        }
         values.push_back(attribute->defaultValue.isNil() ? AttributeDescription::defaultValueForType(attribute->type)
                                                          : attribute->defaultValue);
     }
@@ -86,7 +93,43 @@ void StoreCoordinator::insertObject(const std::shared_ptr<StorageObject>& object
     if (!statement) raiseDatabaseError("insertObject statement Error: ");
     statement->execute();
     if (database_->error()) raiseDatabaseError("insertObject execute Error: ");
-    object->setObjectID(objectIDForLastInsertion());
+    if (!reserved) object->setObjectID(objectIDForLastInsertion());
+}
+
+int64_t StoreCoordinator::nextObjectIDForEntity(const std::shared_ptr<EntityDescription>&) { return 0; }
+
+void StoreCoordinator::insertImportBatch(const ImportBatch& batch, const std::vector<int64_t>& ids) {
+    if (ids.size() != batch.size()) {
+        throw platform::OutOfBoundsException("The import batch has " + std::to_string(batch.size()) + " rows and " +
+                                             std::to_string(ids.size()) + " row IDs.");
+    }
+    for (size_t r = 0; r < batch.size(); ++r) {
+        const ImportBatch::Row& row = batch.rows()[r];
+        ColumnList columns;
+        VariantArray values;
+        for (const auto& attribute : row.entity->attributeDescriptions()) {
+            columns.push_back(attribute->columnName);
+            if (attribute == row.entity->objectIDAttribute) {
+                values.emplace_back(ids[r]);
+                continue;
+            }
+            const Variant* given = row.valueOf(attribute->name);
+            values.push_back(given ? *given
+                             : attribute->defaultValue.isNil()
+                                 ? AttributeDescription::defaultValueForType(attribute->type)
+                                 : attribute->defaultValue);
+        }
+        for (const auto& relationship : row.entity->allRelationshipDescriptions()) {
+            if (relationship->isToMany || !relationship->definesColumn) continue;
+            columns.push_back(relationship->columnName);
+            ImportBatch::Position target = 0;
+            values.emplace_back(row.linkOf(relationship->name, target) ? ids.at(target) : StorageObject::kNoObjectID);
+        }
+        auto statement = preparedStatementForInsert(row.entity, columns, values);
+        if (!statement) raiseDatabaseError("insertImportBatch statement Error: ");
+        statement->execute();
+        if (database_->error()) raiseDatabaseError("insertImportBatch execute Error: ");
+    }
 }
 
 void StoreCoordinator::updateObject(const std::shared_ptr<StorageObject>& object) {

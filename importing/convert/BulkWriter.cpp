@@ -1,0 +1,196 @@
+#include "importing/convert/BulkWriter.h"
+
+#include <optional>
+#include <string>
+
+#include "domain/AttributeKeys.h"
+#include "domain/Register.h"
+#include "domain/Scheduling.h"
+#include "domain/StorageEntities.h"
+#include "persistence/StoreCoordinator.h"
+#include "platform/Exceptions.h"
+
+namespace ImportSupport {
+
+using OskeraStorage::ImportBatch;
+using platform::Currency;
+using platform::Date;
+using platform::Variant;
+using namespace Storage::keys;
+
+namespace {
+
+// The rows of one account, added to the batch.
+class AccountRows {
+public:
+    AccountRows(ImportBatch& batch, const ImportedAccount& account, const Date& now)
+        : batch_(batch), account_(account), now_(now) {}
+
+    void add() {
+        const ImportBatch::Position accountRow = batch_.addRow(Storage::Account::kEntityName);
+        text(accountRow, kTitle, account_.title);
+        if (account_.initialBalance) batch_.setValue(accountRow, kInitialBalance, Variant(*account_.initialBalance));
+        batch_.setValue(accountRow, kViewScope, Variant(account_.viewScope));
+        batch_.setValue(accountRow, kViewFilter, Variant(account_.viewFilter));
+        if (account_.stampDates) {
+            batch_.setValue(accountRow, kDateCreated, Variant(now_));
+            batch_.setValue(accountRow, kDateModified, Variant(now_));
+        }
+
+        // The schedules' terms, moved on by the posting before their rows are written.
+        std::vector<Storage::ScheduleTerms> terms;
+        terms.reserve(account_.schedules.size());
+        for (const ImportedSchedule& schedule : account_.schedules) terms.push_back(termsOf(schedule));
+        std::vector<Storage::PostedOccurrence> occurrences;
+        if (account_.postDueSchedules) occurrences = Storage::postDueOccurrences(terms, now_.sqlDate());
+
+        // A posting stamps its schedule as Storage::UpdateScheduledTransaction does.
+        std::vector<bool> stamped(terms.size(), account_.stampDates);
+        for (const Storage::PostedOccurrence& occurrence : occurrences) stamped[occurrence.schedule] = true;
+        std::vector<ImportBatch::Position> scheduleRows;
+        scheduleRows.reserve(terms.size());
+        for (size_t i = 0; i < terms.size(); ++i) {
+            scheduleRows.push_back(addSchedule(accountRow, account_.schedules[i], terms[i], stamped[i]));
+        }
+
+        // The chain is laid out over the imported transactions and then the posted ones, the order in which the
+        // account holds them.
+        const size_t count = account_.transactions.size() + occurrences.size();
+        std::vector<Storage::ChainRow> chain;
+        chain.reserve(count);
+        std::vector<ImportBatch::Position> rows;
+        rows.reserve(count);
+        for (const ImportedTransaction& transaction : account_.transactions) {
+            const Date eventDate = Storage::atNoon(transaction.eventDate ? *transaction.eventDate : now_);
+            const ImportBatch::Position row = batch_.addRow(Storage::Transaction::kEntityName);
+            batch_.setLink(row, kAccount, accountRow);
+            batch_.setValue(row, kAmount, Variant(transaction.amount));
+            batch_.setValue(row, kEventDate, Variant(eventDate));
+            dayDate(row, kConfirmDate, transaction.confirmDate);
+            dayDate(row, kPostedDate, transaction.postedDate);
+            dayDate(row, kVoidDate, transaction.voidDate);
+            text(row, kDescription, transaction.description);
+            text(row, kMemo, transaction.memo);
+            text(row, kType, transaction.type);
+            batch_.setValue(row, kMode, Variant(transaction.mode));
+            if (transaction.remoteID) text(row, kRemoteID, *transaction.remoteID);
+            if (transaction.dateCreated) batch_.setValue(row, kDateCreated, Variant(*transaction.dateCreated));
+            if (transaction.dateModified) batch_.setValue(row, kDateModified, Variant(*transaction.dateModified));
+            chain.push_back({Storage::dayNumber(eventDate), transaction.amount,
+                             transaction.confirmDate.has_value() && !transaction.voidDate});
+            rows.push_back(row);
+        }
+        for (const Storage::PostedOccurrence& occurrence : occurrences) {
+            const Storage::TransactionValues& values = occurrence.values;
+            const ImportBatch::Position row = batch_.addRow(Storage::Transaction::kEntityName);
+            batch_.setLink(row, kAccount, accountRow);
+            batch_.setLink(row, kScheduledTransaction, scheduleRows[occurrence.schedule]);
+            const Currency amount = values.amount.value_or(Currency());
+            batch_.setValue(row, kAmount, Variant(amount));
+            dayDate(row, kConfirmDate, values.confirmDate);
+            text(row, kDescription, values.description.value_or(""));
+            dayDate(row, kEventDate, values.eventDate);
+            text(row, kMemo, values.memo.value_or(""));
+            dayDate(row, kPostedDate, values.postedDate);
+            text(row, kType, values.type.value_or(""));
+            dayDate(row, kVoidDate, values.voidDate);
+            if (values.mode) batch_.setValue(row, kMode, Variant(*values.mode));
+            chain.push_back(
+                {Storage::dayNumber(*values.eventDate), amount, values.confirmDate.has_value() && !values.voidDate});
+            rows.push_back(row);
+        }
+
+        const Storage::ChainLayout layout = Storage::layOutChain(chain, account_.initialBalance.value_or(Currency()));
+        for (size_t position = 0; position < layout.order.size(); ++position) {
+            const ImportBatch::Position row = rows[layout.order[position]];
+            batch_.setValue(row, kSortOrder, Variant(int64_t(position)));
+            batch_.setValue(row, kBalance, Variant(layout.balances[position]));
+            if (position > 0) batch_.setLink(row, kPreviousTransaction, rows[layout.order[position - 1]]);
+        }
+        if (!rows.empty()) {
+            batch_.setLink(accountRow, kFirstTransaction, rows[layout.order.front()]);
+            batch_.setLink(accountRow, kLastTransaction, rows[layout.order.back()]);
+        }
+    }
+
+private:
+    static Storage::ScheduleTerms termsOf(const ImportedSchedule& schedule) {
+        Storage::ScheduleTerms terms;
+        terms.enabled = schedule.enabled;
+        terms.eventType = schedule.eventType;
+        if (schedule.eventDate) terms.eventDate = Storage::atNoon(*schedule.eventDate);
+        terms.advanceRun = schedule.advanceRun;
+        terms.repeatCount = schedule.repeatCount;
+        terms.repeatInterval = schedule.repeatInterval;
+        terms.repeatType = schedule.repeatType;
+        terms.mode = schedule.mode;
+        terms.autoConfirm = schedule.autoConfirm;
+        terms.posted = schedule.posted;
+        terms.amount = schedule.amount;
+        terms.description = schedule.description;
+        terms.memo = schedule.memo;
+        terms.type = schedule.type;
+        return terms;
+    }
+
+    ImportBatch::Position addSchedule(ImportBatch::Position accountRow, const ImportedSchedule& schedule,
+                                      const Storage::ScheduleTerms& terms, bool stamped) {
+        const ImportBatch::Position row = batch_.addRow(Storage::ScheduledTransaction::kEntityName);
+        batch_.setLink(row, kAccount, accountRow);
+        batch_.setValue(row, kAdvanceRun, Variant(schedule.advanceRun));
+        batch_.setValue(row, kAmount, Variant(schedule.amount));
+        batch_.setValue(row, kAutoConfirm, Variant(schedule.autoConfirm));
+        text(row, kDescription, schedule.description);
+        batch_.setValue(row, kEnabled, Variant(schedule.enabled));
+        // Where the posting left them: the next due date (none once ended) and the postings still allowed.
+        dayDate(row, kEventDate, terms.eventDate);
+        batch_.setValue(row, kEventType, Variant(schedule.eventType));
+        text(row, kMemo, schedule.memo);
+        batch_.setValue(row, kMode, Variant(schedule.mode));
+        batch_.setValue(row, kPosted, Variant(schedule.posted));
+        batch_.setValue(row, kRepeatCount, Variant(terms.repeatCount));
+        batch_.setValue(row, kRepeatInterval, Variant(schedule.repeatInterval));
+        batch_.setValue(row, kRepeatType, Variant(schedule.repeatType));
+        text(row, kTitle, schedule.title);
+        text(row, kType, schedule.type);
+        if (stamped) {
+            batch_.setValue(row, kDateCreated, Variant(now_));
+            batch_.setValue(row, kDateModified, Variant(now_));
+        } else {
+            if (schedule.dateCreated) batch_.setValue(row, kDateCreated, Variant(*schedule.dateCreated));
+            if (schedule.dateModified) batch_.setValue(row, kDateModified, Variant(*schedule.dateModified));
+        }
+        return row;
+    }
+
+    void text(ImportBatch::Position row, const std::string& key, const std::string& value) {
+        batch_.setValue(row, key, Variant(value));
+    }
+    // A date of which only the day counts, as the entities store it: at noon, none as none.
+    void dayDate(ImportBatch::Position row, const std::string& key, const std::optional<Date>& value) {
+        if (value) batch_.setValue(row, key, Variant(Storage::atNoon(*value)));
+    }
+
+    ImportBatch& batch_;
+    const ImportedAccount& account_;
+    const Date& now_;
+};
+
+}  // namespace
+
+ImportBatch BulkWriter::rowsFor(const std::shared_ptr<OskeraStorage::StorageModel>& model,
+                                const std::vector<ImportedAccount>& accounts, const Date& now) {
+    ImportBatch batch(platform::require(model, "No storage model was given to import into."));
+    for (const ImportedAccount& account : accounts) AccountRows(batch, account, now).add();
+    return batch;
+}
+
+void BulkWriter::write(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                       const std::vector<ImportedAccount>& accounts) {
+    auto store =
+        platform::require(platform::require(context, "No object context was given to import into.")->coordinator,
+                          "The object context has no store coordinator.");
+    context->addToImportBatch(rowsFor(store->model, accounts, Date::now()));
+}
+
+}  // namespace ImportSupport

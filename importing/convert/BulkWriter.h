@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "importing/convert/ImportedRecords.h"
+#include "persistence/ImportBatch.h"
+#include "persistence/ObjectContext.h"
+#include "persistence/StorageModel.h"
+#include "platform/Date.h"
+
+// Turns what a conversion read (ImportedRecords.h) into the rows of the object context's import batch, so that an
+// import of any size is written by the next save in one store transaction, one INSERT a row.
+//
+// Rules: the rows are those the objects' path stores, field for field: inserting the account, its schedules and
+// its transactions as objects, then, where the account asks for it, Storage::UpdateAccount,
+// Storage::UpdateScheduledTransaction on each schedule and Storage::processScheduledTransactions, and at the end
+// Storage::repairAccountSortOrder. The chain (day order, positions, links, running balances, first and last) and
+// the posting of due schedules come from the domain's value-level rules (Storage::layOutChain,
+// Storage::postDueOccurrences), which those operations use as well. Accounts follow each other in the batch in the
+// order given; within one, the account, its schedules, its transactions and then the posted occurrences, so the
+// row IDs are those of the objects' path too.
+//
+// Threads: rowsFor reads no object context and changes nothing shared, so a conversion's worker can call it; only
+// write touches the context, on the thread that owns it.
+//
+// Failures: a balance beyond the currency's range raises platform::OutOfBoundsException; nothing is added to the
+// context then. A posting that the objects' path would leave out for that reason (it disables the schedule) fails
+// the whole import here instead, so nothing is half-imported.
+namespace ImportSupport {
+
+class BulkWriter {
+public:
+    // The rows of the accounts for the model's tables. `now` is the import's moment: the stamps, the day an undated
+    // transaction gets and the day up to which schedules are posted.
+    static OskeraStorage::ImportBatch rowsFor(const std::shared_ptr<OskeraStorage::StorageModel>& model,
+                                              const std::vector<ImportedAccount>& accounts, const platform::Date& now);
+    // rowsFor with the context's model and platform::Date::now(), added to the context's import batch.
+    static void write(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                      const std::vector<ImportedAccount>& accounts);
+};
+
+}  // namespace ImportSupport

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Currency.h"
+#include "platform/Date.h"
+
+// What a conversion makes of an opened file: plain values of one new account with its transactions and
+// schedules, in the order the file gave them. Converters fill these on their worker thread and never touch an
+// object context; the bulk writer (importing/convert/BulkWriter.h) turns them into the rows of the context's
+// import batch through the domain's rules, and the save writes them.
+//
+// Rules:
+// - a field is written as given; the optional ones that are empty stay empty in the store, as an attribute a
+//   conversion never sets does (dates, remoteID, the initial balance);
+// - dates are stored at noon of their day where the entity's setter does so (event, confirm, posted and void
+//   dates, a schedule's event date); dateCreated and dateModified keep their time of day;
+// - a transaction without an event date gets the day of the import, as the register's repair gives it;
+// - the order of `transactions` matters: transactions of one day keep it in the register;
+// - position, running balance and links are never given here: the writer computes them for the whole account.
+namespace ImportSupport {
+
+// One imported transaction.
+struct ImportedTransaction {
+    std::optional<platform::Date> eventDate;
+    std::optional<platform::Date> confirmDate;
+    std::optional<platform::Date> postedDate;
+    std::optional<platform::Date> voidDate;
+    // Signed: deposits above 0.
+    platform::Currency amount;
+    std::string description;
+    std::string memo;
+    std::string type;
+    // A Storage::Transaction::Mode: 1 deposit, 2 withdrawal (3 transfer).
+    int64_t mode = 2;
+    std::optional<std::string> remoteID;
+    std::optional<platform::Date> dateCreated;
+    std::optional<platform::Date> dateModified;
+};
+
+// One imported scheduled transaction.
+struct ImportedSchedule {
+    int64_t advanceRun = 0;
+    platform::Currency amount;
+    bool autoConfirm = false;
+    bool enabled = true;
+    bool posted = false;
+    // The next due date; none: the schedule is never posted.
+    std::optional<platform::Date> eventDate;
+    // A Storage::ScheduledTransaction::EventType: 0 dated, 1 soon, 2 someday.
+    int64_t eventType = 0;
+    std::string description;
+    std::string memo;
+    std::string title;
+    std::string type;
+    // 1 deposit, 2 withdrawal.
+    int64_t mode = 2;
+    // -1 without limit.
+    int64_t repeatCount = -1;
+    int64_t repeatInterval = 1;
+    // A Storage::ScheduledTransaction::RepeatType: 0 days, 1 weeks, 2 months, 3 years.
+    int64_t repeatType = 2;
+    std::optional<platform::Date> dateCreated;
+    std::optional<platform::Date> dateModified;
+};
+
+// One imported account with everything it holds.
+struct ImportedAccount {
+    std::string title;
+    std::optional<platform::Currency> initialBalance;
+    // Every imported account opens on the current month (scope 4) with all transactions shown (filter 0).
+    int64_t viewScope = 4;
+    int64_t viewFilter = 0;
+    std::vector<ImportedTransaction> transactions;
+    std::vector<ImportedSchedule> schedules;
+    // How the account is finished. The conversions of the program's own older documents stamp the account and
+    // each schedule with the moment of the import (dateCreated and dateModified, as for objects made in the
+    // program) and post the occurrences of the schedules that are due as of that day into the register; the
+    // QIF and CSV conversions do neither.
+    bool stampDates = false;
+    bool postDueSchedules = false;
+};
+
+}  // namespace ImportSupport
