@@ -52,6 +52,8 @@ void FileCheckViewController::processingFinished() {
     std::shared_ptr<VL2ViewController> next;
     try {
         if (checker) checker->join();
+        // The program is quitting: nothing goes on.
+        if (session->stopRequested()) return;
         if (session->failed()) {
             next = platform::make<ResultViewController>(session);
         } else if (!session->destinations.empty()) {

@@ -16,7 +16,7 @@ class VL2StaticTextView;
 //   2. destination choices: the destination step;
 //   3. otherwise the processing step. A column mapping left by the CSV check goes to the processing step as the
 //      check proposed it, until the sheet has a mapping step of its own.
-// The step offers no control.
+// After a stop (the program quitting) nothing is pushed. The step offers no control.
 // Failures: none leave the continuation; one raised while choosing fails the session's run and shows the result.
 namespace ImportSupport {
 

@@ -47,6 +47,8 @@ void ProcessViewController::processingFinished() {
     try {
         if (processor) processor->join();
         session->commit();
+        // The program is quitting: the commit only rolled back, and there is no sheet to go on with.
+        if (session->stopRequested()) return;
     } catch (...) {
         // Whatever failed here, nothing may stay half-written.
         session->failWith(std::current_exception());

@@ -13,7 +13,7 @@ class VL2StaticTextView;
 // ProcessThread converts the session's reader. kContinuationDelayMs after the thread finished, on the main thread and
 // after the thread has been waited for, the session is committed (what the conversion made is written into the
 // context and saved, or on failure the context is rolled back: ImportSession::commit), then the result step is
-// pushed. The step offers no control.
+// pushed; after a stop (the program quitting) nothing is pushed. The step offers no control.
 // Failures: none leave the continuation; one raised there fails the session's run and shows the result.
 namespace ImportSupport {
 

@@ -195,6 +195,35 @@ TEST_F(ImportAssistant, AConvertedFileIsSavedAndItsWarningsListed) {
     EXPECT_EQ(shown->account->title(), "Bank.qif");
 }
 
+// A check or a conversion that raises: the run goes on to the result step, which says why nothing was imported.
+TEST_F(ImportAssistant, AnExceptionInACheckOrConversionEndsOnTheResultStep) {
+    const std::string before = storeBytes();
+    {
+        ScopedFormat qif(FileKind::QIF, ImportFormat{[](ImportSession&) {
+                                                         throw platform::OutOfBoundsException("The reader broke.");
+                                                     },
+                                                     nullptr, nullptr});
+        importFile(userData.path() / "Bank.qif");
+        finishCheck();
+        EXPECT_EQ(result(), (Texts{"File import failed.", "Nothing was imported.", "The reader broke."}));
+        step<ResultViewController>()->finishedButton->simulatePush();
+    }
+    {
+        ScopedFormat csv(FileKind::CSV, ImportFormats::forReader<FakeReader>(
+                                            [](ImportSession& session) {
+                                                session.provider = std::make_shared<FakeReader>();
+                                                session.errors.emplace_back("A warning of the check.");
+                                            },
+                                            [](ImportSession&, FakeReader&) { throw std::length_error("Too long."); }));
+        importFile(userData.path() / "export.csv");
+        finishCheck();
+        finishProcessing();
+        EXPECT_EQ(result(),
+                  (Texts{"File import failed.", "A warning of the check.", "Nothing was imported.", "Too long."}));
+    }
+    EXPECT_EQ(storeBytes(), before);
+}
+
 // Without any text the result step shows the heading and "Finished" alone.
 TEST_F(ImportAssistant, WithoutTextsTheListIsHidden) {
     ScopedFormat csv(FileKind::CSV, importingtest::fakeFormat({"export.csv", {"1"}}));
@@ -253,6 +282,8 @@ TEST_F(ImportAssistant, QuittingStopsTheWorkerAndWritesNothing) {
     desktop.advance(ProcessViewController::kContinuationDelayMs);
     EXPECT_EQ(storeBytes(), before);
     EXPECT_TRUE(processing->session->failed());
+    if (auto steps = processing->navigationController())
+        EXPECT_EQ(steps->topViewController(), processing) << "nothing goes on while the program quits";
 }
 
 }  // namespace
