@@ -224,6 +224,19 @@ TEST_F(ImportAssistant, AnExceptionInACheckOrConversionEndsOnTheResultStep) {
     EXPECT_EQ(storeBytes(), before);
 }
 
+// Destination choices left by a check lead to the destination step, before a mapping or the processing.
+TEST_F(ImportAssistant, DestinationChoicesLeadToTheDestinationStep) {
+    ScopedFormat qif(FileKind::QIF, ImportFormats::forReader<FakeReader>(
+                                        [](ImportSession& session) {
+                                            session.provider = std::make_shared<FakeReader>();
+                                            session.destinations.push_back(AccountDestination{});
+                                        },
+                                        nullptr));
+    importFile(userData.path() / "Bank.qif");
+    finishCheck();
+    EXPECT_TRUE(step<ChooseDestinationViewController>());
+}
+
 // Without any text the result step shows the heading and "Finished" alone.
 TEST_F(ImportAssistant, WithoutTextsTheListIsHidden) {
     ScopedFormat csv(FileKind::CSV, importingtest::fakeFormat({"export.csv", {"1"}}));
@@ -284,6 +297,24 @@ TEST_F(ImportAssistant, QuittingStopsTheWorkerAndWritesNothing) {
     EXPECT_TRUE(processing->session->failed());
     if (auto steps = processing->navigationController())
         EXPECT_EQ(steps->topViewController(), processing) << "nothing goes on while the program quits";
+}
+
+TEST_F(ImportAssistant, QuittingStopsTheCheckAndNothingGoesOn) {
+    ScopedFormat qif(FileKind::QIF, ImportFormat{[](ImportSession& session) {
+                                                     session.provider = std::make_shared<FakeReader>();
+                                                     for (;;) session.progress();
+                                                 },
+                                                 nullptr, nullptr});
+    importFile(userData.path() / "Bank.qif");
+    auto check = step<FileCheckViewController>();
+    ASSERT_TRUE(check);
+    for (int i = 0; i < 3; ++i) platform::yieldToOthers();
+    ASSERT_TRUE(check->checker->isRunning());
+    EXPECT_TRUE(desktop.requestQuit());
+    EXPECT_EQ(check->checker->state(), platform::CooperativeThread::State::Finished);
+    EXPECT_FALSE(check->session->provider.has_value());
+    desktop.advance(FileCheckViewController::kContinuationDelayMs);
+    if (auto steps = check->navigationController()) EXPECT_EQ(steps->topViewController(), check);
 }
 
 }  // namespace
