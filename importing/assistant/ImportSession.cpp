@@ -60,7 +60,7 @@ void ImportSession::writePending() {
     ContextWrite write = std::exchange(pendingWrite_, nullptr);
     auto context = platform::require(objectContext, "The import has no object context to write into.");
     try {
-        context->performAllOrNothing([&] { write(*context); });
+        context->performAllOrNothing([&] { write(context); });
     } catch (...) {
         failWith(std::current_exception());
     }

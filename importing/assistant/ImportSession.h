@@ -59,8 +59,9 @@ public:
 
     // The handler of an event; it gets the session.
     using Handler = std::function<void(ImportSession& session)>;
-    // What a conversion made, written into the context on the main thread (see Rules).
-    using ContextWrite = std::function<void(OskeraStorage::ObjectContext& context)>;
+    // What a conversion made, written into the context on the main thread (see Rules); for instance
+    // [records](const auto& context) { BulkWriter::write(context, records); }.
+    using ContextWrite = std::function<void(const std::shared_ptr<OskeraStorage::ObjectContext>& context)>;
 
     // ---- The run (in declaration order) ----
     // Destination choices; while it holds entries the file check goes on to the destination step.

@@ -45,7 +45,7 @@ TEST(ImportSession, AFailureDropsEverythingAndSaysSoOnce) {
     auto session = platform::make<ImportSession>();
     session->errors = {"A warning of the check"};
     session->provider = std::make_shared<FakeReader>();
-    session->setPendingWrite([](OskeraStorage::ObjectContext&) {});
+    session->setPendingWrite([](const std::shared_ptr<OskeraStorage::ObjectContext>&) {});
     EXPECT_FALSE(session->failed()) << "texts beside a reader are warnings";
     session->fail("The first reason.");
     session->failWith(std::make_exception_ptr(platform::RuntimeException("The second reason.")));
@@ -146,7 +146,7 @@ TEST_F(ImportCommit, AFailedOrStoppedRunRollsBack) {
         SCOPED_TRACE(stop ? "stopped" : "failed");
         auto session = sessionWith(fakeWrite({"Bank.qif", {"1"}}));
         // Something left in the context by the run, as an older converter would.
-        fakeWrite({"Stray", {"2"}})(*store.context);
+        fakeWrite({"Stray", {"2"}})(store.context);
         if (stop) {
             session->stop();
         } else {

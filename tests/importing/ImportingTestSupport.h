@@ -52,9 +52,9 @@ struct FakeReader {
 // confirmed transaction a day from 2024-03-01 per amount, its register built once at the end. `failAfter` rows
 // (when not negative) the write raises, half done.
 inline ImportSupport::ImportSession::ContextWrite fakeWrite(FakeReader reader, int failAfter = -1) {
-    return [reader = std::move(reader), failAfter](OskeraStorage::ObjectContext& context) {
+    return [reader = std::move(reader), failAfter](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
         auto account = std::dynamic_pointer_cast<Storage::Account>(
-            context.insertNewObjectWithEntityName(Storage::Account::kEntityName));
+            context->insertNewObjectWithEntityName(Storage::Account::kEntityName));
         account->setTitle(reader.title);
         account->setViewScope(4);
         account->setViewFilter(0);
@@ -62,7 +62,7 @@ inline ImportSupport::ImportSession::ContextWrite fakeWrite(FakeReader reader, i
         for (size_t i = 0; i < reader.amounts.size(); ++i) {
             if (failAfter >= 0 && int(i) == failAfter) throw platform::RuntimeException("The row could not be made.");
             auto t = std::dynamic_pointer_cast<Storage::Transaction>(
-                context.insertNewObjectWithEntityName(Storage::Transaction::kEntityName));
+                context->insertNewObjectWithEntityName(Storage::Transaction::kEntityName));
             const platform::Date day = platform::Date(2024, 3, 1).addingDays(int64_t(i));
             t->setAccount(account);
             t->setEventDate(day);
