@@ -2,8 +2,10 @@
 # ./test.sh [--debug]: installs what is missing, builds the tests and runs every one of them once.
 #   (default)  under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (what CI runs);
 #   --debug    in the plain Debug build, build/ (the folder ./run.sh builds), for a faster local round.
+# The default run then fuzzes each reader for 30 s (scripts/fuzzing.sh) where clang 14 is present.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
+source "$ROOT/scripts/fuzzing.sh"
 
 case "${1:-}" in
   "") dir="$ROOT/build-asan" settings=(-DPENWICK_SANITIZE=ON) ;;
@@ -19,3 +21,12 @@ configure "$dir" Debug -DPENWICK_TESTS=ON "${settings[@]}"
 build "$dir"
 run_tests "$dir"
 echo "All tests passed."
+if [ -z "${1:-}" ]; then
+  if fuzz_compilers_present; then
+    build_fuzzers
+    for name in "${FUZZ_TARGETS[@]}"; do run_fuzzer "$name" 30; done
+    echo "Fuzzing found nothing."
+  else
+    echo "Notice: clang 14 with its fuzzer runtime is not installed; the readers were not fuzzed."
+  fi
+fi

@@ -24,20 +24,20 @@ platform::Currency sumOfAmounts(const std::shared_ptr<Account>& account, std::in
 }  // namespace
 
 platform::Currency outstandingBalanceWithAccount(const std::shared_ptr<Account>& account) {
-    return sumOfAmounts(account, {"( postedDate IS NULL OR postedDate = ?)", "( voidDate IS NULL OR voidDate = ? )",
-                                  "( confirmDate IS NOT NULL AND confirmDate <> ? )"});
+    return sumOfAmounts(account, {"( postedDate IS NULL OR postedDate = ?)", detail::kNotVoidClause,
+                                  detail::kConfirmedClause});
 }
 
 platform::Currency reconciledBalanceWithAccount(const std::shared_ptr<Account>& account) {
     platform::Currency sum =
-        sumOfAmounts(account, {"( postedDate IS NOT NULL AND postedDate <> ? )", "( voidDate IS NULL OR voidDate = ? )",
-                               "( confirmDate IS NOT NULL AND confirmDate <> ? )"});
+        sumOfAmounts(account, {"( postedDate IS NOT NULL AND postedDate <> ? )", detail::kNotVoidClause,
+                               detail::kConfirmedClause});
     return account->initialBalance() + sum;
 }
 
 platform::Currency scheduledBalanceWithAccount(const std::shared_ptr<Account>& account) {
     return sumOfAmounts(account,
-                        {"( voidDate IS NULL OR voidDate = ? )", "( confirmDate IS NULL OR confirmDate = ? )"});
+                        {detail::kNotVoidClause, "( confirmDate IS NULL OR confirmDate = ? )"});
 }
 
 }  // namespace Storage

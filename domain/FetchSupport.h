@@ -16,6 +16,8 @@
 #include "platform/Text.h"
 #include "platform/Variant.h"
 
+class PWKTransactionRequest;
+
 namespace Storage::detail {
 
 // The account's context; NilObjectException for a missing account or one that belongs to no context.
@@ -44,6 +46,11 @@ public:
         values_.push_back(std::move(value));
     }
     void addValue(platform::Variant value) { values_.push_back(std::move(value)); }
+    // The other's clauses after these, and its values after these.
+    void add(const Conditions& other) {
+        clauses_.insert(clauses_.end(), other.clauses_.begin(), other.clauses_.end());
+        values_.insert(values_.end(), other.values_.begin(), other.values_.end());
+    }
 
     std::shared_ptr<OskeraStorage::Predicate> predicate() const {
         std::string format;
@@ -58,6 +65,21 @@ private:
     std::vector<std::string> clauses_;
     platform::VariantArray values_;
 };
+
+// ---- transaction conditions ----
+
+// The store's form of affectsBalance (Register.h): confirmed and not void. Each clause takes the empty text as its one
+// value: a date stored as the empty text counts as none. A date stored as text that reads as no date passes them.
+inline constexpr const char* kConfirmedClause = "( confirmDate IS NOT NULL AND confirmDate <> ? )";
+inline constexpr const char* kNotVoidClause = "( voidDate IS NULL OR voidDate = ? )";
+
+// The fetch of the account's transactions that the register request shows, in its order (RegisterQuery.cpp), narrowed
+// by the further conditions and, when given, to those object IDs (at most 500); null for the range of no dates, which
+// has no rows at all.
+std::shared_ptr<OskeraStorage::FetchRequest> fetchForAccountWithRequest(
+    const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::shared_ptr<Account>& account,
+    const std::shared_ptr<PWKTransactionRequest>& request, const Conditions& narrowing = {},
+    const std::vector<int64_t>* onlyIDs = nullptr);
 
 // ---- text conditions ----
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,17 +21,41 @@
 //   trimmed, so "Rent" and "Rent " are two items; an item's description is written as in its newest transaction in
 //   register order;
 // - items are ordered by description in the same case-insensitive order, so no two compare equal;
-// - an item's sums are computed from its transactions on every call: deposits add the amounts above zero,
-//   withdrawals those below zero (so zero or negative), and an amount of zero is in neither but in the net amount;
+// - deposits add the amounts above zero, withdrawals those below zero (so zero or negative), and an amount of zero is
+//   in neither but in the net amount;
 // - a range of no dates, or none at all, gives no items.
-// Failures: store errors of the query propagate; an item list is built afresh on every call and shares nothing with
+// One query reads only the description and the amount of the counted rows of the range, newest first, without making
+// an object of them; a description is folded once and its rows are added up here, as the transactions would read. An
+// item reads its transactions only when they are asked for (one query through the store's description index); from
+// then on its figures are computed from them on every call, so they follow the transactions' current amounts. Until
+// then they are those of the saved rows at the summary's query.
+// Failures: store errors of the queries propagate; an item list is built afresh on every call and shares nothing with
 // an earlier one.
 
 class PWKQuickSummaryItem {
 public:
-    PWKQuickSummaryItem(std::shared_ptr<Storage::Account> account, std::string description);
+    // What the summary's query found of an item's transactions.
+    struct Figures {
+        int64_t count = 0;
+        platform::Currency amount;
+        platform::Currency deposits;
+        platform::Currency withdrawals;
+    };
+    // Reads an item's transactions from the store, newest first.
+    using Loader = std::function<std::vector<std::shared_ptr<Storage::Transaction>>()>;
 
+    // An item with no transactions yet; addTransaction gives it its transactions.
+    PWKQuickSummaryItem(std::shared_ptr<Storage::Account> account, std::string description);
+    // An item whose figures are known and whose transactions the loader reads when they are first asked for.
+    PWKQuickSummaryItem(std::shared_ptr<Storage::Account> account, std::string description, Figures figures,
+                        Loader load);
+
+    // Appends the transaction after the item's transactions (read first if they have not been).
     void addTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
+    // The item's counted transactions in the order they were added (newest first); read on the first call.
+    const std::vector<std::shared_ptr<Storage::Transaction>>& transactions() const;
+    // How many transactions the item has.
+    int64_t count() const;
     // The net amount of every transaction of the item; zero for none.
     platform::Currency amount() const;
     platform::Currency depositAmount() const;
@@ -36,8 +63,18 @@ public:
 
     const std::shared_ptr<Storage::Account> account;
     const std::string description;
-    // The item's counted transactions in the order they were added (newest first).
-    std::vector<std::shared_ptr<Storage::Transaction>> transactions;
+
+private:
+    // The query's figures and the loader, until the transactions are read.
+    struct Pending {
+        Figures figures;
+        Loader load;
+    };
+    // Reads the transactions if they are still pending.
+    void loadTransactions() const;
+
+    mutable std::optional<Pending> pending_;
+    mutable std::vector<std::shared_ptr<Storage::Transaction>> transactions_;
 };
 
 // The three totals over a summary's items; balance is deposits plus withdrawals.

@@ -39,10 +39,12 @@ namespace {
 // The most object IDs one restricted query binds; older SQLite builds take at most 999 values in a statement.
 constexpr size_t kMostRestrictedIDs = 500;
 
-// The fetch of the request's rows, or null for the range of no dates (no rows at all).
-std::shared_ptr<OskeraStorage::FetchRequest> fetchForAccountWithRequest(
+}  // namespace
+
+std::shared_ptr<OskeraStorage::FetchRequest> detail::fetchForAccountWithRequest(
     const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::shared_ptr<Account>& account,
-    const std::shared_ptr<PWKTransactionRequest>& request, const std::vector<int64_t>* onlyIDs = nullptr) {
+    const std::shared_ptr<PWKTransactionRequest>& request, const Conditions& narrowing,
+    const std::vector<int64_t>* onlyIDs) {
     platform::require(request, "No transaction request given.");
     auto fetch = detail::requestFor(context, Transaction::kEntityName);
 
@@ -105,16 +107,15 @@ std::shared_ptr<OskeraStorage::FetchRequest> fetchForAccountWithRequest(
                 OskeraStorage::SortDescriptor::sortDescriptorWithName(name, request->ascending));
         }
     }
+    conditions.add(narrowing);
     fetch->predicate = conditions.predicate();
     return fetch;
 }
 
-}  // namespace
-
 std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
     const std::shared_ptr<Account>& account, const std::shared_ptr<PWKTransactionRequest>& request) {
     auto context = detail::contextOf(account);
-    auto fetch = fetchForAccountWithRequest(context, account, request);
+    auto fetch = detail::fetchForAccountWithRequest(context, account, request);
     if (!fetch) return {};
     return detail::objectsOf<Transaction>(context->executeFetchRequest(fetch));
 }
@@ -122,7 +123,7 @@ std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
 std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<Account>& account,
                                                          const std::shared_ptr<PWKTransactionRequest>& request) {
     auto context = detail::contextOf(account);
-    auto fetch = fetchForAccountWithRequest(context, account, request);
+    auto fetch = detail::fetchForAccountWithRequest(context, account, request);
     if (!fetch) return {};
     return context->objectIDsForFetchRequest(fetch);
 }
@@ -132,7 +133,7 @@ std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<A
                                                          const std::vector<int64_t>& onlyIDs) {
     if (onlyIDs.empty()) return {};
     auto context = detail::contextOf(account);
-    auto fetch = fetchForAccountWithRequest(context, account, request, &onlyIDs);
+    auto fetch = detail::fetchForAccountWithRequest(context, account, request, {}, &onlyIDs);
     if (!fetch) return {};
     return context->objectIDsForFetchRequest(fetch);
 }
@@ -140,7 +141,7 @@ std::vector<int64_t> transactionIDsForAccountWithRequest(const std::shared_ptr<A
 platform::Currency amountSumForAccountWithRequest(const std::shared_ptr<Account>& account,
                                                   const std::shared_ptr<PWKTransactionRequest>& request) {
     auto context = detail::contextOf(account);
-    auto fetch = fetchForAccountWithRequest(context, account, request);
+    auto fetch = detail::fetchForAccountWithRequest(context, account, request);
     if (!fetch) return {};
     fetch->sortDescriptors.clear();
     return context->sumForFetchRequest(fetch, keys::kAmount).toCurrency();

@@ -11,6 +11,13 @@
 #include "domain/StorageEntities.h"
 #include "platform/Currency.h"
 
+class PWKTransactionRows;
+namespace Storage {
+bool patchTransactionRows(PWKTransactionRows& rows, const std::shared_ptr<Account>& account,
+                          const std::shared_ptr<PWKTransactionRequest>& request,
+                          const PWKSavedChanges::AccountChange& change);
+}  // namespace Storage
+
 // The rows of a register, in display order: the object IDs the register query found, turned into transactions
 // only when a row is asked for (ObjectContext::objectWithObjectID hands out the registered object or a fault that
 // loads on first use), so a register of 100,000 transactions builds the 30 objects it shows. The first row asked
@@ -41,6 +48,13 @@ public:
     std::shared_ptr<OskeraStorage::ObjectContext> context() const { return context_.lock(); }
 
 private:
+    // The patch of a save changes the IDs, the sum and the loaded blocks in place.
+    friend bool Storage::patchTransactionRows(PWKTransactionRows&, const std::shared_ptr<Storage::Account>&,
+                                              const std::shared_ptr<PWKTransactionRequest>&,
+                                              const PWKSavedChanges::AccountChange&);
+    // Marks the blocks from the one holding the row on as not read: their rows moved.
+    void forgetBlocksFrom(size_t row);
+
     std::weak_ptr<OskeraStorage::ObjectContext> context_;
     std::shared_ptr<OskeraStorage::EntityDescription> entity_;
     std::vector<int64_t> ids_;
@@ -56,16 +70,16 @@ namespace Storage {
 PWKTransactionRows transactionRowsForAccountWithRequest(const std::shared_ptr<Account>& account,
                                                         const std::shared_ptr<PWKTransactionRequest>& request);
 
-// The rows the request gives after a save, made from the rows it gave before the save and the account's part of
-// the save: the rows that went are taken out, those that moved are put back where their request places them, and
-// the sum follows. The result equals transactionRowsForAccountWithRequest on the saved store, as long as the rows
+// Patches the rows the request gave before a save into those it gives after it, from the account's part of the
+// save: the rows that went are taken out, those that moved are put back where their request places them, and the
+// sum follows. The result equals transactionRowsForAccountWithRequest on the saved store, as long as the rows
 // given are what the request gave just before the save. Queries only the moved transactions, and reads the
-// positions of about log2(rows) others. nullopt, with nothing done, when the change is too large to patch, or when
-// rows move under a request that sorts by other keys than the register order (the store orders equal keys).
+// positions of about log2(rows) others; the rows are changed in place, so a save into a large register copies
+// nothing. False, with the rows untouched, when the change is too large to patch, or when rows move under a
+// request that sorts by other keys than the register order (the store orders equal keys).
 // NilObjectException for a missing account or request.
-std::optional<PWKTransactionRows> patchedTransactionRows(const PWKTransactionRows& rows,
-                                                         const std::shared_ptr<Account>& account,
-                                                         const std::shared_ptr<PWKTransactionRequest>& request,
-                                                         const PWKSavedChanges::AccountChange& change);
+bool patchTransactionRows(PWKTransactionRows& rows, const std::shared_ptr<Account>& account,
+                          const std::shared_ptr<PWKTransactionRequest>& request,
+                          const PWKSavedChanges::AccountChange& change);
 
 }  // namespace Storage

@@ -304,7 +304,14 @@ void ObjectContext::moveChangesToCommitted(StorageObject& object) {
         object.committedValues = own ? object.changedValues : std::make_shared<ValueMap>();
     } else if (object.changedValues) {
         keepStateBeforeChange(object, StorageObject::kCommittedMap);
-        for (const auto& [key, value] : *object.changedValues) object.committedValues->set(key, value);
+        for (const auto& [key, value] : *object.changedValues) {
+            // Pending members are stored now, among IDs that were never read: they are read again when needed.
+            if (value.isObject() && value.toObjectOf<PendingMembers>()) {
+                object.committedValues->set(key, Variant(std::make_shared<FetchFault>()));
+            } else {
+                object.committedValues->set(key, value);
+            }
+        }
     }
     object.changedValues = StorageObject::noChanges();
 }

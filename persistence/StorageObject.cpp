@@ -1,6 +1,7 @@
 #include "persistence/StorageObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "persistence/ObjectContext.h"
 #include "persistence/SaveJournal.h"
@@ -42,6 +43,17 @@ const Variant& storedIDsMarker() {
 
 // Below this size a to-many array is searched; from it on its IDs are counted (see ToManyIndex).
 constexpr size_t kCountedSize = 32;
+
+// At most this many changes of one relationship are kept as PendingMembers; the next one reads the stored IDs
+// and goes on with the array, so that a long run of adds (an import) is not searched in the pending lists.
+constexpr size_t kMostPendingMembers = 64;
+
+// The PendingMembers a value holds, or null.
+std::shared_ptr<PendingMembers> pendingMembersOf(const Variant* value) {
+    return isMarker<PendingMembers>(value) ? value->toObjectOf<PendingMembers>() : nullptr;
+}
+
+bool holds(const std::vector<int64_t>& ids, int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // The checks on the paths that run for every value set or read raise through raiseMissing instead of
 // platform::require, which the compiler does not inline there: out of line and cold, the raise leaves the
@@ -164,7 +176,9 @@ void StorageObject::setObjectID(int64_t newID) {
     for (const auto& relationship : entity->allRelationshipDescriptions()) {
         const Variant* value = currentValue(changedValues, committedValues, relationship->name);
         std::vector<int64_t> destinations;
-        if (relationship->isToMany) {
+        if (auto pending = pendingMembersOf(value)) {
+            destinations = pending->added;
+        } else if (relationship->isToMany) {
             for (const Variant& id : idArray(value)) destinations.push_back(id.toInt64());
         } else if (value) {
             int64_t id = value->toInt64();
@@ -277,9 +291,11 @@ void StorageObject::changeToOne(const Variant& value, const std::string& key,
     // A link the store holds to a row that is gone (a damaged or hand-edited file) has no other end to keep in
     // step: cutting it must not fail on loading that row.
     auto inverse = relationship->inverseRelationship();
+    // An old owner whose IDs were not read takes the removal as a pending change: only its row is read.
     if (oldObject && inverse) {
         try {
-            oldObject->willAccessValue(inverse->name);
+            oldObject->willAccessRow();
+            if (!oldObject->pendsMembers(*inverse, inverse->name)) oldObject->willAccessValue(inverse->name);
         } catch (const StorageException&) {
             oldObject = nullptr;
         }
@@ -481,6 +497,10 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
     if (!entity) raiseMissing(kNoEntity);
     const auto& relationship = requireRelationship(*entity, key);
     if (!relationship->isToMany) throw platform::TypeMismatchException("The relationship " + key + " is not to-many.");
+    if (pendsMembers(*relationship, key) && changePendingMembers(*relationship, key, *object, add)) {
+        notifyContextForChangeCount(previousCount);
+        return;
+    }
     willAccessValue(key);
 
     // Looked up in the current IDs first: an add of a member and a failed remove record nothing.
@@ -520,12 +540,102 @@ void StorageObject::changeToMany(const std::shared_ptr<StorageObject>& object, c
     notifyContextForChangeCount(previousCount);
 }
 
+// ---- pending members ----
+
+bool StorageObject::pendsMembers(const RelationshipDescription& relationship, const std::string& key) const {
+    if (!relationship.isToMany || newWithTemporaryID_ || !committedValues) return false;
+    auto inverse = relationship.inverseRelationship();
+    if (!inverse || inverse->isToMany || !isMarker<FetchFault>(committedValues->find(key))) return false;
+    const Variant* changed = changes().find(key);
+    if (!changed) return true;
+    auto pending = pendingMembersOf(changed);
+    return pending && pending->added.size() + pending->removed.size() < kMostPendingMembers;
+}
+
+bool StorageObject::changePendingMembers(const RelationshipDescription& relationship, const std::string& key,
+                                         StorageObject& member, bool add) {
+    const int64_t memberID = member.objectID();
+    auto current = pendingMembersOf(changes().find(key));
+    const bool added = current && holds(current->added, memberID);
+    const bool removed = current && holds(current->removed, memberID);
+    bool held = added;
+    if (!added && !removed && !member.newWithTemporaryID_) {
+        // The store holds the member when its row points at this object; a member whose row was not read
+        // leaves the question to the stored IDs.
+        if (!member.committedValues) return false;
+        const Variant* owner = member.committedValues->find(requireInverse(relationship)->name);
+        held = owner && !owner->isNil() && owner->toInt64() == objectID();
+    }
+    if (add) {
+        // A stored member taken out and added again goes to the end, as in the array.
+        if (!held) pendingToChange(key, current).added.push_back(memberID);
+        return true;
+    }
+    if (!held) throw notHeld(key, memberID);
+    PendingMembers& target = pendingToChange(key, current);
+    if (added) {
+        target.added.erase(std::find(target.added.begin(), target.added.end(), memberID));
+    } else {
+        target.removed.push_back(memberID);
+    }
+    return true;
+}
+
+PendingMembers& StorageObject::pendingToChange(const std::string& key, const std::shared_ptr<PendingMembers>& current) {
+    if (current && ObjectContext::savesInProgress_.load(std::memory_order_relaxed) == 0) return *current;
+    auto fresh = std::make_shared<PendingMembers>();
+    if (current) {
+        fresh->added = current->added;
+        fresh->removed = current->removed;
+    }
+    changedMap().set(key, Variant(fresh));
+    return *fresh;
+}
+
+void StorageObject::applyPendingMembers(const std::string& key) {
+    willChange();
+    if (!entity) raiseMissing(kNoEntity);
+    const auto& relationship = requireRelationship(*entity, key);
+    auto pending = pendingMembersOf(changes().find(key));
+    if (!pending) return;
+    const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
+    if (!committed || !committed->isArray()) {
+        auto coordinator =
+            platform::require(requireContext()->coordinator, "The stored object's context has no store coordinator.");
+        coordinator->fetchRelationship(relationship, std::static_pointer_cast<StorageObject>(shared_from_this()));
+        committed = platform::require(committedValues, "The stored object has no committed values.")->find(key);
+    }
+    // The stored IDs go over to the changed values, as idsToChange moves them; a rollback reads them again.
+    Variant stored = *committed;
+    committedValues->set(key, storedIDsMarker());
+    VariantArray ids = stored.arrayShareCount() == 1 ? std::move(*stored.arrayStorage()) : *stored.arrayStorage();
+    if (!pending->removed.empty()) {
+        std::unordered_set<int64_t> gone(pending->removed.begin(), pending->removed.end());
+        std::erase_if(ids, [&gone](const Variant& id) { return gone.contains(id.toInt64()); });
+    }
+    for (int64_t id : pending->added) ids.emplace_back(id);
+    changedMap().set(key, Variant::array(std::move(ids)));
+}
+
+void StorageObject::willAccessRow() {
+    if (committedValues || newWithTemporaryID_) return;
+    loadCommittedValuesMergingChanges(/*merge=*/true);
+}
+
 void StorageObject::replaceObjectIDForRelationshipKey(int64_t oldID, int64_t newID, const std::string& key) {
     if (!entity) raiseMissing(kNoEntity);
     const auto& relationship = requireRelationship(*entity, key);
     // A to-one rewrite sets one value, which a running save records instead of copying the map.
     if (relationship->isToMany) willChange();
     int64_t previousCount = int64_t(changes().size());
+    // The insert of a new member rewrites its ID among the pending additions, without reading the stored IDs.
+    if (auto pending = relationship->isToMany ? pendingMembersOf(changes().find(key)) : nullptr;
+        pending && holds(pending->added, oldID)) {
+        PendingMembers& target = pendingToChange(key, pending);
+        *std::find(target.added.begin(), target.added.end(), oldID) = newID;
+        notifyContextForChangeCount(previousCount);
+        return;
+    }
     willAccessValue(key);
 
     const Variant* current = currentValue(changedValues, committedValues, key);
@@ -607,7 +717,12 @@ void StorageObject::willAccessValue(const std::string& key) {
         return;
     }
     const Variant* committed = committedValues ? committedValues->find(key) : nullptr;
-    bool changed = changes().contains(key);
+    const Variant* changedValue = changes().find(key);
+    bool changed = changedValue != nullptr;
+    if (isMarker<PendingMembers>(changedValue)) {
+        applyPendingMembers(key);
+        return;
+    }
     if (!changed && !committed) {
         loadCommittedValuesMergingChanges(/*merge=*/true);
         committed = committedValues ? committedValues->find(key) : nullptr;

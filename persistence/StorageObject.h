@@ -23,6 +23,17 @@ class FetchFault : public platform::Object {};
 // rollback brings them back.
 class StoredIDsFault : public platform::Object {};
 
+// The changed value of a to-many relationship with a to-one inverse whose stored IDs were not read (the
+// committed value is a FetchFault): the IDs added since the last save, in the order added, and the stored IDs
+// taken out. A large account takes a new transaction without reading the IDs of all the others; the first read
+// of the relationship reads them and applies these changes (see StorageObject::applyPendingMembers). While a
+// save or another journal runs, a value is replaced instead of changed in place, so that a kept map keeps it.
+class PendingMembers : public platform::Object {
+public:
+    std::vector<int64_t> added;
+    std::vector<int64_t> removed;
+};
+
 // The base class of every persistent object. Values are held by key (attribute and relationship
 // names) in two maps: the committed values, as last read from the store, and the changed values,
 // not saved yet. A to-one relationship holds the destination's object ID (kNoObjectID for none), a
@@ -130,6 +141,21 @@ private:
     void assignToMany(const platform::Variant& value, const std::string& key,
                       const std::shared_ptr<RelationshipDescription>& relationship);
     void changeToMany(const std::shared_ptr<StorageObject>& object, const std::string& key, bool add);
+    // Whether a change of the to-many relationship under the key can be recorded as PendingMembers: a stored
+    // object whose row is read, whose IDs under the key are not, the inverse to-one, and few changes pending.
+    bool pendsMembers(const RelationshipDescription& relationship, const std::string& key) const;
+    // Records an add or a remove as PendingMembers (see pendsMembers); false, with nothing done, when whether
+    // the member is held cannot be told without reading the IDs (the member's row is not read).
+    bool changePendingMembers(const RelationshipDescription& relationship, const std::string& key,
+                              StorageObject& member, bool add);
+    // Replaces the PendingMembers under the key in the changed values by the array of the stored IDs (read
+    // first) with the pending changes applied; the committed value becomes the StoredIDsFault marker.
+    void applyPendingMembers(const std::string& key);
+    // The PendingMembers under the key ready to be changed: `current` itself, or a copy (a new one when there is
+    // none) put in the changed values while a journal runs.
+    PendingMembers& pendingToChange(const std::string& key, const std::shared_ptr<PendingMembers>& current);
+    // Loads the row of an object known only by its ID (nothing for a new object).
+    void willAccessRow();
     // Which of the object's value maps a change is about to change in place: a mask of kChangedMap
     // and kCommittedMap, or kNoMap when only the object's flags change or a map is replaced whole.
     static constexpr int kNoMap = 0;

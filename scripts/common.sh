@@ -17,6 +17,7 @@ PACKAGES=(
   libsqlite3-dev libgtk-3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core fonts-urw-base35 locales
+  clang libclang-rt-14-dev
 )
 
 as_root() {

@@ -152,6 +152,13 @@ void ImportSession::progress() {
     if (stopRequested()) throw ImportStopped();
 }
 
+ProgressHook ImportSession::progressHook() {
+    std::weak_ptr<ImportSession> weak = selfAs<ImportSession>();
+    return [weak] {
+        if (auto self = weak.lock()) self->progress();
+    };
+}
+
 void ImportSession::stop() {
     stopRequested_ = true;
     auto worker = worker_.lock();

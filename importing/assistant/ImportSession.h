@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "domain/StorageEntities.h"
+#include "importing/ImportText.h"
+#include "importing/csv/FieldMappingSetup.h"
 #include "persistence/ObjectContext.h"
 #include "platform/Exceptions.h"
 #include "platform/Object.h"
@@ -33,19 +35,11 @@
 //   fails the run too (failed() is true) but lists only its own texts, "Unsupported file type." alone among them;
 // - quitting: stop() asks the running worker to end at its next yield point (progress(), which readers and
 //   converters call between rows and which then raises ImportStopped), waits for it, and the run writes nothing.
-// Failures: the session raises nothing on its own but ImportStopped from progress(); commit without an object context
-// raises NilObjectException.
+// Failures: the session raises nothing on its own but ImportStopped (importing/ImportText.h) from progress(); commit
+// without an object context raises NilObjectException.
 namespace ImportSupport {
 
-// The column mapping of a CSV file (the CSV reader's mapping model).
-class FieldMappingSetup;
 class ImportSession;
-
-// Raised at a yield point of a run that is being stopped; the worker's body ends the run there.
-class ImportStopped : public platform::RuntimeException {
-public:
-    ImportStopped() : RuntimeException("The import was stopped.") {}
-};
 
 // A destination choice: the account that is to receive data and the source-side item paired with it.
 struct AccountDestination {
@@ -116,6 +110,8 @@ public:
     // The yield point between rows: lets the main loop and other threads run; raises ImportStopped when the run is
     // being stopped.
     void progress();
+    // progress as the readers' hook; the hook holds the session weakly.
+    ProgressHook progressHook();
     // The worker running for the session now, called by its body on its own thread; stop waits for it.
     void setWorker(const std::shared_ptr<platform::CooperativeThread>& worker) {
         worker_ = worker;

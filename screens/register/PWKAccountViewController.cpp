@@ -183,14 +183,17 @@ bool PWKAccountViewController::patchFromAnnouncedSave() {
     auto request = currentRequest();
     if (!request->asksSameAs(*rowsRequest_)) return false;
     const PWKSavedChanges::AccountChange change = changes->forAccount(account);
-    auto rows = Storage::patchedTransactionRows(transactionCache, account, request, change);
-    if (!rows) return false;
+    // The selection is noted by identity first: the patch moves the rows under it.
+    const std::vector<int64_t> selected = selectedObjectIDs();
+    if (!Storage::patchTransactionRows(transactionCache, account, request, change)) return false;
+    while (auto path = mainList->indexPathForSelectedRow()) mainList->deselectRowAtIndexPath(path);
     ++refillCount_;
     ++patchCount_;
-    std::vector<int64_t> selected = takeSelection();
     rowsRequest_ = request;
     rowsAsOf_ = save;
-    showRows(std::move(*rows), selected);
+    mainList->reload();
+    selectAgain(selected);
+    updateVisibleItemsBalanceLabel();
     informationController->applySavedChange(save, change);
     return true;
 }
@@ -256,7 +259,7 @@ std::shared_ptr<PWKTransactionRequest> PWKAccountViewController::currentRequest(
     return request;
 }
 
-std::vector<int64_t> PWKAccountViewController::takeSelection() {
+std::vector<int64_t> PWKAccountViewController::selectedObjectIDs() {
     std::vector<int64_t> selected;
     for (const auto& path : mainList->indexPathsForSelectedRows()) {
         const int64_t row = VL2ListViewIndexPathCategory::row(path);
@@ -264,12 +267,27 @@ std::vector<int64_t> PWKAccountViewController::takeSelection() {
             selected.push_back(transactionCache.objectIDAt(size_t(row)));
         }
     }
+    return selected;
+}
+
+std::vector<int64_t> PWKAccountViewController::takeSelection() {
+    std::vector<int64_t> selected = selectedObjectIDs();
     while (auto path = mainList->indexPathForSelectedRow()) mainList->deselectRowAtIndexPath(path);
     return selected;
 }
 
 void PWKAccountViewController::selectAgain(const std::vector<int64_t>& selected) {
     if (selected.empty()) return;
+    // A few rows (a save selects the one it entered) are each looked for in the plain array of IDs.
+    constexpr size_t kFewSelected = 8;
+    if (selected.size() <= kFewSelected) {
+        VL2IndexPathList paths;
+        for (int64_t id : selected) {
+            if (auto row = transactionCache.rowOfObjectID(id)) paths.push_back(pathOfRow(*row));
+        }
+        if (!paths.empty()) mainList->selectRowsAtIndexPaths(paths);
+        return;
+    }
     // One pass over the new rows finds every remembered transaction that is still shown.
     std::unordered_map<int64_t, int64_t> rowOf;
     for (int64_t id : selected) rowOf.emplace(id, -1);

@@ -202,7 +202,9 @@ private:
     std::shared_ptr<PWKTransactionRequest> currentRequest();
     // The object IDs of the selected rows, in selection order; the selection is cleared.
     std::vector<int64_t> takeSelection();
-    // Selects the rows of those object IDs that are shown, in one pass over the rows.
+    // The object IDs of the selected rows, in selection order; the selection stays.
+    std::vector<int64_t> selectedObjectIDs();
+    // Selects the rows of those object IDs that are shown.
     void selectAgain(const std::vector<int64_t>& selected);
     // Shows new rows: reloads the list, selects the remembered rows again and writes the visible balance.
     void showRows(PWKTransactionRows rows, const std::vector<int64_t>& selected);

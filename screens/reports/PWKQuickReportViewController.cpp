@@ -116,7 +116,7 @@ void PWKQuickReportViewController::print(const Variant&) {
     items.reserve(summaryItems.size());
     for (const auto& item : summaryItems) {
         items.push_back({.description = item->description,
-                         .count = int64_t(item->transactions.size()),
+                         .count = item->count(),
                          .amount = item->amount(),
                          .deposits = item->depositAmount(),
                          .withdrawals = item->withdrawalAmount()});

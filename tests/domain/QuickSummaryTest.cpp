@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "platform/Text.h"
+
 #include "DomainTestSupport.h"
 
 namespace domaintest {
@@ -42,8 +47,8 @@ TEST_F(QuickSummary, GroupsCountedTransactionsIgnoringCaseAndTotalsThem) {
     auto account = worked();
     const Items items = Storage::quickSummaryItems(account, december());
     ASSERT_EQ(descriptionsOf(items), (std::vector<std::string>{"Cash", "Rent"}));
-    EXPECT_EQ(items[0]->transactions.size(), 3u);
-    EXPECT_EQ(items[1]->transactions.size(), 1u);
+    EXPECT_EQ(items[0]->transactions().size(), 3u);
+    EXPECT_EQ(items[1]->transactions().size(), 1u);
 
     struct Sums {
         const char* amount;
@@ -78,7 +83,7 @@ TEST_F(QuickSummary, ZeroAmountIsInTheItemButOnNeitherSide) {
     context->save();
     const Items items = Storage::quickSummaryItems(account, december());
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0]->transactions.size(), 1u);
+    EXPECT_EQ(items[0]->transactions().size(), 1u);
     EXPECT_TRUE(items[0]->amount().isZero());
     EXPECT_TRUE(items[0]->depositAmount().isZero());
     EXPECT_TRUE(items[0]->withdrawalAmount().isZero());
@@ -118,6 +123,123 @@ TEST_F(QuickSummary, EachCallBuildsNewItems) {
     const Items second = Storage::quickSummaryItems(account, december());
     ASSERT_EQ(descriptionsOf(first), descriptionsOf(second));
     EXPECT_NE(first[0], second[0]);
+}
+
+// The store reads only the figures; an item reads its transactions when they are asked for, newest first, and from
+// then on its figures are those of the transactions it holds.
+TEST_F(QuickSummary, ItemsReadTheirTransactionsWhenAskedAndThenFollowThem) {
+    worked();
+    openStore();
+    auto account = storedAccounts().at(0);
+    const size_t registered = context->registeredObjects().count();
+    const Items items = Storage::quickSummaryItems(account, december());
+    EXPECT_EQ(context->registeredObjects().count(), registered);
+
+    struct Expected {
+        std::vector<std::string> written;  // newest first
+        const char* amount;
+    };
+    const Expected expected[] = {{{"Cash", "CASH", "cash"}, "70.00"}, {{"Rent"}, "-20.50"}};
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i]->description);
+        const PWKQuickSummaryItem& item = *items[i];
+        const auto before = std::make_tuple(item.count(), item.amount(), item.depositAmount(), item.withdrawalAmount());
+        EXPECT_EQ(item.amount(), money(expected[i].amount));
+        EXPECT_EQ(descriptions(item.transactions()), expected[i].written);
+        EXPECT_EQ(std::make_tuple(item.count(), item.amount(), item.depositAmount(), item.withdrawalAmount()), before);
+    }
+    items[1]->transactions().front()->setAmount(money("-30.00"));
+    EXPECT_EQ(items[1]->amount(), money("-30.00"));
+    EXPECT_EQ(items[1]->withdrawalAmount(), money("-30.00"));
+    EXPECT_EQ(items[0]->amount(), money("70.00"));
+
+    // A transaction added to an item that has not read its own yet comes after them.
+    const Items again = Storage::quickSummaryItems(account, december());
+    auto added = items[1]->transactions().front();
+    again[0]->addTransaction(added);
+    EXPECT_EQ(again[0]->count(), 4);
+    EXPECT_EQ(again[0]->transactions().back(), added);
+    EXPECT_EQ(again[0]->amount(), money("40.00"));
+}
+
+// Stored values are read as the transactions read them: a date that does not read as one is none, a missing
+// description is the empty one. The summary and the items' own reads agree.
+TEST_F(QuickSummary, StoredValuesCountAsTheTransactionsReadThem) {
+    struct Case {
+        const char* description;
+        const char* assignment;  // SQL, for the row of that description
+        bool counted;
+    };
+    const Case cases[] = {
+        {"unreadable confirm", "z_confirmdate = 'soon'", false},
+        {"empty confirm", "z_confirmdate = ''", false},
+        {"day-only confirm", "z_confirmdate = '2026-12-10'", true},
+        {"unreadable void", "z_voiddate = 'never'", true},
+        {"empty void", "z_voiddate = ''", true},
+        {"void", "z_voiddate = '2026-12-11 12:00:00'", false},
+    };
+    auto account = makeAccount("Checking");
+    for (const Case& c : cases) {
+        enter(account, day(2026, 12, 10), "-1.00", c.description);
+        // A sound twin in another letter case shares the item.
+        enter(account, day(2026, 12, 10), "-2.00", platform::text::upper(c.description));
+    }
+    enter(account, day(2026, 12, 10), "-4.00", "");
+    enter(account, day(2026, 12, 10), "-8.00", "none");
+    context->save();
+    auto& database = *coordinator->attachedDatabase();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(database.executeSQL(std::string("UPDATE z_transaction SET ") + c.assignment +
+                                        " WHERE z_description = '" + c.description + "'"));
+    }
+    ASSERT_TRUE(database.executeSQL("UPDATE z_transaction SET z_description = NULL WHERE z_description = 'none'"));
+    openStore();
+
+    const Items items = Storage::quickSummaryItems(storedAccounts().at(0), december());
+    ASSERT_EQ(items.size(), std::size(cases) + 1);
+    ASSERT_EQ(items[0]->description, "");
+    EXPECT_EQ(items[0]->count(), 2);
+    EXPECT_EQ(items[0]->amount(), money("-12.00"));
+    EXPECT_EQ(items[0]->transactions().size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        auto item = std::find_if(items.begin(), items.end(), [&](const auto& candidate) {
+            return platform::text::equalsIgnoringCase(candidate->description, c.description);
+        });
+        ASSERT_NE(item, items.end());
+        EXPECT_EQ((*item)->count(), c.counted ? 2 : 1);
+        EXPECT_EQ((*item)->amount(), money(c.counted ? "-3.00" : "-2.00"));
+        EXPECT_EQ(int64_t((*item)->transactions().size()), (*item)->count());
+    }
+}
+
+// More writings of one description than one read of the store binds: letters outside ASCII, which the store's
+// lower() leaves as they are, in every mix of small and capital letters.
+TEST_F(QuickSummary, AnItemOfManyWritingsReadsThemAll) {
+    constexpr int kWritings = 520;
+    const char* const small[] = {"\u00e9", "\u00e0", "\u00fc", "\u00f6", "\u00e4",
+                                 "\u00e7", "\u00f1", "\u00f5", "\u00ea", "\u00ee"};
+    const char* const capital[] = {"\u00c9", "\u00c0", "\u00dc", "\u00d6", "\u00c4",
+                                   "\u00c7", "\u00d1", "\u00d5", "\u00ca", "\u00ce"};
+    auto account = makeAccount("Checking");
+    std::string last;
+    for (int i = 0; i < kWritings; ++i) {
+        last.clear();
+        for (int letter = 0; letter < 10; ++letter) last += i & (1 << letter) ? capital[letter] : small[letter];
+        enter(account, day(2026, 12, 10), "-1.00", last);
+    }
+    context->save();
+    openStore();
+    const Items items = Storage::quickSummaryItems(storedAccounts().at(0), december());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->description, last);
+    EXPECT_EQ(items[0]->amount(), money("-520.00"));
+    const auto& transactions = items[0]->transactions();
+    ASSERT_EQ(transactions.size(), size_t(kWritings));
+    for (size_t i = 1; i < transactions.size(); ++i) {
+        EXPECT_GT(transactions[i - 1]->sortOrder(), transactions[i]->sortOrder()) << i;
+    }
 }
 
 }  // namespace

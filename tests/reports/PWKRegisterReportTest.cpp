@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
 #include "platform/headless/Headless.h"
 #include "tests/reports/ReportFrameTestSupport.h"
 #include "tests/support/PopplerTools.h"
@@ -103,6 +104,33 @@ TEST_F(PrintedRegister, EveryPageHasTheFiguresAndEveryRowIsPrintedOnce) {
     }
     EXPECT_EQ(next, 201);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// In de_DE the figures and cells take the locale's currency form, grouping and dates; the labels stay as they are.
+TEST_F(PrintedRegister, FiguresAndCellsInTheLocalesCurrencyForm) {
+    auto german = platform::Locale::named("de_DE.UTF-8");
+    if (!german) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    platform::ScopedLocale scoped(german);
+    PWKRegisterReport report(firstPrint(), {item(1, "1234.5", "1300"), item(2, "-25", "1275"), item(3, "-10", "1265"),
+                                            item(4, "200", "1465")});
+    ASSERT_EQ(PWKReportFrame::print(report, dialogs, service), PWKReportFrame::Outcome::Printed);
+    ASSERT_EQ(service.writtenFiles().size(), 1u);
+    const auto pages = testsupport::pageTexts(service.writtenFiles()[0]);
+    ASSERT_EQ(pages.size(), 1u);
+    testsupport::expectInOrder(pages[0], {"Checking Report", "Starting Balance: 65,50 €",
+                                          "Total Deposits: 1.434,50 €", "Total Withdrawals: -35,00 €",
+                                          "Ending Balance: 1.465,00 €", "Posted"});
+    // Each row on one line: its date in the German form, type, description, amount, balance and "No".
+    const char* rows[][4] = {{"Item 1", "1.234,50 €", "1.300,00 €", "No"},
+                             {"Item 2", "25,00 €", "1.275,00 €", "No"},
+                             {"Item 3", "10,00 €", "1.265,00 €", "No"},
+                             {"Item 4", "200,00 €", "1.465,00 €", "No"}};
+    for (const auto& row : rows) {
+        const auto lines = reportstest::linesWith(pages[0], row[0]);
+        ASSERT_EQ(lines.size(), 1u) << row[0] << " on:\n" << pages[0];
+        testsupport::expectInOrder(lines[0], {"14.12.2026", "POS", row[0], row[1], row[2], row[3]});
+    }
+    EXPECT_EQ(pages[0].find('$'), std::string::npos) << pages[0];
 }
 
 TEST(RegisterReport, FiguresFromTheCountedTransactions) {

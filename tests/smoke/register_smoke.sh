@@ -91,25 +91,6 @@ expect_top_balance_negative() {
         "y $row_top-$row_bottom"
 }
 
-# File > Export > Export Tab-Separated... by keyboard, then the path typed over the name the save dialog proposes,
-# and Return; waits up to 10 seconds for the file. F10 opens File; Up reaches its last item, Quit, Up again Print...
-# and a third Up Export.
-export_to() {
-    open_menu_bar
-    xdotool key --clearmodifiers Up Up Up Right Return
-    local main_window="$window"
-    find_window '^Save$'
-    keys ctrl+a
-    type_text "$1"
-    xdotool key --clearmodifiers Return
-    window="$main_window"
-    for _ in $(seq 1 50); do
-        [ -s "$1" ] && return 0
-        sleep 0.2
-    done
-    fail "the export wrote no file $1"
-}
-
 case "$mode" in
 account)
     start_penwick

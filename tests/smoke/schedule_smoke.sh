@@ -21,7 +21,7 @@
 #       and Return print on GTK's file printer into ~/output.pdf, which reads "Schedule for Checking", the totals and
 #       both rows; Ctrl+Q then quits with status 0.
 #
-# Status 77 means skipped (no display, no xdotool, no ImageMagick import, or no pdftotext).
+# Status 77 means skipped (no display, no xdotool, no ImageMagick import, or no poppler tools).
 set -u
 
 mode="$1"
@@ -174,7 +174,9 @@ EOF
     quit_penwick
     ;;
 print)
-    command -v pdftotext >/dev/null || { echo "SKIP: pdftotext is not installed"; exit 77; }
+    for tool in pdfinfo pdftotext; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
     # Only the file printer: no print server is asked, and nothing reaches a real printer. It writes into the folder
     # the program started in.
     export GTK_PRINT_BACKENDS=file
@@ -190,16 +192,8 @@ EOF
     find_schedule_list
     wait_for_rows 2
     keys ctrl+p
-    find_dialog '^Print$'
-    # The file printer is the only one: Down selects it, Return prints.
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    sleep 0.5
-    xdotool key Down Return
-    for _ in $(seq 1 100); do
-        [ -s "$HOME/output.pdf" ] && pdftotext "$HOME/output.pdf" - >"$work/printed.txt" 2>/dev/null &&
-            grep -q Paycheck "$work/printed.txt" && break
-        sleep 0.2
-    done
+    print_to_file
+    pdftotext "$printed" "$work/printed.txt" || fail "pdftotext could not read $printed"
     for text in "Schedule for Checking" 'Total Deposits: \$1,200.00' 'Total Withdrawals: -\$500.00' Rent Paycheck; do
         grep -q "$text" "$work/printed.txt" 2>/dev/null || fail "the printed schedule lacks '$text'"
     done

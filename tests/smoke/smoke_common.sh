@@ -110,18 +110,56 @@ find_dialog() {
         fail "the dialog is titled '$(xdotool getwindowname "$dialog")', expected '$1'"
 }
 
-# Presses the key (none: Return, the default button; Escape: the cancel button) in $dialog until it has gone: a key
+# Presses the keys (none: Return, the default button; Escape: the cancel button) in $dialog until it has gone: a key
 # sent before the dialog is ready is lost. Each press gets two seconds to close it, so that no second press reaches
 # the window that has the focus after it.
 dismiss_dialog() {
+    local keys=("$@")
+    [ "$#" -gt 0 ] || keys=(Return)
     for _ in $(seq 1 10); do
-        keys_to "$dialog" "${1:-Return}"
+        keys_to "$dialog" "${keys[@]}"
         for _ in $(seq 1 20); do
             xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | grep -qx "$dialog" || return 0
             sleep 0.1
         done
     done
-    fail "the dialog did not go after ${1:-Return}"
+    fail "the dialog did not go after ${keys[*]}"
+}
+
+# In the desktop's print dialog, "Print to File" by keyboard: GTK's file printer is the only one when the script set
+# GTK_PRINT_BACKENDS=file, so Down selects it and Return prints, into output.pdf of the folder the program started in
+# (start it in $HOME). Waits up to 20 seconds for the dialog and 30 for a complete file (pdfinfo reads it without a
+# complaint); sets $printed to its path.
+print_to_file() {
+    printed="$HOME/output.pdf"
+    find_dialog '^Print$'
+    dismiss_dialog Down Return
+    for _ in $(seq 1 150); do
+        [ -s "$printed" ] && pdfinfo "$printed" >/dev/null 2>"$work/pdfinfo.err" && [ ! -s "$work/pdfinfo.err" ] &&
+            return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while printing"
+        sleep 0.2
+    done
+    fail "no complete $printed was printed: $(cat "$work/pdfinfo.err" 2>/dev/null)"
+}
+
+# File > Export > Export Tab-Separated... by keyboard, then the path typed over the name the save dialog proposes,
+# and Return; waits up to 10 seconds for the file. F10 opens File; Up reaches its last item, Quit, Up again Print...
+# and a third Up Export.
+export_to() {
+    open_menu_bar
+    xdotool key --clearmodifiers Up Up Up Right Return
+    local main_window="$window"
+    find_window '^Save$'
+    keys ctrl+a
+    type_text "$1"
+    xdotool key --clearmodifiers Return
+    window="$main_window"
+    for _ in $(seq 1 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the export wrote no file $1"
 }
 
 # Waits up to 5 seconds for at least $1 menus of the program to show (GTK shows each as a window of its own), none of
@@ -167,6 +205,7 @@ selected_header=757578
 # The entries of the first account's section of the account list, as expect_entry_selected counts them.
 transactions_entry=2
 schedule_entry=3
+quick_report_entry=4
 # Where the dimming of a sheet's overlay is looked for: near the account list's bottom-left corner, below its rows.
 # Sheets are centred and narrower than the window, and a wide one reaches over the list's right part (probe_x).
 dim_probe_x=5

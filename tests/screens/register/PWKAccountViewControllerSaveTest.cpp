@@ -1,6 +1,6 @@
 // Covers: screens/register/PWKAccountViewController.cpp (the update after a save),
 // screens/register/PWKAccountInformationViewController.cpp (applySavedChange), domain/SavedChanges.cpp and
-// Storage::patchedTransactionRows (domain/TransactionRows.cpp), through the registers of two accounts.
+// Storage::patchTransactionRows (domain/TransactionRows.cpp), through the registers of two accounts.
 #include <algorithm>
 #include <functional>
 #include <set>

@@ -1,0 +1,201 @@
+#include "importing/csv/CSVDocument.h"
+
+#include <cmath>
+#include <limits>
+
+#include "importing/ImportAmounts.h"
+#include "importing/ImportDates.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
+#include "platform/Text.h"
+
+namespace FileFormatCSV {
+
+namespace {
+
+using Kind = ImportSupport::FieldMappingSetup::FieldNameID;
+
+// How far down the file the mapping samples: until every column with values has this many.
+constexpr int64_t kSamplesPerColumn = 5;
+
+std::optional<platform::Currency> readAmount(std::string_view text) {
+    std::string value = platform::text::trim(text);
+    if (auto plain = ImportSupport::parseCLocaleAmount(value)) return plain;
+    return platform::parseLocaleCurrency(value);
+}
+
+// A whole-text number, cut to its whole part; none for anything else, also for a number beyond 64 bits.
+std::optional<int64_t> readCheckNumber(std::string_view text) {
+    std::optional<double> number = platform::parseNumberStrict(text);
+    if (!number || !(std::fabs(*number) < 9.2e18)) return std::nullopt;
+    return static_cast<int64_t>(std::trunc(*number));
+}
+
+bool isBlankRow(const CSVParser& reader) {
+    for (int64_t column = 1; column <= reader.FieldCount(); ++column) {
+        if (!platform::text::trim(reader.IdxField(column)->Value).empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Account Account::fromBytes(std::string bytes) {
+    Account account{std::filesystem::path{}};
+    account.bytes_ = std::move(bytes);
+    return account;
+}
+
+std::unique_ptr<CSVParser> Account::openReader() {
+    if (!bytes_) return std::make_unique<CSVParser>(file, false);
+    ImportSupport::ImportText read = ImportSupport::decodeImportText(*bytes_);
+    if (!read.ok()) {
+        auto reader = std::make_unique<CSVParser>(CSVParser::fromText({}, false));
+        failure_ = read.failure;
+        return reader;
+    }
+    // The same trailing line ends as a file loses.
+    size_t end = read.text.find_last_not_of("\r\n");
+    read.text.resize(end == std::string::npos ? 0 : end + 1);
+    return std::make_unique<CSVParser>(CSVParser::fromText(std::move(read.text), false));
+}
+
+std::shared_ptr<ImportSupport::FieldMappingSetup> Account::createMapping(const ImportSupport::ProgressHook& progress) {
+    failure_.clear();
+    auto setup = std::make_shared<FieldMappingSetup>();
+    std::unique_ptr<CSVParser> reader = openReader();
+    if (failure_.empty()) failure_ = reader->failure();
+    if (!failure_.empty()) return setup;
+
+    for (int64_t column = 1; column <= reader->FieldCount(); ++column) {
+        setup->addField(column);
+        std::string value = reader->IdxField(column)->Value;
+        if (!value.empty()) setup->addSample(column, std::move(value));
+    }
+    ImportSupport::reportProgress(progress);
+    reader->MoveNext();
+    while (!reader->Eof() && setup->sampleCount() < kSamplesPerColumn) {
+        for (int64_t column = 1; column <= reader->FieldCount(); ++column) {
+            std::string value = reader->IdxField(column)->Value;
+            if (!value.empty()) setup->addSample(column, std::move(value));
+        }
+        ImportSupport::reportProgress(progress);
+        reader->MoveNext();
+    }
+    // The rest is read only to find a quote left open.
+    while (!reader->Eof()) {
+        ImportSupport::reportProgress(progress);
+        reader->MoveNext();
+    }
+    if (reader->unclosedQuote()) {
+        failure_ = kQuoteNotClosed;
+        return std::make_shared<FieldMappingSetup>();
+    }
+    return setup;
+}
+
+bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::ProgressHook& progress) {
+    failure_.clear();
+    transactions.clear();
+    std::unique_ptr<CSVParser> reader = openReader();
+    if (failure_.empty()) failure_ = reader->failure();
+    if (!failure_.empty()) return false;
+    if (setup.skipFirstLine) reader->MoveNext();
+
+    bool unsupportedKind = false, badDate = false, missingDate = false, missingAmount = false,
+         nonNumericCheck = false;
+    std::vector<std::string> listed;
+    const std::vector<int64_t> columns = setup.importedFields();
+    bool hasDateColumn = false;
+    for (int64_t column : columns) hasDateColumn |= setup.selectedFieldName(column) == Kind::EventDate;
+    const platform::Date runTime = platform::Date::now();
+
+    for (; !reader->Eof(); reader->MoveNext()) {
+        ImportSupport::reportProgress(progress);
+        if (isBlankRow(*reader)) continue;
+        const int64_t row = reader->LineNumber();
+        Transaction t;
+        t.row = row;
+        bool dropped = false;
+        auto drop = [&](std::string_view what, const std::string& value) {
+            listed.push_back("Row " + std::to_string(row) + ": " + std::string(what) + " in unexpected format: " +
+                             value);
+            dropped = true;
+        };
+        if (!hasDateColumn) {
+            t.eventDate = runTime;
+            missingDate = true;
+        }
+        for (int64_t column : columns) {
+            const Kind kind = setup.selectedFieldName(column);
+            const std::string value = reader->IdxField(column)->Value;
+            switch (kind) {
+                case Kind::Amount:
+                case Kind::DepositAmount:
+                case Kind::WithdrawalAmount: {
+                    if (value.empty()) {
+                        if (kind == Kind::Amount) {
+                            t.amount = {};
+                            missingAmount = true;
+                        }
+                        break;
+                    }
+                    std::optional<platform::Currency> amount = readAmount(value);
+                    // The one amount that has no positive counterpart cannot be turned; it is no amount.
+                    if (!amount || amount->raw() == std::numeric_limits<int64_t>::min()) {
+                        drop("Amount", value);
+                        break;
+                    }
+                    if (kind == Kind::WithdrawalAmount && amount->raw() > 0) *amount = -*amount;
+                    t.amount = setup.invertedAmount ? -*amount : *amount;
+                    break;
+                }
+                case Kind::CheckNumber:
+                    if (value.empty()) break;
+                    if (std::optional<int64_t> number = readCheckNumber(value)) t.checkNumber = *number;
+                    else nonNumericCheck = true;
+                    break;
+                case Kind::Description:
+                    t.description = value;
+                    break;
+                case Kind::EventDate:
+                    if (value.empty()) {
+                        t.eventDate = runTime;
+                        missingDate = true;
+                    } else if (std::optional<platform::Date> date = ImportSupport::parseImportDate(value)) {
+                        t.eventDate = date;
+                    } else {
+                        badDate = true;
+                        drop("Date", value);
+                    }
+                    break;
+                case Kind::None:
+                    break;
+                default:
+                    unsupportedKind = true;
+                    break;
+            }
+        }
+        if (!dropped) transactions.push_back(std::move(t));
+    }
+    if (reader->unclosedQuote()) {
+        failure_ = kQuoteNotClosed;
+        transactions.clear();
+        return false;
+    }
+
+    for (std::string& text : listed) errors.push_back(std::move(text));
+    const std::pair<bool, const char*> flags[] = {
+        {unsupportedKind, "Some mapped fields not supported"},
+        {badDate, "Bad date formats found"},
+        {missingDate, "Some dates were missing, used current date"},
+        {missingAmount, "Some entries did not have amount entered"},
+        {nonNumericCheck, "Found non-numeric check number entries"},
+    };
+    for (const auto& [set, text] : flags) {
+        if (set) errors.emplace_back(text);
+    }
+    return true;
+}
+
+}  // namespace FileFormatCSV
