@@ -29,17 +29,16 @@
 //   call that follows the worker's end (no lock guards it);
 // - converters never touch objectContext from a worker: a conversion leaves a pending write (setPendingWrite), which
 //   commit runs on the main thread after the worker has ended, together with the save;
-// - all or nothing: a run that fails (fail: an exception, a conversion that gives up, a refused save, quitting)
-//   keeps no reader and no pending write, lists "Nothing was imported." and the reason after the texts before it, and
-//   commit rolls the context back instead of saving, so the store is left as it was. A check that opens no reader
-//   fails the run too (failed() is true) but lists only its own texts, "Unsupported file type." alone among them;
+// - all or nothing: a run that fails (fail: an exception, a conversion that gives up, a refused save) keeps no reader
+//   and no pending write, lists "Nothing was imported." and the reason after the texts before it, and commit rolls
+//   the context back instead of saving, so the store is left as it was. A check that opens no reader fails the run
+//   too (failed() is true) but lists only its own texts, "Unsupported file type." alone among them;
 // - quitting: stop() asks the running worker to end at its next yield point (progress(), which readers and
-//   converters call between rows and which then raises ImportStopped), waits for it, and the run writes nothing.
+//   converters call between rows and which then raises ImportStopped), waits for it; the run fails without a word
+//   and writes nothing.
 // Failures: the session raises nothing on its own but ImportStopped (importing/ImportText.h) from progress(); commit
 // without an object context raises NilObjectException.
 namespace ImportSupport {
-
-class ImportSession;
 
 // A destination choice: the account that is to receive data and the source-side item paired with it.
 struct AccountDestination {
