@@ -139,6 +139,8 @@ void PWKWindowController::close() {
 }
 
 void PWKWindowController::windowWillClose(const std::shared_ptr<PenwickWindow>&) {
+    // An import under way ends here, writing nothing: its worker must not outlive the window.
+    if (sidebarController) sidebarController->stopImport();
     auto platformWindow = platform::require(window(), "The main window is gone.")->platformWindow();
     platformWindow->hide();
     App().settings()->setStringValue(kWindowPositionKey, QuenloWindowTools::positionSaveInfo(*platformWindow));

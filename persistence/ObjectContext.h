@@ -111,6 +111,8 @@ public:
     // The owner's answer to failed saves (null: every failure is raised). A failure of the handler itself is
     // raised in place of the save's.
     void setSaveFailureHandler(SaveFailureHandler handler) { saveFailureHandler_ = std::move(handler); }
+    // The handler set now, so that a caller answering one save's failure itself can put it back afterwards.
+    const SaveFailureHandler& saveFailureHandler() const { return saveFailureHandler_; }
     // Runs the changes, all or nothing: when they raise, the context is put back exactly as it was before
     // the call (values, relationships, inserted and deleted objects, the four sets) and the error is raised
     // again; the edits made before the call stay pending, nothing is saved either way. Objects fetched by

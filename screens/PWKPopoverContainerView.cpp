@@ -8,6 +8,7 @@
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
+#include "viewkit/views/VL2NavigationViewController.h"
 #include "viewkit/views/VL2OverlayView.h"
 #include "viewkit/views/VL2ViewController.h"
 
@@ -56,6 +57,10 @@ std::shared_ptr<PWKPopoverContainerView> PWKPopoverContainerView::shownIn(VL2Sur
         auto overlay = std::dynamic_pointer_cast<VL2OverlayView>(*it);
         if (!overlay || !overlay->dimBackground) continue;
         auto controller = overlay->viewController();
+        // A sheet of several steps (the import assistant) shows its current step's container.
+        if (auto steps = std::dynamic_pointer_cast<VL2NavigationViewController>(controller)) {
+            controller = steps->viewControllers().empty() ? nullptr : steps->topViewController();
+        }
         if (!controller || !controller->isViewLoaded()) return nullptr;
         return std::dynamic_pointer_cast<PWKPopoverContainerView>(controller->view());
     }

@@ -28,8 +28,9 @@ public:
     virtual bool validateMenuItem(const std::shared_ptr<VL2MenuItem>& item);
 
     // The container at the root of the newest modal sheet or wait card shown over the window (a dimmed overlay
-    // among its root views whose controller's view is a container); null when none is up, when the newest sheet
-    // has another root view, and for anchored menus.
+    // among its root views whose controller's view is a container, or for a navigation controller's sheet, whose
+    // shown step's view is); null when none is up, when the newest sheet has another root view, and for anchored
+    // menus.
     static std::shared_ptr<PWKPopoverContainerView> shownIn(VL2Surface& window);
     // What the window answers to any action name while this container's sheet is up: VL2ActionNames::ValidateMenuItem
     // as the container answers it, every other name a beep.

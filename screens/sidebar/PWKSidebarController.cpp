@@ -2,6 +2,7 @@
 
 #include "domain/App.h"
 #include "domain/Register.h"
+#include "importing/assistant/ImportSession.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
@@ -10,6 +11,7 @@
 #include "screens/PWKMenuValidation.h"
 #include "screens/PWKProgressViewController.h"
 #include "screens/PWKScreenParts.h"
+#include "screens/importing/ImportViewController.h"
 #include "screens/register/PWKAccountInformationViewController.h"
 #include "screens/register/PWKAccountViewController.h"
 #include "screens/reports/PWKQuickReportViewController.h"
@@ -21,6 +23,7 @@
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2ContainerView.h"
+#include "viewkit/views/VL2NavigationViewController.h"
 #include "viewkit/views/VL2Stack.h"
 
 namespace {
@@ -260,8 +263,7 @@ bool PWKSidebarController::validateMenuItem(const std::string& action) {
     if (action == PWKActionNames::ShowAccountInformation || action == PWKActionNames::DeleteAccount) {
         return currentAccountSelected() != nullptr;
     }
-    if (action == PWKActionNames::ImportFile || action == PWKActionNames::SyncEntrySetup ||
-        action == PWKActionNames::DownloadFromSyncEntry || action == PWKActionNames::LoginToSyncEntryWebsite) {
+    if (action == PWKActionNames::SyncEntrySetup || action == PWKActionNames::DownloadFromSyncEntry || action == PWKActionNames::LoginToSyncEntryWebsite) {
         return false;
     }
     return true;
@@ -349,7 +351,29 @@ void PWKSidebarController::deleteAccount(const platform::Variant& sender) {
 
 // ---- Import and remote entry ----
 
-void PWKSidebarController::importFile() { beep(); }
+void PWKSidebarController::importFile() {
+    auto session = platform::make<ImportSupport::ImportSession>();
+    session->objectContext =
+        platform::require(storage()->objectContext(), "The storage controller has no object context.");
+    // The session lives as long as the sheet's steps; it must not keep the list.
+    std::weak_ptr<PWKSidebarController> weak = selfAs<PWKSidebarController>();
+    session->setFinishedHandler([weak](ImportSupport::ImportSession&) {
+        if (auto self = weak.lock()) self->importSessionFinished();
+    });
+    session->setCancelledHandler([weak](ImportSupport::ImportSession&) {
+        if (auto self = weak.lock()) self->importSessionCancelled();
+    });
+    auto sheet = platform::make<VL2NavigationViewController>();
+    sheet->initWithRootViewController(platform::make<ImportSupport::ImportViewController>(session));
+    sheet->view()->Resize(ImportSupport::ImportViewController::SheetWidth,
+                          ImportSupport::ImportViewController::SheetHeight, /*refresh=*/false);
+    importSession_ = session;
+    presentModalViewController(sheet, /*animated=*/true);
+}
+
+void PWKSidebarController::stopImport() {
+    if (auto session = importSession_.lock()) session->stop();
+}
 
 void PWKSidebarController::syncEntrySetup() { beep(); }
 
@@ -358,6 +382,7 @@ void PWKSidebarController::downloadFromSyncEntry() { beep(); }
 void PWKSidebarController::loginToSyncEntryWebsite() { beep(); }
 
 void PWKSidebarController::importSessionFinished() {
+    importSession_.reset();
     dismissModalViewController(/*animated=*/true);
     reloadAccountTable();
     if (auto shown = std::dynamic_pointer_cast<PWKAccountViewController>(owner()->contentViewController())) {
@@ -366,7 +391,10 @@ void PWKSidebarController::importSessionFinished() {
     }
 }
 
-void PWKSidebarController::importSessionCancelled() { dismissModalViewController(/*animated=*/true); }
+void PWKSidebarController::importSessionCancelled() {
+    importSession_.reset();
+    dismissModalViewController(/*animated=*/true);
+}
 
 void PWKSidebarController::endSheet(const std::shared_ptr<VL2ViewController>&, bool save) {
     auto context = platform::require(storage()->objectContext(), "The storage controller has no object context.");

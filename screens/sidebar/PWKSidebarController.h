@@ -14,6 +14,9 @@
 // nothing here links, so the list reaches it through this interface.
 class PWKAccountSettingsViewController;
 class VL2Notification;
+namespace ImportSupport {
+class ImportSession;
+}
 
 class PWKWindowControllerInterface {
 public:
@@ -49,16 +52,21 @@ public:
 // holds an account, else the selected one (none: a beep), asks "Delete Account", and on "Delete" deletes and saves
 // under the wait card "Deleting (this may take a while)...", then rebuilds the list.
 //
-// Import and remote entry: the assistant and the remote-entry sheets are not built yet, so PWKActionNames::ImportFile,
-// PWKActionNames::SyncEntrySetup, PWKActionNames::DownloadFromSyncEntry and PWKActionNames::LoginToSyncEntryWebsite
-// beep and their menu items are disabled. The ends those screens report are answered already: an import that finished
-// closes the assistant, rebuilds the list and refreshes a register on screen (rows and balances); a cancelled one only
-// closes it. The remote-entry sheets' ends save (finish) or roll back (set-up cancelled) the context when it has
-// changes, then close the sheet; a finished download also rebuilds the list.
+// Import: PWKActionNames::ImportFile presents the import assistant (ImportSupport::ImportViewController) as a sheet
+// of 600 x 400 on a navigation controller, on a new session over the store's object context whose finished and
+// cancelled events are bound to importSessionFinished and importSessionCancelled. An import that finished closes the
+// assistant, rebuilds the list and refreshes a register on screen (rows and balances); a cancelled one only closes
+// it. stopImport, when the main window closes, stops a running import's worker and waits for it: nothing of the run
+// is written.
 //
-// Menu validation: "Account Information" and "Delete Account..." need a selected entry; the import and remote-entry
-// items are disabled; every other item the list answers is enabled. Its next responder is the main window (set by
-// the window controller).
+// Remote entry: the remote-entry sheets are not built yet, so PWKActionNames::SyncEntrySetup,
+// PWKActionNames::DownloadFromSyncEntry and PWKActionNames::LoginToSyncEntryWebsite beep and their menu items are
+// disabled. The ends those sheets report are answered already: they save (finish) or roll back (set-up cancelled)
+// the context when it has changes, then close the sheet; a finished download also rebuilds the list.
+//
+// Menu validation: "Account Information" and "Delete Account..." need a selected entry; the remote-entry items are
+// disabled; every other item the list answers ("Import..." among them) is enabled. Its next responder is the main
+// window (set by the window controller).
 //
 // Failures: a list without a window controller, or one without a storage controller, raises NilObjectException when
 // it loads; a sheet end without its sheet raises TypeMismatchException; failures of the store reach the caller.
@@ -111,6 +119,8 @@ public:
     // The import assistant ended.
     virtual void importSessionFinished();
     virtual void importSessionCancelled();
+    // Stops the import under way, if any, and waits for its worker (the program is quitting).
+    virtual void stopImport();
     // The remote-entry sheets ended; each is the sheet that reports.
     virtual void setupModalControllerDidFinish(const std::shared_ptr<VL2ViewController>& sheet);
     virtual void setupModalControllerDidCancel(const std::shared_ptr<VL2ViewController>& sheet);
@@ -147,8 +157,9 @@ protected:
     virtual void newAccount();
     virtual void showAccountInformation();
     virtual void deleteAccount(const platform::Variant& sender);
-    // Not built yet: each beeps.
+    // Presents the import assistant.
     virtual void importFile();
+    // Not built yet: each beeps.
     virtual void syncEntrySetup();
     virtual void downloadFromSyncEntry();
     virtual void loginToSyncEntryWebsite();
@@ -165,4 +176,7 @@ private:
     std::shared_ptr<Storage::Account> accountAt(const std::shared_ptr<VL2IndexPath>& path) const;
     // Saves (or rolls back) the store's context when it has changes, then closes the newest sheet.
     void endSheet(const std::shared_ptr<VL2ViewController>& sheet, bool save);
+
+    // The session of the assistant on screen; its steps hold it.
+    std::weak_ptr<ImportSupport::ImportSession> importSession_;
 };

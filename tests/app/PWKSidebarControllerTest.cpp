@@ -366,14 +366,15 @@ TEST_F(Sidebar, TheTitleRowsMenuDeletesItsAccount) {
     EXPECT_EQ(selected(), std::make_pair(int64_t{0}, int64_t{2}));
 }
 
-// Menu items whose action reaches the list: the account items need a selected entry; import and remote entry are
-// disabled and beep when sent anyway.
+// Menu items whose action reaches the list: the account items need a selected entry; "Import..." is enabled; remote
+// entry is disabled and beeps when sent anyway.
 TEST_F(Sidebar, MenuValidationAndTheActionsNotBuiltYet) {
     const std::vector<std::string> accountItems = {"Account Information", "Delete Account..."};
-    const std::vector<std::string> laterItems = {"Import...", "Remote Setup...", "Download Transactions",
+    const std::vector<std::string> laterItems = {"Remote Setup...", "Download Transactions",
                                                  "Visit Remote Website..."};
     auto check = [&](bool accountSelected) {
         EXPECT_TRUE(isEnabled("New Account..."));
+        EXPECT_TRUE(isEnabled("Import..."));
         for (const auto& text : accountItems) EXPECT_EQ(isEnabled(text), accountSelected) << text;
         for (const auto& text : laterItems) EXPECT_FALSE(isEnabled(text)) << text;
     };
@@ -382,14 +383,14 @@ TEST_F(Sidebar, MenuValidationAndTheActionsNotBuiltYet) {
     check(true);
 
     int beeps = services().beepCount();
-    for (const char* action : {"importFile", "syncEntrySetup", "downloadFromSyncEntry", "loginToSyncEntryWebsite"}) {
+    for (const char* action : {"syncEntrySetup", "downloadFromSyncEntry", "loginToSyncEntryWebsite"}) {
         SCOPED_TRACE(action);
         EXPECT_TRUE(sidebar->respondsToMethod(action));
         sidebar->performMethod(action, {Variant(int64_t{7})});
         EXPECT_EQ(services().beepCount(), ++beeps);
     }
     for (const char* action :
-         {"didFinishUpdateTransaction", "showAccountInformation", "accountSettingsViewDidFinish",
+         {"importFile", "didFinishUpdateTransaction", "showAccountInformation", "accountSettingsViewDidFinish",
           "accountSettingsViewDidCancel", "newAccount", "validateMenuItem", "deleteAccount",
           "setupModalControllerDidCancel", "setupModalControllerDidFinish", "syncEntrySettingsDidFinish",
           "syncEntryDownloadDidFinish", "syncEntryDownloadDidUpdateAccount"}) {

@@ -165,7 +165,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
                                              "Verify Accounts...",
                                              "Check for Update..."};
     const std::vector<Case> cases = {
-        {{}, {"New Account..."}},
+        {{}, {"New Account...", "Import..."}},
         {{"cut", "copy", "paste", "selectAll"}, {"Cut", "Copy", "Paste", "Select All"}},
         {{"newDeposit", "print", "exportTabSeparated"}, {"New Deposit", "Print...", "Export Tab-Separated..."}},
     };

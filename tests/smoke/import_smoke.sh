@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# GUI smoke test of the import assistant of the real penwick program, on a store seeded with the test-only store tool
+# (one account "Checking", last selected), driven with xdotool and read back from the store and the screen.
+#
+#   import_smoke.sh unsupported PENWICK TOOL SQL_QUERY
+#       File > Import... by keyboard (F10, then four Ups from Quit past Print... and Export), the assistant's sheet
+#       shows; Return presses "Choose File...", and the path of a file named notes.txt, typed into the location of
+#       GTK's open dialog (Ctrl+L), and Return choose it. Half a second after the check the result step shows its
+#       heading and exactly one listed text ("Unsupported file type."), above "Finished"; the store holds the seeded
+#       rows and is byte-identical. A click on "Finished" closes the sheet; Ctrl+Q quits with status 0, and the store
+#       dumps as seeded.
+#
+# TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
+# goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
+# xdotool, or no ImageMagick import).
+set -u
+
+mode="$1"
+penwick="$2"
+store_tool="$3"
+sql_query="$4"
+
+source "$(dirname "${BASH_SOURCE[0]}")/smoke_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
+need_screen
+
+# The assistant's sheet, centred over the window's canvas, and the places of its result step inside it: the heading
+# at the top, the list from 170 to 340, and "Finished" at the bottom right, 20 from the sheet's right and bottom edges.
+sheet_width=600
+sheet_height=400
+list_top=170
+list_bottom=340
+finished_from_right=52
+finished_from_bottom=30
+
+seed_store() {
+    seed <<'EOF'
+account|Checking|100|scope=all
+transaction|Checking|2024-03-01|ATM|Cash|50
+EOF
+}
+
+# Sets $sheet_x and $sheet_y, the screen point of the sheet's top-left corner.
+place_sheet() {
+    local window_height
+    read -r _ window_height <<<"$(size_of "$window")"
+    sheet_x=$((window_x + (window_width - sheet_width) / 2))
+    sheet_y=$((canvas_y + (window_height - (canvas_y - window_y) - sheet_height) / 2))
+}
+
+# Waits up to 10 seconds for the result step: exactly three runs of text rows in the sheet, the heading above the
+# list, one listed text inside the list, and the button's caption below it.
+wait_for_result() {
+    local runs
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before the result step showed"
+        screenshot
+        runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + 5)) $((sheet_x + sheet_width - 10)) \
+            $((sheet_y + sheet_height - 5)))"
+        if [ "$(grep -c . <<<"$runs")" -eq 3 ]; then
+            read -r heading_top _ <<<"$(sed -n 1p <<<"$runs")"
+            read -r row_top _ <<<"$(sed -n 2p <<<"$runs")"
+            read -r caption_top _ <<<"$(sed -n 3p <<<"$runs")"
+            [ "$heading_top" -lt $((sheet_y + list_top)) ] &&
+                [ "$row_top" -ge $((sheet_y + list_top)) ] && [ "$row_top" -lt $((sheet_y + list_bottom)) ] &&
+                [ "$caption_top" -ge $((sheet_y + list_bottom)) ] && return 0
+        fi
+        sleep 0.2
+    done
+    fail "the result step with one listed text did not show; the text rows of the sheet: $(tr '\n' ';' <<<"$runs")"
+}
+
+# On the assistant's first step: Return presses "Choose File...", the sheet's default button, and the file's path is
+# chosen in GTK's open dialog: Ctrl+L opens the dialog's location entry, the path is typed, Return opens it. Ctrl+L is
+# let go only once the entry is ready, or the release reaches an entry not realized yet (a GTK critical); the entry's
+# completion likewise gets a moment after the typing.
+choose_file() {
+    local main_window="$window"
+    keys Return
+    find_window '^Open$'
+    xdotool windowfocus "$window" 2>/dev/null || true
+    sleep 0.3
+    xdotool keydown ctrl keydown l
+    sleep 1
+    xdotool keyup l keyup ctrl
+    type_text "$1"
+    sleep 1
+    xdotool key --clearmodifiers Return
+    window="$main_window"
+}
+
+# Clicks "Finished" on the result step and waits for the sheet to go.
+click_finished() {
+    xdotool mousemove $((sheet_x + sheet_width - finished_from_right)) \
+        $((sheet_y + sheet_height - finished_from_bottom)) click 1
+    wait_for_no_sheet
+}
+
+case "$mode" in
+unsupported)
+    seed_store
+    "$store_tool" dump --balances "$store" >"$work/seeded" || fail "dump ended with status $?"
+    cp "$store" "$work/before.sqlite"
+    printf 'not an import\n' >"$work/notes.txt"
+    start_penwick
+    place_sheet
+
+    open_menu_bar
+    xdotool key --clearmodifiers Up Up Up Up Return
+    wait_for_sheet
+    choose_file "$work/notes.txt"
+    wait_for_result
+    # The store tool cannot open a store the program holds; the SQLite reader can.
+    [ "$(query "$store" "SELECT count(*) FROM z_account") $(query "$store" "SELECT count(*) FROM z_transaction")" = \
+        "1 1" ] || fail "the store holds other rows"
+    cmp -s "$store" "$work/before.sqlite" || fail "the store file is not byte-identical"
+
+    click_finished
+    quit_penwick
+    expect_dump --balances <"$work/seeded"
+    ;;
+*)
+    unknown_mode "$mode"
+    ;;
+esac
