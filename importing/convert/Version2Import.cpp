@@ -21,11 +21,16 @@ int64_t modeOf(const platform::Currency& amount) {
 // A unit that is none of the four repeats monthly.
 int64_t repeatTypeOf(int64_t unit) {
     switch (unit) {
-        case ScheduledTransaction::Days: return Storage::ScheduledTransaction::Days;
-        case ScheduledTransaction::Weeks: return Storage::ScheduledTransaction::Weeks;
-        case ScheduledTransaction::Months: return Storage::ScheduledTransaction::Months;
-        case ScheduledTransaction::Years: return Storage::ScheduledTransaction::Years;
-        default: return Storage::ScheduledTransaction::Months;
+        case ScheduledTransaction::Days:
+            return Storage::ScheduledTransaction::Days;
+        case ScheduledTransaction::Weeks:
+            return Storage::ScheduledTransaction::Weeks;
+        case ScheduledTransaction::Months:
+            return Storage::ScheduledTransaction::Months;
+        case ScheduledTransaction::Years:
+            return Storage::ScheduledTransaction::Years;
+        default:
+            return Storage::ScheduledTransaction::Months;
     }
 }
 
@@ -82,9 +87,10 @@ void Version2Import::check(ImportSession& session) {
 
 void Version2Import::convert(ImportSession& session, FileFormatV2::Account& reader) {
     std::vector<ImportedAccount> records{recordsOf(reader, platform::Date::now(), session.progressHook())};
-    session.setPendingWrite([records = std::move(records)](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        BulkWriter::write(context, records);
-    });
+    session.setPendingWrite(
+        [records = std::move(records)](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+            BulkWriter::write(context, records);
+        });
 }
 
 ImportedAccount Version2Import::recordsOf(const FileFormatV2::Account& reader, const platform::Date& now,

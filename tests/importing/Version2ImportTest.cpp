@@ -10,6 +10,7 @@
 #include "importing/assistant/FileCheckThread.h"
 #include "importing/assistant/ProcessThread.h"
 #include "importing/convert/Version2Import.h"
+#include "platform/Files.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
 
@@ -77,7 +78,11 @@ protected:
 // The sample document: one account of its rows (split parts left out), its schedules posted up to today, the
 // register built over both.
 TEST_F(Version2Import, TheSampleDocumentBecomesOneAccountWithItsDueSchedulesPosted) {
-    auto session = import(importtest::copyFixture(store.folder, "Budget.pwk"));
+    const auto file = importtest::copyFixture(store.folder, "Budget.pwk");
+    const std::string document = platform::files::readBytes(file);
+    auto session = import(file);
+    // Reading leaves the document as it was.
+    EXPECT_EQ(platform::files::readBytes(file), document);
     EXPECT_FALSE(session->failed());
     EXPECT_EQ(session->errors, Texts{});
     EXPECT_EQ(store.rows("SELECT z_title, z_viewscope, z_viewfilter, z_datecreated, z_datemodified, "
@@ -123,24 +128,30 @@ struct ScheduleCase {
 // Each schedule record as the store keeps it after the import, with what it posted up to today (2024-03-20).
 const ScheduleCase kScheduleCases[] = {
     {R"(desc="Rent" amt="-850" next="2024-01-15" unit="2" schint="1" runsleft="-1")",
-     "Rent|2024-04-15 12:00:00|-1|1|2|0|1|2", {"2024-01-15", "2024-02-15", "2024-03-15"}},
+     "Rent|2024-04-15 12:00:00|-1|1|2|0|1|2",
+     {"2024-01-15", "2024-02-15", "2024-03-15"}},
     // A step that does not move the date posts once and ends, rather than posting the same day for ever.
     {R"(desc="Rent" amt="-850" next="2024-01-15" unit="2" runsleft="-1")", "Rent|ended|-1|0|2|0|1|2", {"2024-01-15"}},
-    {R"(desc="Rent" amt="-850" next="2024-01-15" unit="1" schint="-2" runsleft="-1")", "Rent|ended|-1|-2|1|0|1|2",
+    {R"(desc="Rent" amt="-850" next="2024-01-15" unit="1" schint="-2" runsleft="-1")",
+     "Rent|ended|-1|-2|1|0|1|2",
      {"2024-01-15"}},
     // A unit that is none of the four repeats monthly; none at all reads as days.
     {R"(desc="Odd" amt="5" next="2024-04-01" unit="5" schint="1")", "Odd|2024-04-01 12:00:00|0|1|2|0|1|1", {}},
-    {R"(desc="Daily" amt="5" next="2024-03-19" schint="1" runsleft="-1")", "Daily|2024-03-21 12:00:00|-1|1|0|0|1|1",
+    {R"(desc="Daily" amt="5" next="2024-03-19" schint="1" runsleft="-1")",
+     "Daily|2024-03-21 12:00:00|-1|1|0|0|1|1",
      {"2024-03-19", "2024-03-20"}},
     // The advance days bring the next run forward for posting; the stored date is the run date itself.
     {R"(desc="Soon" amt="-1" next="2024-03-22" unit="3" schint="1" runsleft="2" advnc="2")",
-     "Soon|2025-03-22 12:00:00|1|1|3|0|1|2", {"2024-03-22"}},
+     "Soon|2025-03-22 12:00:00|1|1|3|0|1|2",
+     {"2024-03-22"}},
     // Without a next run date a schedule is never posted; "post" is never carried over; "nick" names it.
     {R"(desc="Loan" amt="-100" next="" unit="2" schint="1" post="1")", "Loan|ended|0|1|2|0|1|2", {}},
     {R"(nick="Power bill" desc="Electric" amt="-40" next="2024-04-02" unit="2" schint="1" runsleft="-1")",
-     "Power bill|2024-04-02 12:00:00|-1|1|2|0|1|2", {}},
+     "Power bill|2024-04-02 12:00:00|-1|1|2|0|1|2",
+     {}},
     // A disabled schedule is kept and never posted.
-    {R"(desc="Off" amt="-9" next="2024-01-01" unit="2" schint="1" enabled="0")", "Off|2024-01-01 12:00:00|0|1|2|0|0|2",
+    {R"(desc="Off" amt="-9" next="2024-01-01" unit="2" schint="1" enabled="0")",
+     "Off|2024-01-01 12:00:00|0|1|2|0|0|2",
      {}},
 };
 
@@ -151,14 +162,17 @@ TEST_F(Version2Import, EachScheduleRecordIsStoredAndItsDueOccurrencesPosted) {
         const std::string title = "Case " + std::to_string(++n);
         auto session = importBytes(document({schedule(c.attributes)}, title), title + ".pwk");
         EXPECT_FALSE(session->failed());
-        const std::string accountIs = " FROM z_scheduledtransaction s JOIN z_account a ON "
-                                      "a.z_account_id = s.z_account_id WHERE a.z_title = '" + title + "'";
+        const std::string accountIs =
+            " FROM z_scheduledtransaction s JOIN z_account a ON "
+            "a.z_account_id = s.z_account_id WHERE a.z_title = '" +
+            title + "'";
         EXPECT_EQ(store.rows("SELECT s.z_title, ifnull(s.z_eventdate, 'ended'), s.z_repeatcount, s.z_repeatinterval, "
-                             "s.z_repeattype, s.z_posted, s.z_enabled, s.z_mode" + accountIs),
+                             "s.z_repeattype, s.z_posted, s.z_enabled, s.z_mode" +
+                             accountIs),
                   Texts{c.stored});
         EXPECT_EQ(store.rows("SELECT date(t.z_eventdate) FROM z_transaction t JOIN z_account a ON "
-                             "a.z_account_id = t.z_account_id WHERE a.z_title = '" + title +
-                             "' ORDER BY t.z_sortorder"),
+                             "a.z_account_id = t.z_account_id WHERE a.z_title = '" +
+                             title + "' ORDER BY t.z_sortorder"),
                   c.posted);
     }
 }
@@ -172,9 +186,13 @@ TEST_F(Version2Import, ADocumentThatCannotBeReadImportsNothing) {
     };
     const Refused cases[] = {
         {"empty.pwk", "", {"Unexpected file format.", "No data rows"}},
-        {"unsigned.pwk", "versiononepasswordblocker\r\x01KEYVnickname=A\r", {"Unexpected file format.", "Missing signature"}},
+        {"unsigned.pwk",
+         "versiononepasswordblocker\r\x01KEYVnickname=A\r",
+         {"Unexpected file format.", "Missing signature"}},
         {"other.pwk", "Bank statement\r", {"Unexpected file format.", "Unsupported version"}},
-        {"binary.pwk", std::string("versiononepasswordblocker\r\0\0\xff", 29), {"Unexpected file format.", "The file is not text."}},
+        {"binary.pwk",
+         std::string("versiononepasswordblocker\r\0\0\xff", 29),
+         {"Unexpected file format.", "The file is not text."}},
     };
     const std::string before = store.bytes();
     for (const Refused& c : cases) {
@@ -187,7 +205,8 @@ TEST_F(Version2Import, ADocumentThatCannotBeReadImportsNothing) {
     std::filesystem::create_directory(store.folder / "Folder.pwk");
     for (const char* name : {"missing.pwk", "Folder.pwk"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(import(store.folder / name)->errors, (Texts{"Unexpected file format.", "The file could not be read."}));
+        EXPECT_EQ(import(store.folder / name)->errors,
+                  (Texts{"Unexpected file format.", "The file could not be read."}));
     }
     EXPECT_EQ(store.bytes(), before);
     EXPECT_FALSE(store.context->hasChanges());
@@ -195,11 +214,13 @@ TEST_F(Version2Import, ADocumentThatCannotBeReadImportsNothing) {
 
 // What the reader left out is listed once, by line, never with the document's password; the rest is imported.
 TEST_F(Version2Import, LeftOutRowsAreListedOnceAndThePasswordNever) {
-    auto session = importBytes(document({"\x01PASSs3cret", "A\t2024-01-02\tKept\t10.00", "B\t2024-01-03\tBad\ts3cret",
-                                         schedule(R"(desc="Weekly" amt="1,2,3" next="2024-01-01")"),
-                                         "C\t2024-02-30\tNo such day\t1"}));
-    EXPECT_EQ(session->errors, (Texts{"Line 6: Amount in unexpected format", "Line 7: Schedule amount in unexpected "
-                                      "format: 1,2,3", "Line 8: Date in unexpected format: 2024-02-30"}));
+    auto session = importBytes(
+        document({"\x01PASSs3cret", "A\t2024-01-02\tKept\t10.00", "B\t2024-01-03\tBad\ts3cret",
+                  schedule(R"(desc="Weekly" amt="1,2,3" next="2024-01-01")"), "C\t2024-02-30\tNo such day\t1"}));
+    EXPECT_EQ(session->errors, (Texts{"Line 6: Amount in unexpected format",
+                                      "Line 7: Schedule amount in unexpected "
+                                      "format: 1,2,3",
+                                      "Line 8: Date in unexpected format: 2024-02-30"}));
     for (const std::string& text : session->errors) EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
     EXPECT_EQ(transactions(), Texts{"2024-01-02|10.0|10.0|12:00:00|-|1|A|Kept|"});
     EXPECT_EQ(store.rows("SELECT count(*) FROM z_scheduledtransaction"), Texts{"0"});
@@ -234,6 +255,42 @@ TEST_F(Version2Import, ANamelessDocumentIsReadBelowTheSizeLimitOnly) {
     EXPECT_EQ(refused->errors, Texts{"Unsupported file type."});
     EXPECT_FALSE(refused->provider.has_value());
     EXPECT_EQ(store.bytes(), before);
+}
+
+// The program quits while the check or the conversion runs through the rows: each ends at its next row, lists
+// nothing, and nothing reaches the store.
+TEST_F(Version2Import, AStopDuringTheCheckOrTheConversionWritesNothing) {
+    Texts rows;
+    for (int i = 0; i < 50; ++i) rows.push_back("A\t2024-01-02\tRow\t1.00");
+    const auto file = importtest::writeFile(store.folder, "Long.pwk", document(rows));
+    const std::string before = store.bytes();
+    for (bool duringCheck : {true, false}) {
+        SCOPED_TRACE(duringCheck ? "check" : "conversion");
+        auto session = platform::make<ImportSession>();
+        session->objectContext = store.context;
+        session->file = file;
+        std::shared_ptr<platform::CooperativeThread> worker;
+        if (duringCheck) {
+            worker = platform::make<FileCheckThread>(session);
+        } else {
+            auto check = platform::make<FileCheckThread>(session);
+            check->start();
+            check->join();
+            ASSERT_TRUE(session->provider.has_value());
+            worker = platform::make<ProcessThread>(session);
+        }
+        worker->start();
+        platform::yieldToOthers();
+        ASSERT_TRUE(worker->isRunning());
+        session->stop();
+        EXPECT_EQ(worker->state(), platform::CooperativeThread::State::Finished);
+        EXPECT_TRUE(session->failed());
+        EXPECT_EQ(session->errors, Texts{});
+        EXPECT_FALSE(session->hasPendingWrite());
+        session->commit();
+        EXPECT_FALSE(store.context->hasChanges());
+        EXPECT_EQ(store.bytes(), before);
+    }
 }
 
 // The first-start migration's way: the conversion called on a thread never started writes into the context, unsaved;
