@@ -2,6 +2,7 @@
 // A kind whose reader is not part of the program yet has a check that says so and opens nothing.
 
 #include "importing/assistant/ImportFormats.h"
+#include "importing/convert/Version2Import.h"
 
 namespace ImportSupport {
 
@@ -21,7 +22,8 @@ constexpr const char* kNotReadableYet = "Files of this kind cannot be imported y
 
 std::vector<std::pair<FileKind, ImportFormat>> standardImportFormats() {
     return {
-        {FileKind::Version2, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
+        {FileKind::Version2,
+         ImportFormats::forReader<FileFormatV2::Account>(Version2Import::check, Version2Import::convert)},
         {FileKind::Version3, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::Version33, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::QIF, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},

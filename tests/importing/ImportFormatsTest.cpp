@@ -87,15 +87,17 @@ TEST(ImportFormats, TheReaderClassSelectsTheConversion) {
         << "readers are kept as shared pointers";
 }
 
-// The program's entries until the readers come: every kind's check refuses, leaving one text and no reader, and the
-// registry gives back what a replacement replaced.
+// The program's entries on a session without a file: every kind's check refuses, leaving its texts and no reader, and
+// the registry gives back what a replacement replaced.
 TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
     struct Case {
         FileKind kind;
         const char* text;
+        // The reason that follows the text, for a kind whose reader refuses a session without a file.
+        const char* reason = nullptr;
     };
     const Case cases[] = {
-        {FileKind::Version2, "Files of this kind cannot be imported yet."},
+        {FileKind::Version2, "Unexpected file format.", "File reference nil"},
         {FileKind::Version3, "Cannot verify version: error 3"},
         {FileKind::Version33, "Cannot verify version: error 3"},
         {FileKind::QIF, "Files of this kind cannot be imported yet."},
@@ -105,7 +107,9 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
         SCOPED_TRACE(c.text);
         auto session = platform::make<ImportSession>();
         ImportFormats::format(c.kind).check(*session);
-        EXPECT_EQ(session->errors, std::vector<std::string>{c.text});
+        std::vector<std::string> expected{c.text};
+        if (c.reason) expected.emplace_back(c.reason);
+        EXPECT_EQ(session->errors, expected);
         EXPECT_FALSE(session->provider.has_value());
         EXPECT_TRUE(session->failed());
     }

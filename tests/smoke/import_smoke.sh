@@ -10,6 +10,12 @@
 #       rows and is byte-identical. A click on "Finished" closes the sheet; Ctrl+Q quits with status 0, and the store
 #       dumps as seeded.
 #
+#   import_smoke.sh version2 PENWICK TOOL SQL_QUERY
+#       File > Import... and Budget.pwk, a version-2 document of two rows, one row whose amount reads in no form and
+#       two schedules, chosen as above. The result step lists exactly one text (the row left out); the store holds
+#       the new account "Budget" with its two rows and the one occurrence of its due schedule, which has ended, and
+#       the schedule due in 2099 untouched. A click on "Finished" closes the sheet; Ctrl+Q quits with status 0.
+#
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
 # goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
 # xdotool, or no ImageMagick import).
@@ -118,6 +124,40 @@ unsupported)
     click_finished
     quit_penwick
     expect_dump --balances <"$work/seeded"
+    ;;
+version2)
+    seed_store
+    # Lines end with CR, as the documents were written; \001 starts a tagged line. The schedule that runs once is due
+    # long before any day the test runs on, the other long after.
+    printf '%s\r' 'versiononepasswordblocker' $'\001KEYVnickname=Budget' $'\001SIGNpenwickData' \
+        $'\001SCHD<SHLD desc="Loan" amt="-100" next="2024-01-15" unit="2" schint="1" runsleft="1" conf="1">' \
+        $'\001SCHD<SHLD nick="Rent" desc="Rent for the flat" amt="-850" next="2099-01-15" unit="2" schint="1" runsleft="-1" type="EFT">' \
+        $'DEP\t2024-01-02\tPaycheck\t1500.00\t0\t\t1\t0\t0\t0' \
+        $'101\t2024-01-05\tGrocery Store\t-45.20\t1\tweekly\t1\t0\t0\t0' \
+        $'ATM\t2024-01-06\tCash\t1,5' >"$work/Budget.pwk"
+    start_penwick
+    place_sheet
+
+    open_menu_bar
+    xdotool key --clearmodifiers Up Up Up Up Return
+    wait_for_sheet
+    choose_file "$work/Budget.pwk"
+    wait_for_result
+    wait_for_store "SELECT count(*) FROM z_account WHERE z_title = 'Budget'" 1
+    wait_for_store "SELECT count(*) FROM z_transaction" 4
+
+    click_finished
+    quit_penwick
+    expect_dump --balances <<'EOF'
+account|Budget|1354.80|2
+transaction|Budget|2024-01-02|DEP|Paycheck|1500.00|-|2024-01-02||-|-|balance=1500.00|order=0
+transaction|Budget|2024-01-05|101|Grocery Store|-45.20|2024-01-05|2024-01-05|weekly|-|-|balance=1454.80|order=1
+transaction|Budget|2024-01-15||Loan|-100.00|-|2024-01-15||-|-|balance=1354.80|order=2
+schedule|Budget|-||Loan|-100.00|title=Loan|mode=withdrawal|transfer=-|every=1:months|count=0|kind=dated|advance=0|autoconfirm=yes|posted=no|enabled=yes|memo=
+schedule|Budget|2099-01-15|EFT|Rent for the flat|-850.00|title=Rent|mode=withdrawal|transfer=-|every=1:months|count=-1|kind=dated|advance=0|autoconfirm=no|posted=no|enabled=yes|memo=
+account|Checking|150.00|1
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
+EOF
     ;;
 *)
     unknown_mode "$mode"
