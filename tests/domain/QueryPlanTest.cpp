@@ -126,8 +126,8 @@ TEST_F(QueryPlans, SuggestionsUseTheDateOrDescriptionIndex) {
         const char* index;  // every statement's index; "" when the statements use different ones
     };
     for (const auto& [what, prefix, withdrawal, typeCodes, checks, index] : std::vector<Case>{
-             {"no prefix", "", false, {}, false, "z_transaction_account_date"},
-             {"no prefix, a type code", "", true, {"ATM"}, false, "z_transaction_account_mode_date"},
+             {"no prefix", "", false, {}, false, "z_transaction_account_date_description"},
+             {"no prefix, a type code", "", true, {"ATM"}, false, "z_transaction_account_mode_date_description"},
              {"a common prefix", "pay", true, {}, false, ""},
              {"a rare prefix", "RARE", true, {}, false, "z_transaction_account_description"},
              {"a rare prefix of checks", "rare 1", false, {}, true, "z_transaction_account_description"},
@@ -146,6 +146,30 @@ TEST_F(QueryPlans, SuggestionsUseTheDateOrDescriptionIndex) {
             }
             expectSearchedThrough(std::string(what) + ", limit " + std::to_string(limit), index);
         }
+    }
+}
+
+// A common prefix is looked for newest first, and each row is tested on the lower-cased description that the date
+// orders carry, so the walk reads no row of the table but the one it stops at.
+TEST_F(QueryPlans, APrefixWalkTestsTheDateOrdersDescription) {
+    for (bool withdrawal : {true, false}) {
+        auto request = platform::make<PWKDescriptionRequest>();
+        request->prefix = "pAY";
+        request->withdrawalFlag = withdrawal;
+        request->limit = 1;
+        Storage::descriptionsWithRequest(account, request);
+        const std::string index =
+            withdrawal ? "z_transaction_account_mode_date_description" : "z_transaction_account_date_description";
+        int walks = 0;
+        for (const auto& [sql, plan] : recorder->plans) {
+            if (sql.find("ORDER BY") == std::string::npos) continue;
+            ++walks;
+            SCOPED_TRACE(sql + "\n" + plan);
+            EXPECT_NE(plan.find(index), std::string::npos);
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos);
+        }
+        EXPECT_GT(walks, 0);
+        recorder->plans.clear();
     }
 }
 
