@@ -90,10 +90,16 @@ std::shared_ptr<OskeraStorage::StorageModel> model() {
     // the entry sheets ask, or of any) and by the start of their description (ASCII letter case ignored, as the
     // suggestion query spells it); the balances and the search narrow to the account with the first. The type
     // field's list steps through the distinct types the account offers.
+    // The newest-first orders end in the lower-cased description: a suggestion that walks an account's rows newest
+    // first to the first one its prefix matches tests each row on the index (SQLite reads an indexed expression from
+    // the index) and reads the table for the match alone. The description itself stays out of them: with it they
+    // would hold all a prefix range needs, and SQLite, which knows no row counts here, would walk a whole account
+    // through them rather than take the few rows of a rare prefix from the description index. (They replace the
+    // orders of the same columns without the description, which a store made before keeps as well.)
     transaction->indexes = {
         {"account_chain", {kAccount, kSortOrder}},
-        {"account_date", {kAccount, kEventDate, kSortOrder}},
-        {"account_mode_date", {kAccount, kMode, kEventDate, kSortOrder}},
+        {"account_date_description", {kAccount, kEventDate, kSortOrder, "lower(" + kDescription + ")"}},
+        {"account_mode_date_description", {kAccount, kMode, kEventDate, kSortOrder, "lower(" + kDescription + ")"}},
         {"account_description", {kAccount, "lower(" + kDescription + ")"}},
         {"account_type", {kAccount, kType}, kOfferedTypeCondition},
     };

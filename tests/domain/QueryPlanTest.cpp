@@ -76,6 +76,31 @@ protected:
         recorder->plans.clear();
     }
 
+    // The newest-first walks for a common prefix, of withdrawals and of any mode, each through its date order
+    // ending in the description, without sorting.
+    void expectPrefixWalksThroughTheDateOrders() {
+        for (bool withdrawal : {true, false}) {
+            auto request = platform::make<PWKDescriptionRequest>();
+            request->prefix = "pAY";
+            request->withdrawalFlag = withdrawal;
+            request->limit = 1;
+            recorder->plans.clear();
+            EXPECT_EQ(Storage::descriptionsWithRequest(account, request), Strings{"Payee 0"});
+            const std::string index =
+                withdrawal ? "z_transaction_account_mode_date_description" : "z_transaction_account_date_description";
+            int walks = 0;
+            for (const auto& [sql, plan] : recorder->plans) {
+                if (sql.find("ORDER BY") == std::string::npos) continue;
+                ++walks;
+                SCOPED_TRACE(sql + "\n" + plan);
+                EXPECT_NE(plan.find(index), std::string::npos);
+                EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos);
+            }
+            EXPECT_GT(walks, 0) << (withdrawal ? "withdrawals" : "any mode");
+        }
+        recorder->plans.clear();
+    }
+
     std::shared_ptr<PlanRecordingCoordinator> recorder;
     AccountPtr account;
 };
@@ -126,8 +151,8 @@ TEST_F(QueryPlans, SuggestionsUseTheDateOrDescriptionIndex) {
         const char* index;  // every statement's index; "" when the statements use different ones
     };
     for (const auto& [what, prefix, withdrawal, typeCodes, checks, index] : std::vector<Case>{
-             {"no prefix", "", false, {}, false, "z_transaction_account_date"},
-             {"no prefix, a type code", "", true, {"ATM"}, false, "z_transaction_account_mode_date"},
+             {"no prefix", "", false, {}, false, "z_transaction_account_date_description"},
+             {"no prefix, a type code", "", true, {"ATM"}, false, "z_transaction_account_mode_date_description"},
              {"a common prefix", "pay", true, {}, false, ""},
              {"a rare prefix", "RARE", true, {}, false, "z_transaction_account_description"},
              {"a rare prefix of checks", "rare 1", false, {}, true, "z_transaction_account_description"},
@@ -147,6 +172,30 @@ TEST_F(QueryPlans, SuggestionsUseTheDateOrDescriptionIndex) {
             expectSearchedThrough(std::string(what) + ", limit " + std::to_string(limit), index);
         }
     }
+}
+
+// A common prefix is looked for newest first, and each row is tested on the lower-cased description that the date
+// orders carry, so the walk reads no row of the table but the one it stops at.
+TEST_F(QueryPlans, APrefixWalkTestsTheDateOrdersDescription) { expectPrefixWalksThroughTheDateOrders(); }
+
+// A store made before keeps the date orders without the description, and the attach adds the new ones after them;
+// of two indexes alike for a query SQLite takes the one made last, so the walk takes the new ones there too.
+TEST_F(QueryPlans, APrefixWalkInAStoreMadeBeforeTakesTheNewDateOrders) {
+    recorder->removeDatabase();
+    {
+        platform::Database before(storePath());
+        ASSERT_TRUE(before.connect());
+        for (const char* sql : {"DROP INDEX z_transaction_account_date_description",
+                                "DROP INDEX z_transaction_account_mode_date_description",
+                                "CREATE INDEX z_transaction_account_date ON z_transaction "
+                                "( z_account_id, z_eventdate, z_sortorder )",
+                                "CREATE INDEX z_transaction_account_mode_date ON z_transaction "
+                                "( z_account_id, z_mode, z_eventdate, z_sortorder )"}) {
+            ASSERT_TRUE(before.executeSQL(sql)) << sql << ": " << before.errorMessage();
+        }
+    }
+    ASSERT_TRUE(recorder->addDatabase(platform::make<platform::Database>(storePath())));
+    expectPrefixWalksThroughTheDateOrders();
 }
 
 // The type field's list steps through the distinct offered types in their own index, and the last amount of a
