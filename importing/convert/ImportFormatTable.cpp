@@ -2,6 +2,7 @@
 // A kind whose reader is not part of the program yet has a check that says so and opens nothing.
 
 #include "importing/assistant/ImportFormats.h"
+#include "importing/convert/CSVConversion.h"
 
 namespace ImportSupport {
 
@@ -25,7 +26,7 @@ std::vector<std::pair<FileKind, ImportFormat>> standardImportFormats() {
         {FileKind::Version3, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::Version33, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::QIF, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
-        {FileKind::CSV, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
+        {FileKind::CSV, CSVConversion::format()},
     };
 }
 
