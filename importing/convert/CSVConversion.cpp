@@ -1,8 +1,8 @@
 #include "importing/convert/CSVConversion.h"
 
+#include "domain/StorageEntities.h"
 #include "importing/ImportText.h"
 #include "importing/convert/BulkWriter.h"
-#include "domain/StorageEntities.h"
 #include "platform/Exceptions.h"
 
 namespace ImportSupport {
@@ -40,13 +40,13 @@ void CSVConversion::convert(ImportSession& session, FileFormatCSV::Account& docu
         failUnreadable(session, document.failure());
         return;
     }
-    std::vector<ImportedAccount> accounts{
-        accountFor(document.file.filename().string(), document.transactions, platform::Date::now(),
-                   session.progressHook())};
+    std::vector<ImportedAccount> accounts{accountFor(document.file.filename().string(), document.transactions,
+                                                     platform::Date::now(), session.progressHook())};
     session.appendErrors(&document.errors);
-    session.setPendingWrite([accounts = std::move(accounts)](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        BulkWriter::write(context, accounts);
-    });
+    session.setPendingWrite(
+        [accounts = std::move(accounts)](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+            BulkWriter::write(context, accounts);
+        });
 }
 
 ImportedAccount CSVConversion::accountFor(const std::string& title,

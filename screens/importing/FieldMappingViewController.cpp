@@ -64,9 +64,7 @@ FieldMappingSetup& FieldMappingViewController::mapping() const {
     return *platform::require(session->fieldMapping, "The column mapping step has no column mapping.");
 }
 
-int64_t FieldMappingViewController::rowHeightFor(VL2Theme& theme) {
-    return theme.StandardTableRowHeight() * 5 / 4;
-}
+int64_t FieldMappingViewController::rowHeightFor(VL2Theme& theme) { return theme.StandardTableRowHeight() * 5 / 4; }
 
 void FieldMappingViewController::loadView() {
     mapping();

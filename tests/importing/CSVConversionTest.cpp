@@ -59,8 +59,9 @@ TEST_F(CSVImport, TheCheckingExampleIsStoredInDateOrder) {
     mapping.skipFirstLine = true;
 
     convertAndCommit(*session);
-    EXPECT_EQ(session->errors, (Texts{"Some dates were missing, used current date",
-                                      "Some entries did not have amount entered", "Found non-numeric check number entries"}));
+    EXPECT_EQ(session->errors,
+              (Texts{"Some dates were missing, used current date", "Some entries did not have amount entered",
+                     "Found non-numeric check number entries"}));
     EXPECT_FALSE(store.context->hasChanges());
     EXPECT_EQ(store.rows("SELECT z_title, z_viewscope, z_viewfilter, z_initialbalance FROM z_account"),
               Texts{"checking.csv|4|0|0.0"});
@@ -88,13 +89,21 @@ TEST_F(CSVImport, AnUnreadableFileImportsNothingAndSaysWhy) {
         Texts listed;
     };
     const Case cases[] = {
-        {"quote.csv", "a,\"b\r\nc,d\r\n", std::nullopt,
+        {"quote.csv",
+         "a,\"b\r\nc,d\r\n",
+         std::nullopt,
          {"Nothing was imported.", "Unexpected file format.", "A quoted field is not closed."}},
-        {"binary.csv", std::string("a,b\0c\r\n", 7), std::nullopt,
+        {"binary.csv",
+         std::string("a,b\0c\r\n", 7),
+         std::nullopt,
          {"Nothing was imported.", "Unexpected file format.", "The file is not text."}},
-        {"changed.csv", "a,1\r\n", std::string("a,\"1\r\n"),
+        {"changed.csv",
+         "a,1\r\n",
+         std::string("a,\"1\r\n"),
          {"Nothing was imported.", "Unexpected file format.", "A quoted field is not closed."}},
-        {"gone.csv", "a,1\r\n", std::string(),
+        {"gone.csv",
+         "a,1\r\n",
+         std::string(),
          {"Nothing was imported.", "Unexpected file format.", "The file could not be read."}},
     };
     for (const Case& c : cases) {
@@ -104,8 +113,10 @@ TEST_F(CSVImport, AnUnreadableFileImportsNothingAndSaysWhy) {
         if (c.atConversion) {
             ASSERT_TRUE(session->fieldMapping) << "the check read the file";
             session->fieldMapping->setSelectedFieldName(2, Kind::Amount);
-            if (c.atConversion->empty()) std::filesystem::remove(file);
-            else write(c.name, *c.atConversion);
+            if (c.atConversion->empty())
+                std::filesystem::remove(file);
+            else
+                write(c.name, *c.atConversion);
         }
         convertAndCommit(*session);
         EXPECT_EQ(session->errors, c.listed);
@@ -149,8 +160,8 @@ TEST_F(CSVImport, RecordsBecomeTransactionsFieldByField) {
     for (const ImportedTransaction& t : account.transactions)
         shown.push_back(t.amount.toString() + " " + std::to_string(t.mode) + " '" + t.type + "' " +
                         importtest::show(t.confirmDate) + " " + (t.postedDate ? "posted" : "-"));
-    EXPECT_EQ(shown, (Texts{"12.5 1 '105' none -", "-40 2 '' none -", "0 2 '-3' none -",
-                            "0.01 1 '' 2020-01-02 23:30:00 -"}));
+    EXPECT_EQ(shown,
+              (Texts{"12.5 1 '105' none -", "-40 2 '' none -", "0 2 '-3' none -", "0.01 1 '' 2020-01-02 23:30:00 -"}));
     EXPECT_FALSE(account.stampDates);
     EXPECT_FALSE(account.postDueSchedules);
 

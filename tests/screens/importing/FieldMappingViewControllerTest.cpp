@@ -75,8 +75,8 @@ TEST_F(FieldMappingStep, EveryColumnHasARowWithItsMenuAndSamples) {
     EXPECT_EQ(list.rowHeight, Vorlen2Theme::CurrentTheme()->StandardTableRowHeight() * 5 / 4);
     EXPECT_EQ(list.selectionStyle, VL2ListView::NoSelection);
 
-    const Texts menuOrder{"", "Event Date", "Description", "Amount", "Check Number", "Deposit Amount",
-                          "Withdrawal Amount"};
+    const Texts menuOrder{
+        "", "Event Date", "Description", "Amount", "Check Number", "Deposit Amount", "Withdrawal Amount"};
     const Texts samples{"Date, 2014-03-02, 2014-03-01", "Desc, Coffee", "", "Check, 0012"};
     const Texts kinds{"", "", "", "Check Number"};
     for (int64_t index = 0; index < 4; ++index) {
