@@ -3,6 +3,7 @@
 
 #include "importing/assistant/ImportFormats.h"
 #include "importing/convert/Version2Import.h"
+#include "importing/convert/CSVConversion.h"
 
 namespace ImportSupport {
 
@@ -27,7 +28,7 @@ std::vector<std::pair<FileKind, ImportFormat>> standardImportFormats() {
         {FileKind::Version3, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::Version33, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::QIF, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
-        {FileKind::CSV, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
+        {FileKind::CSV, CSVConversion::format()},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MainLoop.h"
 #include "screens/PWKPopoverContainerView.h"
+#include "screens/importing/FieldMappingViewController.h"
 #include "screens/importing/ImportViewController.h"
 #include "screens/importing/ProcessViewController.h"
 #include "screens/importing/ResultViewController.h"
@@ -58,6 +59,8 @@ void FileCheckViewController::processingFinished() {
             next = platform::make<ResultViewController>(session);
         } else if (!session->destinations.empty()) {
             next = platform::make<ChooseDestinationViewController>(session);
+        } else if (session->fieldMapping) {
+            next = platform::make<FieldMappingViewController>(session);
         } else {
             next = platform::make<ProcessViewController>(session);
         }

@@ -14,8 +14,8 @@ class VL2StaticTextView;
 // kContinuationDelayMs later on the main thread, after the thread has been waited for; the first rule that holds:
 //   1. the check left texts and no reader: the result step;
 //   2. destination choices: the destination step;
-//   3. otherwise the processing step. A column mapping left by the CSV check goes to the processing step as the
-//      check proposed it, until the sheet has a mapping step of its own.
+//   3. a column mapping left by the CSV check: the column mapping step;
+//   4. otherwise the processing step.
 // After a stop (the program quitting) nothing is pushed. The step offers no control.
 // Failures: none leave the continuation; one raised while choosing fails the session's run and shows the result.
 namespace ImportSupport {

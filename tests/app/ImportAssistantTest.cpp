@@ -13,7 +13,9 @@
 #include <iterator>
 
 #include "platform/MainLoop.h"
+#include "platform/Sqlite.h"
 #include "screens/PWKPopoverContainerView.h"
+#include "screens/importing/FieldMappingViewController.h"
 #include "screens/importing/FileCheckViewController.h"
 #include "screens/importing/ImportViewController.h"
 #include "screens/importing/ProcessViewController.h"
@@ -22,6 +24,8 @@
 #include "tests/importing/ImportingTestSupport.h"
 #include "tests/support/WriteFailures.h"
 #include "viewkit/controls/VL2ListViewCell.h"
+#include "viewkit/controls/VL2PopupMenuView.h"
+#include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/views/VL2NavigationViewController.h"
 #include "viewkit/views/VL2PushButtonView.h"
@@ -235,6 +239,51 @@ TEST_F(ImportAssistant, DestinationChoicesLeadToTheDestinationStep) {
     importFile(userData.path() / "Bank.qif");
     finishCheck();
     EXPECT_TRUE(step<ChooseDestinationViewController>());
+}
+
+// checking.csv end to end: the check's mapping leads to the column mapping step; kinds chosen through the menus,
+// "Skip first row", Return for "Next"; the rows stored in date order with their balances and the three warnings.
+TEST_F(ImportAssistant, ACSVFileGoesThroughTheColumnMappingStep) {
+    const std::filesystem::path file = userData.path() / "checking.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Date,Desc,Amount,Check\r\n2014-03-02,Coffee,-3.50,\r\n2014-03-01,Salary,1000.00,\r\n"
+               ",Mystery,5,12A\r\n2014-03-03,Fee,,0012\r\n";
+    }
+    const platform::Date today = platform::Date::now();
+    importFile(file);
+    finishCheck();
+    auto mapping = step<FieldMappingViewController>();
+    ASSERT_TRUE(mapping) << "the CSV check's mapping leads to the column mapping step";
+    EXPECT_EQ(mapping->session->errors, Texts{});
+    auto& popups = desktop.headlessPopupMenus();
+    const Texts kinds{"Event Date", "Description", "Amount", "Check Number"};
+    for (size_t row = 0; row < kinds.size(); ++row) {
+        auto cell = std::dynamic_pointer_cast<FieldMappingRow>(mapping->FieldMappingTable->cellForRowAtIndexPath(
+            VL2IndexPath::indexPathWithValues({0, int64_t(row)})));
+        ASSERT_TRUE(cell);
+        popups.chooseNext(kinds[row]);
+        auto box = cell->fieldButton->bounds(VL2Surface::WindowSpace);
+        headlessWindow()->click(int(box->Left + 5), int(box->Top + box->Height / 2));
+    }
+    auto box = mapping->skipFirstRowCheckbox->bounds(VL2Surface::WindowSpace);
+    headlessWindow()->click(int(box->Left + 5), int(box->Top + box->Height / 2));
+    EXPECT_TRUE(VL2PushButtonView::performDefaultButtonNearView(mapping->FieldMappingTable)) << "Return: Next";
+    finishProcessing();
+    EXPECT_EQ(result(), (Texts{"File import completed.", "Some dates were missing, used current date",
+                               "Some entries did not have amount entered", "Found non-numeric check number entries"}));
+    EXPECT_EQ(listedAccounts(), Texts{"checking.csv"});
+
+    auto database = platform::make<platform::Database>(storeFile());
+    ASSERT_TRUE(database->connectReadOnly());
+    auto records = database->selectSQL(
+        "SELECT date(z_eventdate) || ' ' || z_amount || ' ' || z_balance || ' ' || z_mode || ' ' || z_type "
+        "FROM z_transaction ORDER BY z_sortorder");
+    ASSERT_TRUE(records);
+    Texts stored;
+    for (; !records->eof(); records->moveNext()) stored.push_back(records->valueAt(1).toText());
+    EXPECT_EQ(stored, (Texts{"2014-03-01 1000.0 1000.0 1 ", "2014-03-02 -3.5 996.5 2 ", "2014-03-03 0.0 996.5 2 12",
+                             today.sqlDate() + " 5.0 1001.5 1 "}));
 }
 
 // Without any text the result step shows the heading and "Finished" alone.

@@ -16,6 +16,13 @@
 #       the new account "Budget" with its two rows and the one occurrence of its due schedule, which has ended, and
 #       the schedule due in 2099 untouched. A click on "Finished" closes the sheet; Ctrl+Q quits with status 0.
 #
+#   import_smoke.sh csv PENWICK TOOL SQL_QUERY
+#       checking.csv (CR LF; a header row, a row without a date, one without an amount, a check number 12A) chosen as
+#       above leads to the column mapping step; each column's kind is chosen in its menu with the mouse (Event Date,
+#       Description, Amount, Check Number), "Skip first row" is clicked, and Return presses "Next". The store gets the
+#       account checking.csv with its rows in date order and their balances (the undated row on the day of the import),
+#       and the result step lists the three warnings; "Finished" closes the sheet and Ctrl+Q quits with status 0.
+#
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
 # goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
 # xdotool, or no ImageMagick import).
@@ -102,7 +109,95 @@ click_finished() {
     wait_for_no_sheet
 }
 
+# ---- checking.csv through the column mapping step ----
+# The mapping step's text rows in the sheet: the heading, one a column (its kind menu and grey samples), the two
+# checkboxes and the buttons. Waits up to 10 seconds for them and sets $mapping_runs ("TOP BOTTOM LEFT" a line).
+wait_for_mapping_step() {
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before the column mapping step showed"
+        screenshot
+        mapping_runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + 5)) $((sheet_x + sheet_width - 10)) \
+            $((sheet_y + sheet_height - 5)))"
+        [ "$(grep -c . <<<"$mapping_runs")" -eq "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the column mapping step with $1 text rows did not show; its rows: $(tr '\n' ';' <<<"$mapping_runs")"
+}
+
+# Clicks the kind menu of the column mapping step's row at the text run $1 and, in the menu that opens, the item at the
+# menu's text run $2 (the empty first item has none, so "Event Date" is run 1). Waits for the menu to go.
+choose_kind() {
+    local top bottom x y width height items item_top item_bottom
+    read -r top bottom _ <<<"$(sed -n "$1p" <<<"$mapping_runs")"
+    xdotool mousemove $((sheet_x + 30)) $(((top + bottom) / 2)) click 1
+    wait_for_menus 1
+    read -r x y <<<"$(position_of "$menu")"
+    read -r width height <<<"$(size_of "$menu")"
+    for _ in $(seq 1 25); do
+        screenshot
+        items="$(dark_runs $((x + 1)) $((y + 1)) $((x + width - 2)) $((y + height - 2)))"
+        [ "$(grep -c . <<<"$items")" -ge 6 ] && break
+        sleep 0.2
+    done
+    read -r item_top item_bottom _ <<<"$(sed -n "$2p" <<<"$items")"
+    [ -n "$item_bottom" ] || fail "the kind menu shows no item $2: $(tr '\n' ';' <<<"$items")"
+    xdotool mousemove $((x + width / 2)) $(((item_top + item_bottom) / 2)) click 1
+    for _ in $(seq 1 25); do
+        [ -z "$(other_windows)" ] && return 0
+        sleep 0.2
+    done
+    fail "the kind menu did not close"
+}
+
+# Waits up to 10 seconds for the result step to list $1 texts between its heading and "Finished".
+wait_for_listed() {
+    local runs
+    for _ in $(seq 1 50); do
+        screenshot
+        runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + list_top)) $((sheet_x + sheet_width - 10)) \
+            $((sheet_y + list_bottom)))"
+        [ "$(grep -c . <<<"$runs")" -eq "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "the result step does not list $1 texts; its rows: $(tr '\n' ';' <<<"$runs")"
+}
+
 case "$mode" in
+csv)
+    seed_store
+    printf 'Date,Desc,Amount,Check\r\n2014-03-02,Coffee,-3.50,\r\n2014-03-01,Salary,1000.00,\r\n,Mystery,5,12A\r\n%s\r\n' \
+        '2014-03-03,Fee,,0012' >"$work/checking.csv"
+    start_penwick
+    place_sheet
+
+    open_menu_bar
+    xdotool key --clearmodifiers Up Up Up Up Return
+    wait_for_sheet
+    choose_file "$work/checking.csv"
+    # The heading, four columns, two checkboxes, the buttons.
+    wait_for_mapping_step 8
+    choose_kind 2 1 # Date: "Event Date"
+    choose_kind 3 2 # Desc: "Description"
+    choose_kind 4 3 # Amount: "Amount"
+    choose_kind 5 4 # Check: "Check Number"
+    read -r top bottom left <<<"$(sed -n 6p <<<"$mapping_runs")"
+    xdotool mousemove $((left + 5)) $(((top + bottom) / 2)) click 1 # "Skip first row"
+    sleep 0.3
+    keys Return
+    wait_for_store "SELECT count(*) FROM z_transaction" 5
+    wait_for_store "SELECT group_concat(r, ';') FROM (SELECT date(t.z_eventdate) || ' ' || t.z_amount || ' ' || \
+t.z_balance || ' ' || t.z_mode || ' ' || t.z_type || ' ' || t.z_description AS r FROM z_transaction t JOIN z_account a \
+ON a.z_account_id = t.z_account_id WHERE a.z_title = 'checking.csv' ORDER BY t.z_sortorder)" \
+        "2014-03-01 1000.0 1000.0 1  Salary;2014-03-02 -3.5 996.5 2  Coffee;2014-03-03 0.0 996.5 2 12 Fee;\
+$(date -u +%F) 5.0 1001.5 1  Mystery"
+    # "Some dates were missing, used current date", "Some entries did not have amount entered", "Found non-numeric
+    # check number entries".
+    wait_for_listed 3
+    click_finished
+    quit_penwick
+    "$store_tool" dump --balances "$store" >"$work/dump" || fail "dump ended with status $?"
+    grep -q 'checking.csv' "$work/dump" || fail "the dump has no account checking.csv: $(cat "$work/dump")"
+    ;;
 unsupported)
     seed_store
     "$store_tool" dump --balances "$store" >"$work/seeded" || fail "dump ended with status $?"
