@@ -2,6 +2,7 @@
 // A kind whose reader is not part of the program yet has a check that says so and opens nothing.
 
 #include "importing/assistant/ImportFormats.h"
+#include "importing/convert/QIFImport.h"
 
 namespace ImportSupport {
 
@@ -24,7 +25,7 @@ std::vector<std::pair<FileKind, ImportFormat>> standardImportFormats() {
         {FileKind::Version2, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
         {FileKind::Version3, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::Version33, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
-        {FileKind::QIF, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
+        {FileKind::QIF, QIFImport::format()},
         {FileKind::CSV, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
     };
 }

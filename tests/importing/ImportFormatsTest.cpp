@@ -87,8 +87,8 @@ TEST(ImportFormats, TheReaderClassSelectsTheConversion) {
         << "readers are kept as shared pointers";
 }
 
-// The program's entries until the readers come: every kind's check refuses, leaving one text and no reader, and the
-// registry gives back what a replacement replaced.
+// The program's entries until the readers come: the check of each kind without its reader yet refuses, leaving one
+// text and no reader (QIF's reads: QIFImportTest.cpp), and the registry gives back what a replacement replaced.
 TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
     struct Case {
         FileKind kind;
@@ -98,7 +98,6 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
         {FileKind::Version2, "Files of this kind cannot be imported yet."},
         {FileKind::Version3, "Cannot verify version: error 3"},
         {FileKind::Version33, "Cannot verify version: error 3"},
-        {FileKind::QIF, "Files of this kind cannot be imported yet."},
         {FileKind::CSV, "Files of this kind cannot be imported yet."},
     };
     for (const Case& c : cases) {
