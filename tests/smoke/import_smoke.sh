@@ -48,26 +48,32 @@ place_sheet() {
     sheet_y=$((canvas_y + (window_height - (canvas_y - window_y) - sheet_height) / 2))
 }
 
-# Waits up to 10 seconds for the result step: exactly three runs of text rows in the sheet, the heading above the
-# list, one listed text inside the list, and the button's caption below it.
+# Waits up to 10 seconds for the result step: the heading above the list, ROWS (1 unless given) listed texts inside the
+# list, and the button's caption below it, each a run of text rows in the sheet.
 wait_for_result() {
-    local runs
+    local rows="${1:-1}" runs tops top i
     for _ in $(seq 1 50); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended before the result step showed"
         screenshot
         runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + 5)) $((sheet_x + sheet_width - 10)) \
             $((sheet_y + sheet_height - 5)))"
-        if [ "$(grep -c . <<<"$runs")" -eq 3 ]; then
-            read -r heading_top _ <<<"$(sed -n 1p <<<"$runs")"
-            read -r row_top _ <<<"$(sed -n 2p <<<"$runs")"
-            read -r caption_top _ <<<"$(sed -n 3p <<<"$runs")"
-            [ "$heading_top" -lt $((sheet_y + list_top)) ] &&
-                [ "$row_top" -ge $((sheet_y + list_top)) ] && [ "$row_top" -lt $((sheet_y + list_bottom)) ] &&
-                [ "$caption_top" -ge $((sheet_y + list_bottom)) ] && return 0
+        if [ "$(grep -c . <<<"$runs")" -eq $((rows + 2)) ]; then
+            mapfile -t tops < <(cut -d' ' -f1 <<<"$runs")
+            i=0
+            for top in "${tops[@]}"; do
+                if [ "$i" -eq 0 ]; then
+                    [ "$top" -lt $((sheet_y + list_top)) ] || break
+                elif [ "$i" -le "$rows" ]; then
+                    [ "$top" -ge $((sheet_y + list_top)) ] && [ "$top" -lt $((sheet_y + list_bottom)) ] || break
+                else
+                    [ "$top" -ge $((sheet_y + list_bottom)) ] && return 0
+                fi
+                i=$((i + 1))
+            done
         fi
         sleep 0.2
     done
-    fail "the result step with one listed text did not show; the text rows of the sheet: $(tr '\n' ';' <<<"$runs")"
+    fail "the result step with $rows listed text(s) did not show; the text rows of the sheet: $(tr '\n' ';' <<<"$runs")"
 }
 
 # On the assistant's first step: Return presses "Choose File...", the sheet's default button, and the file's path is
