@@ -10,6 +10,17 @@
 #       rows and is byte-identical. A click on "Finished" closes the sheet; Ctrl+Q quits with status 0, and the store
 #       dumps as seeded.
 #
+#   import_smoke.sh qif PENWICK TOOL SQL_QUERY
+#       The same road with the sample Bank.qif (tests/importing/fixtures): the result step lists two texts (an unknown
+#       line type, the addresses not imported), the store holds the new account "Bank.qif" beside "Checking", and after
+#       "Finished" and Ctrl+Q it dumps with the two imported transactions in day order and their running balances.
+#
+#   import_smoke.sh qif-bad PENWICK TOOL SQL_QUERY
+#       Two imports in one run. A picture named x.qif: the result step lists three texts (the file's format, nothing
+#       imported, not text) and the store is byte-identical. Then Bank.qif with an unreadable date ("Dxx/yy", "T10",
+#       "^" as lines 16 to 18): three texts (that line, the unknown line type, the addresses) and the other two records
+#       in the store.
+#
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
 # goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
 # xdotool, or no ImageMagick import).
@@ -102,6 +113,16 @@ click_finished() {
     wait_for_no_sheet
 }
 
+# File > Import... by keyboard (F10, then four Ups from Quit past Print... and Export), and the file chosen.
+import_file() {
+    open_menu_bar
+    xdotool key --clearmodifiers Up Up Up Up Return
+    wait_for_sheet
+    choose_file "$1"
+}
+
+fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../importing/fixtures" && pwd)"
+
 case "$mode" in
 unsupported)
     seed_store
@@ -124,6 +145,47 @@ unsupported)
     click_finished
     quit_penwick
     expect_dump --balances <"$work/seeded"
+    ;;
+qif)
+    seed_store
+    cp "$fixtures/Bank.qif" "$work/Bank.qif"
+    start_penwick
+    place_sheet
+    import_file "$work/Bank.qif"
+    wait_for_result 2
+    wait_for_store "SELECT z_title FROM z_account ORDER BY z_account_id" "$(printf 'Checking\nBank.qif')"
+    click_finished
+    quit_penwick
+    expect_dump --balances <<'EOF'
+account|Bank.qif|1454.80|2
+transaction|Bank.qif|1999-12-31||Paycheck|1500.00|-|1999-12-31||-|-|balance=1500.00|order=0
+transaction|Bank.qif|2005-01-05|101|Grocery Store|-45.20|2005-01-05|2005-01-05||-|-|balance=1454.80|order=1
+account|Checking|150.00|1
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
+EOF
+    ;;
+qif-bad)
+    seed_store
+    printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01' >"$work/x.qif"
+    awk 'NR == 16 { print "Dxx/yy"; print "T10"; print "^" } { print }' "$fixtures/Bank.qif" >"$work/Bank.qif"
+    [ "$(sed -n 16p "$work/Bank.qif")" = "Dxx/yy" ] || fail "the unreadable date is not line 16"
+    cp "$work/x.qif" "$work/x-before.qif"
+    cp "$store" "$work/before.sqlite"
+    start_penwick
+    place_sheet
+    import_file "$work/x.qif"
+    wait_for_result 3
+    cmp -s "$store" "$work/before.sqlite" || fail "the store file is not byte-identical after the picture"
+    cmp -s "$work/x.qif" "$work/x-before.qif" || fail "reading changed the picture"
+    click_finished
+
+    import_file "$work/Bank.qif"
+    wait_for_result 3
+    wait_for_store "SELECT group_concat(z_description, ',') FROM (SELECT t.z_description FROM z_transaction t JOIN \
+z_account a ON a.z_account_id = t.z_account_id WHERE a.z_title = 'Bank.qif' ORDER BY t.z_sortorder)" \
+        "Paycheck,Grocery Store"
+    click_finished
+    quit_penwick
     ;;
 *)
     unknown_mode "$mode"
