@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +47,6 @@ constexpr int kRecords = 100000;
 constexpr int kDays = 3653;
 constexpr int kImports = 3;
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Fixture {
     std::filesystem::path folder;
@@ -202,10 +200,13 @@ void ImportQIF(benchmark::State& state) {
         state.ResumeTiming();
         auto session = importThroughTheWorkers(context, fixture().qif);
         state.PauseTiming();
-        if (session->failed()) state.SkipWithError("The import failed.");
         context.reset();
         importDigest = digest(store);
         state.ResumeTiming();
+        if (session->failed()) {
+            state.SkipWithError("The import failed.");
+            break;
+        }
     }
 }
 BENCHMARK(ImportQIF)->Iterations(kImports)->Unit(benchmark::kMillisecond);
@@ -335,11 +336,13 @@ void ImportCSV(benchmark::State& state) {
         });
         state.PauseTiming();
         context.reset();
-        if (session->failed() || count(store, "SELECT COUNT(*) FROM z_transaction") != kRecords) {
+        const bool imported = !session->failed() && count(store, "SELECT COUNT(*) FROM z_transaction") == kRecords;
+        state.ResumeTiming();
+        if (!imported) {
             csvImportAvailable = false;
             state.SkipWithError("The CSV file was not imported.");
+            break;
         }
-        state.ResumeTiming();
     }
 }
 BENCHMARK(ImportCSV)->Iterations(kImports)->Unit(benchmark::kMillisecond);
