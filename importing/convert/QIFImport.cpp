@@ -42,8 +42,8 @@ ImportedAccount recordsOf(const FileFormatQIF::Document& document, const std::st
 void check(ImportSession& session) {
     auto document = std::make_shared<FileFormatQIF::Document>(session.file);
     if (!document->parse(session.progressHook())) {
-        session.errors.emplace_back(kUnexpectedFileFormat);
-        session.fail(document->failure());
+        session.fail(std::string(kUnexpectedFileFormat));
+        if (!document->failure().empty()) session.errors.push_back(document->failure());
         return;
     }
     session.appendErrors(&document->errors);

@@ -23,12 +23,10 @@
 //   register order, positions and running balances come from the bulk writer, so the file's order of days does not
 //   matter; an account whose records were all dropped is still made, empty;
 // - the conversion never touches the context: it leaves the account as the session's pending write.
-// Failures: a file the reader cannot read fails the run: "Unexpected file format.", then "Nothing was imported." and
-// the reader's reason ("The file could not be read.", "The file is not text.", "The file ends inside a record.",
+// Failures: a file the reader cannot read fails the run: "Nothing was imported.", "Unexpected file format." and the
+// reader's reason ("The file could not be read.", "The file is not text.", "The file ends inside a record.",
 // "No data rows"); no reader is kept. Everything else (a stop, an exception) is the session's rule (runWork).
 namespace ImportSupport::QIFImport {
-
-inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
 
 // The one account of the document, titled `title`, its transactions stamped with `now`; betweenRows is called after
 // each transaction (the worker's yield point).

@@ -332,7 +332,7 @@ TEST_F(ImportAssistant, AQIFFileGoesThroughEveryStepAndAPictureImportsNothing) {
     const std::string before = storeBytes();
     importFile(importtest::writeFile(userData, "x.qif", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
     finishCheck();
-    EXPECT_EQ(result(), (Texts{"File import failed.", "Unexpected file format.", "Nothing was imported.",
+    EXPECT_EQ(result(), (Texts{"File import failed.", "Nothing was imported.", "Unexpected file format.",
                                "The file is not text."}));
     EXPECT_EQ(storeBytes(), before);
     EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"});

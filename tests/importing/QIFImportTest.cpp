@@ -107,7 +107,7 @@ TEST_F(QIFImportRun, AFileThatCannotBeReadImportsNothing) {
         auto session = import(file);
         EXPECT_TRUE(session->failed());
         EXPECT_FALSE(session->provider.has_value());
-        EXPECT_EQ(session->errors, (Texts{"Unexpected file format.", "Nothing was imported.", c.reason}));
+        EXPECT_EQ(session->errors, (Texts{"Nothing was imported.", "Unexpected file format.", c.reason}));
         EXPECT_EQ(store.bytes(), before);
         if (c.bytes.empty()) {
             EXPECT_FALSE(std::filesystem::exists(file)) << "reading creates no file";
@@ -118,7 +118,7 @@ TEST_F(QIFImportRun, AFileThatCannotBeReadImportsNothing) {
     // A folder is no file either.
     std::filesystem::create_directory(folder.path() / "Folder.qif");
     auto session = import(folder.path() / "Folder.qif");
-    EXPECT_EQ(session->errors, (Texts{"Unexpected file format.", "Nothing was imported.", "The file could not be read."}));
+    EXPECT_EQ(session->errors, (Texts{"Nothing was imported.", "Unexpected file format.", "The file could not be read."}));
     EXPECT_EQ(store.bytes(), before);
 }
 

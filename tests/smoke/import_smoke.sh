@@ -16,8 +16,8 @@
 #       "Finished" and Ctrl+Q it dumps with the two imported transactions in day order and their running balances.
 #
 #   import_smoke.sh qif-bad PENWICK TOOL SQL_QUERY
-#       Two imports in one run. A picture named x.qif: the result step lists three texts (the file's format, nothing
-#       imported, not text) and the store is byte-identical. Then Bank.qif with an unreadable date ("Dxx/yy", "T10",
+#       Two imports in one run. A picture named x.qif: the result step lists three texts (nothing imported, the file's
+#       format, not text) and the store is byte-identical. Then Bank.qif with an unreadable date ("Dxx/yy", "T10",
 #       "^" as lines 16 to 18): three texts (that line, the unknown line type, the addresses) and the other two records
 #       in the store.
 #
