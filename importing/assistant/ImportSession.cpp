@@ -148,7 +148,9 @@ void ImportSession::runWork(const std::function<void()>& work) {
 
 void ImportSession::progress() {
     if (stopRequested()) throw ImportStopped();
+    if (std::chrono::steady_clock::now() - lastYield_ < kYieldInterval) return;
     platform::yieldToOthers();
+    lastYield_ = std::chrono::steady_clock::now();
     if (stopRequested()) throw ImportStopped();
 }
 

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -106,9 +107,11 @@ public:
     // Runs a check or a conversion on the calling thread: a stop or any exception it raises fails the run instead of
     // leaving the call (a stop lists nothing, the program is quitting).
     void runWork(const std::function<void()>& work);
-    // The yield point between rows: lets the main loop and other threads run; raises ImportStopped when the run is
-    // being stopped.
+    // The yield point between rows: raises ImportStopped when the run is being stopped, and lets the main loop and
+    // other threads run when kYieldInterval has passed since the last turn it gave them (the first call always
+    // gives one). Giving the lock away on every row would cost more than reading the rows.
     void progress();
+    static constexpr std::chrono::microseconds kYieldInterval{1000};
     // progress as the readers' hook; the hook holds the session weakly.
     ProgressHook progressHook();
     // The worker running for the session now, called by its body on its own thread; stop waits for it.
@@ -130,6 +133,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::weak_ptr<platform::CooperativeThread> worker_;
     std::thread::id workerThreadId_;
+    std::chrono::steady_clock::time_point lastYield_{};
 };
 
 }  // namespace ImportSupport

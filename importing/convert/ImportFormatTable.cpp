@@ -1,9 +1,10 @@
 // The program's kinds of import file and, for each, its check and conversion (see importing/assistant/ImportFormats.h).
-// A kind whose reader is not part of the program yet has a check that says so and opens nothing.
+// Version-3 documents are not read yet: their check refuses with the text their version check gives.
 
 #include "importing/assistant/ImportFormats.h"
-#include "importing/convert/Version2Import.h"
 #include "importing/convert/CSVConversion.h"
+#include "importing/convert/QIFImport.h"
+#include "importing/convert/Version2Import.h"
 
 namespace ImportSupport {
 
@@ -17,7 +18,6 @@ ImportFormat::Check refusingCheck(const char* text) {
 // Documents of versions 3 and 3.3 cannot be opened yet; the text is the one their version check gives for a version
 // it cannot verify.
 constexpr const char* kCannotVerifyVersion = "Cannot verify version: error 3";
-constexpr const char* kNotReadableYet = "Files of this kind cannot be imported yet.";
 
 }  // namespace
 
@@ -27,7 +27,7 @@ std::vector<std::pair<FileKind, ImportFormat>> standardImportFormats() {
          ImportFormats::forReader<FileFormatV2::Account>(Version2Import::check, Version2Import::convert)},
         {FileKind::Version3, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
         {FileKind::Version33, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
-        {FileKind::QIF, ImportFormat{refusingCheck(kNotReadableYet), nullptr, nullptr}},
+        {FileKind::QIF, QIFImport::format()},
         {FileKind::CSV, CSVConversion::format()},
     };
 }

@@ -21,6 +21,7 @@
 #include "screens/importing/ProcessViewController.h"
 #include "screens/importing/ResultViewController.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
 #include "tests/support/WriteFailures.h"
 #include "viewkit/controls/VL2ListViewCell.h"
@@ -364,6 +365,26 @@ TEST_F(ImportAssistant, QuittingStopsTheCheckAndNothingGoesOn) {
     EXPECT_FALSE(check->session->provider.has_value());
     desktop.advance(FileCheckViewController::kContinuationDelayMs);
     if (auto steps = check->navigationController()) EXPECT_EQ(steps->topViewController(), check);
+}
+
+// The program's own QIF entry through every step: the sample file saved with the reader's messages, then a picture
+// named .qif refused with the store left as it was.
+TEST_F(ImportAssistant, AQIFFileGoesThroughEveryStepAndAPictureImportsNothing) {
+    importFile(importtest::copyFixture(userData, "Bank.qif"));
+    finishCheck();
+    finishProcessing();
+    EXPECT_EQ(result(), (Texts{"File import completed.", "Unexpected value \"X\" line type found.",
+                               "2 addresse(s) found that were not imported."}));
+    EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"});
+    step<ResultViewController>()->finishedButton->simulatePush();
+
+    const std::string before = storeBytes();
+    importFile(importtest::writeFile(userData, "x.qif", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+    finishCheck();
+    EXPECT_EQ(result(), (Texts{"File import failed.", "Nothing was imported.", "Unexpected file format.",
+                               "The file is not text."}));
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"});
 }
 
 }  // namespace

@@ -100,7 +100,6 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
         {FileKind::Version2, "Unexpected file format.", "File reference nil"},
         {FileKind::Version3, "Cannot verify version: error 3"},
         {FileKind::Version33, "Cannot verify version: error 3"},
-        {FileKind::QIF, "Files of this kind cannot be imported yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

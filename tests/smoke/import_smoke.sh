@@ -23,6 +23,17 @@
 #       account checking.csv with its rows in date order and their balances (the undated row on the day of the import),
 #       and the result step lists the three warnings; "Finished" closes the sheet and Ctrl+Q quits with status 0.
 #
+#   import_smoke.sh qif PENWICK TOOL SQL_QUERY
+#       The same road with the sample Bank.qif (tests/importing/fixtures): the result step lists two texts (an unknown
+#       line type, the addresses not imported), the store holds the new account "Bank.qif" beside "Checking", and after
+#       "Finished" and Ctrl+Q it dumps with the two imported transactions in day order and their running balances.
+#
+#   import_smoke.sh qif-bad PENWICK TOOL SQL_QUERY
+#       Two imports in one run. A picture named x.qif: the result step lists three texts (nothing imported, the file's
+#       format, not text) and the store is byte-identical. Then Bank.qif with an unreadable date ("Dxx/yy", "T10",
+#       "^" as lines 16 to 18): three texts (that line, the unknown line type, the addresses) and the other two records
+#       in the store.
+#
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
 # goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
 # xdotool, or no ImageMagick import).
@@ -61,26 +72,32 @@ place_sheet() {
     sheet_y=$((canvas_y + (window_height - (canvas_y - window_y) - sheet_height) / 2))
 }
 
-# Waits up to 10 seconds for the result step: exactly three runs of text rows in the sheet, the heading above the
-# list, one listed text inside the list, and the button's caption below it.
+# Waits up to 10 seconds for the result step: the heading above the list, ROWS (1 unless given) listed texts inside the
+# list, and the button's caption below it, each a run of text rows in the sheet.
 wait_for_result() {
-    local runs
+    local rows="${1:-1}" runs tops top i
     for _ in $(seq 1 50); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended before the result step showed"
         screenshot
         runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + 5)) $((sheet_x + sheet_width - 10)) \
             $((sheet_y + sheet_height - 5)))"
-        if [ "$(grep -c . <<<"$runs")" -eq 3 ]; then
-            read -r heading_top _ <<<"$(sed -n 1p <<<"$runs")"
-            read -r row_top _ <<<"$(sed -n 2p <<<"$runs")"
-            read -r caption_top _ <<<"$(sed -n 3p <<<"$runs")"
-            [ "$heading_top" -lt $((sheet_y + list_top)) ] &&
-                [ "$row_top" -ge $((sheet_y + list_top)) ] && [ "$row_top" -lt $((sheet_y + list_bottom)) ] &&
-                [ "$caption_top" -ge $((sheet_y + list_bottom)) ] && return 0
+        if [ "$(grep -c . <<<"$runs")" -eq $((rows + 2)) ]; then
+            mapfile -t tops < <(cut -d' ' -f1 <<<"$runs")
+            i=0
+            for top in "${tops[@]}"; do
+                if [ "$i" -eq 0 ]; then
+                    [ "$top" -lt $((sheet_y + list_top)) ] || break
+                elif [ "$i" -le "$rows" ]; then
+                    [ "$top" -ge $((sheet_y + list_top)) ] && [ "$top" -lt $((sheet_y + list_bottom)) ] || break
+                else
+                    [ "$top" -ge $((sheet_y + list_bottom)) ] && return 0
+                fi
+                i=$((i + 1))
+            done
         fi
         sleep 0.2
     done
-    fail "the result step with one listed text did not show; the text rows of the sheet: $(tr '\n' ';' <<<"$runs")"
+    fail "the result step with $rows listed text(s) did not show; the text rows of the sheet: $(tr '\n' ';' <<<"$runs")"
 }
 
 # On the assistant's first step: Return presses "Choose File...", the sheet's default button, and the file's path is
@@ -161,6 +178,16 @@ wait_for_listed() {
     done
     fail "the result step does not list $1 texts; its rows: $(tr '\n' ';' <<<"$runs")"
 }
+
+# File > Import... by keyboard (F10, then four Ups from Quit past Print... and Export), and the file chosen.
+import_file() {
+    open_menu_bar
+    xdotool key --clearmodifiers Up Up Up Up Return
+    wait_for_sheet
+    choose_file "$1"
+}
+
+fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../importing/fixtures" && pwd)"
 
 case "$mode" in
 csv)
@@ -250,9 +277,48 @@ transaction|Budget|2024-01-05|101|Grocery Store|-45.20|2024-01-05|2024-01-05|wee
 transaction|Budget|2024-01-15||Loan|-100.00|-|2024-01-15||-|-|balance=1354.80|order=2
 schedule|Budget|-||Loan|-100.00|title=Loan|mode=withdrawal|transfer=-|every=1:months|count=0|kind=dated|advance=0|autoconfirm=yes|posted=no|enabled=yes|memo=
 schedule|Budget|2099-01-15|EFT|Rent for the flat|-850.00|title=Rent|mode=withdrawal|transfer=-|every=1:months|count=-1|kind=dated|advance=0|autoconfirm=no|posted=no|enabled=yes|memo=
+EOF
+    ;;
+qif)
+    seed_store
+    cp "$fixtures/Bank.qif" "$work/Bank.qif"
+    start_penwick
+    place_sheet
+    import_file "$work/Bank.qif"
+    wait_for_result 2
+    wait_for_store "SELECT z_title FROM z_account ORDER BY z_account_id" "$(printf 'Checking\nBank.qif')"
+    click_finished
+    quit_penwick
+    expect_dump --balances <<'EOF'
+account|Bank.qif|1454.80|2
+transaction|Bank.qif|1999-12-31||Paycheck|1500.00|-|1999-12-31||-|-|balance=1500.00|order=0
+transaction|Bank.qif|2005-01-05|101|Grocery Store|-45.20|2005-01-05|2005-01-05||-|-|balance=1454.80|order=1
 account|Checking|150.00|1
 transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
 EOF
+    ;;
+qif-bad)
+    seed_store
+    printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01' >"$work/x.qif"
+    awk 'NR == 16 { print "Dxx/yy"; print "T10"; print "^" } { print }' "$fixtures/Bank.qif" >"$work/Bank.qif"
+    [ "$(sed -n 16p "$work/Bank.qif")" = "Dxx/yy" ] || fail "the unreadable date is not line 16"
+    cp "$work/x.qif" "$work/x-before.qif"
+    cp "$store" "$work/before.sqlite"
+    start_penwick
+    place_sheet
+    import_file "$work/x.qif"
+    wait_for_result 3
+    cmp -s "$store" "$work/before.sqlite" || fail "the store file is not byte-identical after the picture"
+    cmp -s "$work/x.qif" "$work/x-before.qif" || fail "reading changed the picture"
+    click_finished
+
+    import_file "$work/Bank.qif"
+    wait_for_result 3
+    wait_for_store "SELECT group_concat(z_description, ',') FROM (SELECT t.z_description FROM z_transaction t JOIN \
+z_account a ON a.z_account_id = t.z_account_id WHERE a.z_title = 'Bank.qif' ORDER BY t.z_sortorder)" \
+        "Paycheck,Grocery Store"
+    click_finished
+    quit_penwick
     ;;
 *)
     unknown_mode "$mode"

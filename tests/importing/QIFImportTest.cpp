@@ -1,0 +1,192 @@
+// Covers: importing/convert/QIFImport.cpp (the QIF check and conversion as the registry holds them, on the two
+// workers, committed on the main thread into a real store).
+
+#include <gtest/gtest.h>
+
+#include "importing/assistant/FileCheckThread.h"
+#include "importing/assistant/ProcessThread.h"
+#include "importing/convert/QIFImport.h"
+#include "platform/Files.h"
+#include "tests/importing/ImportFixtures.h"
+#include "tests/importing/ImportingTestSupport.h"
+
+using namespace ImportSupport;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kAddresses = "2 addresse(s) found that were not imported.";
+constexpr const char* kUnexpectedX = "Unexpected value \"X\" line type found.";
+
+// A whole import of one file on the headless pump: the check's worker, the conversion's worker, then the commit on
+// this thread, as the assistant's steps run them.
+class QIFImportRun : public ::testing::Test {
+protected:
+    // Workers take turns with this thread only while it holds the application lock, as the real main loop does.
+    QIFImportRun() { platform::MainLoop::install(); }
+
+    std::shared_ptr<ImportSession> import(const std::filesystem::path& file, bool stopBeforeConversion = false) {
+        auto session = platform::make<ImportSession>();
+        session->objectContext = store.context;
+        session->file = file;
+        auto checker = platform::make<FileCheckThread>(session);
+        checker->start();
+        checker->join();
+        if (session->provider.has_value()) {
+            if (stopBeforeConversion) session->stop();
+            auto processor = platform::make<ProcessThread>(session);
+            processor->start();
+            processor->join();
+        }
+        session->commit();
+        return session;
+    }
+
+    // Every stored transaction in register order: account, day, amount, description, memo, type, mode, confirmed
+    // and posted days, running balance.
+    Texts stored() const {
+        return store.rows(
+            "SELECT a.z_title, date(t.z_eventdate), t.z_amount, t.z_description, t.z_memo, t.z_type, t.z_mode, "
+            "date(t.z_confirmdate), ifnull(date(t.z_posteddate), '-'), t.z_balance FROM z_account a JOIN z_transaction "
+            "t ON t.z_account_id = a.z_account_id ORDER BY a.z_account_id, t.z_sortorder");
+    }
+    Texts accounts() const { return store.rows("SELECT z_title, z_viewscope, z_viewfilter FROM z_account"); }
+
+    std::filesystem::path bankWithUnreadableDate() {
+        std::string text = platform::files::readText(importtest::copyFixture(folder, "Bank.qif"));
+        text.insert(text.find("A1 Main St"), "Dxx/yy\nT10\n^\n");
+        return importtest::writeFile(folder, "Bank.qif", text);
+    }
+
+    testsupport::TempDir folder;
+    importingtest::ImportStore store;
+};
+
+TEST_F(QIFImportRun, BankFileIsStoredInDayOrderWithTheReadersMessagesOnce) {
+    auto session = import(importtest::copyFixture(folder, "Bank.qif"));
+    EXPECT_FALSE(session->failed());
+    EXPECT_EQ(session->errors, (Texts{kUnexpectedX, kAddresses}));
+    EXPECT_EQ(accounts(), Texts{"Bank.qif|4|0"});
+    EXPECT_EQ(stored(), (Texts{
+                            "Bank.qif|1999-12-31|1500.0|Paycheck|||1|1999-12-31|-|1500.0",
+                            "Bank.qif|2005-01-05|-45.2|Grocery Store||101|2|2005-01-05|2005-01-05|1454.8",
+                        }));
+    // Dates at noon; both rows stamped with the one moment the conversion started.
+    EXPECT_EQ(store.rows("SELECT DISTINCT time(z_eventdate), time(z_confirmdate) FROM z_transaction"),
+              Texts{"12:00:00|12:00:00"});
+    EXPECT_EQ(store.rows("SELECT COUNT(DISTINCT z_datecreated), COUNT(DISTINCT z_datemodified), "
+                         "SUM(z_datecreated = z_datemodified) FROM z_transaction"),
+              Texts{"1|1|2"});
+}
+
+TEST_F(QIFImportRun, AnUnreadableDateDropsThatRecordAloneAndListsItsLine) {
+    auto session = import(bankWithUnreadableDate());
+    EXPECT_FALSE(session->failed());
+    EXPECT_EQ(session->errors, (Texts{"Line 16: Date in unexpected format: xx/yy", kUnexpectedX, kAddresses}));
+    EXPECT_EQ(store.rows("SELECT z_description, z_balance FROM z_transaction ORDER BY z_sortorder"),
+              (Texts{"Paycheck|1500.0", "Grocery Store|1454.8"}));
+}
+
+// A file the reader cannot read imports nothing, leaves the store as it was and says why.
+TEST_F(QIFImportRun, AFileThatCannotBeReadImportsNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // none written when empty
+        const char* reason;
+    } cases[] = {
+        {"Missing.qif", "", "The file could not be read."},
+        {"x.qif", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "The file is not text."},
+        {"Open.qif", "!Type:Bank\nD1/1/2020\nT5\nPOpen\n", "The file ends inside a record."},
+        {"Prose.qif", "Hello,\nyou there.\n", "No data rows"},
+    };
+    const std::string before = store.bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path file = folder.path() / c.name;
+        if (!c.bytes.empty()) importtest::writeFile(folder, c.name, c.bytes);
+        auto session = import(file);
+        EXPECT_TRUE(session->failed());
+        EXPECT_FALSE(session->provider.has_value());
+        EXPECT_EQ(session->errors, (Texts{"Nothing was imported.", "Unexpected file format.", c.reason}));
+        EXPECT_EQ(store.bytes(), before);
+        if (c.bytes.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << "reading creates no file";
+        } else {
+            EXPECT_EQ(platform::files::readBytes(file), c.bytes) << "reading changes no file";
+        }
+    }
+    // A folder is no file either.
+    std::filesystem::create_directory(folder.path() / "Folder.qif");
+    auto session = import(folder.path() / "Folder.qif");
+    EXPECT_EQ(session->errors, (Texts{"Nothing was imported.", "Unexpected file format.", "The file could not be read."}));
+    EXPECT_EQ(store.bytes(), before);
+}
+
+// No record accepted still makes the account; a second import of the same file makes a second one; several account
+// sections make one account.
+TEST_F(QIFImportRun, OneAccountPerImportWhateverTheFileHolds) {
+    import(importtest::writeFile(folder, "Empty.qif", "!Type:Bank\nD1/1/2020\nT0\nPZero\n^\n"));
+    const std::filesystem::path sections = importtest::writeFile(folder, "Two.qif",
+                                                                 "!Account\nNChecking\n^\n!Type:Bank\nD2/1/2020\n"
+                                                                 "T-10\nPRent\n^\n!Account\nNSavings\n^\n"
+                                                                 "!Type:Bank\nD1/1/2020\nT100\nPSalary\n^\n");
+    import(sections);
+    auto again = import(sections);
+    EXPECT_TRUE(again->errors.empty());
+    EXPECT_EQ(accounts(), (Texts{"Empty.qif|4|0", "Two.qif|4|0", "Two.qif|4|0"}));
+    EXPECT_EQ(store.rows("SELECT a.z_account_id, t.z_description, t.z_balance FROM z_account a JOIN z_transaction t "
+                         "ON t.z_account_id = a.z_account_id ORDER BY a.z_account_id, t.z_sortorder"),
+              (Texts{"2|Salary|100.0", "2|Rent|90.0", "3|Salary|100.0", "3|Rent|90.0"}));
+}
+
+// Quitting between the check and the conversion: the conversion stops at its first yield and nothing is written.
+TEST_F(QIFImportRun, AStoppedConversionWritesNothing) {
+    const std::string before = store.bytes();
+    auto session = import(importtest::copyFixture(folder, "Bank.qif"), /*stopBeforeConversion=*/true);
+    EXPECT_TRUE(session->failed());
+    EXPECT_FALSE(session->hasPendingWrite());
+    EXPECT_FALSE(store.context->hasChanges());
+    EXPECT_EQ(store.bytes(), before);
+}
+
+// The records a document gives, field by field: the sign chooses the mode, a "C" line alone posts, file order kept.
+TEST(QIFImportRecords, EachAcceptedRecordBecomesOneTransaction) {
+    testsupport::TempDir dir;
+    FileFormatQIF::Document document(importtest::writeFile(dir, "Mixed.qif",
+                                                           "!Type:Bank\n"
+                                                           "D3/2/2020\nT-0.01\nPsmall fee\nMcard\nN12\nCX\n^\n"
+                                                           "D3/1/2020\nT$1,234.50\nMSalary only\n^\n"
+                                                           "D3/1/2020\nT7\nPsame day\nNfirst\nNDEP\n^\n"));
+    ASSERT_TRUE(document.parse());
+    const platform::Date now(2024, 3, 20, 9, 15, 0);
+    int yields = 0;
+    ImportedAccount account = QIFImport::recordsOf(document, "Mixed.qif", now, [&] { ++yields; });
+    EXPECT_EQ(yields, 3);
+    EXPECT_EQ(account.title, "Mixed.qif");
+    EXPECT_EQ(account.viewScope, 4);
+    EXPECT_EQ(account.viewFilter, 0);
+    EXPECT_FALSE(account.initialBalance);
+    EXPECT_FALSE(account.stampDates);
+    EXPECT_FALSE(account.postDueSchedules);
+    EXPECT_TRUE(account.schedules.empty());
+    Texts rows;
+    for (const ImportedTransaction& t : account.transactions) {
+        EXPECT_EQ(t.dateCreated, now);
+        EXPECT_EQ(t.dateModified, now);
+        EXPECT_FALSE(t.voidDate);
+        EXPECT_FALSE(t.remoteID);
+        rows.push_back(importtest::show(t.eventDate) + " " + t.amount.toString() + " mode " + std::to_string(t.mode) +
+                       " \"" + t.description + "\" \"" + t.memo + "\" \"" + t.type + "\" confirmed " +
+                       importtest::show(t.confirmDate) + " posted " + importtest::show(t.postedDate));
+    }
+    EXPECT_EQ(rows, (Texts{
+                        "2020-03-02 00:00:00 -0.01 mode 2 \"Small Fee\" \"card\" \"12\" confirmed 2020-03-02 00:00:00 "
+                        "posted 2020-03-02 00:00:00",
+                        "2020-03-01 00:00:00 1234.5 mode 1 \"Salary only\" \"\" \"\" confirmed "
+                        "2020-03-01 00:00:00 posted none",
+                        "2020-03-01 00:00:00 7 mode 1 \"Same Day\" \"\" \"DEP\" confirmed 2020-03-01 00:00:00 "
+                        "posted none",
+                    }));
+}
+
+}  // namespace
