@@ -345,8 +345,9 @@ TEST_F(ImportAssistant, QuittingStopsTheWorkerAndWritesNothing) {
     desktop.advance(ProcessViewController::kContinuationDelayMs);
     EXPECT_EQ(storeBytes(), before);
     EXPECT_TRUE(processing->session->failed());
-    if (auto steps = processing->navigationController())
+    if (auto steps = processing->navigationController()) {
         EXPECT_EQ(steps->topViewController(), processing) << "nothing goes on while the program quits";
+    }
 }
 
 TEST_F(ImportAssistant, QuittingStopsTheCheckAndNothingGoesOn) {
@@ -364,7 +365,9 @@ TEST_F(ImportAssistant, QuittingStopsTheCheckAndNothingGoesOn) {
     EXPECT_EQ(check->checker->state(), platform::CooperativeThread::State::Finished);
     EXPECT_FALSE(check->session->provider.has_value());
     desktop.advance(FileCheckViewController::kContinuationDelayMs);
-    if (auto steps = check->navigationController()) EXPECT_EQ(steps->topViewController(), check);
+    if (auto steps = check->navigationController()) {
+        EXPECT_EQ(steps->topViewController(), check);
+    }
 }
 
 // The program's own QIF entry through every step: the sample file saved with the reader's messages, then a picture
