@@ -33,7 +33,8 @@
 // - all or nothing: a run that fails (fail: an exception, a conversion that gives up, a refused save) keeps no reader
 //   and no pending write, lists "Nothing was imported." and the reason after the texts before it, and commit rolls
 //   the context back instead of saving, so the store is left as it was. A check that opens no reader fails the run
-//   too (failed() is true) but lists only its own texts, "Unsupported file type." alone among them;
+//   too (failed() is true) and lists its own texts: "Unsupported file type." alone, or, for a file its kind's reader
+//   refuses, fail's texts and the reader's reason;
 // - quitting: stop() asks the running worker to end at its next yield point (progress(), which readers and
 //   converters call between rows and which then raises ImportStopped), waits for it; the run fails without a word
 //   and writes nothing.

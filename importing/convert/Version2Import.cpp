@@ -77,7 +77,7 @@ ImportedSchedule scheduleOf(const ScheduledTransaction& record, const platform::
 void Version2Import::check(ImportSession& session) {
     auto reader = std::make_shared<FileFormatV2::Account>();
     if (!reader->Open(session.file, session.progressHook())) {
-        session.errors.emplace_back(kUnexpectedFileFormat);
+        session.fail(std::string(kUnexpectedFileFormat));
         session.appendErrors(&reader->errors);
         return;
     }

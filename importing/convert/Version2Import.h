@@ -11,7 +11,8 @@
 //
 // Rules:
 // - the check opens the session's file with the version-2 reader and leaves the reader in provider; a document the
-//   reader refuses lists ImportSupport::kUnexpectedFileFormat and then the reader's own reason, and opens nothing.
+//   reader refuses fails the run (ImportSession::fail: "Nothing was imported.", kUnexpectedFileFormat) and lists the
+//   reader's own reason, as the other kinds do; it opens nothing.
 //   What the reader left out of a document it did read (rows or schedules by line) is listed by the check, once:
 //   the conversion lists nothing of the reader's again;
 // - the conversion makes ImportedRecords on the worker and leaves them to the bulk writer as the session's pending

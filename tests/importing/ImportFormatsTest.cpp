@@ -95,9 +95,11 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
         const char* text;
         // The reason that follows the text, for a kind whose reader refuses a session without a file.
         const char* reason = nullptr;
+        // Whether the run failed as a whole ("Nothing was imported." first), as a reader's refusal does.
+        bool nothingImported = false;
     };
     const Case cases[] = {
-        {FileKind::Version2, "Unexpected file format.", "File reference nil"},
+        {FileKind::Version2, "Unexpected file format.", "File reference nil", true},
         {FileKind::Version3, "Cannot verify version: error 3"},
         {FileKind::Version33, "Cannot verify version: error 3"},
     };
@@ -105,7 +107,9 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
         SCOPED_TRACE(c.text);
         auto session = platform::make<ImportSession>();
         ImportFormats::format(c.kind).check(*session);
-        std::vector<std::string> expected{c.text};
+        std::vector<std::string> expected;
+        if (c.nothingImported) expected.emplace_back("Nothing was imported.");
+        expected.emplace_back(c.text);
         if (c.reason) expected.emplace_back(c.reason);
         EXPECT_EQ(session->errors, expected);
         EXPECT_FALSE(session->provider.has_value());

@@ -177,7 +177,7 @@ TEST_F(Version2Import, EachScheduleRecordIsStoredAndItsDueOccurrencesPosted) {
     }
 }
 
-// A document the reader refuses imports nothing: the reason follows the one heading, the store is untouched.
+// A document the reader refuses imports nothing: the list says so, then the reason, and the store is untouched.
 TEST_F(Version2Import, ADocumentThatCannotBeReadImportsNothing) {
     struct Refused {
         const char* name;
@@ -185,14 +185,14 @@ TEST_F(Version2Import, ADocumentThatCannotBeReadImportsNothing) {
         Texts errors;
     };
     const Refused cases[] = {
-        {"empty.pwk", "", {"Unexpected file format.", "No data rows"}},
+        {"empty.pwk", "", {"Nothing was imported.", "Unexpected file format.", "No data rows"}},
         {"unsigned.pwk",
          "versiononepasswordblocker\r\x01KEYVnickname=A\r",
-         {"Unexpected file format.", "Missing signature"}},
-        {"other.pwk", "Bank statement\r", {"Unexpected file format.", "Unsupported version"}},
+         {"Nothing was imported.", "Unexpected file format.", "Missing signature"}},
+        {"other.pwk", "Bank statement\r", {"Nothing was imported.", "Unexpected file format.", "Unsupported version"}},
         {"binary.pwk",
          std::string("versiononepasswordblocker\r\0\0\xff", 29),
-         {"Unexpected file format.", "The file is not text."}},
+         {"Nothing was imported.", "Unexpected file format.", "The file is not text."}},
     };
     const std::string before = store.bytes();
     for (const Refused& c : cases) {
@@ -206,7 +206,7 @@ TEST_F(Version2Import, ADocumentThatCannotBeReadImportsNothing) {
     for (const char* name : {"missing.pwk", "Folder.pwk"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(import(store.folder / name)->errors,
-                  (Texts{"Unexpected file format.", "The file could not be read."}));
+                  (Texts{"Nothing was imported.", "Unexpected file format.", "The file could not be read."}));
     }
     EXPECT_EQ(store.bytes(), before);
     EXPECT_FALSE(store.context->hasChanges());

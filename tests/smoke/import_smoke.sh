@@ -277,6 +277,8 @@ transaction|Budget|2024-01-05|101|Grocery Store|-45.20|2024-01-05|2024-01-05|wee
 transaction|Budget|2024-01-15||Loan|-100.00|-|2024-01-15||-|-|balance=1354.80|order=2
 schedule|Budget|-||Loan|-100.00|title=Loan|mode=withdrawal|transfer=-|every=1:months|count=0|kind=dated|advance=0|autoconfirm=yes|posted=no|enabled=yes|memo=
 schedule|Budget|2099-01-15|EFT|Rent for the flat|-850.00|title=Rent|mode=withdrawal|transfer=-|every=1:months|count=-1|kind=dated|advance=0|autoconfirm=no|posted=no|enabled=yes|memo=
+account|Checking|150.00|1
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
 EOF
     ;;
 qif)
