@@ -83,7 +83,11 @@ read_menu() {
 # third is Verify Accounts...
 choose_verify_accounts() {
     open_menu_bar
-    xdotool key --clearmodifiers Left Down Down Down Down Down Right
+    local file_menu="$menu"
+    # Help, the last menu; its items are taken only once it shows.
+    xdotool key --clearmodifiers Left
+    wait_for_menus 1 "$file_menu"
+    xdotool key --clearmodifiers Down Down Down Down Down Right
     wait_for_menus 2
     xdotool key --clearmodifiers Down Down Return
 }

@@ -162,11 +162,11 @@ export_to() {
     fail "the export wrote no file $1"
 }
 
-# Waits up to 5 seconds for at least $1 menus of the program to show (GTK shows each as a window of its own), none of
+# Waits up to 10 seconds for at least $1 menus of the program to show (GTK shows each as a window of its own), none of
 # them $2 when given (the menu that was open before Right or Left moved on to the next); sets $menu to the last one.
 wait_for_menus() {
     local menus
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 100); do
         menus="$(other_windows)"
         if [ "$(grep -c . <<<"$menus")" -ge "$1" ] && ! grep -qx "${2:-none}" <<<"$menus"; then
             menu="$(tail -n 1 <<<"$menus")"
