@@ -78,9 +78,7 @@ build() {
 
 # run_tests DIR: every test of the build folder DIR, the GUI smoke tests on a virtual display.
 run_tests() {
-  # -noreset: by default the X server resets itself whenever its last client leaves, which happens between two smoke
-  # tests; a program that connects while the reset is under way can be refused ("cannot open a display").
-  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure --parallel "$(nproc)")
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)")
 }
 
 prepare() {
