@@ -223,9 +223,11 @@ void HTMLTag::ParseStream(std::string_view text) {
     std::string name = text::trim(text.substr(1, nameEnd - 1));
     // A close tag's name loses its "/", and any further ones: the written form does not mark a close tag, and a
     // name that began with "/" would write as one and read back as another name.
-    if (!name.empty() && name.front() == '/') {
+    // Blanks that the slashes hid are trimmed too, until the name starts with neither.
+    while (!name.empty() && name.front() == '/') {
         closeTag_ = true;
         name.erase(0, name.find_first_not_of('/'));
+        name = text::trim(name);
     }
     tagName_ = std::move(name);
     if (sameName(tagName_, kCommentName)) {
