@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ChildProcess.h"
 #include "bench/support/Ratio.h"
 #include "domain/App.h"
 #include "domain/Register.h"
@@ -105,17 +105,9 @@ void writeFiles(const Fixture& f) {
 }
 
 // Runs in a child process: an empty store as the program creates it, saved once.
-[[noreturn]] void buildEmptyStore(const std::filesystem::path& storeFile) {
-    int status = 1;
-    try {
-        auto context = App().contextOverStore(storeFile);
-        context->save();
-        status = 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "The store could not be built: %s\n", e.what());
-    }
-    std::fflush(stderr);
-    _exit(status);
+void buildEmptyStore(const std::filesystem::path& storeFile) {
+    auto context = App().contextOverStore(storeFile);
+    context->save();
 }
 
 Fixture makeFixture() {
@@ -127,12 +119,7 @@ Fixture makeFixture() {
     f.qif = f.folder / "Bank.qif";
     f.csv = f.folder / "Bank.csv";
     writeFiles(f);
-    const pid_t child = fork();
-    if (child == 0) buildEmptyStore(f.emptyStore);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::abort();
-    }
+    benchsupport::runInChildProcess([&] { buildEmptyStore(f.emptyStore); });
     std::printf("QIF file of %d records: %.1f MB\n", kRecords, double(std::filesystem::file_size(f.qif)) / 1e6);
     return f;
 }

@@ -27,7 +27,6 @@
 #include <pango/pangocairo.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +40,7 @@
 #include "app/PWKWindowController.h"
 #include "app/PenwickApplication.h"
 #include "app/PenwickWindow.h"
+#include "bench/support/ChildProcess.h"
 #include "bench/support/Ratio.h"
 #include "domain/App.h"
 #include "domain/Entry.h"
@@ -112,28 +112,19 @@ void enterSample(const std::shared_ptr<Account>& account, const Date& first, int
 
 // Runs in a child process: the settings table and the store as the program makes them, one account of `count`
 // transactions appended in date order (each placed at the end of the chain) and one save.
-[[noreturn]] void buildStore(const std::filesystem::path& dataFolder, const std::filesystem::path& storeFile,
-                             int count) {
-    int status = 1;
-    try {
-        App().openSettingsInFolder(dataFolder);
-        auto context = App().contextOverStore(storeFile);
-        auto account = std::dynamic_pointer_cast<Account>(context->insertNewObjectWithEntityName(Account::kEntityName));
-        account->setTitle("Checking");
-        account->setInitialBalance(Currency::fromInteger(2500));
-        account->setViewScope(Account::AllDates);
-        Storage::UpdateAccount(account);
-        const Date first = Date::now().addingDays(-3653);
-        for (int i = 0; i < count; ++i) enterSample(account, first, i, count);
-        context->save();
-        App().settings()->setIntegerValue(PWKWindowController::kLastAccountKey, account->objectID());
-        App().settings()->setBooleanValue(PWKAccountViewController::DefaultSortAscendingKey, false);
-        status = 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "The store could not be built: %s\n", e.what());
-    }
-    std::fflush(stderr);
-    _exit(status);
+void buildStore(const std::filesystem::path& dataFolder, const std::filesystem::path& storeFile, int count) {
+    App().openSettingsInFolder(dataFolder);
+    auto context = App().contextOverStore(storeFile);
+    auto account = std::dynamic_pointer_cast<Account>(context->insertNewObjectWithEntityName(Account::kEntityName));
+    account->setTitle("Checking");
+    account->setInitialBalance(Currency::fromInteger(2500));
+    account->setViewScope(Account::AllDates);
+    Storage::UpdateAccount(account);
+    const Date first = Date::now().addingDays(-3653);
+    for (int i = 0; i < count; ++i) enterSample(account, first, i, count);
+    context->save();
+    App().settings()->setIntegerValue(PWKWindowController::kLastAccountKey, account->objectID());
+    App().settings()->setBooleanValue(PWKAccountViewController::DefaultSortAscendingKey, false);
 }
 
 Fixture makeFixture(int count = kTransactions) {
@@ -146,12 +137,7 @@ Fixture makeFixture(int count = kTransactions) {
     std::filesystem::create_directories(dataFolder / PenwickApplication::kStoreFolderName);
     f.storeFile = dataFolder / PenwickApplication::kStoreFolderName / PWKApplicationState::kStoreFileName;
     const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) buildStore(dataFolder, f.storeFile, count);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::abort();
-    }
+    benchsupport::runInChildProcess([&] { buildStore(dataFolder, f.storeFile, count); });
     std::printf("store of %d transactions built in %.1f s\n", count,
                 seconds(std::chrono::steady_clock::now() - started));
     sqlite3* db = nullptr;

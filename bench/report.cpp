@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ChildProcess.h"
 #include "bench/support/Ratio.h"
 #include "domain/App.h"
 #include "domain/Entry.h"
@@ -104,35 +104,22 @@ void enterSample(const std::shared_ptr<Account>& account, const Date& first, int
     Storage::enterTransaction(account, values);
 }
 
-[[noreturn]] void buildStore(const std::filesystem::path& storeFile) {
-    int status = 1;
-    try {
-        auto context = App().contextOverStore(storeFile);
-        auto account = std::dynamic_pointer_cast<Account>(context->insertNewObjectWithEntityName(Account::kEntityName));
-        account->setTitle("Checking");
-        account->setInitialBalance(Currency::fromInteger(2500));
-        Storage::UpdateAccount(account);
-        const Date first = Date::now().addingDays(-3653);
-        for (int i = 0; i < kTransactions; ++i) enterSample(account, first, i);
-        context->save();
-        status = 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "The store could not be built: %s\n", e.what());
-    }
-    std::fflush(stderr);
-    _exit(status);
+void buildStore(const std::filesystem::path& storeFile) {
+    auto context = App().contextOverStore(storeFile);
+    auto account = std::dynamic_pointer_cast<Account>(context->insertNewObjectWithEntityName(Account::kEntityName));
+    account->setTitle("Checking");
+    account->setInitialBalance(Currency::fromInteger(2500));
+    Storage::UpdateAccount(account);
+    const Date first = Date::now().addingDays(-3653);
+    for (int i = 0; i < kTransactions; ++i) enterSample(account, first, i);
+    context->save();
 }
 
 Fixture makeFixture() {
     Fixture f;
     f.storeFile = runFolder() / "store.sqlite";
     const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) buildStore(f.storeFile);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::abort();
-    }
+    benchsupport::runInChildProcess([&] { buildStore(f.storeFile); });
     std::printf("store of %d transactions built in %.1f s\n", kTransactions,
                 seconds(std::chrono::steady_clock::now() - started));
     return f;
