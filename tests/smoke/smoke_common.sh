@@ -3,11 +3,34 @@
 # data; the tests' locale; GTK criticals treated as program faults; and the helpers below.
 work="$(mktemp -d)"
 pid=""
+display_pid=""
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
+    if [ -n "$display_pid" ]; then kill "$display_pid" 2>/dev/null; wait "$display_pid" 2>/dev/null; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Each script gets a virtual display of its own when it runs under one (xvfb-run): what one test leaves on a
+# display (a grab, a focus, a window that outlived its program) cannot reach the next, and a shared server that
+# resets when its last client leaves can no longer refuse a program starting at that moment. Without a display
+# the scripts skip as before; PENWICK_SMOKE_SHARED_DISPLAY=1 keeps the display given.
+if [ -n "${DISPLAY:-}" ] && [ -z "${PENWICK_SMOKE_SHARED_DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 3>"$work/display" &
+    display_pid=$!
+    for _ in $(seq 1 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$display_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -s "$work/display" ]; then
+        export DISPLAY=":$(head -n 1 "$work/display")"
+    else
+        echo "FAIL: no private virtual display started" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+fi
 
 mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/runtime"
 chmod 700 "$work/runtime"
