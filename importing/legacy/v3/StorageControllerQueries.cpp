@@ -294,15 +294,19 @@ int64_t StorageController::nextCheckNumberForAccount(const std::shared_ptr<Accou
         "SELECT DISTINCT trans_type FROM trans_entry WHERE account_id=? AND transfer_id=0 ORDER BY trans_type ASC",
         {Variant(owner->id)});
     if (!rows || database->error()) return 0;
-    constexpr double kLargest = static_cast<double>(std::numeric_limits<int64_t>::max() - 1);
+    // 2^63: the first double beyond the 64-bit range.
+    constexpr double kBeyondRange = 9223372036854775808.0;
     int64_t highest = 0;
     for (; !rows->eof(); rows->moveNext()) {
         const std::string type = LegacyDocument::readText(rows->valueAt(1));
         if (platform::text::trim(type).empty()) continue;
         if (auto value = platform::parseNumberStrict(type)) {
-            // A number beyond the 64-bit range counts as the largest one that still has a next.
-            const double larger = std::min(std::max(*value, static_cast<double>(highest)), kLargest);
-            highest = static_cast<int64_t>(std::trunc(larger));
+            if (*value >= kBeyondRange) {
+                // A number beyond the 64-bit range counts as the largest one that still has a next.
+                highest = std::numeric_limits<int64_t>::max() - 1;
+            } else if (*value > static_cast<double>(highest)) {
+                highest = static_cast<int64_t>(std::trunc(*value));
+            }
         }
         platform::yieldToOthers();
     }
