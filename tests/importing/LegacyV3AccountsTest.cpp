@@ -127,6 +127,19 @@ TEST(LegacyV3Accounts, DeletingAnAccountTakesWhatHangsOnItAndLeavesTheOthersWhol
     EXPECT_EQ(chainOf(file, 2), "From checking");
 }
 
+// Links that never reach an end leave rows no walk from the end meets: they go with the account all the same.
+TEST(LegacyV3Accounts, DeletingAnAccountWithACyclicChainLeavesNoRow) {
+    testsupport::TempDir dir;
+    const auto file = v3Document(dir, std::string(kAccounts) +
+                                          "INSERT INTO trans_entry (id, account_id, event_date, sort_order, "
+                                          "previous_id, next_id, transfer_id) VALUES "
+                                          "(1, 1, '2014-01-10', 0, 2, 2, 0), (2, 1, '2014-01-11', 1, 1, 1, 3),"
+                                          "(3, 2, '2014-01-11', 0, 0, 0, 2);");
+    auto controller = writer(file);
+    EXPECT_TRUE(controller->DeleteAccount(controller->accountWithAccountID(1)));
+    EXPECT_EQ(rowsOf(file, "SELECT id, account_id, transfer_id FROM trans_entry"), Rows{"3|2|0"});
+}
+
 // One connection, one transaction: a step the document refuses leaves everything in place.
 TEST(LegacyV3Accounts, ARefusedDeletionDeletesNothing) {
     testsupport::TempDir dir;
