@@ -73,8 +73,8 @@ TEST_F(LegacyChain, EveryKindOfChangeKeepsBothChains) {
         {"after every other", [](LegacyChain& t) { t.insert("D", "2014-02-01", "-7"); }, "A D", ""},
         {"before every other", [](LegacyChain& t) { t.insert("B", "2014-01-05", "-5"); }, "B A D", ""},
         {"on a day already there", [](LegacyChain& t) { t.insert("C", "2014-01-10", "1"); }, "B A C D", ""},
-        {"unconfirmed", [](LegacyChain& t) { t.insert("U", "2014-01-07", "1000", /*confirmed=*/false); },
-         "B U A C D", ""},
+        {"unconfirmed", [](LegacyChain& t) { t.insert("U", "2014-01-07", "1000", /*confirmed=*/false); }, "B U A C D",
+         ""},
         {"confirmed",
          [](LegacyChain& t) {
              t.named["U"]->confirmDate = day("2014-01-08");
@@ -124,8 +124,8 @@ TEST_F(LegacyChain, EveryKindOfChangeKeepsBothChains) {
              t.controller->UpdateTransaction(t.named["A"]);
          },
          "B", "A D"},
-        {"the only one deleted", [](LegacyChain& t) { EXPECT_TRUE(t.controller->DeleteTransaction(t.named["B"])); },
-         "", "A D"},
+        {"the only one deleted", [](LegacyChain& t) { EXPECT_TRUE(t.controller->DeleteTransaction(t.named["B"])); }, "",
+         "A D"},
     };
     for (const Step& step : steps) {
         step.change(*this);
@@ -171,10 +171,11 @@ TEST_F(LegacyChain, ANeighbourGetterReadsThroughTheCacheAndOnlyForAStoredId) {
 // recalculation from a first row (which rewrites that row through UpdateTransaction) ends. Rows written again
 // hold the day alone.
 TEST_F(LegacyChain, ADayStoredWithATimeIsTheSameDay) {
-    open("INSERT INTO trans_entry (id, account_id, amount, balance, event_date, confirm_date, sort_order, "
-         "previous_id, next_id, description) VALUES "
-         "(1, 1, 20, 120, '2014-01-10 00:00:00', '2014-01-10', 0, 0, 2, 'A'),"
-         "(2, 1, 5, 125, '2014-01-11 09:30:00', '2014-01-11', 1, 1, 0, 'B');");
+    open(
+        "INSERT INTO trans_entry (id, account_id, amount, balance, event_date, confirm_date, sort_order, "
+        "previous_id, next_id, description) VALUES "
+        "(1, 1, 20, 120, '2014-01-10 00:00:00', '2014-01-10', 0, 0, 2, 'A'),"
+        "(2, 1, 5, 125, '2014-01-11 09:30:00', '2014-01-11', 1, 1, 0, 'B');");
     auto first = controller->transactionWithTransactionID(1);
     first->memo = "note";
     controller->UpdateTransaction(first);
@@ -187,12 +188,14 @@ TEST_F(LegacyChain, ADayStoredWithATimeIsTheSameDay) {
 // Links that lead back into the chain end every walk: the balances answer the opening balance, a new
 // transaction finds a place and the call returns.
 TEST_F(LegacyChain, ACyclicChainEndsEveryWalk) {
-    open("INSERT INTO trans_entry (id, account_id, amount, balance, event_date, sort_order, previous_id, next_id, "
-         "description) VALUES "
-         "(1, 1, 20, 120, '2030-01-10', 0, 3, 2, 'A'),"
-         "(2, 1, 5, 125, '2030-01-11', 1, 1, 0, 'B'),"
-         "(3, 1, 1, 126, '2030-01-12', 2, 2, 1, 'C');");
-    EXPECT_EQ(controller->accountBalance(checking, StorageController::PWKBalanceType::Current), checking->initialBalance);
+    open(
+        "INSERT INTO trans_entry (id, account_id, amount, balance, event_date, sort_order, previous_id, next_id, "
+        "description) VALUES "
+        "(1, 1, 20, 120, '2030-01-10', 0, 3, 2, 'A'),"
+        "(2, 1, 5, 125, '2030-01-11', 1, 1, 0, 'B'),"
+        "(3, 1, 1, 126, '2030-01-12', 2, 2, 1, 'C');");
+    EXPECT_EQ(controller->accountBalance(checking, StorageController::PWKBalanceType::Current),
+              checking->initialBalance);
     EXPECT_EQ(controller->accountBalance(checking, StorageController::PWKBalanceType::Today), checking->initialBalance);
     EXPECT_NO_THROW(insert("N", "2014-01-01", "1"));
     EXPECT_TRUE(controller->repairAccountSortOrder(checking));
@@ -262,29 +265,35 @@ TEST_F(LegacyChain, TheCheckAndTheRepair) {
          "(3, '2014-01-12', 1, '2014-01-12', 121, 2, 2, 0, 'C')",
          true},
         {"positions from 5",
-         "(1, '2014-01-10', 20, '2014-01-10', 120, 5, 0, 2, 'A'), (2, '2014-01-11', 5, '2014-01-11', 125, 6, 1, 0, 'B')",
+         "(1, '2014-01-10', 20, '2014-01-10', 120, 5, 0, 2, 'A'), (2, '2014-01-11', 5, '2014-01-11', 125, 6, 1, 0, "
+         "'B')",
          true},
         {"one day in either order",
-         "(2, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 1, 'B'), (1, '2014-01-10', 5, '2014-01-10', 125, 1, 2, 0, 'A')",
+         "(2, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 1, 'B'), (1, '2014-01-10', 5, '2014-01-10', 125, 1, 2, 0, "
+         "'A')",
          true},
         {"a day before its predecessor's",
-         "(1, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 2, 'B'), (2, '2014-01-09', 5, '2014-01-09', 125, 1, 1, 0, 'A')",
+         "(1, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 2, 'B'), (2, '2014-01-09', 5, '2014-01-09', 125, 1, 1, 0, "
+         "'A')",
          false},
         {"undated", "(1, NULL, 20, '2014-01-10', 120, 0, 0, 0, 'A')", false},
         {"a wrong balance",
-         "(1, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 2, 'A'), (2, '2014-01-11', 5, '2014-01-11', 999, 1, 1, 0, 'B')",
+         "(1, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 2, 'A'), (2, '2014-01-11', 5, '2014-01-11', 999, 1, 1, 0, "
+         "'B')",
          false},
         {"a broken link",
-         "(1, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 3, 'A'), (2, '2014-01-11', 5, '2014-01-11', 125, 1, 1, 0, 'B')",
+         "(1, '2014-01-10', 20, '2014-01-10', 120, 0, 0, 3, 'A'), (2, '2014-01-11', 5, '2014-01-11', 125, 1, 1, 0, "
+         "'B')",
          false},
     };
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir caseDir;
-        const auto document = v3Document(caseDir, std::string(kTwoAccounts) +
-                                                      "INSERT INTO trans_entry (id, event_date, amount, confirm_date, "
-                                                      "balance, sort_order, previous_id, next_id, description) VALUES " +
-                                                      c.rows + "; UPDATE trans_entry SET account_id = 1;");
+        const auto document =
+            v3Document(caseDir, std::string(kTwoAccounts) +
+                                    "INSERT INTO trans_entry (id, event_date, amount, confirm_date, "
+                                    "balance, sort_order, previous_id, next_id, description) VALUES " +
+                                    c.rows + "; UPDATE trans_entry SET account_id = 1;");
         auto repairer = writer(document);
         auto account = repairer->accountWithAccountID(1);
         EXPECT_EQ(repairer->validateSortOrderForAccount(account), c.valid);
@@ -295,8 +304,9 @@ TEST_F(LegacyChain, TheCheckAndTheRepair) {
 }
 
 TEST_F(LegacyChain, TheValidationRunsOnceAndIsRecorded) {
-    open("INSERT INTO trans_entry (id, account_id, event_date, amount, confirm_date, balance, sort_order, previous_id, "
-         "next_id, description) VALUES (1, 1, '2014-01-10', 20, '2014-01-10', 999, 0, 0, 0, 'A');");
+    open(
+        "INSERT INTO trans_entry (id, account_id, event_date, amount, confirm_date, balance, sort_order, previous_id, "
+        "next_id, description) VALUES (1, 1, '2014-01-10', 20, '2014-01-10', 999, 0, 0, 0, 'A');");
     // A new document records its validation: nothing is read or repaired.
     EXPECT_TRUE(controller->checkValidateIndexAndFix());
     EXPECT_FALSE(controller->validateSortOrderForAccount(checking));
@@ -309,9 +319,10 @@ TEST_F(LegacyChain, TheValidationRunsOnceAndIsRecorded) {
 }
 
 TEST_F(LegacyChain, ClearingRemoteEntryIdsTouchesOneAccount) {
-    open("INSERT INTO trans_entry (id, account_id, event_date, sync_id, sort_order, previous_id, next_id, "
-         "description) VALUES (1, 1, '2014-01-10', 'R-1', 0, 0, 2, 'A'), (2, 1, '2014-01-11', 'R-2', 1, 1, 0, 'B'),"
-         "(3, 2, '2014-01-10', 'R-3', 0, 0, 0, 'C');");
+    open(
+        "INSERT INTO trans_entry (id, account_id, event_date, sync_id, sort_order, previous_id, next_id, "
+        "description) VALUES (1, 1, '2014-01-10', 'R-1', 0, 0, 2, 'A'), (2, 1, '2014-01-11', 'R-2', 1, 1, 0, 'B'),"
+        "(3, 2, '2014-01-10', 'R-3', 0, 0, 0, 'C');");
     auto held = controller->transactionWithTransactionID(1);
     controller->removeSyncEntryIdFromTransactionsForAccount(checking);
     EXPECT_EQ(held->syncid, "");

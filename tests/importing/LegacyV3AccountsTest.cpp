@@ -72,9 +72,9 @@ TEST(LegacyV3Accounts, ANewOpeningBalanceRunsDownTheChain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        const auto file = v3Document(dir, std::string(kAccounts) + kRegister +
-                                              "UPDATE trans_entry SET confirm_date = " + c.firstConfirm +
-                                              " WHERE id = 1;");
+        const auto file =
+            v3Document(dir, std::string(kAccounts) + kRegister +
+                                "UPDATE trans_entry SET confirm_date = " + c.firstConfirm + " WHERE id = 1;");
         auto controller = writer(file);
         auto account = controller->accountWithAccountID(1);
         account->initialBalance = Currency::fromInteger(150);
@@ -121,8 +121,9 @@ TEST(LegacyV3Accounts, DeletingAnAccountTakesWhatHangsOnItAndLeavesTheOthersWhol
     EXPECT_EQ(rowsOf(file, "SELECT id FROM account"), Rows{"2"});
     EXPECT_EQ(rowsOf(file, "SELECT id, transfer_id FROM trans_entry"), Rows{"4|0"});
     EXPECT_EQ(rowsOf(file, "SELECT id, transfer_account_id FROM schedule"), Rows{"2|0"});
-    EXPECT_EQ(rowsOf(file, "SELECT (SELECT count(*) FROM account_meta) + (SELECT count(*) FROM trans_entry_meta) + "
-                           "(SELECT count(*) FROM schedule_meta)"),
+    EXPECT_EQ(rowsOf(file,
+                     "SELECT (SELECT count(*) FROM account_meta) + (SELECT count(*) FROM trans_entry_meta) + "
+                     "(SELECT count(*) FROM schedule_meta)"),
               Rows{"0"});
     EXPECT_EQ(chainOf(file, 2), "From checking");
 }
@@ -209,23 +210,106 @@ struct PostingCase {
 
 TEST(LegacyV3Accounts, PostingEntersEveryDueOccurrenceAndMovesTheScheduleOn) {
     const std::vector<PostingCase> cases = {
-        {"monthly, three behind", "2014-03-20", "2014-01-15", 2, 1, -1, 0, false, false, true, 0,
-         {"2014-01-15||", "2014-02-15||", "2014-03-15||"}, "2014-04-15", -1},
-        {"due through its advance, confirmed on the due day", "2014-03-20", "2014-03-25", 2, 1, -1, 5, true, false,
-         true, 0, {"2014-03-25|2014-03-20|"}, "2014-04-25", -1},
-        {"not yet due the day before", "2014-03-19", "2014-03-25", 2, 1, -1, 5, true, false, true, 0, {},
-         "2014-03-25", -1},
-        {"weekly with two left", "2014-03-20", "2014-03-06", 1, 1, 2, 0, false, false, true, 0,
-         {"2014-03-06||", "2014-03-13||"}, "", 0},
-        {"no posting left", "2014-03-20", "2014-03-01", 2, 1, 0, 0, false, false, true, 0, {"2014-03-01||"}, "", 0},
-        {"an unknown repeat unit", "2014-03-20", "2014-03-01", 7, 1, -1, 0, false, false, true, 0, {"2014-03-01||"},
-         "", -1},
-        {"a step that does not move", "2014-03-20", "2014-03-01", 0, 0, -1, 0, false, false, true, 0,
-         {"2014-03-01||"}, "", -1},
-        {"a step backwards", "2014-03-20", "2014-03-01", 2, -1, -1, 0, false, false, true, 0, {"2014-03-01||"}, "",
+        {"monthly, three behind",
+         "2014-03-20",
+         "2014-01-15",
+         2,
+         1,
+         -1,
+         0,
+         false,
+         false,
+         true,
+         0,
+         {"2014-01-15||", "2014-02-15||", "2014-03-15||"},
+         "2014-04-15",
          -1},
-        {"posted on its event day", "2014-03-20", "2014-03-01", 3, 1, -1, 0, false, true, true, 0,
-         {"2014-03-01||2014-03-01"}, "2015-03-01", -1},
+        {"due through its advance, confirmed on the due day",
+         "2014-03-20",
+         "2014-03-25",
+         2,
+         1,
+         -1,
+         5,
+         true,
+         false,
+         true,
+         0,
+         {"2014-03-25|2014-03-20|"},
+         "2014-04-25",
+         -1},
+        {"not yet due the day before",
+         "2014-03-19",
+         "2014-03-25",
+         2,
+         1,
+         -1,
+         5,
+         true,
+         false,
+         true,
+         0,
+         {},
+         "2014-03-25",
+         -1},
+        {"weekly with two left",
+         "2014-03-20",
+         "2014-03-06",
+         1,
+         1,
+         2,
+         0,
+         false,
+         false,
+         true,
+         0,
+         {"2014-03-06||", "2014-03-13||"},
+         "",
+         0},
+        {"no posting left", "2014-03-20", "2014-03-01", 2, 1, 0, 0, false, false, true, 0, {"2014-03-01||"}, "", 0},
+        {"an unknown repeat unit",
+         "2014-03-20",
+         "2014-03-01",
+         7,
+         1,
+         -1,
+         0,
+         false,
+         false,
+         true,
+         0,
+         {"2014-03-01||"},
+         "",
+         -1},
+        {"a step that does not move",
+         "2014-03-20",
+         "2014-03-01",
+         0,
+         0,
+         -1,
+         0,
+         false,
+         false,
+         true,
+         0,
+         {"2014-03-01||"},
+         "",
+         -1},
+        {"a step backwards", "2014-03-20", "2014-03-01", 2, -1, -1, 0, false, false, true, 0, {"2014-03-01||"}, "", -1},
+        {"posted on its event day",
+         "2014-03-20",
+         "2014-03-01",
+         3,
+         1,
+         -1,
+         0,
+         false,
+         true,
+         true,
+         0,
+         {"2014-03-01||2014-03-01"},
+         "2015-03-01",
+         -1},
         {"disabled", "2014-03-20", "2010-03-01", 2, 1, -1, 0, false, false, false, 0, {}, "2010-03-01", -1},
         {"of another kind", "2014-03-20", "2010-03-01", 2, 1, -1, 0, false, false, true, 10, {}, "2010-03-01", -1},
     };
@@ -235,8 +319,8 @@ TEST(LegacyV3Accounts, PostingEntersEveryDueOccurrenceAndMovesTheScheduleOn) {
         testsupport::TempDir dir;
         const auto file = v3Document(dir, kAccounts);
         auto controller = writer(file);
-        auto schedule = newSchedule(controller->accountWithAccountID(1), c.eventDate, c.repeatType, c.interval,
-                                    c.count);
+        auto schedule =
+            newSchedule(controller->accountWithAccountID(1), c.eventDate, c.repeatType, c.interval, c.count);
         schedule->advancedRun = c.advance;
         schedule->autoConfirm = c.confirm;
         schedule->posted = c.posted;
@@ -245,8 +329,9 @@ TEST(LegacyV3Accounts, PostingEntersEveryDueOccurrenceAndMovesTheScheduleOn) {
         controller->UpdateScheduledTransaction(schedule);
 
         EXPECT_TRUE(controller->processScheduledTransactions());
-        EXPECT_EQ(rowsOf(file, "SELECT event_date, substr(ifnull(confirm_date, ''), 1, 10), ifnull(posted_date, '') "
-                               "FROM trans_entry ORDER BY sort_order"),
+        EXPECT_EQ(rowsOf(file,
+                         "SELECT event_date, substr(ifnull(confirm_date, ''), 1, 10), ifnull(posted_date, '') "
+                         "FROM trans_entry ORDER BY sort_order"),
                   c.posted_);
         EXPECT_EQ(rowsOf(file, "SELECT event_date, repeat_count FROM schedule"),
                   Rows{std::string(c.nextEvent) + "|" + std::to_string(c.countLeft)});
@@ -261,11 +346,12 @@ TEST(LegacyV3Accounts, PostingEntersEveryDueOccurrenceAndMovesTheScheduleOn) {
 TEST(LegacyV3Accounts, PostingOnAGivenConnectionLeavesTheCommitToTheCaller) {
     platform::ScopedNow now(day("2014-03-20 09:00:00"));
     testsupport::TempDir dir;
-    const auto file = v3Document(dir, std::string(kAccounts) +
-                                          "INSERT INTO schedule (id, account_id, transfer_account_id, amount, enabled, "
-                                          "event_type, event_date, repeat_type, repeat_interval, repeat_count, description) VALUES "
-                                          "(1, 1, 0, -10, 1, 0, '2014-03-01', 2, 1, -1, 'Rent'),"
-                                          "(2, 1, 0, -4, 1, 0, '2014-02-20', 2, 1, -1, 'Gas');");
+    const auto file =
+        v3Document(dir, std::string(kAccounts) +
+                            "INSERT INTO schedule (id, account_id, transfer_account_id, amount, enabled, "
+                            "event_type, event_date, repeat_type, repeat_interval, repeat_count, description) VALUES "
+                            "(1, 1, 0, -10, 1, 0, '2014-03-01', 2, 1, -1, 'Rent'),"
+                            "(2, 1, 0, -4, 1, 0, '2014-02-20', 2, 1, -1, 'Gas');");
     auto controller = writer(file);
     auto connection = controller->openDB();
     ASSERT_TRUE(connection && connection->beginTransaction());

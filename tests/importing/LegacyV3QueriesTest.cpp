@@ -27,7 +27,8 @@ const char* const kAccounts =
 
 std::string idsOf(const std::vector<std::shared_ptr<Transaction>>& list) {
     std::string ids;
-    for (const auto& transaction : list) ids += (ids.empty() ? "" : " ") + (transaction ? transaction->id_to_s() : "none");
+    for (const auto& transaction : list)
+        ids += (ids.empty() ? "" : " ") + (transaction ? transaction->id_to_s() : "none");
     return ids;
 }
 
@@ -105,8 +106,8 @@ TEST(LegacyV3Queries, TheRegisterQuery) {
              r.dateRange->specialType = DateRange::kAllDates;
          },
          "4 3 2 1"},
-        {"one date only", [](TransactionRequest& r) { r.dateRange = DateRange::dateRangeFromTo(day("2014-06-01"), {}); },
-         "4 3 2 1"},
+        {"one date only",
+         [](TransactionRequest& r) { r.dateRange = DateRange::dateRangeFromTo(day("2014-06-01"), {}); }, "4 3 2 1"},
         {"a year, its last day whatever the time",
          [](TransactionRequest& r) { r.dateRange = DateRange::dateRangeFromTo(day("2014-01-01"), day("2014-12-31")); },
          "3 2 1"},
@@ -121,7 +122,9 @@ TEST(LegacyV3Queries, TheRegisterQuery) {
         {"a memo", [](TransactionRequest& r) { r.searchPhrase = "TANK"; }, "4"},
         {"% finds every row", [](TransactionRequest& r) { r.searchPhrase = "%"; }, "4 3 2 1"},
         {"two sort entries",
-         [](TransactionRequest& r) { r.sortBy = {"description", "event_date"}; },
+         [](TransactionRequest& r) {
+             r.sortBy = {"description", "event_date"};
+         },
          "1 2 4 3"},
         {"a sort entry that names no column",
          [](TransactionRequest& r) { r.sortBy = {"description; DROP TABLE account"}; }, ""},
@@ -153,7 +156,8 @@ const char* const kSuggestions =
     "(6, 1, ' Gas station', -20, '2014-03-17', 'ATM', 0, 0, 5),"
     "(7, 1, 'Joe''s', -5, '2014-03-16', '', 0, 0, 6),"
     "(8, 2, 'Interest', 1, '2014-03-19', '', 0, 0, 0);"
-    "INSERT INTO schedule (id, account_id, description, event_date) VALUES (1, 1, 'Rent', ''), (2, 1, 'Insurance', '');";
+    "INSERT INTO schedule (id, account_id, description, event_date) VALUES (1, 1, 'Rent', ''), (2, 1, 'Insurance', "
+    "'');";
 
 struct DescriptionCase {
     const char* what;
@@ -172,30 +176,39 @@ TEST(LegacyV3Queries, DescriptionSuggestions) {
     using Ask = DescriptionRequest&;
     using Account_ = const std::shared_ptr<Account>&;
     const std::vector<DescriptionCase> cases = {
-        {"every default", [](Ask, Account_) {}, false,
-         {"Interest", "Gas", " Gas station", "Joe's", "Salary", "Rent"}},
+        {"every default", [](Ask, Account_) {}, false, {"Interest", "Gas", " Gas station", "Joe's", "Salary", "Rent"}},
         {"recent deposits widened to every deposit",
          [](Ask r, Account_ a) {
              r.accounts = {a};
              r.depositFlag = true;
              r.recentDays = 3;
          },
-         true, {"Salary", "Old deposit"}},
+         true,
+         {"Salary", "Old deposit"}},
         {"recent deposits not widened",
          [](Ask r, Account_ a) {
              r.accounts = {a};
              r.depositFlag = true;
              r.recentDays = 3;
          },
-         false, {}},
-        {"both signs", [](Ask r, Account_ a) {
+         false,
+         {}},
+        {"both signs",
+         [](Ask r, Account_ a) {
              r.accounts = {a};
              r.depositFlag = r.withdrawalFlag = true;
              r.recentDays = 5;
          },
-         false, {"Gas", " Gas station", "Joe's", "Salary"}},
+         false,
+         {"Gas", " Gas station", "Joe's", "Salary"}},
         {"transfers", [](Ask r, Account_) { r.transferFlag = true; }, false, {"Transfer out"}},
-        {"a blank prefix", [](Ask r, Account_) { r.prefix = "  "; r.limit = 1; }, false, {"Interest"}},
+        {"a blank prefix",
+         [](Ask r, Account_) {
+             r.prefix = "  ";
+             r.limit = 1;
+         },
+         false,
+         {"Interest"}},
         {"a prefix with a blank", [](Ask r, Account_) { r.prefix = " Gas"; }, false, {" Gas station"}},
         {"a prefix with an apostrophe", [](Ask r, Account_) { r.prefix = "joe'"; }, false, {"Joe's"}},
         {"check numbers", [](Ask r, Account_) { r.checkNumberFlag = true; }, false, {"Gas", "Rent"}},
@@ -207,8 +220,14 @@ TEST(LegacyV3Queries, DescriptionSuggestions) {
              r.typeCodes = {"XYZ"};
              r.recentDays = 0;
          },
-         true, {"Gas", " Gas station", "Joe's", "Salary", "Rent", "Old deposit"}},
-        {"the type codes", [](Ask r, Account_) { r.typeCodes = {"atm", "DEP"}; }, false, {" Gas station", "Salary"}},
+         true,
+         {"Gas", " Gas station", "Joe's", "Salary", "Rent", "Old deposit"}},
+        {"the type codes",
+         [](Ask r, Account_) {
+             r.typeCodes = {"atm", "DEP"};
+         },
+         false,
+         {" Gas station", "Salary"}},
     };
     for (const DescriptionCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,10 +294,10 @@ TEST(LegacyV3Queries, TheLastAmountOfADescription) {
     };
     const std::vector<Case> cases = {
         {"RENT", Currency::fromInteger(-25)},  // the newest day, the lower position
-        {"50% off", Currency()},                // "%" and "_" are plain characters
+        {"50% off", Currency()},               // "%" and "_" are plain characters
         {"50 _ offer", Currency()},
         {"Joe's", Currency::fromInteger(-3)},
-        {"Fee", Currency()},                    // another account's
+        {"Fee", Currency()},  // another account's
         {"Water", Currency()},
     };
     for (const Case& c : cases) {

@@ -73,9 +73,10 @@ inline std::string chainOf(const std::filesystem::path& file, int64_t accountId)
     };
     auto database = platform::make<platform::Database>(file);
     EXPECT_TRUE(database->connectReadOnly());
-    auto initialRows = database->selectSQL("SELECT init_balance FROM account WHERE id=?", {platform::Variant(accountId)});
-    platform::Currency running = initialRows && !initialRows->eof() ? initialRows->valueAt(1).toCurrency()
-                                                                    : platform::Currency();
+    auto initialRows =
+        database->selectSQL("SELECT init_balance FROM account WHERE id=?", {platform::Variant(accountId)});
+    platform::Currency running =
+        initialRows && !initialRows->eof() ? initialRows->valueAt(1).toCurrency() : platform::Currency();
     auto records = database->selectSQL(
         "SELECT id, previous_id, next_id, sort_order, substr(event_date, 1, 10), description, amount, balance, "
         "ifnull(confirm_date, '') <> '' AND ifnull(void_date, '') = '' FROM trans_entry WHERE account_id=?",
@@ -84,10 +85,10 @@ inline std::string chainOf(const std::filesystem::path& file, int64_t accountId)
     std::vector<int64_t> firsts;
     for (; records && !records->eof(); records->moveNext()) {
         const int64_t id = records->valueAt(1).toInt64();
-        rows[id] = Row{records->valueAt(2).toInt64(),    records->valueAt(3).toInt64(),
-                       records->valueAt(4).toInt64(),    records->valueAt(5).toText(),
-                       records->valueAt(6).toText(),     records->valueAt(7).toCurrency(),
-                       records->valueAt(8).toCurrency(), records->valueAt(9).toBoolean()};
+        rows[id] =
+            Row{records->valueAt(2).toInt64(),    records->valueAt(3).toInt64(),  records->valueAt(4).toInt64(),
+                records->valueAt(5).toText(),     records->valueAt(6).toText(),   records->valueAt(7).toCurrency(),
+                records->valueAt(8).toCurrency(), records->valueAt(9).toBoolean()};
         if (rows[id].previous == 0) firsts.push_back(id);
     }
     if (rows.empty()) return "";

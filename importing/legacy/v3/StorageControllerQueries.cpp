@@ -115,8 +115,7 @@ Currency StorageController::reconciledBalanceWithAccount(const std::shared_ptr<A
                         db);
 }
 
-Currency StorageController::scheduledBalanceWithAccount(const std::shared_ptr<Account>& account,
-                                                        const Connection& db) {
+Currency StorageController::scheduledBalanceWithAccount(const std::shared_ptr<Account>& account, const Connection& db) {
     return sumOfAmounts(*this, *platform::require(account, "A balance was asked for no account."),
                         {"(void_date IS NULL OR void_date='')", "(confirm_date IS NULL OR confirm_date='')"}, db);
 }
@@ -163,9 +162,8 @@ std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAcco
         if (!column) return result;
         order.push_back(*column + direction);
     }
-    const std::string statement = "SELECT " + joinedWith(Transaction::db_fields(), ", ") +
-                                  " FROM trans_entry WHERE " + joinedWith(conditions, " AND ") + " ORDER BY " +
-                                  joinedWith(order, ", ");
+    const std::string statement = "SELECT " + joinedWith(Transaction::db_fields(), ", ") + " FROM trans_entry WHERE " +
+                                  joinedWith(conditions, " AND ") + " ORDER BY " + joinedWith(order, ", ");
     auto rows = database->selectSQL(statement, values);
     if (!rows || database->error()) return result;
     std::vector<int64_t> ids;
@@ -322,8 +320,7 @@ Currency StorageController::lastAmountUsingDescription(const std::shared_ptr<Acc
     const std::string statement = "SELECT id FROM trans_entry WHERE description LIKE ?" +
                                   std::string(LegacyDocument::kLikeEscape) +
                                   " AND account_id=? ORDER BY event_date DESC,sort_order ASC  LIMIT 1";
-    auto rows = database->selectSQL(statement,
-                                    {Variant(LegacyDocument::likeLiteral(description)), Variant(owner->id)});
+    auto rows = database->selectSQL(statement, {Variant(LegacyDocument::likeLiteral(description)), Variant(owner->id)});
     if (!rows || database->error()) throw platform::NilObjectException("The document refused the last amount's query.");
     if (rows->eof()) return {};
     const int64_t id = rows->valueAt(1).toInt64();
