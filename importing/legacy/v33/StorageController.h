@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "importing/legacy/common/ControllerBase.h"
 #include "importing/legacy/common/ObjectCache.h"
+#include "importing/legacy/common/TransactionRequest.h"
+#include "importing/legacy/common/WriteScope.h"
 #include "importing/legacy/v33/Account.h"
 #include "importing/legacy/v33/Category.h"
 #include "importing/legacy/v33/Preferences.h"
@@ -49,7 +52,9 @@ namespace FileFormatV33 {
 
 using LegacyDocument::Connection;
 using LegacyDocument::DateOrNil;
+using LegacyDocument::DateRange;
 using LegacyDocument::SafeDateValue;
+using LegacyDocument::TransactionRequest;
 
 class StorageController : public LegacyDocument::ControllerBase {
 public:
@@ -162,6 +167,99 @@ public:
     // Deletes the split's row and meta properties; false for a split never stored or on a failure.
     bool DeleteSplitInfo(const std::shared_ptr<SplitInfo>& split);
 
+    // ---- transaction writes and the chain ----
+    //
+    // The transactions of an account form a chain in date order: previous_id and next_id link it (0 at the ends),
+    // sort_order numbers it from 0 and balance is the running balance from the account's initial balance, counting
+    // the amounts of the confirmed, unvoided transactions. A transaction entered or re-dated goes behind every
+    // transaction of its day already there. Every walk along a chain ends at a transaction it has met, so a damaged
+    // chain that loops is not followed round again; a place that cannot be found in one raises.
+
+    // Inserts the transaction (id -1: it gets its row id and is cached) or writes its changes: a new date or new
+    // links re-place it, a new amount or confirm or void state recomputes its balance, a new account moves it
+    // from the old chain into the new one; the chains are recalculated behind the change, and the splits still
+    // waiting in a new transaction are stored. A stored transaction whose row is gone is left alone. Raises
+    // platform::OutOfBoundsException for a transaction of another controller, platform::NilObjectException
+    // without an account, category or date, or when the document refuses.
+    void UpdateTransaction(const std::shared_ptr<Transaction>& transaction, const Connection& db = nullptr);
+    // Deletes the transaction, its splits and its meta properties, releases the other side of a transfer and
+    // closes the chain behind it. False for a transaction never stored or when a step fails.
+    bool DeleteTransaction(const std::shared_ptr<Transaction>& transaction, const Connection& db = nullptr);
+    // Recomputes the positions and balances of the transactions after the given one (and of the given one when
+    // it is the first of its chain).
+    void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& start,
+                                                  const Connection& db = nullptr);
+    // Writes each transaction's row as the object holds it, without any chain work, committed at once.
+    void WriteExistingTransactionsWithoutProcessing(const std::vector<std::shared_ptr<Transaction>>& transactions);
+
+    // ---- account writes and check numbers ----
+
+    // Inserts the account (id -1: it gets its row id and is cached) or rewrites its row; a changed initial
+    // balance runs down the account's chain. Raises platform::NilObjectException without a root category, without
+    // the row to rewrite, or when the document refuses.
+    void UpdateAccount(const std::shared_ptr<Account>& account);
+    // Deletes the account with its schedules, meta properties and transactions, all at once or nothing; schedules
+    // transferring into it keep existing without a transfer account. False for an account never stored.
+    bool DeleteAccount(const std::shared_ptr<Account>& account);
+    // Clears the remote-entry ids of the account's transactions, stored and held.
+    void removeRemoteIdFromTransactionsForAccount(const std::shared_ptr<Account>& account,
+                                                  const Connection& db = nullptr);
+    // One above the highest numeric type (a check number) of the account's transactions that are no transfers,
+    // truncated: 1 without one; 0 when the document cannot be read.
+    int64_t nextCheckNumberForAccount(const std::shared_ptr<Account>& account);
+
+    // ---- chain check and repair ----
+
+    // True when the account's stored chain (by sort_order) has consecutive positions, days that never decrease,
+    // the running balances and links that name the neighbours.
+    bool validateSortOrderForAccount(const std::shared_ptr<Account>& account);
+    // Rebuilds the account's chain by day (a transaction without a date gets today's), keeping the stored order
+    // within a day, and writes it at once. False when the document cannot be opened.
+    bool repairAccountSortOrder(const std::shared_ptr<Account>& account);
+    // Checks every account once per document (setting "last_validate_index") and repairs the broken ones.
+    bool checkValidateIndexAndFix();
+
+    // ---- balances ----
+
+    enum PWKBalanceType : int64_t {
+        CurrentBalance = 0,      // the running balance of the last transaction that counts
+        BalanceAsOfToday = 1,    // the running balance of the last transaction dated today or earlier
+        OutstandingBalance = 2,  // confirmed, not void, not posted
+        ReconciledBalance = 3,   // confirmed, not void, posted
+        ScheduledBalance = 4,    // not void, not confirmed
+    };
+    // The account's balance of the kind; the summed kinds do not include the initial balance. Raises
+    // platform::TypeMismatchException for another kind.
+    platform::Currency accountBalance(const std::shared_ptr<Account>& account, int64_t type);
+
+    // ---- register query ----
+
+    // The account's transactions the request selects, in its order; empty for a sort key that is no column of
+    // trans_entry.
+    std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(const std::shared_ptr<Account>& account,
+                                                                                const TransactionRequest& request);
+
+    // ---- posting of due schedules ----
+
+    // Enters every due occurrence of every schedule of the document (both sides of a transfer), in passes of one
+    // occurrence per schedule until a pass enters nothing, and moves each schedule on to its next date or ends it.
+    // A schedule whose step does not move its date forward is posted once and ends; a transfer schedule without
+    // its transfer account waits. False when the document cannot be opened.
+    bool processScheduledTransactions(const Connection& db = nullptr);
+
+    // ---- suggestions ----
+
+    // The descriptions of the account's transactions of the last 360 days and of its schedules, transfers left
+    // out, sorted.
+    std::vector<std::string> transactionDescriptions(const std::shared_ptr<Account>& account);
+    // "ATM", "BANK", "FEE", "POS" and the other types of the account's transactions that are no transfers, check
+    // numbers and blank types left out, sorted.
+    std::vector<std::string> transactionTypes(const std::shared_ptr<Account>& account);
+    // The amount of the account's latest transaction whose description is this one (ASCII letter case ignored,
+    // "%" and "_" plain characters); 0 without one.
+    platform::Currency lastAmountUsingDescription(const std::shared_ptr<Account>& account,
+                                                  std::string_view description, const Connection& db = nullptr);
+
     // ---- caches ----
 
     LegacyDocument::ObjectCache<Account>& accountCache() { return accountCache_; }
@@ -174,7 +272,47 @@ public:
 protected:
     bool writeNewDocument(platform::Database& database) override;
 
+    // The summed balances (accountBalance's kinds 2 to 4); 0 when the document cannot be opened.
+    platform::Currency outstandingBalanceWithAccount(const std::shared_ptr<Account>& account,
+                                                     const Connection& db = nullptr);
+    platform::Currency reconciledBalanceWithAccount(const std::shared_ptr<Account>& account,
+                                                    const Connection& db = nullptr);
+    platform::Currency scheduledBalanceWithAccount(const std::shared_ptr<Account>& account,
+                                                   const Connection& db = nullptr);
+
 private:
+    // ---- the write side's own steps, on the connection of the write in progress ----
+
+    // Rewrites the transaction's stored row from the object; raises without the row.
+    void WriteExistingTransactionChanges(const std::shared_ptr<Transaction>& transaction, const Connection& db);
+    void rewriteRow(const std::shared_ptr<Transaction>& transaction, platform::RecordSet& row, const Connection& db);
+    void updateTransaction(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction);
+    // Takes the transaction out of its chain (a stored one) and links it in by its day; formerAccountId names the
+    // account it leaves when it moves, else 0.
+    void place(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction,
+               int64_t formerAccountId);
+    void recalculateFrom(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& start);
+    bool deleteTransaction(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction);
+    void storePendingSplits(const std::shared_ptr<Transaction>& transaction, const Connection& db);
+    // The neighbour of that id through the loader; none for an id of 0 or below.
+    std::shared_ptr<Transaction> chainNeighbour(const std::shared_ptr<Transaction>& transaction, int64_t id,
+                                                const Connection& db);
+    // The account's number of transactions: the longest a walk along its chain can be.
+    int64_t chainLength(const std::shared_ptr<Account>& account, const Connection& db);
+    // When the write is rolled back, the object leaves its cache (the next load reads its row) and gets its id back.
+    void touch(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction);
+    void touch(LegacyDocument::WriteScope& write, const std::shared_ptr<Account>& account);
+    [[noreturn]] void raiseWriteFailure(std::string_view table, const platform::Database& database);
+
+    platform::Currency summedAmount(const std::shared_ptr<Account>& account,
+                                    std::initializer_list<std::string_view> conditions, const Connection& db);
+    // A new transaction of the schedule's occurrence in the account.
+    std::shared_ptr<Transaction> occurrence(const std::shared_ptr<ScheduledTransaction>& schedule,
+                                            const std::shared_ptr<Account>& account, platform::Currency amount,
+                                            const platform::Date& entry);
+    void postOccurrence(LegacyDocument::WriteScope& write, const std::shared_ptr<ScheduledTransaction>& schedule,
+                        const platform::Date& entry);
+
     // The record of the current row of a statement that selected the kind's db_fields: the cached object of the
     // row's id, or a new record filled from the row and cached.
     std::shared_ptr<Account> accountFromRow(LegacyDocument::RowReader& row, const Connection& db);

@@ -1,0 +1,26 @@
+// The register query of a version-3.3 document.
+#include "importing/legacy/v33/StorageController.h"
+#include "platform/Exceptions.h"
+
+namespace FileFormatV33 {
+
+std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAccountWithRequest(
+    const std::shared_ptr<Account>& account, const TransactionRequest& request) {
+    platform::require(account, "No account to list.");
+    std::vector<std::shared_ptr<Transaction>> result;
+    auto query = LegacyDocument::registerQuery(account->id, request, Transaction::db_fields());
+    if (!query) return result;
+    LegacyDocument::ScopedConnection db(*this, nullptr);
+    if (!db) return result;
+    auto rows = db->selectSQL(query->sql, query->values);
+    if (!rows || db->error()) return result;
+    // One connection for the list and the loads of its rows; a row read here exists for the loader too.
+    for (; !rows->eof(); rows->moveNext()) {
+        if (auto transaction = transactionWithTransactionID(rows->field("id").int64Value(), db.get())) {
+            result.push_back(std::move(transaction));
+        }
+    }
+    return result;
+}
+
+}  // namespace FileFormatV33
