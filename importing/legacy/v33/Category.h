@@ -16,7 +16,8 @@
 // without parent, ends every parent chain.
 //
 // A category refers to its controller weakly: the shared id-0 object outlives every controller, and a
-// process-wide object must not keep a document's controller (and the private copy it may read) alive.
+// process-wide object must not keep a document's controller (and the private copy it may read) alive. The id-0
+// object refers to the controller that first asked for it while that one lives, then to the next one asking.
 namespace FileFormatV33 {
 
 class StorageController;

@@ -101,7 +101,8 @@ public:
 
     // ---- categories ----
 
-    // The shared no-category object of the process (id 0), made at the first call with this controller.
+    // The shared no-category object of the process (id 0, no parent); its controller is the first that asked while
+    // that one lives.
     std::shared_ptr<Category> noCategory();
     // The category of the id with its parent chain; the no-category object for 0; none without a row.
     std::shared_ptr<Category> categoryWithCategoryID(int64_t id, const Connection& db = nullptr);

@@ -33,8 +33,9 @@ std::shared_ptr<Category> StorageController::noCategory() {
     if (!none) {
         none = platform::make<Category>();
         none->id = 0;
-        none->setStorage(selfAs<StorageController>());
     }
+    // The controller that first asked, while it lives; after it, the one asking now.
+    if (!none->storage()) none->setStorage(selfAs<StorageController>());
     return none;
 }
 
