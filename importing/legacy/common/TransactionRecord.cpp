@@ -36,7 +36,8 @@ void TransactionRecord::fillInsertRecord(platform::DatabaseRecord& record, int64
     record.setDate("date_created", dateCreated);
     record.setDate("date_modified", dateModified);
     setStoredText(record, "description", description);
-    if (eventDate) record.setDate("event_date", eventDate);
+    // The day alone, so that the chain's day test reads back what was written.
+    if (eventDate) record.setText("event_date", eventDate->sqlDate());
     setStoredText(record, "memo", memo);
     record.setInt64("next_id", nextId_);
     if (postedDate) record.setText("posted_date", postedDate->sqlDate());
@@ -58,7 +59,11 @@ void TransactionRecord::writeIntoRow(platform::RecordSet& row, int64_t accountId
     row.field("date_created").setDate(dateCreated);
     row.field("date_modified").setDate(dateModified);
     setStoredText(row.field("description"), description);
-    row.field("event_date").setDate(eventDate);
+    if (eventDate) {
+        row.field("event_date").setText(eventDate->sqlDate());
+    } else {
+        row.field("event_date").setNull();
+    }
     setStoredText(row.field("memo"), memo);
     row.field("next_id").setInt64(nextId_);
     row.field("posted_date").setDate(postedDate);

@@ -10,6 +10,9 @@
 
 #include "importing/legacy/common/ControllerBase.h"
 #include "importing/legacy/common/ObjectCache.h"
+#include "importing/legacy/common/Requests.h"
+#include "importing/legacy/common/TransactionChain.h"
+#include "importing/legacy/v3/DescriptionRequest.h"
 #include "importing/legacy/v3/Account.h"
 #include "importing/legacy/v3/Preferences.h"
 #include "importing/legacy/v3/RemoteSettings.h"
@@ -130,6 +133,72 @@ public:
         return scheduledTransactionCache_;
     }
 
+    // ---- the write side of the older store ----
+    // A controller that writes is set up with initWithFile(file, Access::ReadWrite). The chain's rules, the
+    // connections and the roll-back of a failed write: LegacyDocument::TransactionChain.
+
+    // The register chain (StorageControllerChain.cpp).
+    void UpdateTransaction(const std::shared_ptr<Transaction>& transaction,
+                           const LegacyDocument::Connection& db = nullptr);
+    bool DeleteTransaction(const std::shared_ptr<Transaction>& transaction,
+                           const LegacyDocument::Connection& db = nullptr);
+    void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& transaction,
+                                                  const LegacyDocument::Connection& db = nullptr);
+    void WriteExistingTransactionChanges(const std::shared_ptr<Transaction>& transaction,
+                                         const LegacyDocument::Connection& db);
+    void WriteExistingTransactionsWithoutProcessing(const std::vector<std::shared_ptr<Transaction>>& list);
+    // The account's chain checked as a whole (true for no transactions), and rebuilt by day.
+    bool validateSortOrderForAccount(const std::shared_ptr<Account>& account);
+    bool repairAccountSortOrder(const std::shared_ptr<Account>& account);
+    // Validates every account's chain once, repairing those that fail, and records it ("last_validate_index").
+    bool checkValidateIndexAndFix();
+    // Empties sync_id of the account's rows and of the cached transaction objects of that very account object.
+    void removeSyncEntryIdFromTransactionsForAccount(const std::shared_ptr<Account>& account,
+                                                     const LegacyDocument::Connection& db = nullptr);
+
+    // Accounts and schedules (StorageControllerAccounts.cpp). The updates raise platform::NilObjectException on
+    // failure; the deletes answer false.
+    void UpdateAccount(const std::shared_ptr<Account>& account);
+    bool DeleteAccount(const std::shared_ptr<Account>& account);
+    void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule,
+                                    const LegacyDocument::Connection& db = nullptr);
+    bool DeleteScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule,
+                                    const LegacyDocument::Connection& db = nullptr);
+    // Posts every due occurrence of the enabled schedules of event type 0 and moves them on; false only when
+    // the document cannot be opened.
+    bool processScheduledTransactions(const LegacyDocument::Connection& db = nullptr);
+
+    // Balances (StorageControllerQueries.cpp).
+    struct PWKBalanceType {
+        static constexpr int64_t Current = 0;      // the running balance of the last transaction that counts
+        static constexpr int64_t Today = 1;        // the running balance of the last transaction dated today or earlier
+        static constexpr int64_t Outstanding = 2;  // confirmed, not void, not posted
+        static constexpr int64_t Reconciled = 3;   // confirmed, not void, posted
+        static constexpr int64_t Scheduled = 4;    // not confirmed, not void
+    };
+    // Raises platform::TypeMismatchException for a kind outside PWKBalanceType.
+    platform::Currency accountBalance(const std::shared_ptr<Account>& account, int64_t kind);
+    platform::Currency outstandingBalanceWithAccount(const std::shared_ptr<Account>& account,
+                                                     const LegacyDocument::Connection& db = nullptr);
+    platform::Currency reconciledBalanceWithAccount(const std::shared_ptr<Account>& account,
+                                                    const LegacyDocument::Connection& db = nullptr);
+    platform::Currency scheduledBalanceWithAccount(const std::shared_ptr<Account>& account,
+                                                   const LegacyDocument::Connection& db = nullptr);
+
+    // Queries (StorageControllerQueries.cpp).
+    std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
+        const std::shared_ptr<Account>& account, const std::shared_ptr<LegacyDocument::TransactionRequest>& request);
+    // None when the document cannot be opened (told apart from an empty list).
+    std::optional<std::vector<std::string>> descriptionsWithRequest(
+        const std::shared_ptr<DescriptionRequest>& request, bool widenIfEmpty,
+        const LegacyDocument::Connection& db = nullptr);
+    std::vector<std::string> transactionDescriptions(const std::shared_ptr<Account>& account);
+    std::vector<std::string> transactionTypes(const std::shared_ptr<Account>& account);
+    int64_t nextCheckNumberForAccount(const std::shared_ptr<Account>& account);
+    platform::Currency lastAmountUsingDescription(const std::shared_ptr<Account>& account,
+                                                  std::string_view description,
+                                                  const LegacyDocument::Connection& db = nullptr);
+
 protected:
     bool writeNewDocument(platform::Database& database) override;
 
@@ -149,12 +218,23 @@ private:
     bool completeBackupSwap(const BackupInfo& info);
     void abortBackupSwap(const BackupInfo& info);
 
+    // The chain's view of this controller and the log of its top-level writes (StorageControllerChain.cpp).
+    class ChainAdapter;
+    class Writes;
+    LegacyDocument::TransactionChain chain();
+    LegacyDocument::WriteLog* writeLog();
+    // Notes a row a top-level write touched, for the caches to forget should the write roll back.
+    enum class Written { Account, Transaction, Schedule };
+    void noteWritten(Written table, int64_t id);
+
     LegacyDocument::ObjectCache<Account> accountCache_;
     LegacyDocument::ObjectCache<Transaction> transactionCache_;
     LegacyDocument::ObjectCache<ScheduledTransaction> scheduledTransactionCache_;
     std::shared_ptr<Preferences> cachedPreferences_;
     // The private folder of a document update's copy, removed with the controller.
     std::filesystem::path updateFolder_;
+    std::shared_ptr<Writes> writes_;
+    std::shared_ptr<ChainAdapter> chainAdapter_;
 };
 
 }  // namespace FileFormatV3

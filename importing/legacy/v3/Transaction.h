@@ -34,6 +34,14 @@ public:
     // stamps dateModified now. Starting the edit and saving the row are the caller's.
     void updateDatabaseRecord(platform::RecordSet& row);
 
+    // The chain neighbours (TransactionLinks.cpp). The getters load the neighbour through the controller (none
+    // for an id of 0 or less, without touching the controller); the setters keep only the given one's id (0 for
+    // none, -1 for one not stored yet).
+    std::shared_ptr<Transaction> nextTransaction(const LegacyDocument::Connection& db = nullptr) const;
+    std::shared_ptr<Transaction> previousTransaction(const LegacyDocument::Connection& db = nullptr) const;
+    void setNextTransaction(const std::shared_ptr<Transaction>& transaction);
+    void setPreviousTransaction(const std::shared_ptr<Transaction>& transaction);
+
 private:
     std::shared_ptr<StorageController> storageController_;
 };

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "importing/legacy/common/AccountRecord.h"
+#include "importing/legacy/common/ControllerBase.h"
+#include "importing/legacy/common/TransactionRecord.h"
+#include "platform/Currency.h"
+#include "platform/Sqlite.h"
+
+// The register chain of an older document and the write side that keeps it, for both versions.
+//
+// The transactions of an account form a doubly linked chain in trans_entry (previous_id, next_id; 0 ends it),
+// ordered by day, with sort_order counted from 0 and the running balance after each row: the initial balance
+// plus the amounts, up to and including the row, of the transactions that count (confirmed and not void). A day
+// is the first ten characters of the SQL date text, compared as text; a transaction placed on a day goes behind
+// the ones already there.
+//
+// Every walk along the links is bounded: it stops at an id it has met before or after as many steps as the
+// account has rows, so a damaged (cyclic) chain ends the walk instead of looping.
+//
+// Connections and transactions. A top-level call that is given no connection opens its own (WriteScope), runs
+// every statement of the call, nested calls included, inside one SQLite transaction and commits once at the end.
+// Any failure rolls that transaction back, and the records the call had written are dropped from the
+// controller's caches (their objects may hold values the document never kept), so the next load reads the rows
+// again. A call given a connection never commits: its caller does.
+//
+// Failures: a database error after a select, insert, update or commit raises platform::NilObjectException; a
+// transaction of another controller raises platform::OutOfBoundsException before anything is written. A
+// transaction without an account or without an event date where one is compared raises NilObjectException.
+namespace LegacyDocument {
+
+// What the chain needs of a version's controller (the version's records and caches). The controller answers
+// with its own record classes behind the shared bases.
+class WriteLog;
+
+class ChainHost {
+public:
+    virtual ~ChainHost() = default;
+
+    // The record of a row by id through the version's loader and cache; none without a row.
+    virtual std::shared_ptr<TransactionRecord> chainTransaction(int64_t id, const Connection& db) = 0;
+    // The account's row with next_id 0, or none.
+    virtual std::shared_ptr<TransactionRecord> chainLastTransaction(const std::shared_ptr<AccountRecord>& account,
+                                                                    const Connection& db) = 0;
+    virtual std::shared_ptr<AccountRecord> chainAccount(const TransactionRecord& transaction) = 0;
+    virtual void setChainAccount(TransactionRecord& transaction, const std::shared_ptr<AccountRecord>& account) = 0;
+    // Raises platform::OutOfBoundsException for a transaction of another controller; takes over one of none.
+    virtual void adoptTransaction(TransactionRecord& transaction) = 0;
+    // The transaction's stored row, selected for editing; none without a row or on a query error.
+    virtual std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
+                                                           const Connection& db) = 0;
+    // Writes every column of the record into the row in edit mode (updateDatabaseRecord).
+    virtual void fillRow(TransactionRecord& transaction, platform::RecordSet& row) = 0;
+    // Inserts a new transaction's row (databaseRecordForInsert), sets its id and caches it. Raises
+    // platform::NilObjectException when the database refuses it.
+    virtual void insertRow(TransactionRecord& transaction, platform::Database& database) = 0;
+    // Deletes the transaction's row and what belongs to it; false on a database error.
+    virtual bool deleteRows(const TransactionRecord& transaction, platform::Database& database) = 0;
+    // Called after a transaction was stored by UpdateTransaction (3.3 writes its pending splits here).
+    virtual void afterStore(TransactionRecord&, const Connection&) {}
+    // The controller (connections, meta properties) and the log of its top-level writes.
+    virtual ControllerBase& controller() = 0;
+    virtual WriteLog* writeLog() = 0;
+};
+
+// Keeps a walk along the links finite: met ids and a step limit (the account's row count).
+class ChainWalk {
+public:
+    explicit ChainWalk(int64_t limit) : limit_(limit) {}
+    // True when the walk may go on to the id: not met before and within the limit.
+    bool enter(int64_t id);
+
+private:
+    int64_t limit_;
+    int64_t steps_ = 0;
+    std::unordered_set<int64_t> met_;
+};
+
+// What a controller's top-level write touched: begun when a write opens its own connection, ended by its commit
+// or, after a roll-back, by dropping the touched records from the caches.
+class WriteLog {
+public:
+    virtual ~WriteLog() = default;
+    virtual void beginWrites() = 0;
+    virtual void endWrites(bool rolledBack) = 0;
+};
+
+// The connection of one top-level write: the caller's, or the controller's own inside one SQLite transaction
+// that commit() ends and the destructor rolls back when commit() was not reached (the log then makes the caches
+// forget what the write touched). A controller whose document cannot be opened gives a scope that is false.
+class WriteScope {
+public:
+    WriteScope(ControllerBase& controller, const Connection& given, WriteLog* log);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    explicit operator bool() const { return database_ != nullptr; }
+    platform::Database* operator->() const { return database_.get(); }
+    const Connection& get() const { return database_; }
+    bool isOwn() const { return own_; }
+
+    // Commits an own connection (platform::NilObjectException when that fails); nothing for a given one.
+    void commit();
+
+private:
+    Connection database_;
+    bool own_ = false;
+    bool open_ = false;
+    WriteLog* log_ = nullptr;
+};
+
+// The first ten characters of a stored date text: its day.
+std::string dayText(std::string_view stored);
+// The SQL date text of a date that must be there; raises platform::NilObjectException without one.
+std::string requireDay(const std::optional<platform::Date>& date, std::string_view whose);
+
+class TransactionChain {
+public:
+    explicit TransactionChain(ChainHost& host) : host_(host) {}
+
+    // Writes one transaction and keeps its account's chain: a new one is inserted at its day's place; a stored
+    // one whose day or links changed is moved; one whose amount or confirm or void state changed gets its balance
+    // and the balances after it again; a move to another account leaves the old chain closed and recalculated
+    // and places the transaction in the new one; anything else rewrites the one row.
+    void UpdateTransaction(const std::shared_ptr<TransactionRecord>& transaction, const Connection& db);
+    // Deletes a stored transaction (its meta properties, its row, a transfer partner's link) and closes the gap.
+    // False for a transaction without a row or on a database error.
+    bool DeleteTransaction(const std::shared_ptr<TransactionRecord>& transaction, const Connection& db);
+    // Makes balance and position of every transaction after this one agree with their predecessors; a first
+    // transaction is re-based on the initial balance first. Nothing when it has no follower.
+    void recalculateBalanceAndSortFromTransaction(const std::shared_ptr<TransactionRecord>& transaction,
+                                                  const Connection& db);
+    // Rewrites every column of a stored row from the record; no chain work, no commit.
+    void WriteExistingTransactionChanges(TransactionRecord& transaction, const Connection& db);
+    // Rewrites the rows of the list as they are, on one connection of its own, in one commit.
+    void WriteExistingTransactionsWithoutProcessing(const std::vector<std::shared_ptr<TransactionRecord>>& list);
+
+    // The chain check of an account's transactions (in sort order) against its initial balance.
+    static bool validateSortOrder(const std::vector<std::shared_ptr<TransactionRecord>>& list,
+                                  platform::Currency initialBalance);
+    // Rebuilds the list in place: undated transactions get now, sorted by day (stable), renumbered, relinked,
+    // balanced from the initial balance.
+    static void rebuildSortOrder(std::vector<std::shared_ptr<TransactionRecord>>& list,
+                                 platform::Currency initialBalance);
+
+    // Rows of the account in trans_entry: the limit of a walk along its chain.
+    static int64_t accountRowCount(int64_t accountId, platform::Database& database);
+
+private:
+    std::shared_ptr<TransactionRecord> next(const TransactionRecord& transaction, const Connection& db);
+    std::shared_ptr<TransactionRecord> previous(const TransactionRecord& transaction, const Connection& db);
+    platform::Currency initialBalanceOf(const TransactionRecord& transaction);
+    void writeRow(TransactionRecord& transaction, platform::RecordSet& row, platform::Database& database);
+    // Takes the transaction out of its chain (the row keeps account 0 and links 0); answers the start of the
+    // recalculation of the chain it left, or none.
+    std::shared_ptr<TransactionRecord> unlink(const std::shared_ptr<TransactionRecord>& transaction,
+                                              const Connection& db);
+    // Places the transaction in its account's chain and writes it (row loaded for a stored one).
+    void place(const std::shared_ptr<TransactionRecord>& transaction, std::shared_ptr<TransactionRecord>& start,
+               const std::shared_ptr<platform::RecordSet>& row, const Connection& db);
+
+    ChainHost& host_;
+};
+
+}  // namespace LegacyDocument
