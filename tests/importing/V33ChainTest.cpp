@@ -137,11 +137,13 @@ TEST_F(V33Chain, AFailedWriteLeavesTheDocumentAndTheCacheAsTheyWere) {
     EXPECT_EQ(c->id, -1);
     EXPECT_EQ(doc.order(checking->id), (Names{"a", "b"}));
     EXPECT_EQ(doc.balances(checking->id), (Names{"110", "130"}));
-    // What the write touched is read again from its row; what it did not touch is still the held object.
+    // What the write reached is read again from its row, with the links the document kept.
     auto reloaded = doc.controller->transactionWithTransactionID(a->id);
     EXPECT_NE(reloaded, a);
     EXPECT_TRUE(reloaded->category);
-    EXPECT_EQ(doc.controller->transactionWithTransactionID(b->id), b);
+    auto reloadedB = doc.controller->transactionWithTransactionID(b->id);
+    EXPECT_NE(reloadedB, b);
+    EXPECT_EQ(reloadedB->_previousTransactionId(), a->id);
     c->category = doc.controller->noCategory();
     doc.controller->UpdateTransaction(c);
     EXPECT_EQ(doc.order(checking->id), (Names{"a", "c", "b"}));

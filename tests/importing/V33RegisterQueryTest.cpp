@@ -22,6 +22,14 @@ struct RequestCase {
 
 void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
 
+std::shared_ptr<DateRange> range(std::optional<Date> from, std::optional<Date> to, int64_t kind = DateRange::kFromTo) {
+    auto range = platform::make<DateRange>();
+    range->fromDate = from;
+    range->toDate = to;
+    range->specialType = kind;
+    return range;
+}
+
 class V33RegisterQuery : public ::testing::TestWithParam<RequestCase> {
 protected:
     static void SetUpTestSuite() {
@@ -66,8 +74,8 @@ V33Document* V33RegisterQuery::doc = nullptr;
 int64_t V33RegisterQuery::checkingId = 0;
 
 TEST_P(V33RegisterQuery, SelectsItsRowsInOrder) {
-    TransactionRequest request;
-    GetParam().set(request);
+    auto request = platform::make<TransactionRequest>();
+    GetParam().set(*request);
     auto account = doc->controller->accountWithAccountID(checkingId);
     Names rows;
     for (const auto& t : doc->controller->transactionsForAccountWithRequest(account, request)) {
@@ -86,24 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"ascending", [](auto& r) { r.ascending = true; },
                     {"old_one", "it's here", "Baker", "50% off", "Baker"}},
         RequestCase{"the first quarter, its last day to the minute",
-                    [](auto& r) { r.dateRange = DateRange::dateRangeFromTo(kJanuary, kEndOfMarch); r.ascending = true; },
+                    [](auto& r) { r.dateRange = range(kJanuary, kEndOfMarch); r.ascending = true; },
                     {"it's here", "Baker", "50% off"}},
-        RequestCase{"from after to", [](auto& r) { r.dateRange = DateRange::dateRangeFromTo(kEndOfMarch, kJanuary); },
+        RequestCase{"from after to", [](auto& r) { r.dateRange = range(kEndOfMarch, kJanuary); },
                     {}},
         RequestCase{"one date only restricts nothing",
-                    [](auto& r) { r.dateRange = DateRange::dateRangeFromTo(kJanuary, std::nullopt); },
+                    [](auto& r) { r.dateRange = range(kJanuary, std::nullopt); },
                     {"Baker", "50% off", "Baker", "it's here", "old_one"}},
-        RequestCase{"nothing", [](auto& r) { r.dateRange = DateRange::dateRangeWithSpecialType(DateRange::kNothing); },
+        RequestCase{"nothing", [](auto& r) { r.dateRange = range(std::nullopt, std::nullopt, DateRange::kNoDates); },
                     {}},
         RequestCase{"all dates, whatever the range holds",
                     [](auto& r) {
-                        r.dateRange = DateRange::dateRangeFromTo(kJanuary, kJanuary);
-                        r.dateRange->specialType = DateRange::kAllDates;
+                        r.dateRange = range(kJanuary, kJanuary, DateRange::kAllDates);
                     },
                     {"Baker", "50% off", "Baker", "it's here", "old_one"}},
         RequestCase{"posted only", [](auto& r) { r.postedMode = TransactionRequest::kPostedOnly; },
                     {"Baker", "old_one"}},
-        RequestCase{"not posted only", [](auto& r) { r.postedMode = TransactionRequest::kUnpostedOnly; },
+        RequestCase{"not posted only", [](auto& r) { r.postedMode = TransactionRequest::kNotPostedOnly; },
                     {"Baker", "50% off", "it's here"}},
         RequestCase{"another posted mode keeps all", [](auto& r) { r.postedMode = 3; },
                     {"Baker", "50% off", "Baker", "it's here", "old_one"}},
@@ -122,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"a key that is no column", [](auto& r) { r.sortBy = {"event_date; DROP TABLE account"}; }, {}},
         RequestCase{"the example: first quarter, not posted, it's, by date and amount",
                     [](auto& r) {
-                        r.dateRange = DateRange::dateRangeFromTo(kJanuary, kEndOfMarch);
-                        r.postedMode = TransactionRequest::kUnpostedOnly;
+                        r.dateRange = range(kJanuary, kEndOfMarch);
+                        r.postedMode = TransactionRequest::kNotPostedOnly;
                         r.searchPhrase = "it's";
                         r.sortBy = {"event_date", "amount"};
                     },
@@ -131,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(V33RegisterStatement, BindsEveryValueAndNamesOnlyColumns) {
     TransactionRequest request;
-    request.dateRange = DateRange::dateRangeFromTo(Date(2012, 1, 1), Date(2012, 3, 31));
-    request.postedMode = TransactionRequest::kUnpostedOnly;
+    request.dateRange = range(Date(2012, 1, 1), Date(2012, 3, 31));
+    request.postedMode = TransactionRequest::kNotPostedOnly;
     request.searchPhrase = "it's";
     request.sortBy = {"event_date", "amount"};
     auto query = LegacyDocument::registerQuery(7, request, Transaction::db_fields());
@@ -146,7 +153,8 @@ TEST(V33RegisterStatement, BindsEveryValueAndNamesOnlyColumns) {
     ASSERT_EQ(query->values.size(), 7u);
     EXPECT_EQ(query->values[1].toText(), "2012-01-01");
     EXPECT_EQ(query->values[3].toText(), "%it's%");
-    EXPECT_FALSE(LegacyDocument::registerQuery(7, TransactionRequest{.sortBy = {"nope"}}, Transaction::db_fields()));
+    request.sortBy = {"nope"};
+    EXPECT_FALSE(LegacyDocument::registerQuery(7, request, Transaction::db_fields()));
 }
 
 }  // namespace

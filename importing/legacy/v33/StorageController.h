@@ -11,8 +11,8 @@
 
 #include "importing/legacy/common/ControllerBase.h"
 #include "importing/legacy/common/ObjectCache.h"
-#include "importing/legacy/common/TransactionRequest.h"
-#include "importing/legacy/common/WriteScope.h"
+#include "importing/legacy/common/RegisterQuery.h"
+#include "importing/legacy/common/TransactionChain.h"
 #include "importing/legacy/v33/Account.h"
 #include "importing/legacy/v33/Category.h"
 #include "importing/legacy/v33/Preferences.h"
@@ -237,8 +237,8 @@ public:
 
     // The account's transactions the request selects, in its order; empty for a sort key that is no column of
     // trans_entry.
-    std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(const std::shared_ptr<Account>& account,
-                                                                                const TransactionRequest& request);
+    std::vector<std::shared_ptr<Transaction>> transactionsForAccountWithRequest(
+        const std::shared_ptr<Account>& account, const std::shared_ptr<TransactionRequest>& request);
 
     // ---- posting of due schedules ----
 
@@ -286,24 +286,17 @@ private:
 
     // Rewrites the transaction's stored row from the object; raises without the row.
     void WriteExistingTransactionChanges(const std::shared_ptr<Transaction>& transaction, const Connection& db);
-    void rewriteRow(const std::shared_ptr<Transaction>& transaction, platform::RecordSet& row, const Connection& db);
-    void updateTransaction(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction);
-    // Takes the transaction out of its chain (a stored one) and links it in by its day; formerAccountId names the
-    // account it leaves when it moves, else 0.
-    void place(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction,
-               int64_t formerAccountId);
-    void recalculateFrom(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& start);
-    bool deleteTransaction(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction);
-    void storePendingSplits(const std::shared_ptr<Transaction>& transaction, const Connection& db);
-    // The neighbour of that id through the loader; none for an id of 0 or below.
-    std::shared_ptr<Transaction> chainNeighbour(const std::shared_ptr<Transaction>& transaction, int64_t id,
-                                                const Connection& db);
-    // The account's number of transactions: the longest a walk along its chain can be.
-    int64_t chainLength(const std::shared_ptr<Account>& account, const Connection& db);
-    // When the write is rolled back, the object leaves its cache (the next load reads its row) and gets its id back.
-    void touch(LegacyDocument::WriteScope& write, const std::shared_ptr<Transaction>& transaction);
-    void touch(LegacyDocument::WriteScope& write, const std::shared_ptr<Account>& account);
-    [[noreturn]] void raiseWriteFailure(std::string_view table, const platform::Database& database);
+    // The chain's view of this controller and the log of its top-level writes (StorageControllerChain.cpp).
+    class ChainAdapter;
+    class Writes;
+    LegacyDocument::TransactionChain chain();
+    LegacyDocument::WriteLog* writeLog();
+    // Notes a row a top-level write touched, for the caches to forget should the write roll back.
+    enum class Written { Account, Transaction, Schedule };
+    void noteWritten(Written table, int64_t id);
+    // Notes a record whose row a top-level write inserted: should the write roll back, it is new again (id -1).
+    void noteInserted(const std::shared_ptr<Transaction>& transaction);
+    void noteInserted(const std::shared_ptr<Account>& account);
 
     platform::Currency summedAmount(const std::shared_ptr<Account>& account,
                                     std::initializer_list<std::string_view> conditions, const Connection& db);
@@ -311,8 +304,8 @@ private:
     std::shared_ptr<Transaction> occurrence(const std::shared_ptr<ScheduledTransaction>& schedule,
                                             const std::shared_ptr<Account>& account, platform::Currency amount,
                                             const platform::Date& entry);
-    void postOccurrence(LegacyDocument::WriteScope& write, const std::shared_ptr<ScheduledTransaction>& schedule,
-                        const platform::Date& entry);
+    void postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule, const platform::Date& entry,
+                        const Connection& db);
 
     // The record of the current row of a statement that selected the kind's db_fields: the cached object of the
     // row's id, or a new record filled from the row and cached.
@@ -331,6 +324,8 @@ private:
     LegacyDocument::ObjectCache<Transaction> transactionCache_;
     LegacyDocument::ObjectCache<ScheduledTransaction> scheduledTransactionCache_;
     std::shared_ptr<Preferences> preferenceStorage_;
+    std::shared_ptr<Writes> writes_;
+    std::shared_ptr<ChainAdapter> chainAdapter_;
 };
 
 }  // namespace FileFormatV33

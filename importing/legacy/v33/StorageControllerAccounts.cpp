@@ -1,6 +1,5 @@
 // The account writes of a version-3.3 document: writing an account (a changed initial balance runs down its
 // chain), deleting one with everything that belongs to it, and clearing its transactions' remote-entry ids.
-#include "importing/legacy/common/WriteScope.h"
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Exceptions.h"
 
@@ -9,21 +8,20 @@ namespace FileFormatV33 {
 using LegacyDocument::WriteScope;
 using platform::Currency;
 
-void StorageController::touch(WriteScope& write, const std::shared_ptr<Account>& account) {
-    write.onRollback([this, account, id = account->id] {
-        if (accountCache_.objectForID(account->id) == account) accountCache_.removeObject(account->id);
-        account->id = id;
-    });
+namespace {
+[[noreturn]] void refused(std::string_view what, const platform::Database& database) {
+    throw platform::NilObjectException("The document refused " + std::string(what) + " (" + database.errorMessage() +
+                                       ").");
 }
+}  // namespace
 
 void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
     platform::require(account, "No account to write.");
     const int64_t rootCategory = platform::require(account->rootCategory, "The account has no root category.")->id;
-    WriteScope write(*this, nullptr);
+    WriteScope write(*this, nullptr, writeLog());
     if (!write) platform::raiseNilObject("The document \"" + documentName() + "\" could not be opened for writing.");
-    const Connection& db = write.db();
+    const Connection& db = write.get();
     const platform::Date now = platform::Date::now();
-    touch(write, account);
 
     if (account->id == -1) {
         platform::DatabaseRecord record;
@@ -34,8 +32,10 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
         LegacyDocument::setStoredText(record, "label", account->label);
         record.setCurrency("init_balance", account->initialBalance);
         record.setInt64("root_category", rootCategory);
-        if (!db->insertRecord("account", record)) raiseWriteFailure("account", *db);
+        if (!db->insertRecord("account", record)) refused("a new account's row", *db);
         account->id = db->lastRowID();
+        noteWritten(Written::Account, account->id);
+        noteInserted(account);
         account->dateCreated = now;
         account->dateModified = now;
         accountCache_.putObject(account, account->id);
@@ -43,27 +43,26 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
         std::string columns;
         for (const auto& column : Account::db_fields()) columns += (columns.empty() ? "" : ", ") + column;
         auto row = db->selectSQL("SELECT " + columns + " FROM account WHERE id = ? LIMIT 1", {account->id});
-        if (!row || db->error()) raiseWriteFailure("account", *db);
+        if (!row || db->error()) refused("to read an account's row", *db);
         if (row->eof()) platform::raiseNilObject("Account " + account->id_to_s() + " has no row to write.");
         const bool balanceChanged =
             LegacyDocument::readCurrency(row->field("init_balance").storedValue()).value_or(Currency()) !=
             account->initialBalance;
-        write.onRollback([account, modified = account->dateModified] { account->dateModified = modified; });
+        noteWritten(Written::Account, account->id);
         account->dateModified = now;
-        if (!row->edit()) raiseWriteFailure("account", *db);
+        if (!row->edit()) refused("to edit an account's row", *db);
         row->field("date_modified").setDate(now);
         LegacyDocument::setStoredText(row->field("sync_id"), account->syncid);
         row->field("sort_order").setInt64(account->sortOrder);
         LegacyDocument::setStoredText(row->field("label"), account->label);
         row->field("init_balance").setCurrency(account->initialBalance);
         row->field("root_category").setInt64(rootCategory);
-        if (!row->update()) raiseWriteFailure("account", *db);
+        if (!row->update()) refused("an account's row", *db);
         if (balanceChanged) {
             if (auto first = firstTransactionInAccount(account, db)) {
-                touch(write, first);
                 first->balance = account->initialBalance + (first->affectsBalance() ? first->amount : Currency());
                 WriteExistingTransactionChanges(first, db);
-                recalculateFrom(write, first);
+                recalculateBalanceAndSortFromTransaction(first, db);
             }
         }
     }
@@ -74,15 +73,15 @@ bool StorageController::DeleteAccount(const std::shared_ptr<Account>& account) {
     platform::require(account, "No account to delete.");
     if (account->id < 1) return false;
     // One transaction for everything: an account is deleted whole or not at all.
-    WriteScope write(*this, nullptr);
+    WriteScope write(*this, nullptr, writeLog());
     if (!write) return false;
-    const Connection& db = write.db();
+    const Connection& db = write.get();
     for (const auto& schedule : scheduledTransactions(account, db)) {
         if (schedule && !DeleteScheduledTransaction(schedule, db)) return false;
     }
     if (!clearObjectMetaPropreties(std::string(Account::kMetaKind), account->id, db)) return false;
     for (auto last = lastTransactionInAccount(account, db); last; last = lastTransactionInAccount(account, db)) {
-        if (!deleteTransaction(write, last)) return false;
+        if (!DeleteTransaction(last, db)) return false;
     }
     if (!db->executeSQL("UPDATE schedule SET transfer_account_id=0 WHERE transfer_account_id=?", {account->id})) {
         return false;
@@ -99,14 +98,13 @@ bool StorageController::DeleteAccount(const std::shared_ptr<Account>& account) {
 void StorageController::removeRemoteIdFromTransactionsForAccount(const std::shared_ptr<Account>& account,
                                                                  const Connection& given) {
     platform::require(account, "No account to clear.");
-    WriteScope write(*this, given);
+    WriteScope write(*this, given, writeLog());
     if (!write) return;
-    if (!write.db()->executeSQL("UPDATE trans_entry SET sync_id='' WHERE account_id=?", {account->id})) return;
+    if (!write->executeSQL("UPDATE trans_entry SET sync_id='' WHERE account_id=?", {account->id})) return;
     for (const auto& transaction : transactionCache_.objects()) {
         if (transaction->account != account) continue;
-        write.onRollback([transaction, syncid = transaction->syncid] { transaction->syncid = syncid; });
         transaction->syncid.clear();
-        updateTransaction(write, transaction);
+        UpdateTransaction(transaction, write.get());
     }
     write.commit();
 }

@@ -1,344 +1,216 @@
-// The transaction writes of a version-3.3 document and the chain that orders each account's transactions: the
-// links (previous_id, next_id), the positions (sort_order from 0) and the running balances.
-#include <unordered_set>
+// The transaction writes of a version-3.3 document: the controller's side of LegacyDocument::TransactionChain,
+// which keeps each account's chain (links, positions, running balances) for both versions. Version 3.3 adds the
+// splits: those still waiting in a new transaction are stored with it, and a deleted transaction takes its split
+// rows along.
 
-#include "importing/legacy/common/WriteScope.h"
+#include <functional>
+#include <set>
+#include <vector>
+
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Exceptions.h"
 
 namespace FileFormatV33 {
 
-using LegacyDocument::WriteScope;
-using platform::Currency;
+using LegacyDocument::TransactionChain;
+using LegacyDocument::TransactionRecord;
+using platform::Variant;
 
-namespace {
+// ---- the log of top-level writes ----
 
-// The day of a date as the chain compares it: its SQL date text.
-std::string dayText(const std::optional<platform::Date>& date, const Transaction& owner) {
-    if (!date) platform::raiseNilObject("Transaction " + owner.id_to_s() + " has no date.");
-    return date->sqlDate();
+// The rows a top-level write touched, by table; after a roll-back their records leave the caches, so that the
+// next load reads what the document kept.
+class StorageController::Writes : public LegacyDocument::WriteLog {
+public:
+    explicit Writes(StorageController& controller) : controller_(controller) {}
+
+    void beginWrites() override {
+        if (depth_++ == 0) clear();
+    }
+    void endWrites(bool rolledBack) override {
+        if (rolledBack) {
+            for (int64_t id : accounts_) controller_.accountCache_.removeObject(id);
+            for (int64_t id : transactions_) controller_.transactionCache_.removeObject(id);
+            for (int64_t id : schedules_) controller_.scheduledTransactionCache_.removeObject(id);
+            // Rows inserted by the write are gone: their records are new again, so a second attempt inserts them.
+            for (const auto& undo : inserted_) undo();
+            clear();
+        }
+        if (--depth_ == 0) clear();
+    }
+
+    void note(Written table, int64_t id) {
+        if (depth_ == 0) return;
+        switch (table) {
+            case Written::Account:
+                accounts_.insert(id);
+                break;
+            case Written::Transaction:
+                transactions_.insert(id);
+                break;
+            case Written::Schedule:
+                schedules_.insert(id);
+                break;
+        }
+    }
+
+    // A record whose row the write inserted.
+    template <class Record>
+    void inserted(const std::shared_ptr<Record>& record) {
+        if (depth_ == 0) return;
+        inserted_.push_back([weak = std::weak_ptr<Record>(record)] {
+            if (auto held = weak.lock()) held->id = -1;
+        });
+    }
+
+private:
+    void clear() {
+        accounts_.clear();
+        transactions_.clear();
+        schedules_.clear();
+        inserted_.clear();
+    }
+
+    StorageController& controller_;
+    int depth_ = 0;
+    std::set<int64_t> accounts_;
+    std::set<int64_t> transactions_;
+    std::set<int64_t> schedules_;
+    std::vector<std::function<void()>> inserted_;
+};
+
+// ---- the chain's view of the controller ----
+
+class StorageController::ChainAdapter : public LegacyDocument::ChainHost {
+public:
+    explicit ChainAdapter(StorageController& controller) : controller_(controller) {}
+
+    // Every record the chain reaches may have its links, balance or position changed in memory before its row is
+    // written, so each is noted as it is handed out: a write that fails in between leaves none of them cached
+    // with values the document never kept.
+    std::shared_ptr<TransactionRecord> chainTransaction(int64_t id, const Connection& db) override {
+        return noted(controller_.transactionWithTransactionID(id, db));
+    }
+    std::shared_ptr<TransactionRecord> chainLastTransaction(
+        const std::shared_ptr<LegacyDocument::AccountRecord>& account, const Connection& db) override {
+        return noted(controller_.lastTransactionInAccount(std::dynamic_pointer_cast<Account>(account), db));
+    }
+    std::shared_ptr<LegacyDocument::AccountRecord> chainAccount(const TransactionRecord& transaction) override {
+        return static_cast<const Transaction&>(transaction).account;
+    }
+    void setChainAccount(TransactionRecord& transaction,
+                         const std::shared_ptr<LegacyDocument::AccountRecord>& account) override {
+        static_cast<Transaction&>(transaction).account = std::dynamic_pointer_cast<Account>(account);
+    }
+    void adoptTransaction(TransactionRecord& transaction) override {
+        auto& record = static_cast<Transaction&>(transaction);
+        auto owner = record.storage();
+        if (owner && owner.get() != &controller_) {
+            throw platform::OutOfBoundsException("The transaction belongs to another document's controller.");
+        }
+        if (!owner) record.setStorage(controller_.selfAs<StorageController>());
+        if (!record.isNewTransaction()) controller_.noteWritten(Written::Transaction, record.id);
+    }
+    std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
+                                                   const Connection& db) override {
+        static const std::string statement = [] {
+            std::string columns;
+            for (const auto& name : Transaction::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
+            return "SELECT " + columns + " FROM trans_entry WHERE id = ? LIMIT 1";
+        }();
+        auto rows = db->selectSQL(statement, {Variant(transaction.id)});
+        if (!rows || db->error() || rows->eof()) return nullptr;
+        return rows;
+    }
+    void fillRow(TransactionRecord& transaction, platform::RecordSet& row) override {
+        controller_.noteWritten(Written::Transaction, transaction.id);
+        static_cast<Transaction&>(transaction).updateDatabaseRecord(row);
+    }
+    void insertRow(TransactionRecord& transaction, platform::Database& database) override {
+        auto& record = static_cast<Transaction&>(transaction);
+        auto values = record.databaseRecordForInsert();
+        if (!database.insertRecord("trans_entry", *values) || database.error()) {
+            throw platform::NilObjectException("The document refused a new transaction's row (" +
+                                               database.errorMessage() + ").");
+        }
+        record.id = database.lastRowID();
+        controller_.noteWritten(Written::Transaction, record.id);
+        controller_.noteInserted(record.selfAs<Transaction>());
+        controller_.transactionCache_.putObject(record.selfAs<Transaction>(), record.id);
+    }
+    bool deleteRows(const TransactionRecord& transaction, platform::Database& database) override {
+        controller_.noteWritten(Written::Transaction, transaction.id);
+        return database.executeSQL("DELETE FROM trans_entry WHERE id=?", {Variant(transaction.id)}) &&
+               database.executeSQL("DELETE FROM split WHERE transaction_id=?", {Variant(transaction.id)});
+    }
+    void afterStore(TransactionRecord& transaction, const Connection& db) override {
+        // The splits that waited for the transaction's id; a stored transaction writes its splits at once.
+        auto record = std::static_pointer_cast<Transaction>(transaction.selfAs<TransactionRecord>());
+        for (const auto& split : record->splits(/*unsavedOnly=*/true)) {
+            split->transaction = record;
+            controller_.UpdateSplitInfo(split, db);
+        }
+        record->clearSavedSplitsCache();
+    }
+    LegacyDocument::ControllerBase& controller() override { return controller_; }
+    LegacyDocument::WriteLog* writeLog() override { return controller_.writeLog(); }
+
+private:
+    std::shared_ptr<Transaction> noted(std::shared_ptr<Transaction> transaction) {
+        if (transaction) controller_.noteWritten(Written::Transaction, transaction->id);
+        return transaction;
+    }
+
+    StorageController& controller_;
+};
+
+TransactionChain StorageController::chain() {
+    writeLog();
+    if (!chainAdapter_) chainAdapter_ = std::make_shared<ChainAdapter>(*this);
+    return TransactionChain(*chainAdapter_);
 }
 
-Currency counted(const Transaction& transaction) {
-    return transaction.affectsBalance() ? transaction.amount : Currency();
+LegacyDocument::WriteLog* StorageController::writeLog() {
+    if (!writes_) writes_ = std::make_shared<Writes>(*this);
+    return writes_.get();
 }
 
-}  // namespace
-
-// ---- reading the chain ----
-
-std::shared_ptr<Transaction> StorageController::chainNeighbour(const std::shared_ptr<Transaction>& transaction,
-                                                               int64_t id, const Connection& db) {
-    if (id <= 0) return nullptr;
-    if (!transaction->storage()) platform::raiseNilObject("Transaction " + transaction->id_to_s() + " has no document.");
-    return transactionWithTransactionID(id, db);
+void StorageController::noteWritten(Written table, int64_t id) {
+    if (writes_) writes_->note(table, id);
 }
 
-int64_t StorageController::chainLength(const std::shared_ptr<Account>& account, const Connection& db) {
-    auto rows = db->selectSQL("SELECT COUNT(*) FROM trans_entry WHERE account_id=?", {account->id});
-    if (!rows || db->error()) raiseWriteFailure("trans_entry", *db);
-    return rows->eof() ? 0 : rows->valueAt(1).toInt64();
+void StorageController::noteInserted(const std::shared_ptr<Transaction>& transaction) {
+    if (writes_) writes_->inserted(transaction);
 }
 
-void StorageController::touch(WriteScope& write, const std::shared_ptr<Transaction>& transaction) {
-    write.onRollback([this, transaction, id = transaction->id] {
-        if (transactionCache_.objectForID(transaction->id) == transaction) transactionCache_.removeObject(transaction->id);
-        transaction->id = id;
-    });
+void StorageController::noteInserted(const std::shared_ptr<Account>& account) {
+    if (writes_) writes_->inserted(account);
 }
 
-[[noreturn]] void StorageController::raiseWriteFailure(std::string_view table, const platform::Database& database) {
-    throw platform::NilObjectException("The document \"" + documentName() + "\" refused a change of table \"" +
-                                       std::string(table) + "\" (" + database.errorMessage() + ").");
+// ---- the operations ----
+
+void StorageController::UpdateTransaction(const std::shared_ptr<Transaction>& transaction, const Connection& db) {
+    chain().UpdateTransaction(transaction, db);
 }
 
-// ---- writing one row ----
+bool StorageController::DeleteTransaction(const std::shared_ptr<Transaction>& transaction, const Connection& db) {
+    return chain().DeleteTransaction(transaction, db);
+}
+
+void StorageController::recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& start,
+                                                                 const Connection& db) {
+    chain().recalculateBalanceAndSortFromTransaction(start, db);
+}
 
 void StorageController::WriteExistingTransactionChanges(const std::shared_ptr<Transaction>& transaction,
                                                         const Connection& db) {
-    platform::require(db, "No connection to write a transaction on.");
-    auto row = databaseRecordForTransaction(transaction, db);
-    if (!row) {
-        if (db->error()) raiseWriteFailure("trans_entry", *db);
-        platform::raiseNilObject("Transaction " + transaction->id_to_s() + " has no row to write.");
-    }
-    rewriteRow(transaction, *row, db);
-}
-
-void StorageController::rewriteRow(const std::shared_ptr<Transaction>& transaction, platform::RecordSet& row,
-                                   const Connection& db) {
-    if (!row.edit()) raiseWriteFailure("trans_entry", *db);
-    transaction->updateDatabaseRecord(row);
-    if (!row.update()) raiseWriteFailure("trans_entry", *db);
+    chain().WriteExistingTransactionChanges(
+        *platform::require(transaction, "WriteExistingTransactionChanges was given no transaction."), db);
 }
 
 void StorageController::WriteExistingTransactionsWithoutProcessing(
     const std::vector<std::shared_ptr<Transaction>>& transactions) {
-    if (transactions.empty()) return;
-    WriteScope write(*this, nullptr);
-    if (!write) return;
-    for (const auto& transaction : transactions) {
-        platform::require(transaction, "No transaction to write.");
-        touch(write, transaction);
-        WriteExistingTransactionChanges(transaction, write.db());
-    }
-    write.commit();
-}
-
-// ---- UpdateTransaction ----
-
-void StorageController::UpdateTransaction(const std::shared_ptr<Transaction>& transaction, const Connection& given) {
-    platform::require(transaction, "No transaction to write.");
-    WriteScope write(*this, given);
-    if (!write) return;
-    updateTransaction(write, transaction);
-    write.commit();
-}
-
-void StorageController::updateTransaction(WriteScope& write, const std::shared_ptr<Transaction>& transaction) {
-    const Connection& db = write.db();
-    if (auto owner = transaction->storage(); owner && owner.get() != this) {
-        throw platform::OutOfBoundsException("Transaction " + transaction->id_to_s() +
-                                             " belongs to another document.");
-    } else if (!owner) {
-        transaction->setStorage(selfAs<StorageController>());
-    }
-    const std::shared_ptr<Account> account = platform::require(transaction->account, "The transaction has no account.");
-    touch(write, transaction);
-
-    if (transaction->id == -1) {
-        place(write, transaction, 0);
-    } else {
-        auto row = databaseRecordForTransaction(transaction, db);
-        if (!row) {
-            if (db->error()) raiseWriteFailure("trans_entry", *db);
-            return;  // the row is gone: nothing to write
-        }
-        const auto& amount = row->field("amount").storedValue();
-        const bool balanceChanged =
-            LegacyDocument::readCurrency(amount).value_or(Currency()) != transaction->amount ||
-            SafeDateValue(row->field("void_date").storedValue()).has_value() != transaction->voidDate.has_value() ||
-            SafeDateValue(row->field("confirm_date").storedValue()).has_value() !=
-                transaction->confirmDate.has_value();
-        // Days compare, whatever time of day the row's text carries.
-        const auto storedDay = SafeDateValue(row->field("event_date").storedValue());
-        const bool dateChanged =
-            !storedDay || storedDay->sqlDate() != dayText(transaction->eventDate, *transaction);
-        const int64_t storedAccount = row->field("account_id").int64Value();
-        const bool accountChanged = storedAccount != account->id;
-        const bool linksChanged = dateChanged ||
-                                  row->field("next_id").int64Value() != transaction->_nextTransactionId() ||
-                                  row->field("previous_id").int64Value() != transaction->_previousTransactionId();
-
-        if (!balanceChanged && !dateChanged && !accountChanged && !linksChanged) {
-            rewriteRow(transaction, *row, db);
-            return;
-        }
-        row.reset();
-        if (dateChanged || linksChanged || accountChanged) {
-            // A move to another account leaves the old chain and joins the new one; both are recalculated.
-            place(write, transaction, accountChanged ? storedAccount : 0);
-        } else {
-            auto previous = chainNeighbour(transaction, transaction->_previousTransactionId(), db);
-            transaction->balance = (previous ? previous->balance : account->initialBalance) + counted(*transaction);
-            WriteExistingTransactionChanges(transaction, db);
-            recalculateFrom(write, transaction);
-        }
-    }
-    storePendingSplits(transaction, db);
-}
-
-void StorageController::place(WriteScope& write, const std::shared_ptr<Transaction>& transaction,
-                              int64_t formerAccountId) {
-    const Connection& db = write.db();
-    const std::shared_ptr<Account> account = transaction->account;
-    std::shared_ptr<Transaction> start;
-
-    // Detach from the present neighbours (a new transaction has none).
-    if (transaction->id != -1) {
-        auto previous = chainNeighbour(transaction, transaction->_previousTransactionId(), db);
-        auto next = chainNeighbour(transaction, transaction->_nextTransactionId(), db);
-        if (previous || next) {
-            transaction->_forcePreviousId(0);
-            transaction->_forceNextId(0);
-            transaction->account = nullptr;  // the row holds account_id 0 until it is linked again
-            WriteExistingTransactionChanges(transaction, db);
-            transaction->account = account;
-            if (previous) {
-                touch(write, previous);
-                previous->setNextTransaction(next.get());
-                WriteExistingTransactionChanges(previous, db);
-            }
-            if (next) {
-                touch(write, next);
-                next->setPreviousTransaction(previous.get());
-                if (!previous) {
-                    const auto& nextAccount = platform::require(next->account, "The transaction has no account.");
-                    next->sortOrder = 0;
-                    next->balance = nextAccount->initialBalance + counted(*next);
-                }
-                WriteExistingTransactionChanges(next, db);
-            }
-            start = previous ? previous : next;
-        }
-    } else {
-        transaction->_forcePreviousId(0);
-        transaction->_forceNextId(0);
-    }
-    // A transaction leaving another account recalculates that account's chain on its own.
-    std::shared_ptr<Transaction> formerChainStart;
-    if (formerAccountId != 0 && formerAccountId != account->id) std::swap(start, formerChainStart);
-
-    // Find the place: behind the last transaction of a day not after this one's, searched from the end.
-    const std::string day = dayText(transaction->eventDate, *transaction);
-    auto candidate = lastTransactionInAccount(account, db);
-    if (candidate == transaction) candidate = nullptr;
-    std::shared_ptr<Transaction> passed;
-    std::unordered_set<int64_t> met;
-    const int64_t limit = chainLength(account, db);
-    while (candidate && dayText(candidate->eventDate, *candidate) > day) {
-        if (!met.insert(candidate->id).second || int64_t(met.size()) > limit) {
-            throw platform::NilObjectException("The transactions of account " + account->id_to_s() +
-                                               " do not form a chain.");
-        }
-        passed = candidate;
-        candidate = chainNeighbour(candidate, candidate->_previousTransactionId(), db);
-        if (candidate == transaction) candidate = nullptr;
-    }
-
-    if (candidate) {
-        transaction->balance = candidate->balance + counted(*transaction);
-        transaction->sortOrder = candidate->sortOrder + 1;
-    } else {
-        transaction->balance = account->initialBalance + counted(*transaction);
-        transaction->sortOrder = 0;
-    }
-    if (start && start->sortOrder >= transaction->sortOrder) start = transaction;
-    std::shared_ptr<Transaction> following =
-        candidate ? chainNeighbour(candidate, candidate->_nextTransactionId(), db) : passed;
-    if (following == transaction) following = nullptr;
-
-    transaction->setPreviousTransaction(candidate.get());
-    transaction->setNextTransaction(following.get());
-    if (transaction->id == -1) {
-        auto record = transaction->databaseRecordForInsert();
-        if (!db->insertRecord("trans_entry", *record)) raiseWriteFailure("trans_entry", *db);
-        transaction->id = db->lastRowID();
-        transactionCache_.putObject(transaction, transaction->id);
-        start = transaction;
-    } else {
-        WriteExistingTransactionChanges(transaction, db);
-    }
-    if (candidate) {
-        touch(write, candidate);
-        candidate->setNextTransaction(transaction.get());
-        WriteExistingTransactionChanges(candidate, db);
-    }
-    if (following) {
-        touch(write, following);
-        following->setPreviousTransaction(transaction.get());
-        WriteExistingTransactionChanges(following, db);
-    }
-
-    if (formerChainStart) recalculateFrom(write, formerChainStart);
-    if (formerAccountId != 0 && formerAccountId != account->id) start = transaction;
-    if (start) recalculateFrom(write, start);
-}
-
-void StorageController::storePendingSplits(const std::shared_ptr<Transaction>& transaction, const Connection& db) {
-    for (const auto& split : transaction->splits(/*unsavedOnly=*/true)) {
-        split->transaction = transaction;
-        UpdateSplitInfo(split, db);
-    }
-    transaction->clearSavedSplitsCache();
-}
-
-// ---- recalculation ----
-
-void StorageController::recalculateBalanceAndSortFromTransaction(const std::shared_ptr<Transaction>& start,
-                                                                 const Connection& given) {
-    platform::require(start, "No transaction to recalculate from.");
-    WriteScope write(*this, given);
-    if (!write) return;
-    recalculateFrom(write, start);
-    write.commit();
-}
-
-void StorageController::recalculateFrom(WriteScope& write, const std::shared_ptr<Transaction>& start) {
-    const Connection& db = write.db();
-    auto next = chainNeighbour(start, start->_nextTransactionId(), db);
-    if (!next) return;
-    if (start->_previousTransactionId() <= 0) {
-        const auto& account = platform::require(start->account, "The transaction has no account.");
-        touch(write, start);
-        start->sortOrder = 0;
-        start->balance = account->initialBalance + counted(*start);
-        WriteExistingTransactionChanges(start, db);
-    }
-    // Every walk ends at a transaction it has met: a damaged chain that loops is not followed round again.
-    std::unordered_set<int64_t> met{start->id};
-    auto before = start;
-    for (auto current = next; current && met.insert(current->id).second;
-         current = chainNeighbour(current, current->_nextTransactionId(), db)) {
-        touch(write, current);
-        current->balance = before->balance + counted(*current);
-        current->sortOrder = before->sortOrder + 1;
-        WriteExistingTransactionChanges(current, db);
-        before = current;
-    }
-}
-
-// ---- DeleteTransaction ----
-
-bool StorageController::DeleteTransaction(const std::shared_ptr<Transaction>& transaction, const Connection& given) {
-    platform::require(transaction, "No transaction to delete.");
-    if (transaction->id == -1) return false;
-    WriteScope write(*this, given);
-    if (!write) return false;
-    if (!deleteTransaction(write, transaction)) return false;
-    write.commit();
-    return true;
-}
-
-bool StorageController::deleteTransaction(WriteScope& write, const std::shared_ptr<Transaction>& transaction) {
-    const Connection& db = write.db();
-    const std::string kind(Transaction::kMetaKind);
-    if (!clearObjectMetaPropreties(kind, transaction->id, db)) return false;
-    touch(write, transaction);
-
-    if (transaction->isTransfer()) {
-        // The other side stays, no longer a transfer. A partner that is already gone holds nothing to release.
-        if (auto partner = transactionWithTransactionID(transaction->transferId(), db)) {
-            touch(write, partner);
-            partner->setTransferId(0);
-            updateTransaction(write, partner);
-        }
-    }
-
-    auto previous = chainNeighbour(transaction, transaction->_previousTransactionId(), db);
-    auto next = chainNeighbour(transaction, transaction->_nextTransactionId(), db);
-    if (previous) {
-        touch(write, previous);
-        previous->setNextTransaction(next.get());
-    }
-    if (next) {
-        touch(write, next);
-        next->setPreviousTransaction(previous.get());
-    }
-    transaction->_forceNextId(0);
-    transaction->_forcePreviousId(0);
-
-    if (!db->executeSQL("DELETE FROM trans_entry WHERE id=?", {transaction->id})) return false;
-    if (!db->executeSQL("DELETE FROM split WHERE transaction_id=?", {transaction->id})) return false;
-
-    if (previous) updateTransaction(write, previous);
-    if (next) updateTransaction(write, next);
-    if (previous) {
-        recalculateFrom(write, previous);
-    } else if (next) {
-        recalculateFrom(write, next);
-    }
-    return true;
+    chain().WriteExistingTransactionsWithoutProcessing({transactions.begin(), transactions.end()});
 }
 
 }  // namespace FileFormatV33

@@ -1,5 +1,4 @@
 // The posting of due scheduled transactions of a version-3.3 document.
-#include "importing/legacy/common/WriteScope.h"
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Exceptions.h"
 
@@ -92,9 +91,9 @@ std::shared_ptr<Transaction> StorageController::occurrence(const std::shared_ptr
 }
 
 bool StorageController::processScheduledTransactions(const Connection& given) {
-    WriteScope write(*this, given);
+    WriteScope write(*this, given, writeLog());
     if (!write) return false;
-    const Connection& db = write.db();
+    const Connection& db = write.get();
 
     std::vector<std::shared_ptr<ScheduledTransaction>> schedules;
     for (const auto& account : accounts(db)) {
@@ -111,11 +110,8 @@ bool StorageController::processScheduledTransactions(const Connection& given) {
         pass = 0;
         for (const auto& schedule : schedules) {
             if (!isDue(*schedule, today)) continue;
-            write.onRollback([schedule, date = schedule->eventDate, count = schedule->repeatCount] {
-                schedule->eventDate = date;
-                schedule->repeatCount = count;
-            });
-            postOccurrence(write, schedule, *entryDate(*schedule));
+            noteWritten(Written::Schedule, schedule->id);
+            postOccurrence(schedule, *entryDate(*schedule), db);
             ++posted;
             ++pass;
             if (schedule->repeatCount != -1) schedule->repeatCount = std::max<int64_t>(schedule->repeatCount - 1, 0);
@@ -128,8 +124,8 @@ bool StorageController::processScheduledTransactions(const Connection& given) {
     return true;
 }
 
-void StorageController::postOccurrence(WriteScope& write, const std::shared_ptr<ScheduledTransaction>& schedule,
-                                       const Date& entry) {
+void StorageController::postOccurrence(const std::shared_ptr<ScheduledTransaction>& schedule, const Date& entry,
+                                       const Connection& db) {
     auto transaction = occurrence(schedule, schedule->account, schedule->amount, entry);
     std::shared_ptr<Transaction> partner;
     if (schedule->mode == ScheduledTransaction::kTransferMode) {
@@ -142,13 +138,13 @@ void StorageController::postOccurrence(WriteScope& write, const std::shared_ptr<
             transaction->description = "Transfer To " + schedule->transferAccount->label;
         }
     }
-    updateTransaction(write, transaction);
+    UpdateTransaction(transaction, db);
     if (!partner) return;
-    updateTransaction(write, partner);
+    UpdateTransaction(partner, db);
     transaction->setTransferId(partner->id);
     partner->setTransferId(transaction->id);
-    WriteExistingTransactionChanges(transaction, write.db());
-    WriteExistingTransactionChanges(partner, write.db());
+    WriteExistingTransactionChanges(transaction, db);
+    WriteExistingTransactionChanges(partner, db);
 }
 
 }  // namespace FileFormatV33

@@ -5,10 +5,11 @@
 namespace FileFormatV33 {
 
 std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAccountWithRequest(
-    const std::shared_ptr<Account>& account, const TransactionRequest& request) {
+    const std::shared_ptr<Account>& account, const std::shared_ptr<TransactionRequest>& request) {
     platform::require(account, "No account to list.");
+    platform::require(request, "No request to list by.");
     std::vector<std::shared_ptr<Transaction>> result;
-    auto query = LegacyDocument::registerQuery(account->id, request, Transaction::db_fields());
+    auto query = LegacyDocument::registerQuery(account->id, *request, Transaction::db_fields());
     if (!query) return result;
     LegacyDocument::ScopedConnection db(*this, nullptr);
     if (!db) return result;

@@ -1,4 +1,4 @@
-#include "importing/legacy/common/TransactionRequest.h"
+#include "importing/legacy/common/RegisterQuery.h"
 
 #include <algorithm>
 
@@ -30,20 +30,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 
 }  // namespace
 
-std::shared_ptr<DateRange> DateRange::dateRangeFromTo(std::optional<platform::Date> fromDate,
-                                                      std::optional<platform::Date> toDate) {
-    auto range = std::make_shared<DateRange>();
-    range->fromDate = fromDate;
-    range->toDate = toDate;
-    return range;
-}
-
-std::shared_ptr<DateRange> DateRange::dateRangeWithSpecialType(int64_t specialType) {
-    auto range = std::make_shared<DateRange>();
-    range->specialType = specialType;
-    return range;
-}
-
 std::optional<BoundQuery> registerQuery(int64_t accountId, const TransactionRequest& request,
                                         const std::vector<std::string>& columns) {
     BoundQuery query;
@@ -51,7 +37,7 @@ std::optional<BoundQuery> registerQuery(int64_t accountId, const TransactionRequ
     query.values.push_back(accountId);
 
     if (const DateRange* range = request.dateRange.get()) {
-        if (range->specialType == DateRange::kNothing) return std::nullopt;
+        if (range->specialType == DateRange::kNoDates) return std::nullopt;
         if (range->specialType != DateRange::kAllDates && range->fromDate && range->toDate) {
             // Only the day counts: a transaction late on the last day is inside.
             conditions.push_back("( date(event_date) BETWEEN ? AND ?)");
@@ -60,7 +46,7 @@ std::optional<BoundQuery> registerQuery(int64_t accountId, const TransactionRequ
         }
     }
 
-    if (request.postedMode == TransactionRequest::kUnpostedOnly) {
+    if (request.postedMode == TransactionRequest::kNotPostedOnly) {
         conditions.push_back("( posted_date IS NULL OR posted_date = ''  )");
     } else if (request.postedMode == TransactionRequest::kPostedOnly) {
         conditions.push_back("( posted_date IS NOT NULL AND posted_date <> ''  )");
