@@ -191,3 +191,30 @@ TEST_F(V33Chain, ALoopInTheStoredLinksEndsTheWalks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(V33Chain, SplitsWaitingInANewTransactionAreStoredWithItAndDeletedWithIt) {
+    auto t = doc.transaction(checking, Date(2024, 1, 1), "30", "shopping");
+    for (const char* part : {"food", "Drinks"}) {
+        auto split = platform::make<FileFormatV33::SplitInfo>();
+        split->amount = money("15");
+        split->description = part;
+        split->category = doc.controller->noCategory();
+        t->addSplit(split);
+    }
+    EXPECT_EQ(doc.count("split"), 0);
+    doc.controller->UpdateTransaction(t);
+    EXPECT_EQ(doc.count("split", "transaction_id=" + t->id_to_s()), 2);
+    EXPECT_TRUE(t->splits(/*unsavedOnly=*/true).empty());
+    Names parts;
+    for (const auto& split : doc.controller->splitInfoForTransaction(t)) {
+        EXPECT_EQ(split->transaction, t);
+        parts.push_back(split->description);
+    }
+    EXPECT_EQ(parts, (Names{"Drinks", "food"}));
+    ASSERT_TRUE(doc.controller->DeleteTransaction(t));
+    EXPECT_EQ(doc.count("split"), 0);
+}
+
+}  // namespace
