@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Date.h"
@@ -45,5 +46,10 @@ public:
     // Columns of trans_entry, in order of precedence; empty: sort_order.
     std::vector<std::string> sortBy;
 };
+
+// A text as the operand of LIKE ... ESCAPE '\' that matches only itself (letter case of ASCII letters aside):
+// the backslash, "%" and "_" are escaped with a backslash.
+std::string likeLiteral(std::string_view text);
+inline constexpr std::string_view kLikeEscape = " ESCAPE '\\'";
 
 }  // namespace LegacyDocument

@@ -67,7 +67,8 @@ void WriteScope::commit() {
 }
 
 int64_t TransactionChain::accountRowCount(int64_t accountId, platform::Database& database) {
-    auto rows = database.selectSQL("SELECT COUNT(*) FROM trans_entry WHERE account_id=?", {platform::Variant(accountId)});
+    auto rows =
+        database.selectSQL("SELECT COUNT(*) FROM trans_entry WHERE account_id=?", {platform::Variant(accountId)});
     if (!rows || database.error() || rows->eof()) writeFailed("to count an account's transactions");
     return rows->valueAt(1).toInt64();
 }
@@ -144,8 +145,8 @@ std::shared_ptr<TransactionRecord> TransactionChain::unlink(const std::shared_pt
 }
 
 void TransactionChain::place(const std::shared_ptr<TransactionRecord>& transaction,
-                             std::shared_ptr<TransactionRecord>& start,
-                             const std::shared_ptr<platform::RecordSet>& row, const Connection& db) {
+                             std::shared_ptr<TransactionRecord>& start, const std::shared_ptr<platform::RecordSet>& row,
+                             const Connection& db) {
     auto target = host_.chainAccount(*transaction);
     const std::string day = requireDay(transaction->eventDate, "The transaction to place");
 
@@ -346,9 +347,8 @@ void TransactionChain::rebuildSortOrder(std::vector<std::shared_ptr<TransactionR
     for (const auto& transaction : list) {
         if (!transaction->eventDate) transaction->eventDate = now;
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return a->eventDate->sqlDate() < b->eventDate->sqlDate();
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->eventDate->sqlDate() < b->eventDate->sqlDate(); });
     Currency running = initialBalance;
     for (size_t index = 0; index < list.size(); ++index) {
         auto& transaction = *list[index];

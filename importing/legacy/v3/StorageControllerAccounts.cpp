@@ -34,8 +34,8 @@ bool run(platform::Database& database, std::string_view statement, const platfor
 // column or the field of a row in edit mode).
 template <class Set>
 void writeScheduleColumns(const ScheduledTransaction& schedule, Set set) {
-    using platform::SqlValue;
     using LegacyDocument::storedText;
+    using platform::SqlValue;
     set("date_modified", schedule.dateModified ? SqlValue::text(schedule.dateModified->sqlDateTime()) : SqlValue());
     set("sync_id", storedText(schedule.syncid));
     set("transfer_account_id", SqlValue::integer(schedule.transferAccount ? schedule.transferAccount->id : 0));
@@ -222,9 +222,8 @@ void StorageController::UpdateScheduledTransaction(const std::shared_ptr<Schedul
         noteWritten(Written::Schedule, record->id);
         record->dateModified = moment;
         if (!row->edit()) refused("to edit a schedule's row");
-        writeScheduleColumns(*record, [&](std::string_view column, const platform::SqlValue& value) {
-            setField(*row, column, value);
-        });
+        writeScheduleColumns(
+            *record, [&](std::string_view column, const platform::SqlValue& value) { setField(*row, column, value); });
         if (!row->update() || scope->error()) refused("a schedule's row");
     }
     scope.commit();
@@ -269,8 +268,7 @@ bool StorageController::processScheduledTransactions(const Connection& db) {
     for (int64_t postedInPass = 1; postedInPass > 0;) {
         postedInPass = 0;
         for (const auto& schedule : schedules) {
-            if (!schedule->enabled || schedule->eventType != ScheduledTransaction::kEventPosted ||
-                !schedule->eventDate)
+            if (!schedule->enabled || schedule->eventType != ScheduledTransaction::kEventPosted || !schedule->eventDate)
                 continue;
             const Date day = schedule->eventDate->startOfDay();
             const Date due = day.addingDays(-schedule->advancedRun);
