@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "importing/legacy/common/Requests.h"
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberParse.h"
@@ -30,16 +31,6 @@ void sortList(std::vector<std::string>& list) {
     std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
         return platform::text::compareIgnoringCase(a, b) < 0;
     });
-}
-
-// The text as a LIKE pattern that matches it literally: "\" escapes "%", "_" and itself.
-std::string literalPattern(std::string_view text) {
-    std::string pattern;
-    for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ platform::Currency StorageController::lastAmountUsingDescription(const std::shar
     auto rows = db->selectSQL(
         "SELECT id FROM trans_entry WHERE description LIKE ? ESCAPE '\\' AND account_id=? "
         "ORDER BY event_date DESC,sort_order ASC LIMIT 1",
-        {literalPattern(description), account->id});
+        {LegacyDocument::likeLiteral(description), account->id});
     if (!rows || db->error()) {
         throw platform::NilObjectException("The last amount of a description could not be read (" +
                                            db->errorMessage() + ").");
