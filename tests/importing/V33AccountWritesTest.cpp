@@ -90,7 +90,7 @@ TEST_F(V33AccountWrites, ADeletionThatFailsHalfWayDeletesNothing) {
     auto first = doc.controller->firstTransactionInAccount(checking);
     ASSERT_TRUE(first);
     first->category = nullptr;
-    EXPECT_THROW(doc.controller->DeleteAccount(checking), platform::NilObjectException);
+    EXPECT_FALSE(doc.controller->DeleteAccount(checking));
     EXPECT_EQ(doc.count("account"), 1);
     EXPECT_EQ(doc.count("trans_entry"), 3);
     EXPECT_EQ(doc.balances(checking->id), (Names{"101", "102", "103"}));
@@ -112,6 +112,22 @@ TEST_F(V33AccountWrites, RemoteIdsAreClearedInTheRowsAndTheHeldTransactions) {
     EXPECT_EQ(held->syncid, "");
     EXPECT_EQ(elsewhere->syncid, "remote-2");
     EXPECT_EQ(doc.count("trans_entry", "sync_id<>''"), 1);
+}
+
+TEST_F(V33AccountWrites, DeletingAnAccountWhoseChainNeverEndsLeavesNoneOfItsRows) {
+    auto a = doc.enter(checking, Date(2024, 1, 1), "1", "a");
+    auto b = doc.enter(checking, Date(2024, 1, 2), "2", "b");
+    auto split = platform::make<FileFormatV33::SplitInfo>();
+    split->category = doc.controller->noCategory();
+    b->addSplit(split);
+    // b leads back to a: no row is the last one.
+    ASSERT_TRUE(doc.plainConnection()->executeSQL("UPDATE trans_entry SET next_id=? WHERE id=?", {a->id, b->id}));
+    auto fresh = platform::make<StorageController>();
+    fresh->initWithFile(doc.path(), LegacyDocument::ControllerBase::Access::ReadWrite);
+    ASSERT_TRUE(fresh->DeleteAccount(fresh->accountWithAccountID(checking->id)));
+    EXPECT_EQ(doc.count("trans_entry"), 0);
+    EXPECT_EQ(doc.count("split"), 0);
+    EXPECT_EQ(doc.count("account"), 0);
 }
 
 }  // namespace

@@ -72,22 +72,47 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
 bool StorageController::DeleteAccount(const std::shared_ptr<Account>& account) {
     platform::require(account, "No account to delete.");
     if (account->id < 1) return false;
-    // One transaction for everything: an account is deleted whole or not at all.
+    // One connection and one transaction for everything: an account is deleted whole or not at all.
     WriteScope write(*this, nullptr, writeLog());
     if (!write) return false;
     const Connection& db = write.get();
-    for (const auto& schedule : scheduledTransactions(account, db)) {
-        if (schedule && !DeleteScheduledTransaction(schedule, db)) return false;
-    }
-    if (!clearObjectMetaPropreties(std::string(Account::kMetaKind), account->id, db)) return false;
-    for (auto last = lastTransactionInAccount(account, db); last; last = lastTransactionInAccount(account, db)) {
-        if (!DeleteTransaction(last, db)) return false;
-    }
-    if (!db->executeSQL("UPDATE schedule SET transfer_account_id=0 WHERE transfer_account_id=?", {account->id})) {
+    noteWritten(Written::Account, account->id);
+    const platform::Variant id(account->id);
+    try {
+        for (const auto& schedule : scheduledTransactions(account, db)) {
+            if (schedule && !DeleteScheduledTransaction(schedule, db)) return false;
+        }
+        if (!clearObjectMetaPropreties(Account::kMetaKind, account->id, db)) return false;
+        // From the end of the register. A chain that no longer ends (damaged links) stops the loop after as many
+        // deletions as the account had rows; the rows it did not reach go below, with their splits and properties.
+        int64_t left = LegacyDocument::TransactionChain::accountRowCount(account->id, *db);
+        for (auto last = lastTransactionInAccount(account, db); last && left-- > 0;
+             last = lastTransactionInAccount(account, db)) {
+            if (!DeleteTransaction(last, db)) return false;
+        }
+        std::vector<int64_t> stranded;
+        auto rows = db->selectSQL("SELECT id FROM trans_entry WHERE account_id=?", {id});
+        if (!rows || db->error()) return false;
+        for (; !rows->eof(); rows->moveNext()) stranded.push_back(rows->valueAt(1).toInt64());
+        rows.reset();
+        for (int64_t strandedId : stranded) {
+            noteWritten(Written::Transaction, strandedId);
+            if (!clearObjectMetaPropreties(Transaction::kMetaKind, strandedId, db) ||
+                !db->executeSQL("UPDATE trans_entry SET transfer_id=0 WHERE transfer_id=?", {strandedId}) ||
+                !db->executeSQL("DELETE FROM split WHERE transaction_id=?", {strandedId})) {
+                return false;
+            }
+        }
+        if (!db->executeSQL("DELETE FROM trans_entry WHERE account_id=?", {id}) ||
+            !db->executeSQL("UPDATE schedule SET transfer_account_id=0 WHERE transfer_account_id=?", {id}) ||
+            !db->executeSQL("DELETE FROM account WHERE id=?", {id})) {
+            return false;
+        }
+        write.commit();
+    } catch (const platform::RuntimeException&) {
+        // Every failing step reads as false; the transaction rolls back with the scope.
         return false;
     }
-    if (!db->executeSQL("DELETE FROM account WHERE id=?", {account->id})) return false;
-    write.commit();
     // Schedules still held elsewhere no longer transfer into the deleted account.
     for (const auto& schedule : scheduledTransactionCache_.objects()) {
         if (schedule->transferAccount == account) schedule->transferAccount = nullptr;
