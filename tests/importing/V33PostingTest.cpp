@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/importing/V33TestSupport.h"
 
 using namespace v33test;
@@ -152,7 +154,12 @@ TEST_F(V33Posting, SchedulesThatAreNotDueAreNeitherPostedNorWritten) {
     auto undated = schedule("undated", Date(2024, 3, 1));
     undated->eventDate.reset();
     auto future = schedule("future", Date(2024, 3, 16));
-    for (const auto& s : {disabled, someday, undated, future}) {
+    // An advance beyond ten years either way would enter centuries at once, or overflow the calendar.
+    auto farAhead = schedule("far ahead", Date(2030, 3, 1));
+    farAhead->advancedRun = std::numeric_limits<int64_t>::max();
+    auto farBehind = schedule("far behind", Date(2024, 3, 1));
+    farBehind->advancedRun = std::numeric_limits<int64_t>::min();
+    for (const auto& s : {disabled, someday, undated, future, farAhead, farBehind}) {
         doc.controller->UpdateScheduledTransaction(s);
         // Held, not written: a run that wrote the schedule would store it.
         s->memo = "unsaved";
