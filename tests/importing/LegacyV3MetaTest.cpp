@@ -229,3 +229,20 @@ TEST(LegacyV3AccountLock, RegisterSettings) {
     account->initWithDatabaseRecord(reader);
     EXPECT_EQ(account->postedMode(), 5);
 }
+
+TEST(LegacyV3AccountLock, AFailedWriteNamesNoSecret) {
+    testsupport::TempDir dir;
+    auto controller = reader(v3Document(dir, "INSERT INTO account (id, label) VALUES (7, 'Savings');"));
+    auto account = controller->accountWithAccountID(7);
+    const std::string digest = ControllerBase::passwordAuthValue("hunter2");
+    try {
+        account->setPassword("", "hunter2", false);
+        FAIL() << "a read-only document took the password";
+    } catch (const platform::RuntimeException& e) {
+        const std::string message = e.what();
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+        EXPECT_EQ(message.find(digest), std::string::npos) << message;
+    }
+    EXPECT_FALSE(account->requiresPassword());
+}
