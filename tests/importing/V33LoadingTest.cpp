@@ -333,6 +333,20 @@ TEST(V33Loading, ReleasedObjectsAreReadAgain) {
     EXPECT_EQ(controller->categoryCache().entryCount(), 1u);  // the no-category object lives on
 }
 
+TEST(V33Loading, IdZeroIsAValueLikeAnyOther) {
+    Document document;
+    document.sql("INSERT INTO account (id, label, root_category) VALUES (0, 'Zero', 0);"
+                 "INSERT INTO trans_entry (id, account_id, category_id, amount, sort_order) VALUES (1, 0, 0, 5, 0);"
+                 "INSERT INTO schedule (id, account_id, category_id) VALUES (1, 0, 0);");
+    auto controller = document.reader();
+    auto accounts = controller->accounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0]->id, 0);
+    ASSERT_EQ(controller->transactions(accounts[0]).size(), 1u);
+    EXPECT_EQ(controller->transactions(accounts[0])[0]->account, accounts[0]);
+    EXPECT_EQ(controller->scheduledTransactions(accounts[0]).size(), 1u);
+}
+
 TEST(V33Loading, AccountRecordsKeepTheirLockAndSettingsInTheDocument) {
     Document document;
     document.sql(kTree);
