@@ -65,7 +65,7 @@ TEST_F(V33Chain, KeepsDateOrderBalancesAndPositionsThroughEveryWrite) {
     EXPECT_EQ(doc.count("trans_entry"), 0);
 }
 
-TEST_F(V33Chain, DeletingTheMiddleOfTheIssueExampleRunsTheBalancesOn) {
+TEST_F(V33Chain, DeletingTheMiddleOneRunsTheBalancesOn) {
     auto t1 = doc.enter(checking, Date(2024, 1, 10), "50", "T1");
     auto t2 = doc.enter(checking, Date(2024, 1, 5), "-20", "T2");
     auto t3 = doc.enter(checking, Date(2024, 1, 10), "-5", "T3", false);

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& r) { r.sortBy = {"AMOUNT"}; },
                     {"it's here", "50% off", "Baker", "old_one", "Baker"}},
         RequestCase{"a key that is no column", [](auto& r) { r.sortBy = {"event_date; DROP TABLE account"}; }, {}},
-        RequestCase{"the example: first quarter, not posted, it's, by date and amount",
+        RequestCase{"first quarter, not posted, with it's, by date and amount",
                     [](auto& r) {
                         r.dateRange = range(kJanuary, kEndOfMarch);
                         r.postedMode = TransactionRequest::kNotPostedOnly;
