@@ -110,6 +110,17 @@ TEST_F(V33Chain, NewTransactionsOfOneDayGoBehindThoseAlreadyThere) {
     EXPECT_EQ(doc.order(checking->id), (Names{"earlier", "first", "second", "third", "fourth"}));
 }
 
+TEST_F(V33Chain, AppendingRewritesOnlyTheFormerLastRow) {
+    auto a = doc.enter(checking, Date(2024, 1, 1), "1", "a");
+    auto b = doc.enter(checking, Date(2024, 1, 2), "2", "b");
+    // Held, not written: a rewrite of a's row would store it.
+    a->memo = "unsaved";
+    doc.enter(checking, Date(2024, 1, 2), "4", "c");
+    EXPECT_EQ(doc.order(checking->id), (Names{"a", "b", "c"}));
+    EXPECT_EQ(doc.count("trans_entry", "memo='unsaved'"), 0);
+    (void)b;
+}
+
 TEST_F(V33Chain, TheWritesOfOneTransactionAreTheLoaderObjects) {
     auto t = doc.enter(checking, Date(2024, 1, 1), "5", "t");
     EXPECT_GT(t->id, 0);
