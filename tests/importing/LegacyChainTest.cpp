@@ -202,6 +202,26 @@ TEST_F(LegacyChain, ACyclicChainEndsEveryWalk) {
     EXPECT_EQ(chainOf(file, 1), "N A B C");
 }
 
+// A link out of the account into another account's long chain: the walk ends after as many steps as its own
+// account has rows, instead of answering a balance of the other account; a long chain of its own is walked whole.
+TEST_F(LegacyChain, AWalkEndsAfterAsManyStepsAsItsAccountHasRows) {
+    constexpr int kSavingsRows = 100;
+    std::string rows =
+        "INSERT INTO trans_entry (id, account_id, amount, balance, event_date, confirm_date, "
+        "sort_order, previous_id, next_id) VALUES ";
+    for (int id = 1; id <= kSavingsRows; ++id) {
+        rows += "(" + std::to_string(id) + ", 2, 1, 999, '2014-01-01', " + (id == 1 ? "'2014-01-01'" : "NULL") + ", " +
+                std::to_string(id - 1) + ", " + std::to_string(id - 1) + ", " +
+                std::to_string(id == kSavingsRows ? 0 : id + 1) + "),";
+    }
+    rows += "(500, 1, 1, 5, '2014-01-01', NULL, 0, 100, 0);";
+    open(rows);
+    EXPECT_EQ(controller->accountBalance(checking, StorageController::PWKBalanceType::Current),
+              checking->initialBalance);
+    EXPECT_EQ(controller->accountBalance(savings, StorageController::PWKBalanceType::Current),
+              Currency::fromInteger(999));
+}
+
 // A write the document refuses half-way leaves the document as it was, and the records it had changed are
 // read again from the document.
 TEST_F(LegacyChain, ARefusedWriteRollsBackAndTheCachesForgetWhatItTouched) {

@@ -28,7 +28,8 @@ Currency balanceAfter(Currency before, const TransactionRecord& transaction) {
 // ---- walks, days, scopes ----
 
 bool ChainWalk::enter(int64_t id) {
-    if (steps_ >= limit_ || !met_.insert(id).second) return false;
+    if (!limit_ && countLimit_ && steps_ >= kStepsBeforeCounting) limit_ = countLimit_();
+    if ((limit_ && steps_ >= *limit_) || !met_.insert(id).second) return false;
     ++steps_;
     return true;
 }
@@ -151,7 +152,7 @@ void TransactionChain::place(const std::shared_ptr<TransactionRecord>& transacti
     const std::string day = requireDay(transaction->eventDate, "The transaction to place");
 
     // The place: back from the account's last transaction past every one of a later day.
-    ChainWalk walk(accountRowCount(target->id, *db) + 1);
+    ChainWalk walk([&] { return accountRowCount(target->id, *db) + 1; });
     auto candidate = host_.chainLastTransaction(target, db);
     if (candidate == transaction) candidate = nullptr;
     std::shared_ptr<TransactionRecord> passed;
@@ -259,7 +260,7 @@ void TransactionChain::recalculateBalanceAndSortFromTransaction(const std::share
         UpdateTransaction(first, scope.get());
     }
     auto account = host_.chainAccount(*first);
-    ChainWalk walk(account ? accountRowCount(account->id, *scope.get()) : 0);
+    ChainWalk walk([&] { return account ? accountRowCount(account->id, *scope.get()) : 0; });
     walk.enter(first->id);
     auto current = first;
     for (auto following = next(*current, scope.get()); following && walk.enter(following->id);

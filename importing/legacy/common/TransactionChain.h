@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -73,11 +74,16 @@ public:
 class ChainWalk {
 public:
     explicit ChainWalk(int64_t limit) : limit_(limit) {}
+    // The limit counted only once the walk gets long: a short walk ends by its met ids alone, without a count.
+    explicit ChainWalk(std::function<int64_t()> countLimit) : countLimit_(std::move(countLimit)) {}
     // True when the walk may go on to the id: not met before and within the limit.
     bool enter(int64_t id);
 
 private:
-    int64_t limit_;
+    static constexpr int64_t kStepsBeforeCounting = 64;
+
+    std::optional<int64_t> limit_;
+    std::function<int64_t()> countLimit_;
     int64_t steps_ = 0;
     std::unordered_set<int64_t> met_;
 };

@@ -70,7 +70,8 @@ platform::Currency StorageController::accountBalance(const std::shared_ptr<Accou
     if (!database) return owner->initialBalance;
     const std::string today = Date::now().sqlDate();
     // Back from the end of the chain; a chain that leads back into itself answers the initial balance.
-    LegacyDocument::ChainWalk walk(LegacyDocument::TransactionChain::accountRowCount(owner->id, *database));
+    LegacyDocument::ChainWalk walk(
+        [&] { return LegacyDocument::TransactionChain::accountRowCount(owner->id, *database); });
     for (auto transaction = lastTransactionInAccount(owner, database.get()); transaction;
          transaction = transaction->previousTransaction(database.get())) {
         if (!walk.enter(transaction->id)) break;
