@@ -1,7 +1,5 @@
 // The balances of an account of a version-3.3 document: two read from the running balances of its chain, three
 // summed by one statement each.
-#include <unordered_set>
-
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Exceptions.h"
 
@@ -26,13 +24,13 @@ Currency StorageController::accountBalance(const std::shared_ptr<Account>& accou
         case CurrentBalance:
         case BalanceAsOfToday: {
             const std::string today = platform::Date::now().sqlDate();
-            // One connection for the whole walk, which stops at a transaction it has met, so that a damaged chain
-            // that loops ends.
+            // One connection for the whole walk, which stops at a transaction it has met or after as many steps as
+            // the account has rows, so that a damaged chain that loops or leaves the account ends.
             LegacyDocument::ScopedConnection db(*this, nullptr);
             if (!db) return account->initialBalance;
-            std::unordered_set<int64_t> met;
-            for (auto transaction = lastTransactionInAccount(account, db.get());
-                 transaction && met.insert(transaction->id).second;
+            LegacyDocument::ChainWalk walk(
+                [&] { return LegacyDocument::TransactionChain::accountRowCount(account->id, *db.get()); });
+            for (auto transaction = lastTransactionInAccount(account, db.get()); transaction && walk.enter(transaction->id);
                  transaction = transaction->previousTransaction(db.get())) {
                 if (type == CurrentBalance) {
                     if (transaction->affectsBalance()) return transaction->balance;
