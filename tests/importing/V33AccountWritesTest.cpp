@@ -33,6 +33,23 @@ TEST_F(V33AccountWrites, ANewAccountIsStoredAndCached) {
     EXPECT_EQ(stored->rootCategory, fresh->noCategory());
 }
 
+TEST_F(V33AccountWrites, TheRootCategoryIsWrittenBackAsLoaded) {
+    auto rooted = platform::make<Account>();
+    rooted->label = "Rooted";
+    rooted->rootCategory = doc.controller->defaultRootCategory();
+    ASSERT_TRUE(rooted->rootCategory);
+    doc.controller->UpdateAccount(rooted);
+    auto fresh = platform::make<StorageController>();
+    fresh->initWithFile(doc.path(), LegacyDocument::ControllerBase::Access::ReadWrite);
+    auto loaded = fresh->accountWithAccountID(rooted->id);
+    ASSERT_TRUE(loaded && loaded->rootCategory);
+    EXPECT_EQ(loaded->rootCategory->label, "Default");
+    loaded->label = "Renamed";
+    fresh->UpdateAccount(loaded);
+    EXPECT_EQ(doc.count("account", "label='Renamed' AND root_category=" + rooted->rootCategory->id_to_s()), 1);
+    EXPECT_EQ(doc.count("account", "label='Checking' AND root_category=0"), 1);
+}
+
 TEST_F(V33AccountWrites, AChangedInitialBalanceRunsDownTheChain) {
     doc.enter(checking, Date(2024, 1, 1), "10", "a");
     doc.enter(checking, Date(2024, 1, 2), "5", "unconfirmed", /*confirmed=*/false);
