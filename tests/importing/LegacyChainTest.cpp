@@ -149,6 +149,22 @@ TEST_F(LegacyChain, AChangeOfTheMemoRewritesItsRowAlone) {
     EXPECT_EQ(rowsOf(file, "SELECT memo FROM trans_entry WHERE description = 'B'"), std::vector<std::string>{"note"});
 }
 
+TEST_F(LegacyChain, CallsWithNothingToDoWriteNothing) {
+    open();
+    insert("A", "2014-01-10", "20");
+    insert("B", "2014-01-11", "5");
+    const std::string all = "SELECT * FROM trans_entry ORDER BY id";
+    const auto before = rowsOf(file, all);
+    controller->recalculateBalanceAndSortFromTransaction(named["B"]);
+    controller->WriteExistingTransactionsWithoutProcessing({});
+    auto gone = newTransaction(checking, "Gone", "2014-01-12", "1");
+    gone->id = 99;
+    controller->UpdateTransaction(gone);
+    EXPECT_EQ(rowsOf(file, all), before);
+    EXPECT_THROW(controller->WriteExistingTransactionsWithoutProcessing({gone}), platform::NilObjectException);
+    EXPECT_EQ(rowsOf(file, all), before);
+}
+
 TEST_F(LegacyChain, ANeighbourGetterReadsThroughTheCacheAndOnlyForAStoredId) {
     open();
     insert("A", "2014-01-10", "20");
