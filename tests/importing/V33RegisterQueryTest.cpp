@@ -136,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"it's here"}}));
 
+TEST(V33RegisterStatement, HandsOutTheHeldObjects) {
+    V33Document doc;
+    auto account = doc.account("Checking");
+    auto held = doc.enter(account, Date(2012, 1, 1), "1", "held");
+    doc.enter(account, Date(2012, 1, 2), "2", "not held");
+    auto first = doc.controller->transactionsForAccountWithRequest(account, platform::make<TransactionRequest>());
+    auto second = doc.controller->transactionsForAccountWithRequest(account, platform::make<TransactionRequest>());
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.back(), held);
+    EXPECT_EQ(first.front()->account, account);
+}
+
 TEST(V33RegisterStatement, BindsEveryValueAndNamesOnlyColumns) {
     TransactionRequest request;
     request.dateRange = range(Date(2012, 1, 1), Date(2012, 3, 31));

@@ -15,12 +15,10 @@ std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAcco
     if (!db) return result;
     auto rows = db->selectSQL(query->sql, query->values);
     if (!rows || db->error()) return result;
-    // One connection for the list and the loads of its rows; a row read here exists for the loader too.
-    for (; !rows->eof(); rows->moveNext()) {
-        if (auto transaction = transactionWithTransactionID(rows->field("id").int64Value(), db.get())) {
-            result.push_back(std::move(transaction));
-        }
-    }
+    // The statement selects every column: a transaction not held yet is made from its own row, on this one
+    // connection.
+    LegacyDocument::RowReader reader(*rows, std::string(Transaction::kTable), readProblems());
+    for (; !rows->eof(); rows->moveNext()) result.push_back(transactionFromRow(reader, db.get()));
     return result;
 }
 
