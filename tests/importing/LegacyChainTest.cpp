@@ -27,8 +27,8 @@ const char* const kTwoAccounts =
 // its accounts and the transactions a test names, so every load hands out these very objects.
 class LegacyChain : public ::testing::Test {
 public:
-    void open(const std::string& rows = {}) {
-        file = v3Document(dir, std::string(kTwoAccounts) + rows);
+    void open(const std::string& rows = {}, const std::string& name = "Accounts.pwkd") {
+        file = v3Document(dir, std::string(kTwoAccounts) + rows, name);
         controller = writer(file);
         checking = controller->accountWithAccountID(1);
         savings = controller->accountWithAccountID(2);
@@ -256,6 +256,64 @@ TEST_F(LegacyChain, ARefusedWriteRollsBackAndTheCachesForgetWhatItTouched) {
     EXPECT_NE(reloaded, named["A"]);
     EXPECT_EQ(reloaded->sortOrder, 0);
     EXPECT_EQ(reloaded->balance, Currency::fromInteger(120));
+}
+
+// Every transaction a refused write reached is read again from the document, not only the rows it had written: a
+// neighbour whose links were changed in memory before the refusal included. The write's own transaction can be
+// handed in again: a new one is new again, a deleted one keeps its links, and the retry completes the chain.
+TEST_F(LegacyChain, AfterARefusedWriteTheCachesHoldTheDocumentAndARetryCompletesIt) {
+    struct Case {
+        const char* what;
+        const char* refusal;
+        std::function<void(LegacyChain&)> refused;
+        std::function<void(LegacyChain&)> retry;
+        const char* chain;
+    };
+    const std::vector<Case> cases = {
+        {"a new transaction placed before B, A's new link refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF next_id ON trans_entry WHEN OLD.description = 'A' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+         [](LegacyChain& t) {
+             t.named["Mid"] = newTransaction(t.checking, "Mid", "2014-01-11", "3");
+             EXPECT_THROW(t.controller->UpdateTransaction(t.named["Mid"]), platform::NilObjectException);
+             EXPECT_EQ(t.named["Mid"]->id, -1);
+         },
+         [](LegacyChain& t) { t.controller->UpdateTransaction(t.named["Mid"]); }, "A Mid B C"},
+        {"B's deletion refused",
+         "CREATE TRIGGER refuse BEFORE DELETE ON trans_entry BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+         [](LegacyChain& t) { EXPECT_FALSE(t.controller->DeleteTransaction(t.named["B"])); },
+         [](LegacyChain& t) { EXPECT_TRUE(t.controller->DeleteTransaction(t.named["B"])); }, "A C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        named.clear();
+        open({}, std::to_string(&c - cases.data()) + ".pwkd");
+        insert("A", "2014-01-10", "20");
+        insert("B", "2014-01-12", "5");
+        insert("C", "2014-01-14", "1");
+        runSQL(file, c.refusal);
+        const std::string all = "SELECT * FROM trans_entry ORDER BY id";
+        const auto before = rowsOf(file, all);
+
+        c.refused(*this);
+        EXPECT_EQ(rowsOf(file, all), before);
+        // What the controller hands out is what the document holds.
+        const std::string stored =
+            "SELECT id, previous_id, next_id, sort_order, CAST(balance AS INTEGER) FROM trans_entry";
+        for (const auto& row : rowsOf(file, stored)) {
+            auto loaded = controller->transactionWithTransactionID(std::stoll(row));
+            ASSERT_TRUE(loaded);
+            const std::string handedOut =
+                std::to_string(loaded->id) + "|" + std::to_string(loaded->_previousTransactionId()) + "|" +
+                std::to_string(loaded->_nextTransactionId()) + "|" + std::to_string(loaded->sortOrder) + "|" +
+                std::to_string(loaded->balance.toInteger());
+            EXPECT_EQ(handedOut, row);
+        }
+
+        runSQL(file, "DROP TRIGGER refuse;");
+        c.retry(*this);
+        expectChains(c.chain, "", "retried");
+    }
 }
 
 TEST_F(LegacyChain, ATransactionOfAnotherControllerIsRefusedBeforeAnyWrite) {

@@ -41,6 +41,28 @@ std::string requireDay(const std::optional<platform::Date>& date, std::string_vi
     return date->sqlDate();
 }
 
+void WriteLog::beginWrites() {
+    if (depth_++ == 0) clear();
+}
+
+void WriteLog::endWrites(bool rolledBack) {
+    if (rolledBack) {
+        for (const auto& [table, id] : reached_) forget_(table, id);
+        for (const auto& undo : inserted_) undo();
+        clear();
+    }
+    if (--depth_ == 0) clear();
+}
+
+void WriteLog::note(WrittenTable table, int64_t id) {
+    if (depth_ > 0) reached_.emplace(table, id);
+}
+
+void WriteLog::clear() {
+    reached_.clear();
+    inserted_.clear();
+}
+
 WriteScope::WriteScope(ControllerBase& controller, const Connection& given, WriteLog* log) : log_(log) {
     if (given) {
         database_ = given;
@@ -76,15 +98,26 @@ int64_t TransactionChain::accountRowCount(int64_t accountId, platform::Database&
 
 // ---- links ----
 
+std::shared_ptr<TransactionRecord> TransactionChain::reached(std::shared_ptr<TransactionRecord> transaction) {
+    if (transaction && !transaction->isNewTransaction()) {
+        if (auto* log = host_.writeLog()) log->note(WrittenTable::Transaction, transaction->id);
+    }
+    return transaction;
+}
+
+std::shared_ptr<TransactionRecord> TransactionChain::transactionWithId(int64_t id, const Connection& db) {
+    return reached(host_.chainTransaction(id, db));
+}
+
 std::shared_ptr<TransactionRecord> TransactionChain::next(const TransactionRecord& transaction, const Connection& db) {
     const int64_t id = transaction._nextTransactionId();
-    return id > 0 ? host_.chainTransaction(id, db) : nullptr;
+    return id > 0 ? transactionWithId(id, db) : nullptr;
 }
 
 std::shared_ptr<TransactionRecord> TransactionChain::previous(const TransactionRecord& transaction,
                                                               const Connection& db) {
     const int64_t id = transaction._previousTransactionId();
-    return id > 0 ? host_.chainTransaction(id, db) : nullptr;
+    return id > 0 ? transactionWithId(id, db) : nullptr;
 }
 
 Currency TransactionChain::initialBalanceOf(const TransactionRecord& transaction) {
@@ -94,6 +127,7 @@ Currency TransactionChain::initialBalanceOf(const TransactionRecord& transaction
 
 void TransactionChain::writeRow(TransactionRecord& transaction, platform::RecordSet& row,
                                 platform::Database& database) {
+    if (auto* log = host_.writeLog()) log->note(WrittenTable::Transaction, transaction.id);
     if (!row.edit()) writeFailed("to edit a transaction's row");
     host_.fillRow(transaction, row);
     if (!row.update() || database.error()) writeFailed("a transaction's row");
@@ -101,6 +135,7 @@ void TransactionChain::writeRow(TransactionRecord& transaction, platform::Record
 
 void TransactionChain::WriteExistingTransactionChanges(TransactionRecord& transaction, const Connection& db) {
     const auto& database = platform::require(db, "A transaction's row was written without a connection.");
+    if (auto* log = host_.writeLog()) log->note(WrittenTable::Transaction, transaction.id);
     auto row = host_.storedRow(transaction, database);
     if (!row) throw NilObjectException("The row of transaction " + transaction.id_to_s() + " is missing.");
     writeRow(transaction, *row, *database);
@@ -153,7 +188,7 @@ void TransactionChain::place(const std::shared_ptr<TransactionRecord>& transacti
 
     // The place: back from the account's last transaction past every one of a later day.
     ChainWalk walk([&] { return accountRowCount(target->id, *db) + 1; });
-    auto candidate = host_.chainLastTransaction(target, db);
+    auto candidate = reached(host_.chainLastTransaction(target, db));
     if (candidate == transaction) candidate = nullptr;
     std::shared_ptr<TransactionRecord> passed;
     while (candidate) {
@@ -185,6 +220,7 @@ void TransactionChain::place(const std::shared_ptr<TransactionRecord>& transacti
     transaction->_forceNextId(newNext ? newNext->id : 0);
     if (transaction->isNewTransaction()) {
         host_.insertRow(*transaction, *db);
+        if (auto* log = host_.writeLog()) log->noteInserted(WrittenTable::Transaction, transaction);
         start = transaction;
     } else if (row) {
         writeRow(*transaction, *row, *db);
@@ -202,6 +238,7 @@ void TransactionChain::UpdateTransaction(const std::shared_ptr<TransactionRecord
     WriteScope scope(host_.controller(), db, host_.writeLog());
     if (!scope) return;
     host_.adoptTransaction(*record);
+    reached(record);
     auto target = host_.chainAccount(*record);
     platform::require(target, "The transaction to write has no account.");
 
@@ -253,6 +290,7 @@ void TransactionChain::recalculateBalanceAndSortFromTransaction(const std::share
     const auto& first = platform::require(transaction, "The recalculation was given no transaction.");
     WriteScope scope(host_.controller(), db, host_.writeLog());
     if (!scope) return;
+    reached(first);
     if (!next(*first, scope.get())) return;
     if (!previous(*first, scope.get())) {
         first->sortOrder = 0;
@@ -281,11 +319,12 @@ bool TransactionChain::DeleteTransaction(const std::shared_ptr<TransactionRecord
     if (record->isNewTransaction()) return false;
     WriteScope scope(host_.controller(), db, host_.writeLog());
     if (!scope) return false;
+    reached(record);
     if (!host_.controller().clearObjectMetaPropreties(TransactionRecord::kMetaKind, record->id, scope.get()))
         return false;
     if (record->isTransfer()) {
         // A partner row that has gone leaves nothing to release.
-        if (auto partner = host_.chainTransaction(record->transferId(), scope.get())) {
+        if (auto partner = transactionWithId(record->transferId(), scope.get())) {
             partner->setTransferId(0);
             UpdateTransaction(partner, scope.get());
         }
@@ -294,9 +333,10 @@ bool TransactionChain::DeleteTransaction(const std::shared_ptr<TransactionRecord
     auto after = next(*record, scope.get());
     if (before) before->_forceNextId(after ? after->id : 0);
     if (after) after->_forcePreviousId(before ? before->id : 0);
+    if (!host_.deleteRows(*record, *scope.get())) return false;
+    // Only once its row is gone: a refused deletion leaves the transaction as it was, to be deleted again.
     record->_forcePreviousId(0);
     record->_forceNextId(0);
-    if (!host_.deleteRows(*record, *scope.get())) return false;
     if (before) UpdateTransaction(before, scope.get());
     if (after) UpdateTransaction(after, scope.get());
     if (before) {

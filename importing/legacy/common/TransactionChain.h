@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "importing/legacy/common/AccountRecord.h"
@@ -27,9 +29,9 @@
 //
 // Connections and transactions. A top-level call that is given no connection opens its own (WriteScope), runs
 // every statement of the call, nested calls included, inside one SQLite transaction and commits once at the end.
-// Any failure rolls that transaction back, and the records the call had written are dropped from the
-// controller's caches (their objects may hold values the document never kept), so the next load reads the rows
-// again. A call given a connection never commits: its caller does.
+// Any failure rolls that transaction back; the records the call had reached are dropped from the controller's
+// caches (their objects may hold values the document never kept), so the next load reads the rows again, and the
+// records it had inserted are new again (WriteLog). A call given a connection never commits: its caller does.
 //
 // Failures: a database error after a select, insert, update or commit raises platform::NilObjectException; a
 // transaction of another controller raises platform::OutOfBoundsException before anything is written. A
@@ -88,13 +90,44 @@ private:
     std::unordered_set<int64_t> met_;
 };
 
+// The kinds of record a write notes.
+enum class WrittenTable { Account, Transaction, Schedule };
+
 // What a controller's top-level write touched: begun when a write opens its own connection, ended by its commit
-// or, after a roll-back, by dropping the touched records from the caches.
+// or by its roll-back. After a roll-back every record the write noted leaves the controller's caches (it may hold
+// links, a balance or a date the document never kept), so that the next load reads the row again; and a record
+// whose row the write inserted is new again (id -1), so that a second attempt inserts it instead of rewriting a row
+// that is gone. Outside a top-level write nothing is noted: a caller that hands its own connection keeps the
+// records in step with its own commit or roll-back.
 class WriteLog {
 public:
-    virtual ~WriteLog() = default;
-    virtual void beginWrites() = 0;
-    virtual void endWrites(bool rolledBack) = 0;
+    // Drops the record of the id from the controller's cache of that kind.
+    using Forget = std::function<void(WrittenTable table, int64_t id)>;
+
+    explicit WriteLog(Forget forget) : forget_(std::move(forget)) {}
+
+    void beginWrites();
+    void endWrites(bool rolledBack);
+
+    // A record the write reached: written, deleted, or changed in memory on the way.
+    void note(WrittenTable table, int64_t id);
+    // A record whose row the write inserted (noted as reached as well).
+    template <class Record>
+    void noteInserted(WrittenTable table, const std::shared_ptr<Record>& record) {
+        if (depth_ == 0 || !record) return;
+        note(table, record->id);
+        inserted_.push_back([weak = std::weak_ptr<Record>(record)] {
+            if (auto held = weak.lock()) held->id = -1;
+        });
+    }
+
+private:
+    void clear();
+
+    Forget forget_;
+    int depth_ = 0;
+    std::set<std::pair<WrittenTable, int64_t>> reached_;
+    std::vector<std::function<void()>> inserted_;
 };
 
 // The connection of one top-level write: the caller's, or the controller's own inside one SQLite transaction
@@ -160,6 +193,10 @@ public:
     static int64_t accountRowCount(int64_t accountId, platform::Database& database);
 
 private:
+    // Every transaction the chain reaches is noted in the controller's write log before anything changes it, so
+    // that a write failing half-way leaves none of them cached with values the document never kept.
+    std::shared_ptr<TransactionRecord> reached(std::shared_ptr<TransactionRecord> transaction);
+    std::shared_ptr<TransactionRecord> transactionWithId(int64_t id, const Connection& db);
     std::shared_ptr<TransactionRecord> next(const TransactionRecord& transaction, const Connection& db);
     std::shared_ptr<TransactionRecord> previous(const TransactionRecord& transaction, const Connection& db);
     platform::Currency initialBalanceOf(const TransactionRecord& transaction);

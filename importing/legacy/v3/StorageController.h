@@ -220,12 +220,14 @@ private:
 
     // The chain's view of this controller and the log of its top-level writes (StorageControllerChain.cpp).
     class ChainAdapter;
-    class Writes;
     LegacyDocument::TransactionChain chain();
     LegacyDocument::WriteLog* writeLog();
-    // Notes a row a top-level write touched, for the caches to forget should the write roll back.
-    enum class Written { Account, Transaction, Schedule };
+    // Notes a record a top-level write reached, for the caches to forget should the write roll back.
+    using Written = LegacyDocument::WrittenTable;
     void noteWritten(Written table, int64_t id);
+    // Notes a record whose row a top-level write inserted: should the write roll back, it is new again (id -1).
+    void noteInserted(const std::shared_ptr<Account>& account);
+    void noteInserted(const std::shared_ptr<ScheduledTransaction>& schedule);
 
     LegacyDocument::ObjectCache<Account> accountCache_;
     LegacyDocument::ObjectCache<Transaction> transactionCache_;
@@ -233,7 +235,7 @@ private:
     std::shared_ptr<Preferences> cachedPreferences_;
     // The private folder of a document update's copy, removed with the controller.
     std::filesystem::path updateFolder_;
-    std::shared_ptr<Writes> writes_;
+    std::shared_ptr<LegacyDocument::WriteLog> writes_;
     std::shared_ptr<ChainAdapter> chainAdapter_;
 };
 

@@ -1,8 +1,6 @@
 // The register chain of a version-3 document: the controller's side of LegacyDocument::TransactionChain, the
 // check and repair of an account's chain, the one-time validation and the clearing of remote-entry ids.
 
-#include <set>
-
 #include "importing/legacy/v3/StorageController.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberParse.h"
@@ -15,51 +13,6 @@ using LegacyDocument::TransactionChain;
 using LegacyDocument::TransactionRecord;
 using LegacyDocument::WriteScope;
 using platform::Variant;
-
-// ---- the log of top-level writes ----
-
-// The rows a top-level write touched, by table; after a roll-back their records leave the caches, so that the
-// next load reads what the document kept.
-class StorageController::Writes : public LegacyDocument::WriteLog {
-public:
-    explicit Writes(StorageController& controller) : controller_(controller) {}
-
-    void beginWrites() override {
-        if (depth_++ == 0) clear();
-    }
-    void endWrites(bool rolledBack) override {
-        if (rolledBack) {
-            for (int64_t id : accounts_) controller_.accountCache_.removeObject(id);
-            for (int64_t id : transactions_) controller_.transactionCache_.removeObject(id);
-            for (int64_t id : schedules_) controller_.scheduledTransactionCache_.removeObject(id);
-            clear();
-        }
-        if (--depth_ == 0) clear();
-    }
-
-    void account(int64_t id) {
-        if (depth_ > 0) accounts_.insert(id);
-    }
-    void transaction(int64_t id) {
-        if (depth_ > 0) transactions_.insert(id);
-    }
-    void schedule(int64_t id) {
-        if (depth_ > 0) schedules_.insert(id);
-    }
-
-private:
-    void clear() {
-        accounts_.clear();
-        transactions_.clear();
-        schedules_.clear();
-    }
-
-    StorageController& controller_;
-    int depth_ = 0;
-    std::set<int64_t> accounts_;
-    std::set<int64_t> transactions_;
-    std::set<int64_t> schedules_;
-};
 
 // ---- the chain's view of the controller ----
 
@@ -101,7 +54,6 @@ public:
     }
     void fillRow(TransactionRecord& transaction, platform::RecordSet& row) override {
         static_cast<Transaction&>(transaction).updateDatabaseRecord(row);
-        controller_.writes_->transaction(transaction.id);
     }
     void insertRow(TransactionRecord& transaction, platform::Database& database) override {
         auto& record = static_cast<Transaction&>(transaction);
@@ -109,45 +61,51 @@ public:
         if (!database.insertRecord("trans_entry", *values) || database.error())
             throw platform::NilObjectException("The document refused a new transaction's row.");
         record.id = database.lastRowID();
-        controller_.writes_->transaction(record.id);
         controller_.transactionCache_.putObject(record.selfAs<Transaction>(), record.id);
     }
     bool deleteRows(const TransactionRecord& transaction, platform::Database& database) override {
-        controller_.writes_->transaction(transaction.id);
         return database.executeSQL("DELETE FROM trans_entry WHERE id=?", {Variant(transaction.id)}) &&
                !database.error();
     }
     LegacyDocument::ControllerBase& controller() override { return controller_; }
-    LegacyDocument::WriteLog* writeLog() override { return controller_.writes_.get(); }
+    LegacyDocument::WriteLog* writeLog() override { return controller_.writeLog(); }
 
 private:
     StorageController& controller_;
 };
 
 TransactionChain StorageController::chain() {
-    if (!writes_) writes_ = std::make_shared<Writes>(*this);
     if (!chainAdapter_) chainAdapter_ = std::make_shared<ChainAdapter>(*this);
     return TransactionChain(*chainAdapter_);
 }
 
 LegacyDocument::WriteLog* StorageController::writeLog() {
-    if (!writes_) writes_ = std::make_shared<Writes>(*this);
+    if (!writes_) {
+        writes_ = std::make_shared<LegacyDocument::WriteLog>([this](Written table, int64_t id) {
+            switch (table) {
+                case Written::Account:
+                    accountCache_.removeObject(id);
+                    break;
+                case Written::Transaction:
+                    transactionCache_.removeObject(id);
+                    break;
+                case Written::Schedule:
+                    scheduledTransactionCache_.removeObject(id);
+                    break;
+            }
+        });
+    }
     return writes_.get();
 }
 
-void StorageController::noteWritten(Written table, int64_t id) {
-    if (!writes_) return;
-    switch (table) {
-        case Written::Account:
-            writes_->account(id);
-            break;
-        case Written::Transaction:
-            writes_->transaction(id);
-            break;
-        case Written::Schedule:
-            writes_->schedule(id);
-            break;
-    }
+void StorageController::noteWritten(Written table, int64_t id) { writeLog()->note(table, id); }
+
+void StorageController::noteInserted(const std::shared_ptr<Account>& account) {
+    writeLog()->noteInserted(Written::Account, account);
+}
+
+void StorageController::noteInserted(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    writeLog()->noteInserted(Written::Schedule, schedule);
 }
 
 // ---- the chain operations ----

@@ -289,15 +289,14 @@ private:
     void WriteExistingTransactionChanges(const std::shared_ptr<Transaction>& transaction, const Connection& db);
     // The chain's view of this controller and the log of its top-level writes (StorageControllerChain.cpp).
     class ChainAdapter;
-    class Writes;
     LegacyDocument::TransactionChain chain();
     LegacyDocument::WriteLog* writeLog();
-    // Notes a row a top-level write touched, for the caches to forget should the write roll back.
-    enum class Written { Account, Transaction, Schedule };
+    // Notes a record a top-level write reached, for the caches to forget should the write roll back.
+    using Written = LegacyDocument::WrittenTable;
     void noteWritten(Written table, int64_t id);
     // Notes a record whose row a top-level write inserted: should the write roll back, it is new again (id -1).
-    void noteInserted(const std::shared_ptr<Transaction>& transaction);
     void noteInserted(const std::shared_ptr<Account>& account);
+    void noteInserted(const std::shared_ptr<ScheduledTransaction>& schedule);
 
     platform::Currency summedAmount(const std::shared_ptr<Account>& account,
                                     std::initializer_list<std::string_view> conditions, const Connection& db);
@@ -325,7 +324,7 @@ private:
     LegacyDocument::ObjectCache<Transaction> transactionCache_;
     LegacyDocument::ObjectCache<ScheduledTransaction> scheduledTransactionCache_;
     std::shared_ptr<Preferences> preferenceStorage_;
-    std::shared_ptr<Writes> writes_;
+    std::shared_ptr<LegacyDocument::WriteLog> writes_;
     std::shared_ptr<ChainAdapter> chainAdapter_;
 };
 

@@ -3,8 +3,6 @@
 // splits: those still waiting in a new transaction are stored with it, and a deleted transaction takes its split
 // rows along.
 
-#include <functional>
-#include <set>
 #include <vector>
 
 #include "importing/legacy/v33/StorageController.h"
@@ -16,84 +14,18 @@ using LegacyDocument::TransactionChain;
 using LegacyDocument::TransactionRecord;
 using platform::Variant;
 
-// ---- the log of top-level writes ----
-
-// The rows a top-level write touched, by table; after a roll-back their records leave the caches, so that the
-// next load reads what the document kept.
-class StorageController::Writes : public LegacyDocument::WriteLog {
-public:
-    explicit Writes(StorageController& controller) : controller_(controller) {}
-
-    void beginWrites() override {
-        if (depth_++ == 0) clear();
-    }
-    void endWrites(bool rolledBack) override {
-        if (rolledBack) {
-            for (int64_t id : accounts_) controller_.accountCache_.removeObject(id);
-            for (int64_t id : transactions_) controller_.transactionCache_.removeObject(id);
-            for (int64_t id : schedules_) controller_.scheduledTransactionCache_.removeObject(id);
-            // Rows inserted by the write are gone: their records are new again, so a second attempt inserts them.
-            for (const auto& undo : inserted_) undo();
-            clear();
-        }
-        if (--depth_ == 0) clear();
-    }
-
-    void note(Written table, int64_t id) {
-        if (depth_ == 0) return;
-        switch (table) {
-            case Written::Account:
-                accounts_.insert(id);
-                break;
-            case Written::Transaction:
-                transactions_.insert(id);
-                break;
-            case Written::Schedule:
-                schedules_.insert(id);
-                break;
-        }
-    }
-
-    // A record whose row the write inserted.
-    template <class Record>
-    void inserted(const std::shared_ptr<Record>& record) {
-        if (depth_ == 0) return;
-        inserted_.push_back([weak = std::weak_ptr<Record>(record)] {
-            if (auto held = weak.lock()) held->id = -1;
-        });
-    }
-
-private:
-    void clear() {
-        accounts_.clear();
-        transactions_.clear();
-        schedules_.clear();
-        inserted_.clear();
-    }
-
-    StorageController& controller_;
-    int depth_ = 0;
-    std::set<int64_t> accounts_;
-    std::set<int64_t> transactions_;
-    std::set<int64_t> schedules_;
-    std::vector<std::function<void()>> inserted_;
-};
-
 // ---- the chain's view of the controller ----
 
 class StorageController::ChainAdapter : public LegacyDocument::ChainHost {
 public:
     explicit ChainAdapter(StorageController& controller) : controller_(controller) {}
 
-    // Every record the chain reaches may have its links, balance or position changed in memory before its row is
-    // written, so each is noted as it is handed out: a write that fails in between leaves none of them cached
-    // with values the document never kept.
     std::shared_ptr<TransactionRecord> chainTransaction(int64_t id, const Connection& db) override {
-        return noted(controller_.transactionWithTransactionID(id, db));
+        return controller_.transactionWithTransactionID(id, db);
     }
     std::shared_ptr<TransactionRecord> chainLastTransaction(
         const std::shared_ptr<LegacyDocument::AccountRecord>& account, const Connection& db) override {
-        return noted(controller_.lastTransactionInAccount(std::dynamic_pointer_cast<Account>(account), db));
+        return controller_.lastTransactionInAccount(std::dynamic_pointer_cast<Account>(account), db);
     }
     std::shared_ptr<LegacyDocument::AccountRecord> chainAccount(const TransactionRecord& transaction) override {
         return static_cast<const Transaction&>(transaction).account;
@@ -109,7 +41,6 @@ public:
             throw platform::OutOfBoundsException("The transaction belongs to another document's controller.");
         }
         if (!owner) record.setStorage(controller_.selfAs<StorageController>());
-        if (!record.isNewTransaction()) controller_.noteWritten(Written::Transaction, record.id);
     }
     std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
                                                    const Connection& db) override {
@@ -123,7 +54,6 @@ public:
         return rows;
     }
     void fillRow(TransactionRecord& transaction, platform::RecordSet& row) override {
-        controller_.noteWritten(Written::Transaction, transaction.id);
         static_cast<Transaction&>(transaction).updateDatabaseRecord(row);
     }
     void insertRow(TransactionRecord& transaction, platform::Database& database) override {
@@ -134,12 +64,9 @@ public:
                                                database.errorMessage() + ").");
         }
         record.id = database.lastRowID();
-        controller_.noteWritten(Written::Transaction, record.id);
-        controller_.noteInserted(record.selfAs<Transaction>());
         controller_.transactionCache_.putObject(record.selfAs<Transaction>(), record.id);
     }
     bool deleteRows(const TransactionRecord& transaction, platform::Database& database) override {
-        controller_.noteWritten(Written::Transaction, transaction.id);
         return database.executeSQL("DELETE FROM trans_entry WHERE id=?", {Variant(transaction.id)}) &&
                database.executeSQL("DELETE FROM split WHERE transaction_id=?", {Variant(transaction.id)});
     }
@@ -156,35 +83,41 @@ public:
     LegacyDocument::WriteLog* writeLog() override { return controller_.writeLog(); }
 
 private:
-    std::shared_ptr<Transaction> noted(std::shared_ptr<Transaction> transaction) {
-        if (transaction) controller_.noteWritten(Written::Transaction, transaction->id);
-        return transaction;
-    }
-
     StorageController& controller_;
 };
 
 TransactionChain StorageController::chain() {
-    writeLog();
     if (!chainAdapter_) chainAdapter_ = std::make_shared<ChainAdapter>(*this);
     return TransactionChain(*chainAdapter_);
 }
 
 LegacyDocument::WriteLog* StorageController::writeLog() {
-    if (!writes_) writes_ = std::make_shared<Writes>(*this);
+    if (!writes_) {
+        writes_ = std::make_shared<LegacyDocument::WriteLog>([this](Written table, int64_t id) {
+            switch (table) {
+                case Written::Account:
+                    accountCache_.removeObject(id);
+                    break;
+                case Written::Transaction:
+                    transactionCache_.removeObject(id);
+                    break;
+                case Written::Schedule:
+                    scheduledTransactionCache_.removeObject(id);
+                    break;
+            }
+        });
+    }
     return writes_.get();
 }
 
-void StorageController::noteWritten(Written table, int64_t id) {
-    if (writes_) writes_->note(table, id);
-}
-
-void StorageController::noteInserted(const std::shared_ptr<Transaction>& transaction) {
-    if (writes_) writes_->inserted(transaction);
-}
+void StorageController::noteWritten(Written table, int64_t id) { writeLog()->note(table, id); }
 
 void StorageController::noteInserted(const std::shared_ptr<Account>& account) {
-    if (writes_) writes_->inserted(account);
+    writeLog()->noteInserted(Written::Account, account);
+}
+
+void StorageController::noteInserted(const std::shared_ptr<ScheduledTransaction>& schedule) {
+    writeLog()->noteInserted(Written::Schedule, schedule);
 }
 
 // ---- the operations ----

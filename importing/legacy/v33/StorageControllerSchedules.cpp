@@ -67,6 +67,7 @@ void StorageController::UpdateScheduledTransaction(const std::shared_ptr<Schedul
         schedule->dateCreated = now;
         schedule->dateModified = now;
         scheduledTransactionCache_.putObject(schedule, newId);
+        noteInserted(schedule);
         return;
     }
 
