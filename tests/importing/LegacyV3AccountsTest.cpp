@@ -1,7 +1,9 @@
-// Covers: importing/legacy/v3/StorageControllerAccounts.cpp (accounts, schedules, posting).
+// Covers: importing/legacy/v3/StorageControllerAccounts.cpp (accounts, schedules, posting),
+// importing/legacy/common/SchedulePosting.cpp.
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -363,4 +365,71 @@ TEST(LegacyV3Accounts, PostingOnAGivenConnectionLeavesTheCommitToTheCaller) {
     EXPECT_EQ(rowsOf(file, "SELECT event_date, amount FROM trans_entry ORDER BY sort_order"),
               (Rows{"2014-02-20|-4", "2014-03-01|-10", "2014-03-20|-4"}));
     EXPECT_EQ(chainOf(file, 1), "Gas Rent Gas");
+}
+
+// Stored numbers can be anything: an advance beyond ten years is never due, and a step that overflows or leaves
+// the calendar ends the schedule after one posting instead of posting a wrong day.
+TEST(LegacyV3Accounts, PostingBoundsExtremeStoredValues) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    struct Case {
+        const char* what;
+        int64_t repeatType;
+        int64_t interval;
+        int64_t advance;
+        const char* postedCount;
+        const char* nextEvent;
+    };
+    const std::vector<Case> cases = {
+        {"ten years ahead posts the decade", ScheduledTransaction::kRepeatYears, 1, 3660, "11", "2025-03-01"},
+        {"an advance beyond ten years", ScheduledTransaction::kRepeatMonths, 1, 3661, "0", "2014-03-01"},
+        {"the largest advance", ScheduledTransaction::kRepeatMonths, 1, kMost, "0", "2014-03-01"},
+        {"the most negative advance", ScheduledTransaction::kRepeatMonths, 1, kLeast, "0", "2014-03-01"},
+        {"a day step beyond the calendar", ScheduledTransaction::kRepeatDays, kMost, 0, "1", ""},
+        {"a week step that overflows", ScheduledTransaction::kRepeatWeeks, kMost / 2, 0, "1", ""},
+        {"a month step beyond the calendar", ScheduledTransaction::kRepeatMonths, kMost, 0, "1", ""},
+        {"a year step past 9999", ScheduledTransaction::kRepeatYears, 8000, 0, "1", ""},
+        {"the most negative step", ScheduledTransaction::kRepeatMonths, kLeast, 0, "1", ""},
+    };
+    platform::ScopedNow now(day("2014-03-20 09:00:00"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const auto file = v3Document(dir, kAccounts);
+        auto controller = writer(file);
+        auto schedule = newSchedule(controller->accountWithAccountID(1), "2014-03-01", c.repeatType, c.interval, -1);
+        schedule->advancedRun = c.advance;
+        controller->UpdateScheduledTransaction(schedule);
+        EXPECT_TRUE(controller->processScheduledTransactions());
+        EXPECT_EQ(rowsOf(file, "SELECT count(*) FROM trans_entry"), Rows{c.postedCount});
+        EXPECT_EQ(
+            rowsOf(file, "SELECT event_date, repeat_count, repeat_interval, adv_run FROM schedule"),
+            Rows{std::string(c.nextEvent) + "|-1|" + std::to_string(c.interval) + "|" + std::to_string(c.advance)});
+    }
+}
+
+// A posting the document refuses half-way writes nothing, and the schedules it had moved on in memory are read
+// again: the next run posts every occurrence that is due.
+TEST(LegacyV3Accounts, ARefusedPostingWritesNothingAndTheNextRunPostsEveryOccurrence) {
+    platform::ScopedNow now(day("2014-03-20 09:00:00"));
+    testsupport::TempDir dir;
+    const auto file = v3Document(dir, kAccounts);
+    auto controller = writer(file);
+    auto schedule = newSchedule(controller->accountWithAccountID(1), "2014-01-15", 2, 1, -1);
+    controller->UpdateScheduledTransaction(schedule);
+    runSQL(file, "CREATE TRIGGER refuse BEFORE UPDATE ON schedule BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    EXPECT_THROW(controller->processScheduledTransactions(), platform::NilObjectException);
+    EXPECT_EQ(rowsOf(file, "SELECT count(*) FROM trans_entry"), Rows{"0"});
+    auto reloaded = controller->scheduledTransactionWithScheduledTransactionID(schedule->id);
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded, schedule);
+    EXPECT_EQ(show(reloaded->eventDate), "2014-01-15 00:00:00");
+
+    runSQL(file, "DROP TRIGGER refuse;");
+    EXPECT_TRUE(controller->processScheduledTransactions());
+    EXPECT_EQ(rowsOf(file, "SELECT event_date FROM trans_entry ORDER BY sort_order"),
+              (Rows{"2014-01-15", "2014-02-15", "2014-03-15"}));
+    EXPECT_EQ(rowsOf(file, "SELECT event_date FROM schedule"), Rows{"2014-04-15"});
+    EXPECT_EQ(chainOf(file, 1), "Rent Rent Rent");
 }

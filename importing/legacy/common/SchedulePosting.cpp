@@ -38,21 +38,23 @@ std::optional<Date> nextRepeatDate(const Date& day, int64_t repeatType, int64_t 
         case ScheduleRecord::kRepeatDays:
         case ScheduleRecord::kRepeatWeeks: {
             const int64_t unit = repeatType == ScheduleRecord::kRepeatWeeks ? 7 : 1;
-            if (__builtin_mul_overflow(interval, unit, &steps) || steps > kLongestStepDays) return std::nullopt;
+            if (__builtin_mul_overflow(interval, unit, &steps) || steps <= 0 || steps > kLongestStepDays)
+                return std::nullopt;
             next = current.addingDays(steps);
             break;
         }
         case ScheduleRecord::kRepeatMonths:
         case ScheduleRecord::kRepeatYears: {
             const int64_t unit = repeatType == ScheduleRecord::kRepeatYears ? 12 : 1;
-            if (__builtin_mul_overflow(interval, unit, &steps) || steps > kLongestStepMonths) return std::nullopt;
+            if (__builtin_mul_overflow(interval, unit, &steps) || steps <= 0 || steps > kLongestStepMonths)
+                return std::nullopt;
             next = current.addingMonths(steps);
             break;
         }
         default:
             return std::nullopt;
     }
-    if (steps <= 0 || next.year() > kLastYear || next.sqlDate() <= current.sqlDate()) return std::nullopt;
+    if (next.year() > kLastYear || next.sqlDate() <= current.sqlDate()) return std::nullopt;
     return next;
 }
 

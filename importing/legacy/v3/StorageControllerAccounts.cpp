@@ -1,8 +1,7 @@
 // Accounts and schedules of a version-3 document: their rows written and deleted with what hangs on them, and
 // the posting of due schedules into the registers.
 
-#include <algorithm>
-
+#include "importing/legacy/common/SchedulePosting.h"
 #include "importing/legacy/v3/StorageController.h"
 #include "platform/Exceptions.h"
 #include "platform/Threads.h"
@@ -77,24 +76,6 @@ void setField(platform::RecordSet& row, std::string_view column, const platform:
     }
 }
 
-// The next occurrence after a posting: the step of the repeat rule, or none when the rule does not move the
-// date (an unknown unit, or an interval of 0 or below, which would post the same day over and over).
-std::optional<Date> nextOccurrence(const Date& day, int64_t repeatType, int64_t interval) {
-    if (interval <= 0) return std::nullopt;
-    switch (repeatType) {
-        case ScheduledTransaction::kRepeatDays:
-            return day.addingDays(interval);
-        case ScheduledTransaction::kRepeatWeeks:
-            return day.addingDays(7 * interval);
-        case ScheduledTransaction::kRepeatMonths:
-            return day.addingMonths(interval);
-        case ScheduledTransaction::kRepeatYears:
-            return day.addingYears(interval);
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 // ---- accounts ----
@@ -117,7 +98,7 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
         record->dateCreated = moment;
         record->dateModified = moment;
         accountCache_.putObject(record, record->id);
-        noteWritten(Written::Account, record->id);
+        noteInserted(record);
     } else {
         static const std::string statement = selectById(Account::db_fields(), "account");
         auto row = scope->selectSQL(statement, {Variant(record->id)});
@@ -137,6 +118,7 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
         row.reset();
         if (balanceChanged) {
             if (auto first = firstTransactionInAccount(record, scope.get())) {
+                noteWritten(Written::Transaction, first->id);
                 first->balance =
                     first->affectsBalance() ? record->initialBalance + first->amount : record->initialBalance;
                 WriteExistingTransactionChanges(first, scope.get());
@@ -213,7 +195,7 @@ void StorageController::UpdateScheduledTransaction(const std::shared_ptr<Schedul
         record->dateCreated = moment;
         record->dateModified = moment;
         scheduledTransactionCache_.putObject(record, record->id);
-        noteWritten(Written::Schedule, record->id);
+        noteInserted(record);
     } else {
         static const std::string statement = selectById(ScheduledTransaction::db_fields(), "schedule");
         auto row = scope->selectSQL(statement, {Variant(record->id)});
@@ -268,18 +250,15 @@ bool StorageController::processScheduledTransactions(const Connection& db) {
     for (int64_t postedInPass = 1; postedInPass > 0;) {
         postedInPass = 0;
         for (const auto& schedule : schedules) {
-            if (!schedule->enabled || schedule->eventType != ScheduledTransaction::kEventPosted || !schedule->eventDate)
-                continue;
-            const Date day = schedule->eventDate->startOfDay();
-            const Date due = day.addingDays(-schedule->advancedRun);
-            if (due.sqlDate() > today) continue;
+            if (!LegacyDocument::isDueOn(*schedule, today)) continue;
+            const Date entry = *LegacyDocument::entryDay(*schedule);
 
             auto transaction = platform::make<Transaction>();
             transaction->account = schedule->account;
             transaction->setStorageController(selfAs<StorageController>());
             transaction->setScheduleId(schedule->id);
             transaction->amount = schedule->amount;
-            if (schedule->autoConfirm) transaction->confirmDate = due;
+            if (schedule->autoConfirm) transaction->confirmDate = entry;
             transaction->description = schedule->description;
             transaction->eventDate = schedule->eventDate;
             transaction->memo = schedule->memo;
@@ -289,12 +268,10 @@ bool StorageController::processScheduledTransactions(const Connection& db) {
             ++posted;
             ++postedInPass;
 
-            if (schedule->repeatCount != -1) schedule->repeatCount = std::max<int64_t>(schedule->repeatCount - 1, 0);
-            if (schedule->repeatCount != -1 && schedule->repeatCount < 1) {
-                schedule->eventDate.reset();
-            } else {
-                schedule->eventDate = nextOccurrence(day, schedule->repeatType, schedule->repeatInterval);
-            }
+            // Moved on in memory before its row is written: noted first, so that a failing write leaves it
+            // to be read again.
+            noteWritten(Written::Schedule, schedule->id);
+            LegacyDocument::advanceAfterPosting(*schedule);
             UpdateScheduledTransaction(schedule, scope.get());
             platform::yieldToOthers();
         }
