@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "importing/legacy/common/RegisterQuery.h"
 #include "importing/legacy/v3/StorageController.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberParse.h"
@@ -37,14 +38,6 @@ std::string joinedWith(const std::vector<std::string>& parts, std::string_view s
 
 void appendOnce(std::vector<std::string>& list, std::string text) {
     if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(std::move(text));
-}
-
-// A sort entry of the register query: a column of trans_entry, in the record's own spelling, or none.
-std::optional<std::string> sortColumn(std::string_view entry) {
-    for (const auto& column : Transaction::db_fields()) {
-        if (platform::text::equalsIgnoringCase(column, entry)) return column;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -125,47 +118,16 @@ Currency StorageController::scheduledBalanceWithAccount(const std::shared_ptr<Ac
 
 std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAccountWithRequest(
     const std::shared_ptr<Account>& account, const std::shared_ptr<LegacyDocument::TransactionRequest>& request) {
-    using LegacyDocument::DateRange;
-    using LegacyDocument::TransactionRequest;
     const auto& owner = platform::require(account, "The register query was asked for no account.");
     const auto& question = platform::require(request, "The register query was given no request.");
     std::vector<std::shared_ptr<Transaction>> result;
+    // The statement is the one both versions share; a sort entry that names no column of trans_entry, or a range
+    // of no dates, selects nothing.
+    auto query = LegacyDocument::registerQuery(owner->id, *question, Transaction::db_fields());
+    if (!query) return result;
     ScopedConnection database(*this, nullptr);
     if (!database) return result;
-
-    std::vector<std::string> conditions = {"account_id=?"};
-    VariantArray values = {Variant(owner->id)};
-    if (const auto& range = question->dateRange; range && range->specialType != DateRange::kAllDates) {
-        if (range->specialType == DateRange::kNoDates) return result;
-        if (range->fromDate && range->toDate) {
-            conditions.push_back("( date(event_date) BETWEEN ? AND ?)");
-            values.push_back(Variant(range->fromDate->sqlDate()));
-            values.push_back(Variant(range->toDate->sqlDate()));
-        }
-    }
-    if (question->postedMode == TransactionRequest::kNotPostedOnly) {
-        conditions.push_back("( posted_date IS NULL OR posted_date = ''  )");
-    } else if (question->postedMode == TransactionRequest::kPostedOnly) {
-        conditions.push_back("( posted_date IS NOT NULL AND posted_date <> ''  )");
-    }
-    if (!question->searchPhrase.empty()) {
-        // "%" and "_" in the phrase work as wildcards.
-        conditions.push_back("( description LIKE ? OR amount LIKE ? OR memo LIKE ? OR trans_type LIKE ? )");
-        const Variant operand("%" + question->searchPhrase + "%");
-        for (int term = 0; term < 4; ++term) values.push_back(operand);
-    }
-    const std::string direction = question->ascending ? " ASC" : " DESC";
-    std::vector<std::string> order;
-    if (question->sortBy.empty()) order.push_back("sort_order" + direction);
-    for (const auto& entry : question->sortBy) {
-        // An entry that names no column of the table answers no rows, as the statement would fail.
-        auto column = sortColumn(entry);
-        if (!column) return result;
-        order.push_back(*column + direction);
-    }
-    const std::string statement = "SELECT " + joinedWith(Transaction::db_fields(), ", ") + " FROM trans_entry WHERE " +
-                                  joinedWith(conditions, " AND ") + " ORDER BY " + joinedWith(order, ", ");
-    auto rows = database->selectSQL(statement, values);
+    auto rows = database->selectSQL(query->sql, query->values);
     if (!rows || database->error()) return result;
     std::vector<int64_t> ids;
     for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->field("id").int64Value());
