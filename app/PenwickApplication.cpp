@@ -146,15 +146,19 @@ void PenwickApplication::ResumeApplicationLaunch() {
     };
     storageController->DescriptionFilter = platform::make<PhraseCollection>("Description", folder);
 
-    if (storeIsNew) {
+    if (Migrate::isMigrationDue(*App().settings(), storeIsNew, *storageController)) {
         if (auto migrator = chooseMigrator()) {
             migrator->context = Migrate::SetupContext{App().settings(), storageController};
             try {
-                migrator->start();
+                Migrate::runMigrator(*migrator, desktop().dialogs());
             } catch (...) {
-                abandonNewStore(context, storeFile);
+                // The migrator rolled back and restored the settings it wrote; a store made in this run goes too,
+                // so that the next start finds a new store and tries again.
+                if (storeIsNew) abandonNewStore(context, storeFile);
                 throw;
             }
+        } else {
+            Migrate::markMigrationFinished(*App().settings());
         }
     }
 
