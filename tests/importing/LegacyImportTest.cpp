@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
-#include "tests/importing/LegacyDocuments.h"
+#include "tests/importing/LegacyImportDocuments.h"
 
 using namespace ImportSupport;
 using namespace importingtest;

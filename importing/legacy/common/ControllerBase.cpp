@@ -1,6 +1,5 @@
 #include "importing/legacy/common/ControllerBase.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -397,7 +396,7 @@ Variant ControllerBase::metaValueFromDebugString(std::string_view text, int64_t 
         case kMetaColour:
             return Variant(text);
         case kMetaInteger:
-            return Variant(static_cast<int64_t>(std::trunc(leadingNumber(text))));
+            return Variant(leadingInteger(text));
         case kMetaBoolean:
             return Variant(text == "true" || text == "1" || text == "yes");
         case kMetaDay: {

@@ -70,8 +70,15 @@ public:
     static constexpr std::string_view kVersionKey = "version";
     static constexpr std::string_view kLastValidateIndexKey = "last_validate_index";
 
-    // Asks whether the document may be updated; the program sets it (a dialog), tests script it. Without one
-    // the update is declined.
+    // Asks whether the document may be updated: a modal box with these texts, the action button the default,
+    // answering true for the action button. The program sets it (a dialog), tests script it. Without one the
+    // update is declined.
+    static constexpr std::string_view kUpdateMessage = "This database must be updated to use this version.";
+    static constexpr std::string_view kUpdateExplanation =
+        "The document will be updated and will no longer work with earlier versions.  Are you sure you want to "
+        "proceed?";
+    static constexpr std::string_view kUpdateAction = "Update";
+    static constexpr std::string_view kUpdateCancel = "Cancel";
     using UpdateConfirmation = std::function<bool()>;
     static void setUpdateConfirmation(UpdateConfirmation confirmation);
 
