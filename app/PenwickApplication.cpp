@@ -10,6 +10,7 @@
 #include "domain/PWKStorageController.h"
 #include "domain/PhraseList.h"
 #include "domain/ServiceSettings.h"
+#include "importing/legacy/v3/StorageController.h"
 #include "persistence/StorageException.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Date.h"
@@ -108,6 +109,16 @@ void PenwickApplication::startUp() {
             App().setStorageFolder(folder / kDebugFolderName);
         }
     }
+    // An older document that must be updated before it is read asks first.
+    FileFormatV3::StorageController::setUpdateConfirmation([this] {
+        platform::MessageDialogOptions options;
+        options.message = FileFormatV3::StorageController::kUpdateMessage;
+        options.explanation = FileFormatV3::StorageController::kUpdateExplanation;
+        options.action.caption = FileFormatV3::StorageController::kUpdateAction;
+        options.cancel.caption = FileFormatV3::StorageController::kUpdateCancel;
+        options.cancel.visible = true;
+        return desktop().dialogs().showMessageDialog(options) == platform::DialogResult::Action;
+    });
     // Read for the migration to come; the result changes nothing here and the stamp is never written.
     VersionFile stamp(App().storageFolder() / kVersionFileName);
     (void)stamp.IsCurrentVersion();

@@ -27,5 +27,6 @@ void fuzzQIF(std::string_view bytes);
 void fuzzCSV(std::string_view bytes);
 void fuzzV2(std::string_view bytes);
 void fuzzTag(std::string_view bytes);
+void fuzzV3(std::string_view bytes);
 
 }  // namespace fuzztargets

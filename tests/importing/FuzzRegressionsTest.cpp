@@ -17,6 +17,7 @@ TEST(FuzzRegressions, SavedInputsAndSeedsKeepTheReadersPromises) {
         {"csv", fuzztargets::fuzzCSV, ".csv"},
         {"v2", fuzztargets::fuzzV2, ".pwk"},
         {"tag", fuzztargets::fuzzTag, ".tag"},
+        {"v3", fuzztargets::fuzzV3, ".pwkd"},
     };
     for (const Target& target : targets) {
         std::vector<fs::path> inputs;

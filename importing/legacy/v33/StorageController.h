@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "importing/legacy/common/ControllerBase.h"
+#include "importing/legacy/common/ObjectCache.h"
+#include "importing/legacy/v33/Account.h"
+#include "importing/legacy/v33/Category.h"
+#include "importing/legacy/v33/Preferences.h"
+#include "importing/legacy/v33/RemoteSettings.h"
+#include "importing/legacy/v33/ScheduledTransaction.h"
+#include "importing/legacy/v33/SplitInfo.h"
+#include "importing/legacy/v33/Transaction.h"
+#include "platform/Currency.h"
+#include "platform/Sqlite.h"
+
+// The controller of a version-3.3 document (".pwkd", SQLite; settings "version" 3): its schema, the version
+// check, and its rows handed out as records through identity caches, with the writes of categories and schedules.
+//
+// Use: make<StorageController>(), initWithFile, checkOrUpdateVersion, then accounts and for each account
+// transactions and scheduledTransactions (the import road, read-only). The rest of the document API works on a
+// controller given its file with Access::ReadWrite; createDocument writes a new document (13 tables, the
+// "Default" root category and the settings "version" 3, "default_root_category" and "last_validate_index").
+// Opening, connections, options and meta properties are LegacyDocument::ControllerBase's: a missing file is
+// never created by a read, so it reads as version 0 and classifies as OlderVersion.
+//
+// Loading. Every record is made by its kind's loader by id, which answers the live object of its cache for the
+// id without reading the document, or reads the row, resolves the rows it refers to through their own loaders on
+// the same connection, and caches the new record. A list runs one statement on one connection and makes the
+// records of the ids not cached from its own rows. Categories: id 0 is the one shared no-category object; a
+// parent chain is read up to id 0, a cached category, or a parent without a row (no parent); a chain that comes
+// back to a category already on it ends at the id-0 object, and errors() says so.
+//
+// Failures. On the import road (the loaders and the lists accounts, transactions, scheduledTransactions) a
+// document that cannot be opened or is damaged (a table or a column missing, malformed pages, a row gone while
+// a list read it) raises LegacyDocument::DocumentException naming the file and what failed; an id without a row
+// gives none. Dates and amounts present in no readable form are listed in readProblems() and read as none and 0.
+// The other reads answer their empty results. A write (UpdateCategory, UpdateScheduledTransaction) raises
+// platform::NilObjectException at its first failing step; a delete answers false. A write on a connection of its
+// own is one transaction, rolled back on any failure, after which the cache forgets what it touched; on the
+// caller's connection the caller commits or rolls back. The version check never raises for a bad file.
+namespace FileFormatV33 {
+
+using LegacyDocument::Connection;
+using LegacyDocument::DateOrNil;
+using LegacyDocument::SafeDateValue;
+
+class StorageController : public LegacyDocument::ControllerBase {
+public:
+    // Results of checkOrUpdateVersion.
+    enum CheckVersionResult : int64_t {
+        Current = 0,       // stored version 3: this controller reads it
+        NewerVersion = 1,  // stored version above 3
+        OlderVersion = 2,  // stored version below 3, missing, unreadable, or no document
+    };
+
+    static constexpr int64_t kDocumentVersion = 3;
+    static constexpr std::string_view kVersionKey = "version";
+    static constexpr std::string_view kDefaultRootCategoryKey = "default_root_category";
+    static constexpr std::string_view kLastValidateIndexKey = "last_validate_index";
+    static constexpr std::string_view kDefaultCategoryLabel = "Default";
+
+    // The question of a document update; the program sets the answer (a dialog), tests script it. Without one the
+    // update is declined.
+    static constexpr std::string_view kUpdateQuestion = "This database must be updated to use this version.";
+    static constexpr std::string_view kUpdateExplanation =
+        "The document will be updated and will no longer work with earlier versions.  Are you sure you want to "
+        "proceed?";
+    using UpdateConfirmation = std::function<bool(std::string_view question, std::string_view explanation)>;
+    static void setUpdateConfirmation(UpdateConfirmation confirmation);
+
+    StorageController();
+
+    // ---- version ----
+
+    // The stored version: the leading number of the "version" option truncated toward zero; -1 without the row or
+    // the settings table, 0 when the document cannot be opened or the text has no leading number.
+    int64_t version(const Connection& db = nullptr);
+    // Classifies the document by its version; never changes the document and never raises for a bad file.
+    int64_t checkOrUpdateVersion(const Connection& db = nullptr);
+
+    // ---- settings ----
+
+    // The same object on every call.
+    std::shared_ptr<Preferences> preferences();
+    // A new object on every call.
+    std::shared_ptr<RemoteSettings> remoteSettings();
+    // The amount in the document's currency format (the preferences' currencyFormatString).
+    std::string formattedStringWithCurrency(platform::Currency amount);
+
+    // ---- categories ----
+
+    // The shared no-category object of the process (id 0, no parent); its controller is the first that asked while
+    // that one lives.
+    std::shared_ptr<Category> noCategory();
+    // The category of the id with its parent chain; the no-category object for 0; none without a row.
+    std::shared_ptr<Category> categoryWithCategoryID(int64_t id, const Connection& db = nullptr);
+    // The categories whose parent_id is the id (0 included), by label; empty when the document cannot be read.
+    std::vector<std::shared_ptr<Category>> categoryChildrenForParentCategoryID(int64_t parentId,
+                                                                               const Connection& db = nullptr);
+    // The categories of type 0, by label.
+    std::vector<std::shared_ptr<Category>> rootCategories();
+    // The category the setting "default_root_category" names; none without the setting.
+    std::shared_ptr<Category> defaultRootCategory(const Connection& db = nullptr);
+    // Inserts the category (id -1: it gets its row id and is cached) or rewrites its row. Raises
+    // platform::NilObjectException without a parent, without the row to rewrite, or when the document refuses.
+    void UpdateCategory(const std::shared_ptr<Category>& category);
+    // Categories are never deleted through the controller.
+    void DeleteCategory() {}
+
+    // ---- accounts ----
+
+    // Every account, by label.
+    std::vector<std::shared_ptr<Account>> accounts(const Connection& db = nullptr);
+    std::shared_ptr<Account> accountWithAccountID(int64_t id, const Connection& db = nullptr);
+
+    // ---- transactions ----
+
+    // The account's transactions by sort_order. Raises platform::NilObjectException for none.
+    std::vector<std::shared_ptr<Transaction>> transactions(const std::shared_ptr<Account>& account,
+                                                           const Connection& db = nullptr);
+    // The transaction with its account and category.
+    std::shared_ptr<Transaction> transactionWithTransactionID(int64_t id, const Connection& db = nullptr);
+    // The account's chain ends (previous_id 0, next_id 0); none for an account without transactions.
+    std::shared_ptr<Transaction> firstTransactionInAccount(const std::shared_ptr<Account>& account,
+                                                           const Connection& db = nullptr);
+    std::shared_ptr<Transaction> lastTransactionInAccount(const std::shared_ptr<Account>& account,
+                                                          const Connection& db = nullptr);
+    // The transaction's row for editing (its id selected, so the record set can update it); none without a row.
+    // Raises platform::NilObjectException without a connection or a transaction.
+    std::shared_ptr<platform::RecordSet> databaseRecordForTransaction(const std::shared_ptr<Transaction>& transaction,
+                                                                      const Connection& db);
+
+    // ---- scheduled transactions ----
+
+    // The account's schedules by event_type, event_date, nickname and description.
+    std::vector<std::shared_ptr<ScheduledTransaction>> scheduledTransactions(const std::shared_ptr<Account>& account,
+                                                                             const Connection& db = nullptr);
+    std::shared_ptr<ScheduledTransaction> scheduledTransactionWithScheduledTransactionID(
+        int64_t id, const Connection& db = nullptr);
+    // Inserts the schedule (id -1: it gets its row id and is cached) or rewrites its row. Raises
+    // platform::NilObjectException without an account or a category, without the row to rewrite, or when the
+    // document refuses.
+    void UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule,
+                                    const Connection& db = nullptr);
+    // Deletes the schedule's row and meta properties and unlinks its transactions (scheduled_id 0). False for a
+    // schedule never stored, or at the first failing step.
+    bool DeleteScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule,
+                                    const Connection& db = nullptr);
+
+    // ---- splits ----
+
+    // The transaction's stored splits by description (new objects on every call).
+    std::vector<std::shared_ptr<SplitInfo>> splitInfoForTransaction(const std::shared_ptr<Transaction>& transaction);
+    // Inserts the split (id -1) or rewrites its row. Raises platform::NilObjectException on a failure.
+    void UpdateSplitInfo(const std::shared_ptr<SplitInfo>& split, const Connection& db = nullptr);
+    // Deletes the split's row and meta properties; false for a split never stored or on a failure.
+    bool DeleteSplitInfo(const std::shared_ptr<SplitInfo>& split);
+
+    // ---- caches ----
+
+    LegacyDocument::ObjectCache<Account>& accountCache() { return accountCache_; }
+    LegacyDocument::ObjectCache<Category>& categoryCache() { return categoryCache_; }
+    LegacyDocument::ObjectCache<Transaction>& transactionCache() { return transactionCache_; }
+    LegacyDocument::ObjectCache<ScheduledTransaction>& scheduledTransactionCache() {
+        return scheduledTransactionCache_;
+    }
+
+protected:
+    bool writeNewDocument(platform::Database& database) override;
+
+private:
+    // The record of the current row of a statement that selected the kind's db_fields: the cached object of the
+    // row's id, or a new record filled from the row and cached.
+    std::shared_ptr<Account> accountFromRow(LegacyDocument::RowReader& row, const Connection& db);
+    std::shared_ptr<Transaction> transactionFromRow(LegacyDocument::RowReader& row, const Connection& db);
+    std::shared_ptr<ScheduledTransaction> scheduleFromRow(LegacyDocument::RowReader& row, const Connection& db);
+    std::shared_ptr<Transaction> chainEnd(const std::shared_ptr<Account>& account, std::string_view endColumn,
+                                          const Connection& db);
+    // Raises the document's failure for a statement on the table that the connection reports as failed.
+    [[noreturn]] void raiseDamaged(std::string_view table, const platform::Database& database) const;
+
+    bool confirmOkayToUpdateDocumentVersion();
+
+    LegacyDocument::ObjectCache<Category> categoryCache_;
+    LegacyDocument::ObjectCache<Account> accountCache_;
+    LegacyDocument::ObjectCache<Transaction> transactionCache_;
+    LegacyDocument::ObjectCache<ScheduledTransaction> scheduledTransactionCache_;
+    std::shared_ptr<Preferences> preferenceStorage_;
+};
+
+}  // namespace FileFormatV33
