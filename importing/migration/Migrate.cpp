@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "importing/migration/V2Migrator.h"
+#include "importing/migration/V3Migrator.h"
 #include "platform/Files.h"
 #include "platform/ui/PlatformDialogs.h"
 
@@ -121,8 +122,13 @@ SettingWrite Migrator::booleanSetting(const std::string& key, bool value) const 
 
 // ---- Detection and the start-up's step ----
 
-// The version-3 documents' reader is not in this program yet: no version-3 installation is recognised.
-std::shared_ptr<Migrator> version3Migrator() { return nullptr; }
+std::shared_ptr<Migrator> version3Migrator() {
+    std::filesystem::path preferenceFile = platform::files::preferencesFolder() / V3Migrator::kPreferenceFileName;
+    if (!platform::files::exists(preferenceFile)) return nullptr;
+    std::filesystem::path accountFile = platform::files::documentsFolder() / V3Migrator::kAccountFileName;
+    if (!platform::files::exists(accountFile)) return nullptr;
+    return std::make_shared<V3Migrator>(preferenceFile, accountFile);
+}
 
 std::shared_ptr<Migrator> version2Migrator() {
     std::filesystem::path preferenceFile = platform::files::preferencesFolder() / V2Migrator::kPreferenceFileName;
