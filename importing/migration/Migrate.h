@@ -50,7 +50,8 @@ class PlatformDialogs;
 // No setting value (the remote-entry PIN included) appears in a message or an exception text.
 namespace Migrate {
 
-static constexpr const char* kMigrationFinishedKey = "migration_finished";
+// The setting that tells whether the first start's migration is over (see "When it runs").
+inline constexpr const char* kMigrationFinishedKey = "migration_finished";
 
 // What a migrator writes into.
 struct SetupContext {
@@ -58,11 +59,10 @@ struct SetupContext {
     std::shared_ptr<PWKStorageController> storageController;
 };
 
-// An expected problem with a source: the file's name and, where known, the record ("line 7", "table "trans_entry",
-// row 7: Date in unexpected format: soon"), or the whole reason when `record` is empty and `reason` is set.
+// An expected problem with a source. Its message names the file and, where known, the record; it is the part of the
+// user's message after "could not be carried over: " ("\"Savings.pwk\", line 7: Amount in unexpected format: 1,5").
 class SourceProblem : public platform::RuntimeException {
 public:
-    // `what` is the part of the user's message after "could not be carried over: ", without a final period.
     explicit SourceProblem(const std::string& what) : RuntimeException(what) {}
 
     // "<name>" is not a readable <kind>.
