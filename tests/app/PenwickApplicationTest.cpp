@@ -380,6 +380,26 @@ TEST_F(MigratingStartUp, ARefusedMigrationSaysSoOnceAndIsTriedAgainUntilItSuccee
     EXPECT_EQ(later->runs, 0) << "a finished migration is not repeated";
 }
 
+TEST_F(MigratingStartUp, AnUnexpectedFailureOnARetryKeepsTheEarlierStoreAndTriesAgainNextTime) {
+    auto refused = std::make_shared<TestMigrator>();
+    refused->failure = TestMigrator::Failure::Refused;
+    startWith(refused);
+    ASSERT_TRUE(fs::exists(storeFile()));
+
+    auto failing = std::make_shared<TestMigrator>();
+    failing->failure = TestMigrator::Failure::Unexpected;
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    startWith(failing);
+    EXPECT_EQ(failing->runs, 1);
+    EXPECT_EQ(crashLogs().size(), 1u);
+    EXPECT_TRUE(fs::exists(storeFile())) << "a store this run did not make is not removed";
+    EXPECT_FALSE(finished());
+
+    auto mended = std::make_shared<TestMigrator>();
+    EXPECT_EQ(startWith(mended), 1u);
+    EXPECT_TRUE(finished());
+}
+
 TEST_F(MigratingStartUp, OnlyANewStoreOrOneLeftUnfinishedAndEmptyIsMigratedInto) {
     struct Case {
         std::string name;
