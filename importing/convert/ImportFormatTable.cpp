@@ -8,25 +8,12 @@
 
 namespace ImportSupport {
 
-namespace {
-
-// A check that opens no reader and leaves one text.
-ImportFormat::Check refusingCheck(const char* text) {
-    return [text](ImportSession& session) { session.errors.emplace_back(text); };
-}
-
-// Documents of version 3.3 cannot be read yet; the text is the one their version check gives for a version
-// it cannot verify.
-constexpr const char* kCannotVerifyVersion = "Cannot verify version: error 3";
-
-}  // namespace
-
 std::vector<std::pair<FileKind, ImportFormat>> standardImportFormats() {
     return {
         {FileKind::Version2,
          ImportFormats::forReader<FileFormatV2::Account>(Version2Import::check, Version2Import::convert)},
         {FileKind::Version3, LegacyImport::formatV3()},
-        {FileKind::Version33, ImportFormat{refusingCheck(kCannotVerifyVersion), nullptr, nullptr}},
+        {FileKind::Version33, LegacyImport::formatV33()},
         {FileKind::QIF, QIFImport::format()},
         {FileKind::CSV, CSVConversion::format()},
     };

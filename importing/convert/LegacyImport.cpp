@@ -11,6 +11,7 @@
 #include "domain/StorageEntities.h"
 #include "importing/convert/BulkWriter.h"
 #include "importing/legacy/v3/StorageController.h"
+#include "importing/legacy/v33/StorageController.h"
 #include "platform/Object.h"
 
 namespace ImportSupport {
@@ -245,8 +246,34 @@ LegacyImport::Records LegacyImport::recordsOf(FileFormatV3::StorageController& c
     return readDocument(controller, now, progress);
 }
 
+void LegacyImport::checkV33(ImportSession& session) {
+    using FileFormatV33::StorageController;
+    auto controller = platform::make<StorageController>();
+    controller->initWithFile(session.file);
+    const int64_t result = controller->checkOrUpdateVersion();
+    if (result == StorageController::Current) {
+        session.appendErrors(&controller->errors);
+        session.provider = std::move(controller);
+        return;
+    }
+    session.errors.push_back(kCannotVerifyVersion + std::to_string(result));
+}
+
+void LegacyImport::convertV33(ImportSession& session, FileFormatV33::StorageController& controller) {
+    convertDocument(session, controller);
+}
+
+LegacyImport::Records LegacyImport::recordsOf(FileFormatV33::StorageController& controller, const Date& now,
+                                              const ProgressHook& progress) {
+    return readDocument(controller, now, progress);
+}
+
 ImportFormat LegacyImport::formatV3() {
     return ImportFormats::forReader<FileFormatV3::StorageController>(checkV3, convertV3);
+}
+
+ImportFormat LegacyImport::formatV33() {
+    return ImportFormats::forReader<FileFormatV33::StorageController>(checkV33, convertV33);
 }
 
 }  // namespace ImportSupport

@@ -1,101 +1,20 @@
-#include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "domain/Model.h"
-#include "importing/convert/BulkWriter.h"
-#include "importing/convert/LegacyImport.h"
 #include "importing/legacy/common/DocumentException.h"
 #include "importing/legacy/v3/StorageController.h"
-#include "platform/Exceptions.h"
-#include "platform/Files.h"
-#include "tests/fuzz/FuzzTargets.h"
+#include "tests/fuzz/LegacyFuzzSupport.h"
 
 namespace fuzztargets {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// The input as a document file in a private folder, removed at the end.
-class DocumentFile {
-public:
-    DocumentFile(std::string_view bytes, const char* name) {
-        folder_ = platform::files::makeTemporaryFolder("penwick-fuzz");
-        file_ = folder_ / name;
-        platform::files::writeBytes(file_, bytes);
-    }
-    ~DocumentFile() { platform::files::removeAll(folder_); }
-    DocumentFile(const DocumentFile&) = delete;
-    DocumentFile& operator=(const DocumentFile&) = delete;
-
-    const fs::path& file() const { return file_; }
-    // Whether the folder holds the document alone.
-    bool alone() const {
-        const std::vector<fs::path> files = platform::files::listFolder(folder_);
-        return files.size() == 1 && files.front().filename() == file_.filename();
-    }
-
-private:
-    fs::path folder_;
-    fs::path file_;
-};
-
-// The checkbook's model as a store coordinator prepares it (tables and object-ID columns named), made once.
-const std::shared_ptr<OskeraStorage::StorageModel>& preparedModel() {
-    static const std::shared_ptr<OskeraStorage::StorageModel> model = [] {
-        auto made = Storage::model();
-        made->defineTablesAndColumns();
-        return made;
-    }();
-    return model;
-}
-
-// What the conversion promises of the records it made and of its texts.
-void checkRecords(const ImportSupport::LegacyImport::Records& records) {
-    for (const ImportSupport::ImportedAccount& account : records.accounts) {
-        PENWICK_FUZZ_CHECK(account.viewScope == 4 && account.viewFilter == 0);
-        for (const ImportSupport::ImportedTransaction& transaction : account.transactions) {
-            PENWICK_FUZZ_CHECK(transaction.eventDate.has_value());
-            PENWICK_FUZZ_CHECK(transaction.mode >= 1 && transaction.mode <= 3);
-            if (transaction.schedule) PENWICK_FUZZ_CHECK(*transaction.schedule < account.schedules.size());
-        }
-        for (const ImportSupport::ImportedSchedule& schedule : account.schedules) {
-            PENWICK_FUZZ_CHECK(schedule.eventType >= 0 && schedule.eventType <= 2);
-            PENWICK_FUZZ_CHECK(schedule.repeatType >= 0 && schedule.repeatType <= 3);
-        }
-    }
-    // Each half is in one link on either side at most, never linked to itself.
-    std::vector<ImportSupport::ImportedTransactionPlace> sources, destinations;
-    for (const ImportSupport::ImportedTransfer& transfer : records.transfers) {
-        PENWICK_FUZZ_CHECK(!(transfer.to == transfer.from));
-        for (const auto& place : {transfer.to, transfer.from}) {
-            PENWICK_FUZZ_CHECK(place.account < records.accounts.size());
-            PENWICK_FUZZ_CHECK(place.transaction < records.accounts[place.account].transactions.size());
-            PENWICK_FUZZ_CHECK(records.accounts[place.account].transactions[place.transaction].mode == 3);
-        }
-        PENWICK_FUZZ_CHECK(std::find(sources.begin(), sources.end(), transfer.to) == sources.end());
-        PENWICK_FUZZ_CHECK(std::find(destinations.begin(), destinations.end(), transfer.from) == destinations.end());
-        sources.push_back(transfer.to);
-        destinations.push_back(transfer.from);
-    }
-    for (const std::string& message : records.messages) PENWICK_FUZZ_CHECK(!message.empty());
-}
-
-}  // namespace
-
+// The input as a version-3 document: the controller's check, the settings the migration reads, and the import road
+// into the import batch's rows. Only DocumentException may leave the reading; the document stays as it was, alone in
+// its folder.
 void fuzzV3(std::string_view bytes) {
-    const DocumentFile document(bytes, "Fuzz.pwkd");
-    const platform::Date now(2014, 3, 20, 10, 0, 0);
+    const legacy::DocumentFile document(bytes, "Fuzz.pwkd");
     {
         auto controller = platform::make<FileFormatV3::StorageController>();
         controller->initWithFile(document.file());
         const int64_t code = controller->checkOrUpdateVersion();
         PENWICK_FUZZ_CHECK(code == 0 || code == 1 || code == 2 || code == 3 || code == 11);
         try {
-            // The settings the migration reads, then the import road and its rows for the store.
             auto preferences = controller->preferences();
             (void)preferences->alternateRowColorInLists();
             (void)preferences->currencySymbolCode();
@@ -104,21 +23,12 @@ void fuzzV3(std::string_view bytes) {
             (void)remote->enabled();
             (void)remote->username();
             (void)remote->securityPin();
-            const auto records = ImportSupport::LegacyImport::recordsOf(*controller, now);
-            checkRecords(records);
-            try {
-                const auto batch =
-                    ImportSupport::BulkWriter::rowsFor(preparedModel(), records.accounts, now, records.transfers);
-                PENWICK_FUZZ_CHECK(batch.size() >= records.accounts.size());
-            } catch (const platform::OutOfBoundsException&) {
-                // A balance beyond the currency's range: the import fails with that text.
-            }
+            legacy::convertAndCheck(ImportSupport::LegacyImport::recordsOf(*controller, legacy::importDay()));
         } catch (const LegacyDocument::DocumentException& e) {
             PENWICK_FUZZ_CHECK(!e.message().empty());
         }
         PENWICK_FUZZ_CHECK(controller->errors.empty());
     }
-    // Reading changed nothing and left nothing beside the document.
     PENWICK_FUZZ_CHECK(platform::files::readBytes(document.file()) == bytes);
     PENWICK_FUZZ_CHECK(document.alone());
 }

@@ -102,7 +102,7 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
     const Case cases[] = {
         {FileKind::Version2, "Unexpected file format.", "File reference nil", true},
         {FileKind::Version3, "The document controller has no file.", nullptr, true},
-        {FileKind::Version33, "Cannot verify version: error 3"},
+        {FileKind::Version33, "The document controller has no file.", nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "importing/legacy/v33/StorageController.h"
+#include "platform/Object.h"
+
 namespace importingtest {
 
 // The tables of a version-3 document, without rows.
@@ -82,6 +85,50 @@ inline std::string scheduleRow(int id, int account, const std::string& amount, c
 // A version-3 document (stored version 2) with the rows.
 inline void writeVersion3Document(const std::filesystem::path& file, const std::string& rows) {
     runSql(file, std::string(kVersion3Tables) + versionRow("2") + rows);
+}
+
+// A version-3.3 document as its controller creates it (stored version 3, the "Default" category 1), with the rows.
+inline void writeVersion33Document(const std::filesystem::path& file, const std::string& rows) {
+    auto writer = platform::make<FileFormatV33::StorageController>();
+    writer->initWithFile(file, LegacyDocument::ControllerBase::Access::ReadWrite);
+    ASSERT_TRUE(writer->createDocument());
+    writer.reset();
+    if (!rows.empty()) runSql(file, rows);
+}
+
+// Rows of a version-3.3 document, by column name (its tables add columns among the version-3 ones).
+inline std::string account33Row(int id, const std::string& label, const std::string& initialBalance = "0") {
+    return "INSERT INTO account (id, sort_order, label, root_category, init_balance) VALUES (" + std::to_string(id) +
+           ", " + std::to_string(id) + ", '" + label + "', 1, " + initialBalance + ");";
+}
+
+inline std::string transaction33Row(int id, int account, const std::string& amount, const std::string& eventDate,
+                                    int transferId = 0, const std::string& description = "",
+                                    const std::string& confirmDate = "NULL", int scheduleId = 0, int category = 0) {
+    return "INSERT INTO trans_entry (id, account_id, date_created, date_modified, sync_id, import_id, import_item_id, "
+           "mode, amount, category_id, confirm_date, transfer_id, description, event_date, sort_order, scheduled_id, "
+           "memo, balance, trans_type, previous_id, next_id) VALUES (" +
+           std::to_string(id) + ", " + std::to_string(account) + ", '2014-01-02 08:00:00', '2014-01-03 09:30:00', "
+           "'s-" + std::to_string(id) + "', 0, 0, 1, " + amount + ", " + std::to_string(category) + ", " +
+           confirmDate + ", " + std::to_string(transferId) + ", '" + description + "', " + eventDate + ", " +
+           std::to_string(id) + ", " + std::to_string(scheduleId) + ", '', 0, '', 0, 0);";
+}
+
+inline std::string schedule33Row(int id, int account, const std::string& amount, const std::string& eventDate,
+                                 int eventType = 0, int repeatInterval = 1, int repeatType = 2,
+                                 const std::string& nickname = "", int category = 0) {
+    return "INSERT INTO schedule (id, transfer_account_id, mode, account_id, adv_run, amount, confirm, category_id, "
+           "description, enabled, event_date, event_type, memo, nickname, posted, repeat_count, repeat_interval, "
+           "repeat_type, type) VALUES (" +
+           std::to_string(id) + ", 0, 2, " + std::to_string(account) + ", 0, " + amount + ", 0, " +
+           std::to_string(category) + ", 'Schedule " + std::to_string(id) + "', 1, " + eventDate + ", " +
+           std::to_string(eventType) + ", '', '" + nickname + "', 0, -1, " + std::to_string(repeatInterval) + ", " +
+           std::to_string(repeatType) + ", '');";
+}
+
+inline std::string categoryRow(int id, const std::string& label, int parent) {
+    return "INSERT INTO category (id, label, parent_id, tax_deduct, type) VALUES (" + std::to_string(id) + ", '" +
+           label + "', " + std::to_string(parent) + ", 0, 0);";
 }
 
 }  // namespace importingtest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "importing/assistant/ProcessThread.h"
 #include "importing/convert/LegacyImport.h"
 #include "importing/legacy/v3/StorageController.h"
+#include "importing/legacy/v33/StorageController.h"
 #include "platform/Files.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
@@ -120,12 +122,22 @@ struct VersionCase {
     // The settings row's value as SQL, or none for no row.
     const char* stored;
     Texts errors;
+    // The kind of the reader the check opened.
+    std::optional<FileKind> opened = std::nullopt;
 };
 
-// Each stored version as the version-3 check classifies it; the refused ones list their code and open nothing.
+// The version-3 tables under a stored version 3 are no version-3.3 document: its controller refuses them.
+const Texts kVersion3TablesRefusedAs33 = {
+    "Nothing was imported.",
+    "The document \"Accounts.pwkd\" is damaged: table \"account\" has no column \"root_category\"."};
+
+// Each stored version as the version-3 check classifies it, a version-3.3 document handed on to the version-3.3
+// check; the refused ones list their code and open nothing.
 const VersionCase kVersionCases[] = {
-    {"version 2", "2", {}},
-    {"2.9 is read as 2", "2.9", {}},
+    {"version 2", "2", {}, FileKind::Version3},
+    {"2.9 is read as 2", "2.9", {}, FileKind::Version3},
+    {"version 3 is a version-3.3 document", "3", {}, FileKind::Version33},
+    {"3.5 as well", "'3.5'", {}, FileKind::Version33},
     {"newer", "4", {"Cannot verify version: error 1"}},
     {"much newer", "'17'", {"Cannot verify version: error 1"}},
     {"older", "1", {"Cannot verify version: error 2"}},
@@ -137,7 +149,7 @@ const VersionCase kVersionCases[] = {
 };
 
 TEST_F(LegacyImport, EachStoredVersionIsAcceptedOrRefusedWithItsCode) {
-    const std::string storeBefore = store.bytes();
+    int accepted = 0;
     for (const VersionCase& c : kVersionCases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = documents.path() / c.name;
@@ -147,12 +159,34 @@ TEST_F(LegacyImport, EachStoredVersionIsAcceptedOrRefusedWithItsCode) {
                          accountRow(1, "Checking") + transactionRow(1, 1, "-5", "'2014-03-01'"));
         const std::string bytes = platform::files::readBytes(file);
         auto session = import(file);
-        EXPECT_EQ(session->errors, c.errors);
-        EXPECT_EQ(session->failed(), !c.errors.empty());
+        const bool converted = c.opened == FileKind::Version3;
+        EXPECT_EQ(session->errors, c.opened == FileKind::Version33 ? kVersion3TablesRefusedAs33 : c.errors);
+        EXPECT_EQ(session->failed(), !converted);
         EXPECT_EQ(platform::files::readBytes(file), bytes);
         EXPECT_EQ(filesIn(folder), Texts{"Accounts.pwkd"});
+        // A converted session has given its reader's records to the store.
+        if (converted) ++accepted;
+        EXPECT_EQ(store.rows("SELECT count(*) FROM z_account").front(), std::to_string(accepted));
     }
-    EXPECT_EQ(store.rows("SELECT count(*) FROM z_account"), Texts{"2"});
+    EXPECT_EQ(accepted, 2);
+}
+
+// The check alone: the reader it leaves is the controller of the document's version.
+TEST_F(LegacyImport, TheCheckLeavesTheControllerOfTheDocumentsVersion) {
+    for (const VersionCase& c : kVersionCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = documents.path() / c.name;
+        fs::create_directory(folder);
+        const fs::path file = folder / "Accounts.pwkd";
+        runSql(file, std::string(kVersion3Tables) + (c.stored ? versionRow(c.stored) : ""));
+        auto session = platform::make<ImportSession>();
+        session->file = file;
+        auto check = platform::make<FileCheckThread>(session);
+        check->start();
+        check->join();
+        EXPECT_EQ(ImportFormats::kindOfProvider(session->provider), c.opened);
+        EXPECT_EQ(session->errors, c.errors);
+    }
 }
 
 // Files that are no readable SQLite document at all: code 3, nothing opened, nothing created or changed.
@@ -389,6 +423,93 @@ TEST_F(LegacyImport, TheMigrationConvertsOnItsOwnThreadIntoTheContextUnsaved) {
         store.context->save();
         EXPECT_EQ(transactions(std::string("V") + version), Texts{"2014-03-01|-5.0|-5.0|2|Row|-|-|-"});
     }
+}
+
+// ---- Version-3.3 documents ----
+
+// A version-3.3 document: read by its own controller through the same conversion; categories and splits stay
+// behind, a category cycle and a schedule whose step does not move end, an unreadable date is listed.
+TEST_F(LegacyImport, AVersion33DocumentImportsItsAccountsWithoutItsCategoriesAndSplits) {
+    const fs::path folder = documents.path() / "v33";
+    fs::create_directory(folder);
+    const fs::path file = folder / "Household.pwkd";
+    writeVersion33Document(
+        file, categoryRow(2, "Home", 3) + categoryRow(3, "Rent", 4) + categoryRow(4, "Loop", 2) +
+                  account33Row(1, "savings", "100") + account33Row(2, "Checking") +
+                  transaction33Row(1, 2, "-50", "'2014-03-01'", 2, "To savings", "'2014-03-01'", 0, 3) +
+                  transaction33Row(2, 1, "50", "'2014-03-01'", 1, "From Checking", "'2014-03-01'") +
+                  transaction33Row(3, 2, "-30", "'2014-03-02'", 0, "Split", "'2014-03-02'", 0, 2) +
+                  "INSERT INTO split (transaction_id, amount, category_id, description) VALUES (3, -10, 2, 'a'), "
+                  "(3, -25, 3, 'b');" +
+                  transaction33Row(7, 2, "-1", "'soon'", 0, "Undated", "NULL") +
+                  schedule33Row(1, 2, "-900", "'2014-03-15'", 0, 0, 2, "Rent", 4));
+    const std::string bytes = platform::files::readBytes(file);
+    auto session = import(file);
+    EXPECT_FALSE(session->failed());
+    EXPECT_EQ(session->errors,
+              (Texts{"The document \"Household.pwkd\": table \"trans_entry\", row 7: Date in unexpected format: soon.",
+                     "A missing date was reset to today.",
+                     // The controller's own texts come last.
+                     "The document \"Household.pwkd\": table \"category\", row 3: Parent categories form a loop; the "
+                     "category is read without a parent."}));
+    EXPECT_EQ(platform::files::readBytes(file), bytes);
+    EXPECT_EQ(filesIn(folder), Texts{"Household.pwkd"});
+    EXPECT_EQ(store.rows("SELECT z_title, z_initialbalance FROM z_account ORDER BY z_account_id"),
+              (Texts{"Checking|0.0", "savings|100.0"}));
+    EXPECT_EQ(transactions("Checking"), (Texts{"2014-03-01|-50.0|-50.0|3|To savings|-|From Checking|-",
+                                               "2014-03-02|-30.0|-80.0|2|Split|-|-|-",
+                                               "2014-03-15|-900.0|-80.0|2|Schedule 1|-|-|Rent",
+                                               "2014-03-20|-1.0|-80.0|2|Undated|-|-|-"}));
+    EXPECT_EQ(transactions("savings"), Texts{"2014-03-01|50.0|150.0|3|From Checking|To savings|-|-"});
+    EXPECT_EQ(store.rows("SELECT z_title, ifnull(z_eventdate, 'ended') FROM z_scheduledtransaction"),
+              Texts{"Rent|ended"});
+}
+
+// A version-3.3 document the controller cannot read imports nothing and says what failed. A file cut so short that
+// SQLite cannot read its schema has no version to check.
+TEST_F(LegacyImport, ADamagedVersion33DocumentImportsNothing) {
+    std::string rows = "BEGIN;" + account33Row(1, "Checking");
+    for (int id = 1; id <= 300; ++id) {
+        rows += transaction33Row(id, 1, "-1", "'2014-03-01'", 0, "Row " + std::to_string(id) + std::string(60, '.'));
+    }
+    rows += "COMMIT;";
+    enum class Harm { None, CutInHalf, Overwritten };
+    struct Damaged {
+        const char* name;
+        std::string extra;
+        Harm harm;
+        Texts expected;
+    };
+    const Damaged cases[] = {
+        {"no schedule table", "DROP TABLE schedule;", Harm::None,
+         {"Nothing was imported.", "The document \"Household.pwkd\" has no table \"schedule\"."}},
+        {"the rows' pages overwritten", "", Harm::Overwritten,
+         {"Nothing was imported.", "The document \"Household.pwkd\" is damaged: table \"trans_entry\" could not be "
+                                   "read (database disk image is malformed)."}},
+        {"cut to half its size", "", Harm::CutInHalf, {"Cannot verify version: error 3"}},
+    };
+    const std::string storeBefore = store.bytes();
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = documents.path() / c.name;
+        fs::create_directory(folder);
+        const fs::path file = folder / "Household.pwkd";
+        writeVersion33Document(file, rows + c.extra);
+        const auto size = fs::file_size(file);
+        if (c.harm == Harm::CutInHalf) fs::resize_file(file, size / 2);
+        if (c.harm == Harm::Overwritten) {
+            std::string harmed = platform::files::readBytes(file);
+            std::fill(harmed.begin() + std::ptrdiff_t(size / 2), harmed.end(), '\xa5');
+            platform::files::writeBytes(file, harmed);
+        }
+        const std::string bytes = platform::files::readBytes(file);
+        auto session = import(file);
+        EXPECT_TRUE(session->failed());
+        EXPECT_EQ(session->errors, c.expected);
+        EXPECT_EQ(platform::files::readBytes(file), bytes);
+        EXPECT_EQ(filesIn(folder), Texts{"Household.pwkd"});
+    }
+    EXPECT_EQ(store.bytes(), storeBefore);
 }
 
 }  // namespace
