@@ -193,6 +193,19 @@ TEST_F(VersionThreeInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAg
     }
 }
 
+TEST_F(VersionThreeInstallation, TheSampleDocumentsOfBothLaterVersionsAreCarriedOver) {
+    for (const char* sample : {"Accounts.pwkd", "Household.pwkd"}) {
+        SCOPED_TRACE(sample);
+        fs::copy_file(fs::path(PENWICK_IMPORT_FIXTURES) / sample, documentFile(), fs::copy_options::overwrite_existing);
+        store.context->reset();
+        for (const auto& account : store.controller->accounts()) store.context->deleteObject(account);
+        store.context->save();
+        Migrate::V3Migrator migrator(preferenceFile(), documentFile());
+        EXPECT_TRUE(migrate(migrator)) << testing::PrintToString(dialogs.messageBoxTexts());
+        EXPECT_FALSE(storedAccounts().empty());
+    }
+}
+
 TEST_F(VersionThreeInstallation, DetectionNeedsBothFilesAndWinsOverVersionTwo) {
     write(preferencesFolder() / "Penwick Preferences", "");
     fs::create_directories(documentsFolder() / "Penwick Accounts");
