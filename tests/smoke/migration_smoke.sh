@@ -129,8 +129,8 @@ version3)
     # Where the remote-entry settings keep the PIN: the settings table, or the keyring with the setting empty.
     pin="$(setting syncentry_securitypin)"
     if [ "$pin" != "73915" ] && command -v secret-tool >/dev/null; then
-        pin="$(secret-tool search --all application penwick 2>/dev/null | grep -c 73915 || true)"
-        [ "$pin" -ge 1 ] || fail "the PIN is neither in the settings nor in the keyring"
+        secret-tool search --all user_name bob 2>/dev/null | grep -qx 'secret = 73915' ||
+            fail "the PIN is neither in the settings nor in the keyring"
     else
         [ "$pin" = "73915" ] || fail "the setting syncentry_securitypin is '$pin'"
     fi
