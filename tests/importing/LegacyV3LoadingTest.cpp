@@ -264,6 +264,27 @@ TEST(LegacyV3Records, WriteRecordsRoundTrip) {
     EXPECT_THROW(controller->databaseRecordForTransaction(again, nullptr), platform::NilObjectException);
 }
 
+TEST(LegacyV3Records, NullColumnsReadAsEmptyValues) {
+    testsupport::TempDir dir;
+    auto controller = reader(v3Document(dir, "INSERT INTO account (id) VALUES (1);"
+                                             "INSERT INTO trans_entry (id, account_id) VALUES (1, 1);"
+                                             "INSERT INTO schedule (id, account_id) VALUES (1, 1);"));
+    auto account = controller->accountWithAccountID(1);
+    EXPECT_EQ(account->label, "");
+    EXPECT_TRUE(account->initialBalance.isZero());
+    auto t = controller->transactionWithTransactionID(1);
+    EXPECT_FALSE(t->isNewTransaction());
+    EXPECT_FALSE(t->isConfirmed() || t->isPosted() || t->isVoid() || t->isTransfer());
+    EXPECT_EQ(t->_nextTransactionId(), 0);
+    auto s = controller->scheduledTransactionWithScheduledTransactionID(1);
+    EXPECT_FALSE(s->isNewTransaction());
+    EXPECT_FALSE(s->enabled);
+    EXPECT_EQ(s->repeatType, 0);
+    EXPECT_EQ(show(s->eventDate), "none");
+    EXPECT_EQ(s->account, account);
+    EXPECT_TRUE(controller->readProblems().empty());
+}
+
 TEST(LegacyV3Records, NewRecordsAndPredicates) {
     auto t = platform::make<Transaction>();
     EXPECT_TRUE(t->isNewTransaction());

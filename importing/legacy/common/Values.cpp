@@ -115,7 +115,9 @@ std::optional<Date> DateOrNil(const platform::Variant& value) {
 std::optional<Date> SafeDateValue(const SqlValue& value) {
     // The raw stored value as text: a number is no date text, so it gives none.
     if (value.type() != StorageType::Text && value.type() != StorageType::Blob) return std::nullopt;
-    return DateOrNil(platform::Variant(value.bytes()));
+    // DateOrNil of the text, without making a value of it.
+    if (value.bytes().empty()) return std::nullopt;
+    return Date::fromSQL(value.bytes());
 }
 
 std::optional<Date> PlainDateValue(const SqlValue& value) { return value.toDate(); }
