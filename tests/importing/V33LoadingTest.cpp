@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "importing/legacy/v3/Account.h"
 #include "platform/Files.h"
 #include "tests/importing/V33DocumentSupport.h"
 
@@ -330,6 +331,53 @@ TEST(V33Loading, ReleasedObjectsAreReadAgain) {
     EXPECT_EQ(controller->accountCache().objects().size(), 0u);
     controller->categoryCache().clean();
     EXPECT_EQ(controller->categoryCache().entryCount(), 1u);  // the no-category object lives on
+}
+
+TEST(V33Loading, IdZeroIsAValueLikeAnyOther) {
+    Document document;
+    document.sql("INSERT INTO account (id, label, root_category) VALUES (0, 'Zero', 0);"
+                 "INSERT INTO trans_entry (id, account_id, category_id, amount, sort_order) VALUES (1, 0, 0, 5, 0);"
+                 "INSERT INTO schedule (id, account_id, category_id) VALUES (1, 0, 0);");
+    auto controller = document.reader();
+    auto accounts = controller->accounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0]->id, 0);
+    ASSERT_EQ(controller->transactions(accounts[0]).size(), 1u);
+    EXPECT_EQ(controller->transactions(accounts[0])[0]->account, accounts[0]);
+    EXPECT_EQ(controller->scheduledTransactions(accounts[0]).size(), 1u);
+}
+
+TEST(V33Loading, AccountRecordsKeepTheirLockAndSettingsInTheDocument) {
+    Document document;
+    document.sql(kTree);
+    auto controller = document.writer();
+    auto checking = controller->accountWithAccountID(2);
+    EXPECT_EQ(Controller::passwordAuthValue(""), "1B2M2Y8AsgTpgAmY7PhCfg==");
+    EXPECT_FALSE(checking->isLocked());
+    EXPECT_FALSE(checking->validatePassword(""));
+    EXPECT_TRUE(checking->setPassword("", "s3cret", false));
+    EXPECT_TRUE(checking->isLocked());
+    EXPECT_FALSE(checking->unlock("wrong"));
+    EXPECT_TRUE(checking->unlock("s3cret"));
+    checking->clearUnlock();
+    EXPECT_TRUE(checking->isLocked());
+    EXPECT_EQ(document.column("SELECT value FROM account_meta WHERE object_id = 2 AND key = 'service_hash'"),
+              std::vector<std::string>{Controller::passwordAuthValue("s3cret")});
+
+    checking->setPostedMode(2);
+    EXPECT_EQ(document.reader()->accountWithAccountID(2)->postedMode(), 2);
+    EXPECT_EQ(checking->formattedStringWithCurrency(platform::Currency::fromDouble(-1234.5)), "-$1,234.50");
+
+    // Equal only to a 3.3 account of the same id.
+    auto sameRow = platform::make<FileFormatV33::Account>();
+    sameRow->id = 2;
+    auto olderVersion = platform::make<FileFormatV3::Account>();
+    olderVersion->id = 2;
+    EXPECT_TRUE(checking->isEqual(sameRow.get()));
+    EXPECT_FALSE(checking->isEqual(olderVersion.get()));
+    EXPECT_FALSE(checking->isEqual(nullptr));
+    EXPECT_TRUE(platform::make<FileFormatV33::Account>()->isEqual(platform::make<FileFormatV33::Account>().get()));
+    EXPECT_THROW(sameRow->formattedStringWithCurrency(platform::Currency()), platform::NilObjectException);
 }
 
 }  // namespace

@@ -263,6 +263,20 @@ TEST(V33Writes, SplitsWaitInANewTransactionAndAreWrittenAtOnceForAStoredOne) {
     waiting->id = 7;
     fresh->clearSavedSplitsCache();
     EXPECT_TRUE(fresh->splits(true).empty());
+
+    // An entry abandoned before it is stored goes with its waiting splits.
+    auto abandoned = platform::make<Transaction>();
+    std::weak_ptr<Transaction> abandonedEntry = abandoned;
+    std::weak_ptr<SplitInfo> abandonedSplit;
+    {
+        auto part = split("part", 1);
+        abandonedSplit = part;
+        abandoned->addSplit(part);
+        EXPECT_EQ(part->transaction, abandoned);
+    }
+    abandoned.reset();
+    EXPECT_TRUE(abandonedEntry.expired());
+    EXPECT_TRUE(abandonedSplit.expired());
 }
 
 TEST(V33Writes, MetaPropertiesOfEveryKind) {

@@ -21,7 +21,8 @@
 #include "platform/Sqlite.h"
 
 // The controller of a version-3.3 document (".pwkd", SQLite; settings "version" 3): its schema, the version
-// check, and its rows handed out as records through identity caches, with the writes of categories and schedules.
+// check, and its rows handed out as records through identity caches, with the writes of categories, schedules and
+// splits.
 //
 // Use: make<StorageController>(), initWithFile, checkOrUpdateVersion, then accounts and for each account
 // transactions and scheduledTransactions (the import road, read-only). The rest of the document API works on a
@@ -35,12 +36,12 @@
 // the same connection, and caches the new record. A list runs one statement on one connection and makes the
 // records of the ids not cached from its own rows. Categories: id 0 is the one shared no-category object; a
 // parent chain is read up to id 0, a cached category, or a parent without a row (no parent); a chain that comes
-// back to a category already on it ends at the id-0 object, and errors() says so.
+// back to a category already on it ends at the id-0 object, and a line in `errors` says so.
 //
-// Failures. On the import road (the loaders and the lists accounts, transactions, scheduledTransactions) a
-// document that cannot be opened or is damaged (a table or a column missing, malformed pages, a row gone while
-// a list read it) raises LegacyDocument::DocumentException naming the file and what failed; an id without a row
-// gives none. Dates and amounts present in no readable form are listed in readProblems() and read as none and 0.
+// Failures. On the import road (the lists accounts, transactions, scheduledTransactions and the loaders they use)
+// a document that cannot be opened or is damaged (a table or a column missing, malformed pages) raises
+// LegacyDocument::DocumentException naming the file and what failed; a loader given no connection answers none
+// when the document cannot be opened, and an id without a row gives none. Dates and amounts present in no readable form are listed in readProblems() and read as none and 0.
 // The other reads answer their empty results. A write (UpdateCategory, UpdateScheduledTransaction) raises
 // platform::NilObjectException at its first failing step; a delete answers false. A write on a connection of its
 // own is one transaction, rolled back on any failure, after which the cache forgets what it touched; on the

@@ -62,10 +62,12 @@ void Transaction::updateDatabaseRecord(platform::RecordSet& row) {
 
 void Transaction::addSplit(const std::shared_ptr<SplitInfo>& split) {
     platform::require(split, "No split was given to the transaction.");
-    split->transaction = std::static_pointer_cast<Transaction>(shared_from_this());
+    auto self = std::static_pointer_cast<Transaction>(shared_from_this());
     if (isNewTransaction()) {
+        split->transaction = SplitInfo::TransactionLink::weak(self);
         splits_.push_back(split);
     } else {
+        split->transaction = self;
         requireStorage().UpdateSplitInfo(split);
     }
 }
