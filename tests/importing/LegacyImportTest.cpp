@@ -223,6 +223,20 @@ TEST_F(LegacyImport, AFileThatIsNoDocumentIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(store.bytes(), storeBefore);
 }
 
+// A document in WAL mode, which SQLite would write beside even when reading it, imports from a private copy: the
+// document and its folder stay as they were.
+TEST_F(LegacyImport, ADocumentInWalModeIsImportedAndLeftAsItWas) {
+    const fs::path file = document(accountRow(1, "Checking") + transactionRow(1, 1, "-5", "'2014-03-01'", 0, "Row"));
+    runSql(file, "PRAGMA journal_mode = WAL;");
+    ASSERT_EQ(filesIn(file.parent_path()), Texts{"Accounts.pwkd"});
+    const std::string bytes = platform::files::readBytes(file);
+    auto session = import(file);
+    EXPECT_FALSE(session->failed()) << ::testing::PrintToString(session->errors);
+    EXPECT_EQ(transactions("Checking"), Texts{"2014-03-01|-5.0|0.0|2|Row|-|-|-"});
+    EXPECT_EQ(platform::files::readBytes(file), bytes);
+    EXPECT_EQ(filesIn(file.parent_path()), Texts{"Accounts.pwkd"});
+}
+
 struct TransferCase {
     const char* name;
     std::string rows;
