@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "domain/Scheduling.h"
 #include "importing/assistant/FileCheckThread.h"
 #include "importing/assistant/ProcessThread.h"
 #include "importing/convert/LegacyImport.h"
@@ -221,6 +223,20 @@ TEST_F(LegacyImport, AFileThatIsNoDocumentIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(store.bytes(), storeBefore);
 }
 
+// A document in WAL mode, which SQLite would write beside even when reading it, imports from a private copy: the
+// document and its folder stay as they were.
+TEST_F(LegacyImport, ADocumentInWalModeIsImportedAndLeftAsItWas) {
+    const fs::path file = document(accountRow(1, "Checking") + transactionRow(1, 1, "-5", "'2014-03-01'", 0, "Row"));
+    runSql(file, "PRAGMA journal_mode = WAL;");
+    ASSERT_EQ(filesIn(file.parent_path()), Texts{"Accounts.pwkd"});
+    const std::string bytes = platform::files::readBytes(file);
+    auto session = import(file);
+    EXPECT_FALSE(session->failed()) << ::testing::PrintToString(session->errors);
+    EXPECT_EQ(transactions("Checking"), Texts{"2014-03-01|-5.0|0.0|2|Row|-|-|-"});
+    EXPECT_EQ(platform::files::readBytes(file), bytes);
+    EXPECT_EQ(filesIn(file.parent_path()), Texts{"Accounts.pwkd"});
+}
+
 struct TransferCase {
     const char* name;
     std::string rows;
@@ -422,6 +438,142 @@ TEST_F(LegacyImport, TheMigrationConvertsOnItsOwnThreadIntoTheContextUnsaved) {
         EXPECT_TRUE(store.context->hasChanges());
         store.context->save();
         EXPECT_EQ(transactions(std::string("V") + version), Texts{"2014-03-01|-5.0|-5.0|2|Row|-|-|-"});
+    }
+}
+
+// ---- The objects' path ----
+
+// The conversion as the objects would make it, step by step: each account inserted and filled, its schedules inserted,
+// filled and updated, its transactions inserted and filled, then UpdateAccount, processScheduledTransactions and
+// repairAccountSortOrder; after all accounts each transfer half links its counterpart by the old ids.
+template <class Controller>
+void convertAsObjects(Controller& controller, const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+    auto insert = [&](const char* entity) { return context->insertNewObjectWithEntityName(entity); };
+    std::unordered_map<int64_t, std::shared_ptr<Storage::Transaction>> transferIndex;
+    std::vector<std::pair<std::shared_ptr<Storage::Transaction>, int64_t>> transferList;
+    for (const auto& record : controller.accounts()) {
+        auto account = std::dynamic_pointer_cast<Storage::Account>(insert(Storage::Account::kEntityName));
+        account->setTitle(record->label);
+        account->setInitialBalance(record->initialBalance);
+        account->setViewScope(4);
+        account->setViewFilter(0);
+        std::unordered_map<int64_t, std::shared_ptr<Storage::ScheduledTransaction>> scheduleIndex;
+        for (const auto& r : controller.scheduledTransactions(record)) {
+            auto s = std::dynamic_pointer_cast<Storage::ScheduledTransaction>(
+                insert(Storage::ScheduledTransaction::kEntityName));
+            s->setAccount(account);
+            s->setAdvanceRun(r->advancedRun);
+            s->setAmount(r->amount);
+            s->setAutoConfirm(r->autoConfirm);
+            s->setDescription(r->description);
+            s->setEnabled(r->enabled);
+            s->setEventDate(r->eventDate ? std::optional(Storage::atNoon(*r->eventDate)) : std::nullopt);
+            s->setEventType(r->eventType == 10 ? 1 : r->eventType == 20 ? 2 : 0);
+            s->setMemo(r->memo);
+            s->setMode(r->amount > platform::Currency() ? 1 : 2);
+            s->setPosted(r->posted);
+            s->setRepeatCount(r->repeatCount);
+            s->setRepeatInterval(r->repeatInterval);
+            s->setRepeatType(r->repeatType >= 0 && r->repeatType <= 3 ? r->repeatType : 2);
+            s->setTitle(r->nickname);
+            s->setType(r->type);
+            scheduleIndex[r->id] = s;
+            Storage::UpdateScheduledTransaction(s);
+        }
+        for (const auto& r : controller.transactions(record)) {
+            auto t = std::dynamic_pointer_cast<Storage::Transaction>(insert(Storage::Transaction::kEntityName));
+            t->setAccount(account);
+            t->setAmount(r->amount);
+            t->setEventDate(r->eventDate ? r->eventDate : platform::Date::now());
+            t->setConfirmDate(r->confirmDate);
+            t->setPostedDate(r->postedDate);
+            if (r->voidDate) t->setVoidDate(r->voidDate);
+            if (r->dateCreated) t->setDateCreated(r->dateCreated);
+            if (r->dateModified) t->setDateModified(r->dateModified);
+            t->setDescription(r->description);
+            t->setMemo(r->memo);
+            t->setType(r->type);
+            t->setRemoteID(r->syncid);
+            t->setMode(r->isTransfer() ? 3 : r->amount > platform::Currency() ? 1 : 2);
+            if (r->isTransfer()) {
+                transferIndex[r->id] = t;
+                transferList.emplace_back(t, r->transferId());
+            }
+            auto schedule = scheduleIndex.find(r->scheduleId());
+            if (r->scheduleId() != 0 && schedule != scheduleIndex.end()) t->setScheduledTransaction(schedule->second);
+        }
+        Storage::UpdateAccount(account);
+        Storage::processScheduledTransactions(account);
+        Storage::repairAccountSortOrder(account);
+    }
+    for (const auto& [t, otherId] : transferList) {
+        auto other = transferIndex.find(otherId);
+        if (other == transferIndex.end()) continue;
+        if (t->amount() > platform::Currency()) {
+            t->setTransferSource(other->second);
+        } else {
+            t->setTransferDestination(other->second);
+        }
+    }
+}
+
+// The import's rows equal those of the objects' path, column for column: both versions' sample documents, and one
+// with due schedules and transfer halves that name one counterpart twice (a half that names itself aside: the import
+// leaves it unlinked).
+TEST_F(LegacyImport, TheRowsAreThoseOfTheObjectsPath) {
+    struct Sample {
+        const char* name;
+        fs::path file;
+        bool version33;
+    };
+    const Sample samples[] = {
+        {"version 3", importtest::copyFixture(documents, "Accounts.pwkd"), false},
+        {"version 3.3", importtest::copyFixture(documents, "Household.pwkd"), true},
+        {"due schedules and shared counterparts",
+         document(accountRow(1, "Checking", "10") + accountRow(2, "Savings") +
+                  scheduleRow(1, 1, "-900", "'2014-01-15'", 0, 1, 2, "Rent") +
+                  scheduleRow(2, 2, "5", "'2014-03-01'", 0, 0, 0, "Once") +
+                  scheduleRow(3, 2, "7", "'2014-03-10'", 0, 1, 1, "Weekly") +
+                  transactionRow(1, 1, "-900", "'2013-12-15'", 0, "Rent", "'2013-12-15'", 1) +
+                  transactionRow(2, 1, "-50", "'2014-03-01'", 3, "Out", "'2014-03-01'") +
+                  transactionRow(3, 2, "50", "'2014-03-01'", 2, "In", "'2014-03-01'") +
+                  transactionRow(4, 2, "50", "'2014-03-02'", 2, "In again") +
+                  transactionRow(5, 1, "-5", "'2014-03-03'", 6, "A") + transactionRow(6, 1, "-6", "'2014-03-04'", 5, "B")),
+         false},
+    };
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        ImportStore imported;
+        ImportStore objects;
+        auto session = platform::make<ImportSession>();
+        session->objectContext = imported.context;
+        session->file = sample.file;
+        auto check = platform::make<FileCheckThread>(session);
+        check->start();
+        check->join();
+        auto conversion = platform::make<ProcessThread>(session);
+        conversion->start();
+        conversion->join();
+        session->commit();
+        ASSERT_FALSE(session->failed()) << ::testing::PrintToString(session->errors);
+
+        if (sample.version33) {
+            auto controller = platform::make<FileFormatV33::StorageController>();
+            controller->initWithFile(sample.file);
+            convertAsObjects(*controller, objects.context);
+        } else {
+            auto controller = platform::make<FileFormatV3::StorageController>();
+            controller->initWithFile(sample.file);
+            convertAsObjects(*controller, objects.context);
+        }
+        objects.context->save();
+        for (const char* table : {"z_account", "z_scheduledtransaction", "z_transaction"}) {
+            SCOPED_TRACE(table);
+            const std::string everything = std::string("SELECT * FROM ") + table + " ORDER BY 1";
+            const Texts rows = imported.rows(everything);
+            EXPECT_FALSE(rows.empty());
+            EXPECT_EQ(rows, objects.rows(everything));
+        }
     }
 }
 

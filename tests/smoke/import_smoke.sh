@@ -53,8 +53,9 @@
 #   import_smoke.sh v33-half|v33-noschedule PENWICK TOOL SQL_QUERY
 #       Household.pwkd cut to half its size (SQLite cannot read its tables, so it has no version: "Cannot verify
 #       version: error 3"), or without its "schedule" table ("Nothing was imported." and the missing table): refused
-#       on screen, the store and the document byte-identical. One refusal a run: a second refused import in the same
-#       run leaves 104 bytes of GIO's behind at exit, whatever the file.
+#       on screen, the store and the document byte-identical. One refusal a run: after a second refused import in the
+#       same run LeakSanitizer reports 104 bytes that GIO keeps (whatever the file), with stacks that end inside GIO;
+#       unwound in full they end in GLib, which the program's suppressions let through.
 #
 #   import_smoke.sh v33-soon PENWICK TOOL SQL_QUERY
 #       Household.pwkd with the event date "soon" on a row: imported, that row on today, three texts listed (the
