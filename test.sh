@@ -2,7 +2,7 @@
 # ./test.sh [--debug]: installs what is missing, builds the tests and runs every one of them once.
 #   (default)  under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (what CI runs);
 #   --debug    in the plain Debug build, build/ (the folder ./run.sh builds), for a faster local round.
-# The default run then fuzzes each reader for 30 s (scripts/fuzzing.sh) where clang 14 is present.
+# The default run then fuzzes each import target for 30 s (scripts/fuzzing.sh) where clang 14 is present.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 source "$ROOT/scripts/fuzzing.sh"

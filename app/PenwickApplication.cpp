@@ -28,10 +28,7 @@ namespace {
 platform::PlatformApplication& desktop() { return platform::PlatformApplication::current(); }
 
 PWKCrashLog::VersionTexts versionTexts() {
-    return {PenwickApplication::kVersionText, std::to_string(PenwickApplication::kMajorVersion) + "." +
-                                                  std::to_string(PenwickApplication::kMinorVersion) + "." +
-                                                  std::to_string(PenwickApplication::kBugVersion) + "." +
-                                                  std::to_string(PenwickApplication::kNonReleaseVersion)};
+    return {PenwickApplication::kVersionText, PenwickApplication::kRunningVersion.ToDotNotationString()};
 }
 
 // What the crash log and standard error may tell of an exception: its report without the service secrets. A
@@ -62,6 +59,7 @@ std::shared_ptr<PenwickApplication> PenwickApplication::current() {
 }
 
 void PenwickApplication::Event_Created() {
+    App().setRunningVersion(kRunningVersion);
     VL2Application::Event_Created();
     if (!platform::PlatformApplication::hasCurrent()) return;
     std::weak_ptr<PenwickApplication> weak = selfAs<PenwickApplication>();
@@ -122,7 +120,8 @@ void PenwickApplication::startUp() {
         return desktop().dialogs().showMessageDialog(options) == platform::DialogResult::Action;
     });
     // Read for the migration to come; the result changes nothing here and the stamp is never written.
-    VersionFile version(App().storageFolder() / kVersionFileName);
+    VersionFile stamp(App().storageFolder() / kVersionFileName);
+    (void)stamp.IsCurrentVersion();
     ResumeApplicationLaunch();
 }
 
@@ -158,15 +157,19 @@ void PenwickApplication::ResumeApplicationLaunch() {
     };
     storageController->DescriptionFilter = platform::make<PhraseCollection>("Description", folder);
 
-    if (storeIsNew) {
+    if (Migrate::isMigrationDue(*App().settings(), storeIsNew, *storageController)) {
         if (auto migrator = chooseMigrator()) {
             migrator->context = Migrate::SetupContext{App().settings(), storageController};
             try {
-                migrator->start();
+                Migrate::runMigrator(*migrator, desktop().dialogs());
             } catch (...) {
-                abandonNewStore(context, storeFile);
+                // The migrator rolled back and restored the settings it wrote; a store made in this run goes too,
+                // so that the next start finds a new store and tries again.
+                if (storeIsNew) abandonNewStore(context, storeFile);
                 throw;
             }
+        } else {
+            Migrate::markMigrationFinished(*App().settings());
         }
     }
 

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Migrate.h"
+#include "domain/Version.h"
+#include "importing/migration/Migrate.h"
 #include "viewkit/views/VL2Application.h"
 
 // The application object: one per process, made before the main loop starts (see Launch.h). It runs the
@@ -25,7 +26,9 @@
 // program holds: "penwick: Penwick is already running." on standard error, the same text in a message box, and
 // exit status 1. A store the coordinator cannot attach: the message "Couldn't add database." and exit status 1. Any
 // other failure reaches the crash log (a store whose lock file cannot be made with the system's reason); a
-// migration that fails first rolls back and removes the store file it created. After the crash
+// migration that fails unexpectedly first rolls back and removes the store file it created in this run. A migration
+// the older installation's files refuse is no crash: its message is shown once and the start goes on with the
+// empty store (importing/migration/Migrate.h). After the crash
 // dialog the program ends with status 1, whichever button was chosen. A log that cannot be written puts the
 // record on standard error and the dialog still shows, saying so; any other failure inside the crash handler
 // writes the record to standard error instead and ends the same way. A save the store refuses never gets here:
@@ -42,8 +45,8 @@ public:
     static constexpr const char* kVersionText = "4.0.1";
     static constexpr const char* kLongVersionText = "Penwick 4.0.1";
     static constexpr const char* kCopyright = "Copyright \u00A9 2026 Quenlo Software. All rights reserved.";
-    static constexpr VersionFile::Version kRunningVersion{kMajorVersion, kMinorVersion, kBugVersion,
-                                                          kNonReleaseVersion};
+    // The version the application object carries: Version::Current() while it lives.
+    static constexpr Version kRunningVersion{kMajorVersion, kMinorVersion, kBugVersion, kNonReleaseVersion};
 
     // ---- Names and messages of the start-up ----
     static constexpr const char* kDebugFolderName = "debug-devuser";
@@ -58,7 +61,8 @@ public:
     // The running application object; null before one was made.
     static std::shared_ptr<PenwickApplication> current();
 
-    // The base's set-up, then the About and Help handlers bound by item name on the desktop application.
+    // Records kRunningVersion on App(), then the base's set-up, then the About and Help handlers bound by item
+    // name on the desktop application.
     void Event_Created() override;
 
     // ---- Start-up ----
@@ -94,7 +98,7 @@ protected:
     // Writes the crash record, shows the crash dialog and quits with status 1 (see the class comment).
     VL2EventAnswer<bool> UnhandledException(std::exception_ptr exception) override;
 
-    // The migrator for a new store: the version-3 one, else the version-2 one, else none.
+    // The migrator when a migration is due: the version-3 one, else the version-2 one, else none.
     virtual std::shared_ptr<Migrate::Migrator> chooseMigrator();
 
 private:

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Shared by fuzz.sh and test.sh: the readers' fuzz programs (tests/fuzz), built by clang 14 in build-fuzz/.
+# Shared by fuzz.sh and test.sh: the import's fuzz programs (tests/fuzz), built by clang 14 in build-fuzz/.
 # Sourced after scripts/common.sh.
 
 # Each target and its seeds: the tests' sample files of its kind. Inputs that once broke it are seeds too
 # (tests/importing/fuzz-regressions/NAME/).
-FUZZ_TARGETS=(qif csv v2 tag)
+FUZZ_TARGETS=(qif csv v2 tag v3 v33_file v33_rows)
 declare -A FUZZ_SEEDS=(
   [qif]="tests/importing/fixtures/*.qif"
   [csv]="tests/importing/fixtures/*.csv"
   [v2]="tests/importing/fixtures/*.pwk"
   [tag]="tests/importing/fixtures/*.tag"
+  [v3]="tests/importing/fixtures/*.pwkd"
+  [v33_file]="tests/importing/fixtures/*.pwkd"
+  [v33_rows]="tests/importing/fixtures/*.rows"
 )
 FUZZ_DIR="$ROOT/build-fuzz"
 

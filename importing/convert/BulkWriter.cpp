@@ -26,6 +26,9 @@ public:
     AccountRows(ImportBatch& batch, const ImportedAccount& account, const Date& now)
         : batch_(batch), account_(account), now_(now) {}
 
+    // The rows of the account's own transactions, in the order given (the posted occurrences not among them).
+    const std::vector<ImportBatch::Position>& transactionRows() const { return transactionRows_; }
+
     void add() {
         const ImportBatch::Position accountRow = batch_.addRow(Storage::Account::kEntityName);
         text(accountRow, kTitle, account_.title);
@@ -76,10 +79,19 @@ public:
             if (transaction.remoteID) text(row, kRemoteID, *transaction.remoteID);
             if (transaction.dateCreated) batch_.setValue(row, kDateCreated, Variant(*transaction.dateCreated));
             if (transaction.dateModified) batch_.setValue(row, kDateModified, Variant(*transaction.dateModified));
+            if (transaction.schedule) {
+                if (*transaction.schedule >= scheduleRows.size()) {
+                    throw platform::OutOfBoundsException("The imported account \"" + account_.title +
+                                                         "\" has no schedule " + std::to_string(*transaction.schedule) +
+                                                         " for its transaction.");
+                }
+                batch_.setLink(row, kScheduledTransaction, scheduleRows[*transaction.schedule]);
+            }
             chain.push_back({Storage::dayNumber(eventDate), transaction.amount,
                              transaction.confirmDate.has_value() && !transaction.voidDate});
             rows.push_back(row);
         }
+        transactionRows_ = rows;
         for (const Storage::PostedOccurrence& occurrence : occurrences) {
             const Storage::TransactionValues& values = occurrence.values;
             const ImportBatch::Position row = batch_.addRow(Storage::Transaction::kEntityName);
@@ -174,23 +186,44 @@ private:
     ImportBatch& batch_;
     const ImportedAccount& account_;
     const Date& now_;
+    std::vector<ImportBatch::Position> transactionRows_;
 };
 
 }  // namespace
 
 ImportBatch BulkWriter::rowsFor(const std::shared_ptr<OskeraStorage::StorageModel>& model,
-                                const std::vector<ImportedAccount>& accounts, const Date& now) {
+                                const std::vector<ImportedAccount>& accounts, const Date& now,
+                                const std::vector<ImportedTransfer>& transfers) {
     ImportBatch batch(platform::require(model, "No storage model was given to import into."));
-    for (const ImportedAccount& account : accounts) AccountRows(batch, account, now).add();
+    // Each account's transaction rows, for the transfers' links.
+    std::vector<std::vector<ImportBatch::Position>> transactionRows;
+    transactionRows.reserve(accounts.size());
+    for (const ImportedAccount& account : accounts) {
+        AccountRows rows(batch, account, now);
+        rows.add();
+        transactionRows.push_back(rows.transactionRows());
+    }
+    auto rowOf = [&](const ImportedTransactionPlace& place) {
+        if (place.account >= transactionRows.size() || place.transaction >= transactionRows[place.account].size()) {
+            throw platform::OutOfBoundsException("No imported transaction " + std::to_string(place.transaction) +
+                                                 " in account " + std::to_string(place.account) +
+                                                 " for a transfer.");
+        }
+        return transactionRows[place.account][place.transaction];
+    };
+    // The inverse, transferDestination, follows (ImportBatch::setLink).
+    for (const ImportedTransfer& transfer : transfers) {
+        batch.setLink(rowOf(transfer.to), kTransferSource, rowOf(transfer.from));
+    }
     return batch;
 }
 
 void BulkWriter::write(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
-                       const std::vector<ImportedAccount>& accounts) {
+                       const std::vector<ImportedAccount>& accounts, const std::vector<ImportedTransfer>& transfers) {
     auto store =
         platform::require(platform::require(context, "No object context was given to import into.")->coordinator,
                           "The object context has no store coordinator.");
-    context->addToImportBatch(rowsFor(store->model, accounts, Date::now()));
+    context->addToImportBatch(rowsFor(store->model, accounts, Date::now(), transfers));
 }
 
 }  // namespace ImportSupport

@@ -15,7 +15,8 @@
 // Rules: the rows are those the objects' path stores, field for field: inserting the account, its schedules and
 // its transactions as objects, then, where the account asks for it, Storage::UpdateAccount,
 // Storage::UpdateScheduledTransaction on each schedule and Storage::processScheduledTransactions, and at the end
-// Storage::repairAccountSortOrder. The chain (day order, positions, links, running balances, first and last) and
+// Storage::repairAccountSortOrder; a transaction's schedule and, after all accounts, the transfers' links set as
+// given. The chain (day order, positions, links, running balances, first and last) and
 // the posting of due schedules come from the domain's value-level rules (Storage::layOutChain,
 // Storage::postDueOccurrences), which those operations use as well. Accounts follow each other in the batch in the
 // order given; within one, the account, its schedules, its transactions and then the posted occurrences, so the
@@ -24,8 +25,8 @@
 // Threads: rowsFor reads no object context and changes nothing shared, so a conversion's worker can call it; only
 // write touches the context, on the thread that owns it.
 //
-// Failures: a balance beyond the currency's range raises platform::OutOfBoundsException; nothing is added to the
-// context then. A posting that the objects' path would leave out for that reason (it disables the schedule) fails
+// Failures: a balance beyond the currency's range, or a schedule or transfer half given by a place that holds none,
+// raises platform::OutOfBoundsException; nothing is added to the context then. A posting that the objects' path would leave out for that reason (it disables the schedule) fails
 // the whole import here instead, so nothing is half-imported.
 namespace ImportSupport {
 
@@ -34,10 +35,12 @@ public:
     // The rows of the accounts for the model's tables. `now` is the import's moment: the stamps, the day an undated
     // transaction gets and the day up to which schedules are posted.
     static OskeraStorage::ImportBatch rowsFor(const std::shared_ptr<OskeraStorage::StorageModel>& model,
-                                              const std::vector<ImportedAccount>& accounts, const platform::Date& now);
+                                              const std::vector<ImportedAccount>& accounts, const platform::Date& now,
+                                              const std::vector<ImportedTransfer>& transfers = {});
     // rowsFor with the context's model and platform::Date::now(), added to the context's import batch.
     static void write(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
-                      const std::vector<ImportedAccount>& accounts);
+                      const std::vector<ImportedAccount>& accounts,
+                      const std::vector<ImportedTransfer>& transfers = {});
 };
 
 }  // namespace ImportSupport

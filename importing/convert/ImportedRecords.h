@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@
 //   dates, a schedule's event date); dateCreated and dateModified keep their time of day;
 // - a transaction without an event date gets the day of the import, as the register's repair gives it;
 // - the order of `transactions` matters: transactions of one day keep it in the register;
-// - position, running balance and links are never given here: the writer computes them for the whole account.
+// - position, running balance and the chain's links are never given here: the writer computes them for the whole
+//   account. The links a document itself holds are given by place: a transaction's schedule by its place in the
+//   account's schedules, a transfer's halves by their accounts' and their own places (ImportedTransfer).
 namespace ImportSupport {
 
 // One imported transaction.
@@ -39,6 +42,8 @@ struct ImportedTransaction {
     std::optional<std::string> remoteID;
     std::optional<platform::Date> dateCreated;
     std::optional<platform::Date> dateModified;
+    // The schedule of the same account that posted the row (its place in ImportedAccount::schedules); none: none.
+    std::optional<size_t> schedule;
 };
 
 // One imported scheduled transaction.
@@ -82,6 +87,21 @@ struct ImportedAccount {
     // QIF and CSV conversions do neither.
     bool stampDates = false;
     bool postDueSchedules = false;
+};
+
+// Where an imported transaction is: its account's place in the list of accounts and its own place in the account's
+// transactions.
+struct ImportedTransactionPlace {
+    size_t account = 0;
+    size_t transaction = 0;
+    bool operator==(const ImportedTransactionPlace&) const = default;
+};
+
+// The two halves of a transfer linked: `to`'s transferSource is `from`, and so `from`'s transferDestination is
+// `to` (the store keeps the two links each other's inverse). A half is in one such link on either side at most.
+struct ImportedTransfer {
+    ImportedTransactionPlace to;
+    ImportedTransactionPlace from;
 };
 
 }  // namespace ImportSupport

@@ -62,6 +62,8 @@ private:
 
 void HTMLTag::setUserCancelTest(UserCancelTest test) { gUserCancelTest.store(test, std::memory_order_relaxed); }
 
+bool HTMLTag::userCancelRequested() { return userCancelled(); }
+
 void HTMLTag::Event_Created() {
     Event_Open();
     if (pendingDocument_) {

@@ -52,6 +52,9 @@ public:
     // running operation. None (the default) never cancels. Set once by the shell; read on any thread.
     using UserCancelTest = bool (*)();
     static void setUserCancelTest(UserCancelTest test);
+    // The test set now: true when the user has asked to cancel; false without a test. Other readers of the markup
+    // (the version-2 preference file) stop on it as well.
+    static bool userCancelRequested();
 
     // An empty opening tag named "META".
     HTMLTag() = default;

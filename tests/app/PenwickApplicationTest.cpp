@@ -1,4 +1,5 @@
-// Covers: app/PenwickApplication.cpp, app/PWKWindowController.cpp, app/Migrate.cpp, domain/App.cpp (folders).
+// Covers: app/PenwickApplication.cpp, app/PWKWindowController.cpp, domain/App.cpp (folders), the start-up's part of
+// importing/migration/Migrate.cpp.
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,25 @@ using testsupport::modeOf;
 
 namespace {
 
-// A migrator that records its run and can fail half way, after writing to the store.
+// A migrator that records its runs and inserts one account; it can refuse its sources or fail unexpectedly after
+// inserting.
 class TestMigrator : public Migrate::Migrator {
 public:
-    bool fail = false;
+    enum class Failure { None, Refused, Unexpected };
+    Failure failure = Failure::None;
     int runs = 0;
-    void start() override {
-        ++runs;
-        context.storageController->objectContext()->insertNewObjectWithEntityName(Storage::Account::kEntityName);
-        context.storageController->objectContext()->save();
-        if (fail) throw platform::RuntimeException("the older accounts cannot be read");
+
+protected:
+    void readSources() override { ++runs; }
+    void convert() override {
+        auto account = std::dynamic_pointer_cast<Storage::Account>(
+            objectContext()->insertNewObjectWithEntityName(Storage::Account::kEntityName));
+        account->setTitle("Checking");
+        Storage::UpdateAccount(account);
+        if (failure == Failure::Refused) {
+            throw Migrate::SourceProblem("\"Savings.pwk\" is not a readable account document");
+        }
+        if (failure == Failure::Unexpected) throw platform::RuntimeException("the older accounts cannot be read");
     }
 };
 
@@ -307,9 +317,9 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
     }
 }
 
-TEST_F(StartUp, AFailingMigrationLeavesNoStoreBehindAndReachesTheCrashLog) {
+TEST_F(StartUp, AnUnexpectedMigrationFailureLeavesNoStoreBehindAndReachesTheCrashLog) {
     auto migrator = std::make_shared<TestMigrator>();
-    migrator->fail = true;
+    migrator->failure = TestMigrator::Failure::Unexpected;
     application->migrator = migrator;
     dialogs().answerMessageDialog(platform::DialogResult::Cancel);
     start();
@@ -319,17 +329,113 @@ TEST_F(StartUp, AFailingMigrationLeavesNoStoreBehindAndReachesTheCrashLog) {
     EXPECT_FALSE(mainWindow());
     EXPECT_EQ(desktop.exitCode(), 1);
     EXPECT_EQ(crashLogs().size(), 1u);
+    EXPECT_FALSE(App().settings()->booleanValue(Migrate::kMigrationFinishedKey, true));
 }
 
-TEST_F(StartUp, AMigrationRunsIntoANewStoreOnly) {
-    auto migrator = std::make_shared<TestMigrator>();
-    application->migrator = migrator;
-    start();
-    EXPECT_EQ(migrator->runs, 1);
-    EXPECT_EQ(migrator->context.settings, App().settings());
-    ASSERT_TRUE(runningController());
-    EXPECT_EQ(migrator->context.storageController, runningController());
-    EXPECT_EQ(runningController()->accounts().size(), 1u);
+// The setting "migration_finished" decides, start after start, whether a store is migrated into.
+class MigratingStartUp : public StartUp {
+protected:
+    // One start with the migrator, then the store let go; answers the number of accounts the start showed.
+    size_t startWith(const std::shared_ptr<TestMigrator>& migrator) {
+        application = platform::make<TestApplication>();
+        application->migrator = migrator;
+        dialogs().clear();
+        start();
+        auto window = mainWindow();
+        size_t accounts = window ? window->windowController->storageController->accounts().size() : 0;
+        window.reset();
+        // The start-up drops its migrator when it is done; this one is the test's, which lets the store go.
+        if (migrator) {
+            settingsMigratedInto = migrator->context.settings;
+            migrator->context = {};
+        }
+        for (const auto& open : desktop.windows()) open->finishClose();
+        return accounts;
+    }
+    bool finished() { return App().settings()->booleanValue(Migrate::kMigrationFinishedKey, false); }
+
+    std::shared_ptr<VL2PropertyTable> settingsMigratedInto;
+};
+
+TEST_F(MigratingStartUp, ARefusedMigrationSaysSoOnceAndIsTriedAgainUntilItSucceeds) {
+    auto refused = std::make_shared<TestMigrator>();
+    refused->failure = TestMigrator::Failure::Refused;
+    EXPECT_EQ(startWith(refused), 0u);
+    EXPECT_EQ(refused->runs, 1);
+    EXPECT_EQ(dialogs().messageBoxTexts(),
+              std::vector<std::string>{"Your accounts from an earlier version could not be carried over: "
+                                       "\"Savings.pwk\" is not a readable account document. Nothing was changed; "
+                                       "Penwick will try again at the next start, or use File \u25B8 Import."});
+    EXPECT_TRUE(fs::exists(storeFile())) << "the start goes on with the empty store";
+    EXPECT_FALSE(finished());
+
+    auto mended = std::make_shared<TestMigrator>();
+    EXPECT_EQ(startWith(mended), 1u);
+    EXPECT_EQ(mended->runs, 1);
+    EXPECT_TRUE(dialogs().messageBoxTexts().empty());
+    EXPECT_TRUE(finished());
+
+    auto later = std::make_shared<TestMigrator>();
+    EXPECT_EQ(startWith(later), 1u);
+    EXPECT_EQ(later->runs, 0) << "a finished migration is not repeated";
+}
+
+TEST_F(MigratingStartUp, AnUnexpectedFailureOnARetryKeepsTheEarlierStoreAndTriesAgainNextTime) {
+    auto refused = std::make_shared<TestMigrator>();
+    refused->failure = TestMigrator::Failure::Refused;
+    startWith(refused);
+    ASSERT_TRUE(fs::exists(storeFile()));
+
+    auto failing = std::make_shared<TestMigrator>();
+    failing->failure = TestMigrator::Failure::Unexpected;
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    startWith(failing);
+    EXPECT_EQ(failing->runs, 1);
+    EXPECT_EQ(crashLogs().size(), 1u);
+    EXPECT_TRUE(fs::exists(storeFile())) << "a store this run did not make is not removed";
+    EXPECT_FALSE(finished());
+
+    auto mended = std::make_shared<TestMigrator>();
+    EXPECT_EQ(startWith(mended), 1u);
+    EXPECT_TRUE(finished());
+}
+
+TEST_F(MigratingStartUp, OnlyANewStoreOrOneLeftUnfinishedAndEmptyIsMigratedInto) {
+    struct Case {
+        std::string name;
+        bool seedStore;
+        std::optional<bool> finishedSetting;
+        bool migrates;
+    };
+    const std::vector<Case> cases = {
+        {"new store", false, std::nullopt, true},
+        {"new store, setting left true by an earlier store", false, true, true},
+        {"store made before the setting existed", true, std::nullopt, false},
+        {"store with accounts, setting false", true, false, false},
+        {"store with accounts, setting true", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataFolder());
+        if (c.seedStore) seedStoreWithDueSchedule();
+        if (c.finishedSetting) {
+            App().openSettingsInFolder(dataFolder());
+            App().settings()->setBooleanValue(Migrate::kMigrationFinishedKey, *c.finishedSetting);
+            App().setSettings(nullptr);
+        }
+        auto migrator = std::make_shared<TestMigrator>();
+        startWith(migrator);
+        EXPECT_EQ(migrator->runs, c.migrates ? 1 : 0);
+        if (c.migrates) {
+            EXPECT_EQ(settingsMigratedInto, App().settings());
+            EXPECT_TRUE(finished());
+        }
+    }
+
+    // A first start with no earlier installation is complete too: accounts the user deletes later stay deleted.
+    fs::remove_all(dataFolder());
+    EXPECT_EQ(startWith(nullptr), 0u);
+    EXPECT_TRUE(finished());
 }
 
 TEST_F(StartUp, TheDevelopersAlternateFolderIsUsedOnlyWhenChosen) {
@@ -375,7 +481,8 @@ TEST_F(StartUp, StoredFontSizeAndScrollBarSettingsAreAppliedToTheTheme) {
     }
 
     application->setUseOverlayScrollbars(true);
-    EXPECT_TRUE(App().settings()->keys().empty()) << "the value the theme has is not written";
+    EXPECT_FALSE(App().settings()->booleanValue(PenwickApplication::kUseOverlayScrollbarsKey, false))
+        << "the value the theme has is not written";
     application->setUseOverlayScrollbars(false);
     EXPECT_FALSE(application->Theme->OverlayScrollbars);
     EXPECT_FALSE(application->UseOverlayScrollbars());
@@ -400,35 +507,6 @@ TEST_F(StartUp, DocumentRequestsOpenNothing) {
     EXPECT_EQ(dialogs().messageBoxTexts(), (std::vector<std::string>{"Files cannot be opened, but can be imported.",
                                                                      "Files cannot be opened, but can be imported."}));
     EXPECT_EQ(desktop.windows().size(), 1u);
-}
-
-TEST(VersionFile, ReadsFourIntegerLinesAndNothingElse) {
-    struct Case {
-        std::optional<std::string> text;
-        bool current;
-        bool stamped;
-    };
-    const std::vector<Case> cases = {
-        {std::nullopt, false, false},
-        {"4\n0\n1\n0\n", true, true},
-        {"4\r\n0\r\n1\r\n0", true, true},
-        {"3\n3\n0\n0\n", false, true},
-        {"4\n0\n1\n", false, false},
-        {"4\n0\nx\n0\n", false, false},
-        {"", false, false},
-    };
-    testsupport::TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.value_or("(no file)"));
-        fs::remove(dir / "Version");
-        if (c.text) platform::files::writeText(dir / "Version", *c.text);
-        VersionFile stamp(dir / "Version");
-        EXPECT_EQ(stamp.IsCurrentVersion(PenwickApplication::kRunningVersion), c.current);
-        EXPECT_EQ(stamp.stamp().has_value(), c.stamped);
-    }
-    fs::remove(dir / "Version");
-    fs::create_directory(dir / "Version");
-    EXPECT_THROW(VersionFile(dir / "Version"), platform::IOException);
 }
 
 TEST_F(StartUp, AStoreThatCannotBeOpenedSaysSoAndEndsWithStatusOne) {

@@ -157,9 +157,10 @@ TEST_F(DeveloperTools, TheSampleAccountsAreSavedEachTimeAndTheWindowSizedForScre
 
 TEST_F(DeveloperTools, TheStorageTestsActionChangesNothing) {
     auto before = platform::files::readBytes(storeFile());
+    const auto settingsBefore = App().settings()->keys();
     send("DEBUG_PerformStorageTests");
     EXPECT_FALSE(mainWindow()->windowController->storageController->objectContext()->hasChanges());
-    EXPECT_TRUE(App().settings()->keys().empty());
+    EXPECT_EQ(App().settings()->keys(), settingsBefore);
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_EQ(platform::files::readBytes(storeFile()), before);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The bodies of the readers' fuzz targets. Each feeds one input to a reader the way the import does and checks
+// The bodies of the import's fuzz targets. Each feeds one input to a reader the way the import does and checks
 // what the reader promises about its result. The fuzz programs (tests/fuzz, -DPENWICK_FUZZ=ON) call them from
 // LLVMFuzzerTestOneInput; the ordinary test build calls them on every saved crash input
 // (tests/importing/fuzz-regressions/NAME/) and every seed.
@@ -27,5 +27,8 @@ void fuzzQIF(std::string_view bytes);
 void fuzzCSV(std::string_view bytes);
 void fuzzV2(std::string_view bytes);
 void fuzzTag(std::string_view bytes);
+void fuzzV3(std::string_view bytes);
+void fuzzV33File(std::string_view bytes);
+void fuzzV33Rows(std::string_view bytes);
 
 }  // namespace fuzztargets

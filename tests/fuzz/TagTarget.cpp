@@ -1,5 +1,7 @@
 #include "importing/version2/HTMLTag.h"
+#include "importing/version2/RPreferences.h"
 #include "importing/version2/ScheduledTransaction.h"
+#include "platform/Text.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace fuzztargets {
@@ -7,6 +9,13 @@ namespace fuzztargets {
 namespace {
 
 std::string rewritten(std::string_view markup) { return platform::make<FileFormatV2::HTMLTag>(markup)->GetStream(); }
+
+// The preference file's records written one after the other, as Commit writes them.
+std::string written(Migrate::RPreferences& preferences) {
+    std::string bytes;
+    for (const auto& record : preferences.GetAllData()) bytes += record->GetStream();
+    return bytes;
+}
 
 }  // namespace
 
@@ -50,6 +59,29 @@ void fuzzTag(std::string_view bytes) {
     schedule.DoNextRun();
     const auto after = schedule.nextRunDate(false);
     if (before && schedule.enabled()) PENWICK_FUZZ_CHECK(!after || *after > *before);
+
+    // The same bytes as a version-2 preference file: every record is found by its key, every typed getter reads,
+    // and the records written, read and written again write the same the second time.
+    auto preferences = platform::make<Migrate::RPreferences>();
+    preferences->loadBytes(bytes);
+    constexpr size_t kMostLookups = 50;  // each lookup walks the list
+    for (size_t i = 0; i < preferences->GetAllData().size() && i < kMostLookups; ++i) {
+        const auto& record = preferences->GetAllData()[i];
+        const std::string key = record->GetKey();
+        const auto found = preferences->GetDataFromKey(key);
+        PENWICK_FUZZ_CHECK(found && platform::text::equalsIgnoringCase(found->GetKey(), key));
+        (void)preferences->GetBoolean(key, false);
+        (void)preferences->GetNumber(key, 0);
+        (void)preferences->GetDate(key);
+        (void)preferences->GetColor(key);
+        (void)record->GetObject();
+    }
+    auto reread = platform::make<Migrate::RPreferences>();
+    reread->loadBytes(written(*preferences));
+    const std::string once = written(*reread);
+    auto again = platform::make<Migrate::RPreferences>();
+    again->loadBytes(once);
+    PENWICK_FUZZ_CHECK(written(*again) == once);
 }
 
 }  // namespace fuzztargets

@@ -97,8 +97,11 @@ protected:
 };
 
 // The objects' path: what the conversions do with inserted objects and the domain's operations, then a save.
-void importAsObjects(Store& store, const std::vector<ImportedAccount>& accounts) {
+void importAsObjects(Store& store, const std::vector<ImportedAccount>& accounts,
+                     const std::vector<ImportedTransfer>& transfers = {}) {
+    std::vector<std::vector<std::shared_ptr<Storage::Transaction>>> made;
     for (const ImportedAccount& record : accounts) {
+        made.emplace_back();
         auto account = store.insert<Storage::Account>();
         account->setTitle(record.title);
         if (record.initialBalance) account->setInitialBalance(*record.initialBalance);
@@ -119,9 +122,12 @@ void importAsObjects(Store& store, const std::vector<ImportedAccount>& accounts)
             t->setMode(r.mode);
             t->setType(r.type);
             if (r.remoteID) t->setRemoteID(*r.remoteID);
+            made.back().push_back(t);
         }
+        std::vector<std::shared_ptr<Storage::ScheduledTransaction>> schedules;
         for (const ImportedSchedule& r : record.schedules) {
             auto s = store.insert<Storage::ScheduledTransaction>();
+            schedules.push_back(s);
             s->setAccount(account);
             s->setAdvanceRun(r.advanceRun);
             s->setAmount(r.amount);
@@ -142,11 +148,20 @@ void importAsObjects(Store& store, const std::vector<ImportedAccount>& accounts)
             s->setType(r.type);
             if (record.stampDates) Storage::UpdateScheduledTransaction(s);
         }
+        for (size_t i = 0; i < record.transactions.size(); ++i) {
+            if (record.transactions[i].schedule) {
+                made.back()[i]->setScheduledTransaction(schedules.at(*record.transactions[i].schedule));
+            }
+        }
         if (record.stampDates) Storage::UpdateAccount(account);
         if (record.postDueSchedules) {
             EXPECT_TRUE(Storage::processScheduledTransactions(account).empty());
         }
         Storage::repairAccountSortOrder(account);
+    }
+    for (const ImportedTransfer& transfer : transfers) {
+        made.at(transfer.to.account).at(transfer.to.transaction)
+            ->setTransferSource(made.at(transfer.from.account).at(transfer.from.transaction));
     }
     store.context->save();
 }
@@ -234,6 +249,35 @@ ImportedAccount household() {
     return account;
 }
 
+// Two accounts of an older document: transfers between them and inside one, and rows their schedules posted.
+std::vector<ImportedAccount> linkedAccounts() {
+    ImportedAccount checking;
+    checking.title = "Checking";
+    checking.stampDates = true;
+    checking.postDueSchedules = true;
+    auto rent = schedule("Rent", "-900", Date(2099, 1, 15), 1, Storage::ScheduledTransaction::Months);
+    checking.schedules = {rent};
+    auto toSavings = transaction("-50", Date(2024, 3, 2), "To Savings");
+    toSavings.mode = Storage::Transaction::Transfer;
+    auto paid = transaction("-900", Date(2024, 2, 15), "Rent");
+    paid.schedule = 0;
+    auto inside = transaction("-5", Date(2024, 3, 3), "Inside out");
+    inside.mode = Storage::Transaction::Transfer;
+    auto insideBack = transaction("5", Date(2024, 3, 3), "Inside in");
+    insideBack.mode = Storage::Transaction::Transfer;
+    checking.transactions = {toSavings, paid, inside, insideBack};
+    ImportedAccount savings;
+    savings.title = "Savings";
+    savings.initialBalance = money("100");
+    savings.stampDates = true;
+    savings.postDueSchedules = true;
+    auto fromChecking = transaction("50", Date(2024, 3, 2), "From Checking");
+    fromChecking.mode = Storage::Transaction::Transfer;
+    savings.transactions = {fromChecking};
+    return {checking, savings};
+}
+const std::vector<ImportedTransfer> kLinkedTransfers = {{{1, 0}, {0, 0}}, {{0, 3}, {0, 2}}};
+
 ImportedAccount empty() {
     ImportedAccount account;
     account.title = "Untitled Account";
@@ -266,6 +310,7 @@ TEST_F(BulkWriterTest, TheRowsAreThoseOfTheObjectsPathOnEveryFixture) {
         const char* name;
         std::vector<ImportedAccount> accounts;
         bool earlierRows;
+        std::vector<ImportedTransfer> transfers = {};
     };
     const Fixture fixtures[] = {
         {"qif", {bankQif(now)}, false},
@@ -273,6 +318,8 @@ TEST_F(BulkWriterTest, TheRowsAreThoseOfTheObjectsPathOnEveryFixture) {
         {"version 2", {household()}, false},
         {"no transactions", {empty()}, false},
         {"several accounts after earlier rows", {household(), bankQif(now), empty(), checkingCsv()}, true},
+        {"transfers and schedules' rows", linkedAccounts(), false, kLinkedTransfers},
+        {"transfers after earlier rows", linkedAccounts(), true, kLinkedTransfers},
     };
     int n = 0;
     for (const Fixture& fixture : fixtures) {
@@ -283,8 +330,8 @@ TEST_F(BulkWriterTest, TheRowsAreThoseOfTheObjectsPathOnEveryFixture) {
             addEarlierRows(objects);
             addEarlierRows(bulk);
         }
-        importAsObjects(objects, fixture.accounts);
-        BulkWriter::write(bulk.context, fixture.accounts);
+        importAsObjects(objects, fixture.accounts, fixture.transfers);
+        BulkWriter::write(bulk.context, fixture.accounts, fixture.transfers);
         bulk.context->save();
 
         auto expected = objects.rows();
@@ -346,6 +393,34 @@ TEST_F(BulkWriterTest, ASaveWithRowsAnnouncesItAndTheShownRegistersRefill) {
     controller->setObjectContext(nullptr);
     // Both notifications, and the shown account's register is queried again rather than patched.
     EXPECT_EQ(listener->refill, (std::vector<bool>{true, true}));
+}
+
+// Each half names the other; the row a schedule posted names it.
+TEST_F(BulkWriterTest, TransfersAreLinkedFromBothSides) {
+    Store store(dir.path() / "links.sqlite");
+    BulkWriter::write(store.context, linkedAccounts(), kLinkedTransfers);
+    store.context->save();
+    EXPECT_EQ(store.column("SELECT t.z_description || ' ' || t.z_mode || ' ' || ifnull(s.z_description, '-') || ' ' || "
+                           "ifnull(d.z_description, '-') || ' ' || ifnull(k.z_title, '-') FROM z_transaction t LEFT "
+                           "JOIN z_transaction s ON s.z_transaction_id = t.z_transfersource_id LEFT JOIN z_transaction "
+                           "d ON d.z_transaction_id = t.z_transferdestination_id LEFT JOIN z_scheduledtransaction k ON "
+                           "k.z_scheduledtransaction_id = t.z_scheduledtransaction_id ORDER BY t.z_transaction_id"),
+              (std::vector<std::string>{"To Savings 3 - From Checking -", "Rent 2 - - Rent",
+                                        "Inside out 3 - Inside in -", "Inside in 3 Inside out - -",
+                                        "From Checking 3 To Savings - -"}));
+}
+
+// A failure leaves the context without the rows and the store as it was.
+TEST_F(BulkWriterTest, APlaceThatHoldsNoRowAddsNothing) {
+    Store store(dir.path() / "places.sqlite");
+    const std::vector<ImportedTransfer> outside[] = {{{{2, 0}, {0, 0}}}, {{{0, 0}, {1, 1}}}};
+    for (const auto& transfers : outside) {
+        EXPECT_THROW(BulkWriter::write(store.context, linkedAccounts(), transfers), platform::OutOfBoundsException);
+    }
+    auto accounts = linkedAccounts();
+    accounts[0].transactions[1].schedule = 1;
+    EXPECT_THROW(BulkWriter::write(store.context, accounts), platform::OutOfBoundsException);
+    EXPECT_FALSE(store.context->hasChanges());
 }
 
 // A failure leaves the context without the rows and the store as it was.

@@ -17,6 +17,9 @@ TEST(FuzzRegressions, SavedInputsAndSeedsKeepTheReadersPromises) {
         {"csv", fuzztargets::fuzzCSV, ".csv"},
         {"v2", fuzztargets::fuzzV2, ".pwk"},
         {"tag", fuzztargets::fuzzTag, ".tag"},
+        {"v3", fuzztargets::fuzzV3, ".pwkd"},
+        {"v33_file", fuzztargets::fuzzV33File, ".pwkd"},
+        {"v33_rows", fuzztargets::fuzzV33Rows, ".rows"},
     };
     for (const Target& target : targets) {
         std::vector<fs::path> inputs;

@@ -87,8 +87,9 @@ TEST(ImportFormats, TheReaderClassSelectsTheConversion) {
         << "readers are kept as shared pointers";
 }
 
-// The program's entries on a session without a file: every kind's check refuses, leaving its texts and no reader, and
-// the registry gives back what a replacement replaced.
+// The program's entries on a session without a file, run as the check's worker runs them: every kind's check refuses,
+// leaving its texts and no reader (the older documents' controller raises, which fails the run), and the registry
+// gives back what a replacement replaced.
 TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
     struct Case {
         FileKind kind;
@@ -100,13 +101,13 @@ TEST(ImportFormats, TheStandardChecksRefuseAndReplacementsComeBack) {
     };
     const Case cases[] = {
         {FileKind::Version2, "Unexpected file format.", "File reference nil", true},
-        {FileKind::Version3, "Cannot verify version: error 3"},
-        {FileKind::Version33, "Cannot verify version: error 3"},
+        {FileKind::Version3, "The document controller has no file.", nullptr, true},
+        {FileKind::Version33, "The document controller has no file.", nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto session = platform::make<ImportSession>();
-        ImportFormats::format(c.kind).check(*session);
+        session->runWork([&] { ImportFormats::format(c.kind).check(*session); });
         std::vector<std::string> expected;
         if (c.nothingImported) expected.emplace_back("Nothing was imported.");
         expected.emplace_back(c.text);

@@ -260,8 +260,10 @@ TEST_F(Version2Import, ANamelessDocumentIsReadBelowTheSizeLimitOnly) {
 // The program quits while the check or the conversion runs through the rows: each ends at its next row, lists
 // nothing, and nothing reaches the store.
 TEST_F(Version2Import, AStopDuringTheCheckOrTheConversionWritesNothing) {
+    // The workers give others a turn at most once a millisecond: enough rows that neither is done by its first turn,
+    // however fast the machine.
     Texts rows;
-    for (int i = 0; i < 50; ++i) rows.push_back("A\t2024-01-02\tRow\t1.00");
+    for (int i = 0; i < 5000; ++i) rows.push_back("A\t2024-01-02\tRow\t1.00");
     const auto file = importtest::writeFile(store.folder, "Long.pwk", document(rows));
     const std::string before = store.bytes();
     for (bool duringCheck : {true, false}) {

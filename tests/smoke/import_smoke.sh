@@ -34,6 +34,33 @@
 #       "^" as lines 16 to 18): three texts (that line, the unknown line type, the addresses) and the other two records
 #       in the store.
 #
+#   import_smoke.sh v3 PENWICK TOOL SQL_QUERY
+#       Accounts.pwkd, a version-3 document (tests/importing/fixtures): the result step lists one text (its undated row
+#       was reset to today); the store holds "Checking" and "Savings" beside the seeded account, the transfer's two
+#       halves naming each other's account, Savings' balances from its opening 100, the row posted by the schedule
+#       and the schedule of kind "soon" in months. The document is byte-identical and nothing lies beside it.
+#
+#   import_smoke.sh v3-bad PENWICK TOOL SQL_QUERY
+#       Two imports in one run. A text file named x.pwkd: "Cannot verify version: error 3" alone, the store
+#       byte-identical. Then Accounts.pwkd with the event date "soon" on its Gym row: imported, that row on today,
+#       three texts (the unreadable date by table and row, and each undated row reset to today).
+#
+#   import_smoke.sh v33 PENWICK TOOL SQL_QUERY
+#       Household.pwkd, a version-3.3 document whose categories form a loop and whose monthly schedule steps 0 months:
+#       imported without a hang, the loop's one text listed; the accounts, balances and the schedule, posted once and
+#       ended, in the store; categories and splits stay behind. The document is byte-identical, alone in its folder.
+#
+#   import_smoke.sh v33-half|v33-noschedule PENWICK TOOL SQL_QUERY
+#       Household.pwkd cut to half its size (SQLite cannot read its tables, so it has no version: "Cannot verify
+#       version: error 3"), or without its "schedule" table ("Nothing was imported." and the missing table): refused
+#       on screen, the store and the document byte-identical. One refusal a run: after a second refused import in the
+#       same run LeakSanitizer reports 104 bytes that GIO keeps (whatever the file), with stacks that end inside GIO;
+#       unwound in full they end in GLib, which the program's suppressions let through.
+#
+#   import_smoke.sh v33-soon PENWICK TOOL SQL_QUERY
+#       Household.pwkd with the event date "soon" on a row: imported, that row on today, three texts listed (the
+#       unreadable date by table and row, the row reset to today, the categories' loop).
+#
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
 # goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
 # xdotool, or no ImageMagick import).
@@ -321,6 +348,136 @@ z_account a ON a.z_account_id = t.z_account_id WHERE a.z_title = 'Bank.qif' ORDE
         "Paycheck,Grocery Store"
     click_finished
     quit_penwick
+    ;;
+v3)
+    seed_store
+    mkdir -p "$work/documents"
+    cp "$fixtures/Accounts.pwkd" "$work/documents/Accounts.pwkd"
+    start_penwick
+    place_sheet
+    import_file "$work/documents/Accounts.pwkd"
+    # "A missing date was reset to today."
+    wait_for_result 1
+    wait_for_store "SELECT group_concat(z_title, ',') FROM (SELECT z_title FROM z_account ORDER BY z_account_id)" \
+        "Checking,Checking,Savings"
+    click_finished
+    quit_penwick
+    cmp -s "$fixtures/Accounts.pwkd" "$work/documents/Accounts.pwkd" || fail "reading changed the document"
+    [ "$(ls "$work/documents")" = "Accounts.pwkd" ] || fail "files beside the document: $(ls "$work/documents")"
+    today="$(date -u +%F)"
+    expect_dump --balances <<EOF
+account|Checking|150.00|1
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
+account|Checking|-50.00|2
+transaction|Checking|2014-03-01|TXFR|Transfer To Savings|-50.00|-|2014-03-01||Savings|-|balance=-50.00|order=0
+transaction|Checking|2014-03-05|101|Gym|-12.50|2014-03-06|-|March|-|-|balance=-50.00|order=1
+schedule|Checking|2014-04-05|EFT|Gym|-12.50|title=Gym|mode=withdrawal|transfer=-|every=1:months|count=-1|kind=soon|advance=3|autoconfirm=yes|posted=no|enabled=yes|memo=monthly
+account|Savings|170.00|3
+transaction|Savings|2014-03-01|TXFR|Transfer From Checking|50.00|-|2014-03-01||Checking|-|balance=150.00|order=0
+transaction|Savings|$today|INT|Interest|20.00|-|2014-02-20||-|-|balance=170.00|order=1
+EOF
+    ;;
+v3-bad)
+    seed_store
+    mkdir -p "$work/documents"
+    printf 'Date,Amount\n2014-03-01,5\n' >"$work/documents/x.pwkd"
+    cp "$fixtures/Accounts.pwkd" "$work/documents/Soon.pwkd"
+    "$sql_query" --write "$work/documents/Soon.pwkd" "UPDATE trans_entry SET event_date = 'soon' WHERE id = 3" ||
+        fail "could not change the document"
+    cp "$work/documents/x.pwkd" "$work/x-before.pwkd"
+    cp "$work/documents/Soon.pwkd" "$work/soon-before.pwkd"
+    cp "$store" "$work/before.sqlite"
+    start_penwick
+    place_sheet
+    import_file "$work/documents/x.pwkd"
+    # "Cannot verify version: error 3"
+    wait_for_result 1
+    cmp -s "$store" "$work/before.sqlite" || fail "the store file is not byte-identical after the text file"
+    click_finished
+
+    import_file "$work/documents/Soon.pwkd"
+    # The unreadable date and each undated row reset to today.
+    wait_for_result 3
+    wait_for_store "SELECT group_concat(d, ',') FROM (SELECT date(z_eventdate) AS d FROM z_transaction WHERE \
+z_description IN ('Gym', 'Interest') ORDER BY z_description)" "$(date -u +%F),$(date -u +%F)"
+    click_finished
+    quit_penwick
+    cmp -s "$work/documents/x.pwkd" "$work/x-before.pwkd" || fail "reading changed the text file"
+    cmp -s "$work/documents/Soon.pwkd" "$work/soon-before.pwkd" || fail "reading changed the document"
+    [ "$(ls "$work/documents" | tr '\n' ' ')" = "Soon.pwkd x.pwkd " ] ||
+        fail "files beside the documents: $(ls "$work/documents")"
+    ;;
+v33)
+    seed_store
+    mkdir -p "$work/documents"
+    cp "$fixtures/Household.pwkd" "$work/documents/Household.pwkd"
+    start_penwick
+    place_sheet
+    import_file "$work/documents/Household.pwkd"
+    # The categories' loop.
+    wait_for_result 1
+    wait_for_store "SELECT group_concat(z_title, ',') FROM (SELECT z_title FROM z_account ORDER BY z_account_id)" \
+        "Checking,Checking,savings"
+    click_finished
+    quit_penwick
+    cmp -s "$fixtures/Household.pwkd" "$work/documents/Household.pwkd" || fail "reading changed the document"
+    [ "$(ls "$work/documents")" = "Household.pwkd" ] || fail "files beside the document: $(ls "$work/documents")"
+    expect_dump --balances <<'EOF'
+account|Checking|150.00|1
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
+account|Checking|-85.50|2
+transaction|Checking|2015-03-01|TXFR|Transfer To savings|-50.00|-|2015-03-01||savings|-|balance=-50.00|order=0
+transaction|Checking|2015-03-02|101|Hardware store|-35.50|-|2015-03-02|paint|-|-|balance=-85.50|order=1
+transaction|Checking|2015-03-15|EFT|Rent|-900.00|-|-||-|-|balance=-85.50|order=2
+schedule|Checking|-|EFT|Rent|-900.00|title=Rent|mode=withdrawal|transfer=-|every=0:months|count=-1|kind=dated|advance=0|autoconfirm=no|posted=no|enabled=yes|memo=
+account|savings|150.00|3
+transaction|savings|2015-03-01|TXFR|Transfer From Checking|50.00|-|2015-03-01||Checking|-|balance=150.00|order=0
+EOF
+    ;;
+v33-half | v33-noschedule)
+    seed_store
+    mkdir -p "$work/documents"
+    if [ "$mode" = v33-half ]; then
+        size="$(stat -c %s "$fixtures/Household.pwkd")"
+        head -c $((size / 2)) "$fixtures/Household.pwkd" >"$work/documents/Household.pwkd"
+        # SQLite cannot read the cut document's tables: no version to check, "Cannot verify version: error 3".
+        listed=1
+    else
+        cp "$fixtures/Household.pwkd" "$work/documents/Household.pwkd"
+        "$sql_query" --write "$work/documents/Household.pwkd" "DROP TABLE schedule" || fail "could not change the document"
+        # "Nothing was imported." and the missing table.
+        listed=2
+    fi
+    cp "$work/documents/Household.pwkd" "$work/before.pwkd"
+    cp "$store" "$work/before.sqlite"
+    start_penwick
+    place_sheet
+    import_file "$work/documents/Household.pwkd"
+    wait_for_result "$listed"
+    cmp -s "$store" "$work/before.sqlite" || fail "the store file is not byte-identical after the refused document"
+    click_finished
+    quit_penwick
+    cmp -s "$work/documents/Household.pwkd" "$work/before.pwkd" || fail "reading changed the document"
+    [ "$(ls "$work/documents")" = "Household.pwkd" ] || fail "files beside the document: $(ls "$work/documents")"
+    ;;
+v33-soon)
+    seed_store
+    mkdir -p "$work/documents"
+    cp "$fixtures/Household.pwkd" "$work/documents/Soon.pwkd"
+    "$sql_query" --write "$work/documents/Soon.pwkd" "UPDATE trans_entry SET event_date = 'soon' WHERE id = 3" ||
+        fail "could not change the document"
+    cp "$work/documents/Soon.pwkd" "$work/soon-before.pwkd"
+    start_penwick
+    place_sheet
+    import_file "$work/documents/Soon.pwkd"
+    # The unreadable date, the row reset to today, the categories' loop.
+    wait_for_result 3
+    wait_for_store "SELECT date(z_eventdate) FROM z_transaction WHERE z_description = 'Hardware store'" \
+        "$(date -u +%F)"
+    click_finished
+    quit_penwick
+    cmp -s "$work/documents/Soon.pwkd" "$work/soon-before.pwkd" || fail "reading changed the document"
+    [ "$(ls "$work/documents")" = "Soon.pwkd" ] || fail "files beside the document: $(ls "$work/documents")"
     ;;
 *)
     unknown_mode "$mode"
