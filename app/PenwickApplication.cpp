@@ -27,10 +27,7 @@ namespace {
 platform::PlatformApplication& desktop() { return platform::PlatformApplication::current(); }
 
 PWKCrashLog::VersionTexts versionTexts() {
-    return {PenwickApplication::kVersionText, std::to_string(PenwickApplication::kMajorVersion) + "." +
-                                                  std::to_string(PenwickApplication::kMinorVersion) + "." +
-                                                  std::to_string(PenwickApplication::kBugVersion) + "." +
-                                                  std::to_string(PenwickApplication::kNonReleaseVersion)};
+    return {PenwickApplication::kVersionText, PenwickApplication::kRunningVersion.ToDotNotationString()};
 }
 
 // What the crash log and standard error may tell of an exception: its report without the service secrets. A
@@ -61,6 +58,7 @@ std::shared_ptr<PenwickApplication> PenwickApplication::current() {
 }
 
 void PenwickApplication::Event_Created() {
+    App().setRunningVersion(kRunningVersion);
     VL2Application::Event_Created();
     if (!platform::PlatformApplication::hasCurrent()) return;
     std::weak_ptr<PenwickApplication> weak = selfAs<PenwickApplication>();
@@ -111,7 +109,8 @@ void PenwickApplication::startUp() {
         }
     }
     // Read for the migration to come; the result changes nothing here and the stamp is never written.
-    VersionFile version(App().storageFolder() / kVersionFileName);
+    VersionFile stamp(App().storageFolder() / kVersionFileName);
+    (void)stamp.IsCurrentVersion();
     ResumeApplicationLaunch();
 }
 
