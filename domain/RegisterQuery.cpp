@@ -169,6 +169,7 @@ std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account,
         }
         conditions.add(clause + " )");
         fetch->predicate = conditions.predicate();
+        fetch->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName(keys::kRemoteID, true));
         for (const auto& transaction : detail::objectsOf<Transaction>(context->executeFetchRequest(fetch))) {
             found.insert(transaction->remoteID());
         }
