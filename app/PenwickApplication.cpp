@@ -19,6 +19,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "remote/SEConnection.h"
 #include "screens/PWKPictures.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/theme/FlexibleTheme.h"
@@ -128,6 +129,7 @@ void PenwickApplication::startUp() {
 void PenwickApplication::ResumeApplicationLaunch() {
     const std::filesystem::path& folder = App().storageFolder();
     App().openSettingsInFolder(folder);
+    SEConnection::useServiceSettings(PWKServiceSettings(App().settings()));
 
     std::filesystem::path storeFolder = folder / kStoreFolderName;
     platform::files::createFolders(storeFolder);
@@ -172,6 +174,10 @@ void PenwickApplication::ResumeApplicationLaunch() {
             Migrate::markMigrationFinished(*App().settings());
         }
     }
+
+    // A remote-entry PIN kept in the settings file (seeded, migrated or written while no keyring answered) moves
+    // into the keyring when one answers now.
+    (void)storageController->syncEntrySettings()->securityPin();
 
     if (int64_t adjustment = storageController->preferences()->FontSizeAdjustment(); adjustment != 0) {
         AdjustFontSize(adjustment);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/SecretStore.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -30,6 +31,8 @@ void pinEnvironment() {
     setenv("FONTCONFIG_FILE", PENWICK_TEST_FONTS_CONF, 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
+    // HTTP requests reach the tests' loopback servers only (platform/HttpClient.h).
+    setenv("PENWICK_HTTP_LOOPBACK_ONLY", "1", 1);
 }
 
 class RemoveTestRoot : public testing::Environment {
@@ -45,6 +48,8 @@ public:
 int main(int argc, char** argv) {
     pinEnvironment();
     std::setlocale(LC_ALL, "");
+    // No test reaches the desktop's keyring: by default the keyring answers as if none ran.
+    platform::SecretStore::setShared(std::make_shared<platform::MemorySecretStore>(/*available=*/false));
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new RemoveTestRoot);
     return RUN_ALL_TESTS();
