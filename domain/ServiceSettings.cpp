@@ -47,6 +47,41 @@ std::string PWKServiceSettings::updateCheckAddress() const {
     return isServiceAddress(stored) ? stored : kDefaultUpdateCheckAddress;
 }
 
+std::string PWKServiceSettings::syncEntryWebsite() const {
+    std::string stored = platform::require(propertyTable, "No settings table.")->stringValue(kSyncEntryWebsiteKey, "");
+    return isServiceAddress(stored) ? stored : kDefaultSyncEntryWebsite;
+}
+
+std::string PWKServiceSettings::syncEntryWebsitePage(const std::string& path) const {
+    std::string site = syncEntryWebsite();
+    if (!isSecureOrLoopback(site)) return "";
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site + path;
+}
+
+bool PWKServiceSettings::isSecureOrLoopback(const std::string& address) {
+    if (!isServiceAddress(address)) return false;
+    if (platform::text::startsWithIgnoringAsciiCase(address, "https://")) return true;
+    std::string_view rest = std::string_view(address).substr(std::string_view("http://").size());
+    const size_t end = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, end);
+    if (authority.find('@') != std::string_view::npos) return false;
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        const size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        std::string_view after = host.substr(close + 1);
+        if (!after.empty() && after.front() != ':') return false;
+        host = host.substr(0, close + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    for (std::string_view loopback : {"127.0.0.1", "[::1]", "localhost"}) {
+        if (host.size() == loopback.size() && platform::text::startsWithIgnoringAsciiCase(host, loopback)) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> PWKServiceSettings::secrets() const {
     std::vector<std::string> secrets{syncEntryToken()};
     std::string pin = PWKSyncEntrySettings(propertyTable).securityPin();
