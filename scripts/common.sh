@@ -14,9 +14,10 @@ export CCACHE_NOHASHDIR=1
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  libsqlite3-dev libgtk-3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev
+  libsqlite3-dev libgtk-3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev libssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core fonts-urw-base35 locales
+  gnome-keyring libsecret-tools dbus
   clang libclang-rt-14-dev
 )
 

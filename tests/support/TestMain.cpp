@@ -30,6 +30,8 @@ void pinEnvironment() {
     setenv("FONTCONFIG_FILE", PENWICK_TEST_FONTS_CONF, 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
+    // HTTP requests reach the tests' loopback servers only (platform/HttpClient.h).
+    setenv("PENWICK_HTTP_LOOPBACK_ONLY", "1", 1);
 }
 
 class RemoveTestRoot : public testing::Environment {
