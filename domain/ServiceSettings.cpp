@@ -4,6 +4,7 @@
 
 #include "domain/Settings.h"
 #include "platform/Exceptions.h"
+#include "platform/HttpClient.h"
 #include "platform/Text.h"
 
 namespace {
@@ -61,25 +62,8 @@ std::string PWKServiceSettings::syncEntryWebsitePage(const std::string& path) co
 
 bool PWKServiceSettings::isSecureOrLoopback(const std::string& address) {
     if (!isServiceAddress(address)) return false;
-    if (platform::text::startsWithIgnoringAsciiCase(address, "https://")) return true;
-    std::string_view rest = std::string_view(address).substr(std::string_view("http://").size());
-    const size_t end = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, end);
-    if (authority.find('@') != std::string_view::npos) return false;
-    std::string_view host = authority;
-    if (host.starts_with('[')) {
-        const size_t close = host.find(']');
-        if (close == std::string_view::npos) return false;
-        std::string_view after = host.substr(close + 1);
-        if (!after.empty() && after.front() != ':') return false;
-        host = host.substr(0, close + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    for (std::string_view loopback : {"127.0.0.1", "[::1]", "localhost"}) {
-        if (host.size() == loopback.size() && platform::text::startsWithIgnoringAsciiCase(host, loopback)) return true;
-    }
-    return false;
+    return platform::text::startsWithIgnoringAsciiCase(address, "https://") ||
+           platform::HttpClient::isLoopbackAddress(address);
 }
 
 std::vector<std::string> PWKServiceSettings::secrets() const {

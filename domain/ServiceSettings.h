@@ -42,8 +42,8 @@ public:
     // host (isSecureOrLoopback).
     std::string syncEntryWebsitePage(const std::string& path) const;
 
-    // True for an https address, and for an http address whose host is 127.0.0.1, [::1] or localhost (letter case
-    // aside); false for anything else.
+    // True for an https address, and for an http address on a loopback host (platform::HttpClient's rule); false
+    // for anything else.
     static bool isSecureOrLoopback(const std::string& address);
 
     // The values no log or report may show: the request token in use and the remote-entry security PIN (when
