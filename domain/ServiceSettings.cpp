@@ -4,7 +4,6 @@
 
 #include "domain/Settings.h"
 #include "platform/Exceptions.h"
-#include "platform/HttpClient.h"
 #include "platform/Text.h"
 
 namespace {
@@ -46,24 +45,6 @@ std::string PWKServiceSettings::updateCheckAddress() const {
     std::string stored =
         platform::require(propertyTable, "No settings table.")->stringValue(kUpdateCheckAddressKey, "");
     return isServiceAddress(stored) ? stored : kDefaultUpdateCheckAddress;
-}
-
-std::string PWKServiceSettings::syncEntryWebsite() const {
-    std::string stored = platform::require(propertyTable, "No settings table.")->stringValue(kSyncEntryWebsiteKey, "");
-    return isServiceAddress(stored) ? stored : kDefaultSyncEntryWebsite;
-}
-
-std::string PWKServiceSettings::syncEntryWebsitePage(const std::string& path) const {
-    std::string site = syncEntryWebsite();
-    if (!isSecureOrLoopback(site)) return "";
-    while (!site.empty() && site.back() == '/') site.pop_back();
-    return site + path;
-}
-
-bool PWKServiceSettings::isSecureOrLoopback(const std::string& address) {
-    if (!isServiceAddress(address)) return false;
-    return platform::text::startsWithIgnoringAsciiCase(address, "https://") ||
-           platform::HttpClient::isLoopbackAddress(address);
 }
 
 std::vector<std::string> PWKServiceSettings::secrets() const {

@@ -7,7 +7,7 @@
 #include "persistence/VL2PropertyTable.h"
 
 // Where the program's outside services are and how the client names itself to them: the remote-entry service's
-// base address, request token and web site, and the address of the update check's version request. Each is a settings key
+// base address and request token, and the address of the update check's version request. Each is a settings key
 // whose default is the program's built-in value, so that a tester (or a test with a loopback server) can point the
 // program elsewhere; nothing here writes, and nothing else holds these values.
 //
@@ -19,15 +19,12 @@ public:
     static constexpr const char* kSyncEntryBasePathKey = "syncentry_basepath";
     static constexpr const char* kSyncEntryTokenKey = "syncentry_token";
     static constexpr const char* kUpdateCheckAddressKey = "update_check_address";
-    static constexpr const char* kSyncEntryWebsiteKey = "syncentry_website";
 
     // The built-in values. Request paths are appended to the base address unchanged, so it ends in "/".
     static constexpr const char* kDefaultSyncEntryBasePath = "https://entry.quenlo.com/api/";
     // The client's identity agreed with the remote-entry service; it is mixed into every authentication value.
     static constexpr const char* kDefaultSyncEntryToken = "Pw4kDesk7opCl1entT0ken2Rem0teEn9";
     static constexpr const char* kDefaultUpdateCheckAddress = "https://www.quenlo.com/api/version/penwick/desktop";
-    // The remote-entry service's web site, where the user signs up, logs in and reads the security PIN.
-    static constexpr const char* kDefaultSyncEntryWebsite = "https://entry.quenlo.com";
 
     explicit PWKServiceSettings(std::shared_ptr<VL2PropertyTable> table);
 
@@ -36,15 +33,6 @@ public:
     std::string syncEntryBasePath() const;
     std::string syncEntryToken() const;
     std::string updateCheckAddress() const;
-    std::string syncEntryWebsite() const;
-    // The address of a page of the web site: the site's address without a closing "/" followed by the path (which
-    // starts with "/"); empty, so that nothing is opened, when the site is not reached over https or on a loopback
-    // host (isSecureOrLoopback).
-    std::string syncEntryWebsitePage(const std::string& path) const;
-
-    // True for an https address, and for an http address on a loopback host (platform::HttpClient's rule); false
-    // for anything else.
-    static bool isSecureOrLoopback(const std::string& address);
 
     // The values no log or report may show: the request token in use and the remote-entry security PIN (when
     // one is stored). Empty values are left out.

@@ -84,30 +84,3 @@ TEST_F(ServiceSettings, TheSecretsAreTheTokenInUseAndTheStoredPin) {
     PWKSyncEntrySettings(table).setSecurityPin("4711");
     EXPECT_EQ(settings.secrets(), (std::vector<std::string>{"0123456789abcdefghijABCDEFGHIJkl", "4711"}));
 }
-
-// The web site's pages open over https, or on a loopback host for tests; any other address opens nothing.
-TEST_F(ServiceSettings, TheWebSitesPagesOpenOnlyOverHttpsOrOnALoopbackHost) {
-    EXPECT_EQ(settings.syncEntryWebsitePage("/login"), "https://entry.quenlo.com/login");
-    struct Case {
-        std::string stored;
-        std::string page;  // of "/registration"
-    };
-    const std::vector<Case> cases = {
-        {"https://site.example.org/", "https://site.example.org/registration"},
-        {"http://127.0.0.1:8081", "http://127.0.0.1:8081/registration"},
-        {"http://LOCALHOST/", "http://LOCALHOST/registration"},
-        {"http://[::1]:9000", "http://[::1]:9000/registration"},
-        {"http://site.example.org", ""},
-        {"http://127.0.0.1.example.org/", ""},
-        {"http://localhost@evil.example.org/", ""},
-        {"http://[::1]evil/", ""},
-        // Not an address at all: the built-in site.
-        {"javascript:alert(1)", "https://entry.quenlo.com/registration"},
-        {"", "https://entry.quenlo.com/registration"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        table->setStringValue(PWKServiceSettings::kSyncEntryWebsiteKey, c.stored);
-        EXPECT_EQ(settings.syncEntryWebsitePage("/registration"), c.page);
-    }
-}
