@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CheckForUpdate.h"
+#include "remote/CheckForUpdate.h"
 #include "viewkit/views/VL2Stack.h"
 
 class VL2PushButtonView;

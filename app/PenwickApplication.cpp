@@ -18,6 +18,7 @@
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
+#include "remote/SEConnection.h"
 #include "screens/PWKPictures.h"
 #include "screens/remote/RemoteEntryScreens.h"
 #include "viewkit/core/Vorlen2Engine.h"
@@ -28,10 +29,7 @@ namespace {
 platform::PlatformApplication& desktop() { return platform::PlatformApplication::current(); }
 
 PWKCrashLog::VersionTexts versionTexts() {
-    return {PenwickApplication::kVersionText, std::to_string(PenwickApplication::kMajorVersion) + "." +
-                                                  std::to_string(PenwickApplication::kMinorVersion) + "." +
-                                                  std::to_string(PenwickApplication::kBugVersion) + "." +
-                                                  std::to_string(PenwickApplication::kNonReleaseVersion)};
+    return {PenwickApplication::kVersionText, PenwickApplication::kRunningVersion.ToDotNotationString()};
 }
 
 // What the crash log and standard error may tell of an exception: its report without the service secrets. A
@@ -62,6 +60,7 @@ std::shared_ptr<PenwickApplication> PenwickApplication::current() {
 }
 
 void PenwickApplication::Event_Created() {
+    App().setRunningVersion(kRunningVersion);
     VL2Application::Event_Created();
     if (!platform::PlatformApplication::hasCurrent()) return;
     std::weak_ptr<PenwickApplication> weak = selfAs<PenwickApplication>();
@@ -113,13 +112,15 @@ void PenwickApplication::startUp() {
         }
     }
     // Read for the migration to come; the result changes nothing here and the stamp is never written.
-    VersionFile version(App().storageFolder() / kVersionFileName);
+    VersionFile stamp(App().storageFolder() / kVersionFileName);
+    (void)stamp.IsCurrentVersion();
     ResumeApplicationLaunch();
 }
 
 void PenwickApplication::ResumeApplicationLaunch() {
     const std::filesystem::path& folder = App().storageFolder();
     App().openSettingsInFolder(folder);
+    SEConnection::useServiceSettings(PWKServiceSettings(App().settings()));
 
     std::filesystem::path storeFolder = folder / kStoreFolderName;
     platform::files::createFolders(storeFolder);
@@ -160,6 +161,10 @@ void PenwickApplication::ResumeApplicationLaunch() {
             }
         }
     }
+
+    // A remote-entry PIN kept in the settings file (seeded, migrated or written while no keyring answered) moves
+    // into the keyring when one answers now.
+    (void)storageController->syncEntrySettings()->securityPin();
 
     if (int64_t adjustment = storageController->preferences()->FontSizeAdjustment(); adjustment != 0) {
         AdjustFontSize(adjustment);

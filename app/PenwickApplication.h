@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Migrate.h"
+#include "domain/Version.h"
 #include "viewkit/views/VL2Application.h"
 
 // The application object: one per process, made before the main loop starts (see Launch.h). It runs the
@@ -42,8 +43,8 @@ public:
     static constexpr const char* kVersionText = "4.0.1";
     static constexpr const char* kLongVersionText = "Penwick 4.0.1";
     static constexpr const char* kCopyright = "Copyright \u00A9 2026 Quenlo Software. All rights reserved.";
-    static constexpr VersionFile::Version kRunningVersion{kMajorVersion, kMinorVersion, kBugVersion,
-                                                          kNonReleaseVersion};
+    // The version the application object carries: Version::Current() while it lives.
+    static constexpr Version kRunningVersion{kMajorVersion, kMinorVersion, kBugVersion, kNonReleaseVersion};
 
     // ---- Names and messages of the start-up ----
     static constexpr const char* kDebugFolderName = "debug-devuser";
@@ -58,7 +59,8 @@ public:
     // The running application object; null before one was made.
     static std::shared_ptr<PenwickApplication> current();
 
-    // The base's set-up, then the About and Help handlers bound by item name on the desktop application.
+    // Records kRunningVersion on App(), then the base's set-up, then the About and Help handlers bound by item
+    // name on the desktop application.
     void Event_Created() override;
 
     // ---- Start-up ----

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CheckForUpdate.h"
+#include "remote/CheckForUpdate.h"
 #include "platform/Threads.h"
 #include "platform/ui/Menus.h"
 #include "viewkit/views/VL2HostWindow.h"

@@ -21,6 +21,8 @@ void PWKApplicationState::openSettingsInFolder(const std::filesystem::path& data
     std::filesystem::path file = dataFolder / VL2PropertyTable::kSettingsFileName;
     auto database = platform::make<platform::Database>(file);
     database->connectOrCreate();
+    // A secret that leaves the table (the remote-entry PIN moving into the keyring) leaves the file's bytes too.
+    database->executeSQL("PRAGMA secure_delete = ON");
     std::error_code ignored;
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  ignored);

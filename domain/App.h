@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "persistence/ObjectContext.h"
+#include "domain/Version.h"
 #include "persistence/VL2PropertyTable.h"
 
 // The part of the application object that the domain uses, reached through the global accessor App():
-// the application's one settings table.
+// the application's one settings table, its folders and the running program's version.
 //
 // The application shell (app/PenwickApplication) fills this object at start-up: it sets the data folder and,
 // before it creates the storage controller, calls openSettingsInFolder with it; the table is never replaced or
@@ -54,9 +55,15 @@ public:
     // raises platform::IOException.
     std::filesystem::path crashesFolder();
 
+    // ---- The running program's version, which the application shell records when it is created ----
+    // 0.0.0.0 until then. Version::Current() reads it.
+    const Version& runningVersion() const { return runningVersion_; }
+    void setRunningVersion(const Version& version) { runningVersion_ = version; }
+
 private:
     std::shared_ptr<VL2PropertyTable> settings_;
     std::filesystem::path storageFolder_;
+    Version runningVersion_;
 };
 
 // The running application's state; one per process.

@@ -34,6 +34,7 @@ std::shared_ptr<Transaction> makeTransaction(const std::shared_ptr<OskeraStorage
     if (values.memo) transaction->setMemo(*values.memo);
     if (values.postedDate) transaction->setPostedDate(values.postedDate);
     if (values.type) transaction->setType(*values.type);
+    if (values.remoteID) transaction->setRemoteID(*values.remoteID);
     if (values.voidDate) transaction->setVoidDate(values.voidDate);
     if (values.mode) transaction->setMode(*values.mode);
     return transaction;

@@ -45,6 +45,8 @@ struct TransactionValues {
     std::optional<std::string> description{};
     std::optional<std::string> memo{};
     std::optional<std::string> type{};
+    // The remote-entry service's identifier of a downloaded transaction.
+    std::optional<std::string> remoteID{};
     // A Transaction::Mode.
     std::optional<int64_t> mode{};
     std::shared_ptr<ScheduledTransaction> scheduledTransaction{};

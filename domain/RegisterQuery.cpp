@@ -1,5 +1,7 @@
 #include "domain/RegisterQuery.h"
 
+#include <algorithm>
+
 #include "domain/AttributeKeys.h"
 #include "domain/FetchSupport.h"
 #include "platform/NumberParse.h"
@@ -145,6 +147,34 @@ platform::Currency amountSumForAccountWithRequest(const std::shared_ptr<Account>
     if (!fetch) return {};
     fetch->sortDescriptors.clear();
     return context->sumForFetchRequest(fetch, keys::kAmount).toCurrency();
+}
+
+std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account,
+                                     const std::set<std::string>& remoteIDs) {
+    auto context = detail::contextOf(account);
+    std::set<std::string> found;
+    std::vector<std::string> asked;
+    for (const std::string& id : remoteIDs) {
+        if (!id.empty()) asked.push_back(id);
+    }
+    for (size_t start = 0; start < asked.size(); start += kMostRestrictedIDs) {
+        size_t end = std::min(asked.size(), start + kMostRestrictedIDs);
+        auto fetch = detail::requestFor(context, Transaction::kEntityName);
+        detail::Conditions conditions;
+        conditions.add("account = ?", Variant(account));
+        std::string clause = keys::kRemoteID + " IN ( ";
+        for (size_t i = start; i < end; ++i) {
+            clause += i > start ? ", ?" : "?";
+            conditions.addValue(Variant(asked[i]));
+        }
+        conditions.add(clause + " )");
+        fetch->predicate = conditions.predicate();
+        fetch->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName(keys::kRemoteID, true));
+        for (const auto& transaction : detail::objectsOf<Transaction>(context->executeFetchRequest(fetch))) {
+            found.insert(transaction->remoteID());
+        }
+    }
+    return found;
 }
 
 }  // namespace Storage

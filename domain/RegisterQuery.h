@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
 };
 
 namespace Storage {
+
+// Which of the texts are the remoteID of a saved transaction of the account (empty texts are never asked). For
+// the duplicate check of downloads: it reads only the matching rows, however long the register.
+std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account, const std::set<std::string>& remoteIDs);
 
 // The account's saved transactions that match the request, in the order the store returns them. A range of
 // no dates answers an empty list without asking the store.

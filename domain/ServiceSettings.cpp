@@ -47,6 +47,11 @@ std::string PWKServiceSettings::updateCheckAddress() const {
     return isServiceAddress(stored) ? stored : kDefaultUpdateCheckAddress;
 }
 
+std::string PWKServiceSettings::syncEntryWebsite() const {
+    std::string stored = platform::require(propertyTable, "No settings table.")->stringValue(kSyncEntryWebsiteKey, "");
+    return isServiceAddress(stored) ? stored : kDefaultSyncEntryWebsite;
+}
+
 std::vector<std::string> PWKServiceSettings::secrets() const {
     std::vector<std::string> secrets{syncEntryToken()};
     std::string pin = PWKSyncEntrySettings(propertyTable).securityPin();

@@ -49,18 +49,47 @@ void PWKPreferences::setFontSizeAdjustment(int64_t value) {
 
 PWKSyncEntrySettings::PWKSyncEntrySettings(std::shared_ptr<VL2PropertyTable> table) : propertyTable(std::move(table)) {}
 
+platform::SecretAttributes PWKSyncEntrySettings::pinAttributes() {
+    return {{kPinUserAttribute, username()}, {kPinDeviceAttribute, deviceId()}};
+}
+
+std::optional<std::string> PWKSyncEntrySettings::pinInKeyring(platform::SecretStore& store) {
+    return store.lookup(kPinSchema, pinAttributes());
+}
+
 void PWKSyncEntrySettings::clearSettings() {
-    setDeviceId("");
-    setDeviceName("");
-    setUsername("");
-    setEnabled(false);
-    setSecurityPin("");
+    auto store = platform::SecretStore::shared();
+    if (store && store->isAvailable()) store->clear(kPinSchema, pinAttributes());
+    VL2PropertyTable& table = tableOf(propertyTable);
+    table.setStringValue(kDeviceID, "");
+    table.setStringValue(kDeviceName, "");
+    table.setStringValue(kUsername, "");
+    table.setBooleanValue(kEnabled, false);
+    table.setStringValue(kSecurityPin, "");
+}
+
+void PWKSyncEntrySettings::changeKeyringAttribute(const char* key, const std::string& value) {
+    auto store = platform::SecretStore::shared();
+    std::optional<std::string> kept;
+    platform::SecretAttributes before;
+    if (store && store->isAvailable()) {
+        before = pinAttributes();
+        kept = store->lookup(kPinSchema, before);
+    }
+    tableOf(propertyTable).setStringValue(key, value);
+    if (!kept) return;
+    // The PIN follows the user name and device id it is filed under.
+    platform::SecretAttributes after = pinAttributes();
+    if (after == before) return;
+    if (store->store(kPinSchema, after, kPinLabel, *kept)) {
+        store->clear(kPinSchema, before);
+    } else {
+        tableOf(propertyTable).setStringValue(kSecurityPin, *kept);
+    }
 }
 
 std::string PWKSyncEntrySettings::deviceId() { return tableOf(propertyTable).stringValue(kDeviceID, ""); }
-void PWKSyncEntrySettings::setDeviceId(const std::string& value) {
-    tableOf(propertyTable).setStringValue(kDeviceID, value);
-}
+void PWKSyncEntrySettings::setDeviceId(const std::string& value) { changeKeyringAttribute(kDeviceID, value); }
 
 std::string PWKSyncEntrySettings::deviceName() { return tableOf(propertyTable).stringValue(kDeviceName, ""); }
 void PWKSyncEntrySettings::setDeviceName(const std::string& value) {
@@ -70,12 +99,37 @@ void PWKSyncEntrySettings::setDeviceName(const std::string& value) {
 bool PWKSyncEntrySettings::enabled() { return tableOf(propertyTable).booleanValue(kEnabled, /*defaultValue=*/false); }
 void PWKSyncEntrySettings::setEnabled(bool value) { tableOf(propertyTable).setBooleanValue(kEnabled, value); }
 
-std::string PWKSyncEntrySettings::securityPin() { return tableOf(propertyTable).stringValue(kSecurityPin, ""); }
+std::string PWKSyncEntrySettings::securityPin() {
+    VL2PropertyTable& table = tableOf(propertyTable);
+    std::string inKey = table.stringValue(kSecurityPin, "");
+    auto store = platform::SecretStore::shared();
+    if (!store || !store->isAvailable()) return inKey;
+    if (std::optional<std::string> pin = pinInKeyring(*store)) {
+        if (!inKey.empty()) table.setStringValue(kSecurityPin, "");
+        return *pin;
+    }
+    // A PIN kept in the file while no keyring answered moves into the keyring now that one does.
+    if (!inKey.empty() && store->store(kPinSchema, pinAttributes(), kPinLabel, inKey)) {
+        table.setStringValue(kSecurityPin, "");
+    }
+    return inKey;
+}
+
 void PWKSyncEntrySettings::setSecurityPin(const std::string& value) {
-    tableOf(propertyTable).setStringValue(kSecurityPin, value);
+    VL2PropertyTable& table = tableOf(propertyTable);
+    auto store = platform::SecretStore::shared();
+    if (store && store->isAvailable()) {
+        bool kept = value.empty() ? store->clear(kPinSchema, pinAttributes())
+                                  : store->store(kPinSchema, pinAttributes(), kPinLabel, value);
+        if (kept) {
+            table.setStringValue(kSecurityPin, "");
+            return;
+        }
+        // An older PIN in the keyring must not hide the one written to the file below.
+        store->clear(kPinSchema, pinAttributes());
+    }
+    table.setStringValue(kSecurityPin, value);
 }
 
 std::string PWKSyncEntrySettings::username() { return tableOf(propertyTable).stringValue(kUsername, ""); }
-void PWKSyncEntrySettings::setUsername(const std::string& value) {
-    tableOf(propertyTable).setStringValue(kUsername, value);
-}
+void PWKSyncEntrySettings::setUsername(const std::string& value) { changeKeyringAttribute(kUsername, value); }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "persistence/VL2PropertyTable.h"
 #include "platform/Object.h"
+#include "platform/SecretStore.h"
 #include "viewkit/core/VL2Object.h"
 
 // Display preferences over the application's settings table, observable by key path. Holds no value of its
@@ -36,6 +38,13 @@ public:
 
 // The remote-entry service's settings on this computer, over the application's settings table. Every setter
 // writes, also an unchanged value; nothing is observable.
+//
+// The security PIN is kept in the desktop's keyring (platform::SecretStore, schema kPinSchema, filed under the
+// user name and device id) while one answers, and the key "syncentry_securitypin" then stays empty; without a
+// keyring, or when it fails, the PIN is written to that key (the settings file is the user's alone and
+// overwritten values are zeroed). Reading tries the keyring first; a PIN found in the key while a keyring answers
+// moves into it. Changing the user name or device id moves a PIN in the keyring with them; clearSettings removes
+// the keyring's PIN too.
 class PWKSyncEntrySettings : public platform::Object {
 public:
     static constexpr const char* kDeviceID = "syncentry_deviceid";
@@ -44,11 +53,17 @@ public:
     static constexpr const char* kSecurityPin = "syncentry_securitypin";
     static constexpr const char* kUsername = "syncentry_username";
 
+    static constexpr const char* kPinSchema = "com.quenlo.penwick.RemoteEntry";
+    static constexpr const char* kPinUserAttribute = "user_name";
+    static constexpr const char* kPinDeviceAttribute = "device_id";
+    static constexpr const char* kPinLabel = "Penwick remote entry security PIN";
+
     explicit PWKSyncEntrySettings(std::shared_ptr<VL2PropertyTable> table);
 
     std::shared_ptr<VL2PropertyTable> propertyTable;
 
-    // Writes empty texts and false under all five keys.
+    // Removes the keyring's PIN, then writes empty texts and false under all five keys, in the order device id,
+    // device name, user name, enabled, PIN.
     virtual void clearSettings();
     virtual std::string deviceId();
     virtual void setDeviceId(const std::string& value);
@@ -60,4 +75,10 @@ public:
     virtual void setSecurityPin(const std::string& value);
     virtual std::string username();
     virtual void setUsername(const std::string& value);
+
+private:
+    platform::SecretAttributes pinAttributes();
+    std::optional<std::string> pinInKeyring(platform::SecretStore& store);
+    // Writes the user name or device id and moves a PIN in the keyring to the new attributes.
+    void changeKeyringAttribute(const char* key, const std::string& value);
 };

@@ -278,13 +278,16 @@ bool HttpClient::isLoopbackAddress(std::string_view url) {
     return address && isLoopbackHost(address->host);
 }
 
-bool HttpClient::isPermittedAddress(std::string_view url) {
+bool HttpClient::isSecureOrLoopbackAddress(std::string_view url) {
     std::optional<Address> address = readAddress(url);
     if (!address || address->host.empty()) return false;
-    bool loopback = isLoopbackHost(address->host);
+    return address->scheme == "https" || (address->scheme == "http" && isLoopbackHost(address->host));
+}
+
+bool HttpClient::isPermittedAddress(std::string_view url) {
+    if (!isSecureOrLoopbackAddress(url)) return false;
     const char* loopbackOnly = std::getenv(kLoopbackOnlyVariable);
-    if (loopbackOnly && *loopbackOnly && !loopback) return false;
-    return address->scheme == "https" || (address->scheme == "http" && loopback);
+    return !(loopbackOnly && *loopbackOnly) || isLoopbackAddress(url);
 }
 
 void HttpClient::setDefaultTimeoutForTests(int seconds) { defaultTimeout = seconds; }

@@ -80,6 +80,9 @@ public:
 
     // Whether requests to the address may start (see the rules above).
     static bool isPermittedAddress(std::string_view url);
+    // Whether the address is https, or plain http on a loopback host (the test switch plays no part): the rule for
+    // pages the program opens in the browser too.
+    static bool isSecureOrLoopbackAddress(std::string_view url);
     // Whether the address's host is 127.0.0.1, ::1 or localhost.
     static bool isLoopbackAddress(std::string_view url);
 

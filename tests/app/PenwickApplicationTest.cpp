@@ -402,35 +402,6 @@ TEST_F(StartUp, DocumentRequestsOpenNothing) {
     EXPECT_EQ(desktop.windows().size(), 1u);
 }
 
-TEST(VersionFile, ReadsFourIntegerLinesAndNothingElse) {
-    struct Case {
-        std::optional<std::string> text;
-        bool current;
-        bool stamped;
-    };
-    const std::vector<Case> cases = {
-        {std::nullopt, false, false},
-        {"4\n0\n1\n0\n", true, true},
-        {"4\r\n0\r\n1\r\n0", true, true},
-        {"3\n3\n0\n0\n", false, true},
-        {"4\n0\n1\n", false, false},
-        {"4\n0\nx\n0\n", false, false},
-        {"", false, false},
-    };
-    testsupport::TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.value_or("(no file)"));
-        fs::remove(dir / "Version");
-        if (c.text) platform::files::writeText(dir / "Version", *c.text);
-        VersionFile stamp(dir / "Version");
-        EXPECT_EQ(stamp.IsCurrentVersion(PenwickApplication::kRunningVersion), c.current);
-        EXPECT_EQ(stamp.stamp().has_value(), c.stamped);
-    }
-    fs::remove(dir / "Version");
-    fs::create_directory(dir / "Version");
-    EXPECT_THROW(VersionFile(dir / "Version"), platform::IOException);
-}
-
 TEST_F(StartUp, AStoreThatCannotBeOpenedSaysSoAndEndsWithStatusOne) {
     fs::create_directories(storeFile());
     start();

@@ -1,12 +1,16 @@
-// Covers: app/PenwickWindow.cpp, app/PWKWindowController.cpp, app/CheckForUpdate.cpp, app/PenwickApplication.cpp
+// Covers: app/PenwickWindow.cpp, app/PWKWindowController.cpp, remote/CheckForUpdate.cpp, app/PenwickApplication.cpp
 //         (About and Help handlers).
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "domain/ServiceSettings.h"
 #include "platform/Files.h"
 #include "platform/MainLoop.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/views/VL2View.h"
 
@@ -326,21 +330,49 @@ TEST_F(MainWindow, TheHelpItemsOpenOnePageEach) {
     EXPECT_EQ(services().openedUrls().size(), cases.size());
 }
 
-TEST_F(MainWindow, EachUpdateCheckReadsItsAddressFromTheSettings) {
+TEST_F(MainWindow, EachUpdateCheckAsksTheAddressInTheSettingsAndShowsWhatItFound) {
+    testsupport::LoopbackHttpServer server;
+    const std::string kPath = "/api/version/penwick/desktop";
+    server.answer(kPath, {200, R"({"version":"4.0.1.1","date":"2024-01-02","info":"https://example.test/n"})",
+                          "application/json"});
+    server.answer(kPath, {200, R"({"version":"4.0.1.0","date":"2024-01-02","info":"https://example.test/n"})",
+                          "application/json"});
+    // Delivery comes from the HTTP client's worker through the main loop, which runs on the virtual clock here.
+    auto waitForTheCheck = [this] {
+        for (int turn = 0; turn < 30000 && CheckForUpdate::isChecking(); ++turn) {
+            desktop.advance(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(CheckForUpdate::isChecking());
+    };
     struct Case {
         std::string stored;
         std::string requested;
+        std::string status;
     };
+    const std::string loopback = server.baseUrl() + kPath;
     const std::vector<Case> cases = {
-        {"", "https://www.quenlo.com/api/version/penwick/desktop"},
-        {"http://127.0.0.1:8088/api/version/penwick/desktop", "http://127.0.0.1:8088/api/version/penwick/desktop"},
-        {"not an address", "https://www.quenlo.com/api/version/penwick/desktop"},
+        // The built-in address is refused in tests (no test reaches the outside world): no update.
+        {"", "https://www.quenlo.com/api/version/penwick/desktop", ""},
+        {loopback, loopback, "Version 4.0.1.1 available"},
+        {loopback, loopback, ""},
+        {"not an address", "https://www.quenlo.com/api/version/penwick/desktop", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         App().settings()->setStringValue(PWKServiceSettings::kUpdateCheckAddressKey, c.stored);
         mainWindow()->TriggerSilentCheckForUpdate();
         EXPECT_EQ(CheckForUpdate::requestedAddress(), c.requested);
-        desktop.advance(0);
+        waitForTheCheck();
+        EXPECT_EQ(bottomBar().isUpdateButtonVisible(), !c.status.empty());
+        if (!c.status.empty()) EXPECT_EQ(bottomBar().statusText(), c.status);
     }
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_EQ(request.path, kPath);
+        EXPECT_EQ(request.body, "");
+    }
+    EXPECT_TRUE(dialogs().messageBoxTexts().empty()) << "silent checks";
 }

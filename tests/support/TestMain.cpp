@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/SecretStore.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -47,6 +48,8 @@ public:
 int main(int argc, char** argv) {
     pinEnvironment();
     std::setlocale(LC_ALL, "");
+    // No test reaches the desktop's keyring: by default the keyring answers as if none ran.
+    platform::SecretStore::setShared(std::make_shared<platform::MemorySecretStore>(/*available=*/false));
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new RemoveTestRoot);
     return RUN_ALL_TESTS();

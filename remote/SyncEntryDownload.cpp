@@ -1,0 +1,74 @@
+#include "remote/SyncEntryDownload.h"
+
+#include <set>
+
+#include "domain/Entry.h"
+#include "domain/PWKStorageController.h"
+#include "domain/RegisterQuery.h"
+#include "persistence/ObjectContext.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+namespace SyncEntryDownload {
+
+namespace {
+
+bool sameIdentifier(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && platform::text::startsWithIgnoringAsciiCase(a, b);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Storage::Account>> registeredAccounts(PWKStorageController& storageController) {
+    std::vector<std::shared_ptr<Storage::Account>> accounts;
+    for (const auto& account : storageController.accounts()) {
+        if (!account->remoteID().empty()) accounts.push_back(account);
+    }
+    return accounts;
+}
+
+Outcome enterTransactions(const std::shared_ptr<Storage::Account>& account,
+                          const std::vector<std::shared_ptr<SEPWKTransaction>>& records) {
+    auto context = platform::require(platform::require(account, "No account given.")->context(),
+                                     "The account belongs to no object context.");
+    const std::string accountRemoteID = account->remoteID();
+    Outcome outcome;
+    std::vector<const SEPWKTransaction*> ours;
+    std::set<std::string> asked;
+    for (const auto& record : records) {
+        if (!record) continue;
+        if (!sameIdentifier(record->accountId, accountRemoteID)) {
+            ++outcome.otherAccount;
+            continue;
+        }
+        ours.push_back(record.get());
+        asked.insert(record->transactionId);
+    }
+    std::set<std::string> known = Storage::savedRemoteIDs(account, asked);
+    for (const SEPWKTransaction* record : ours) {
+        if (!record->eventDate) {
+            ++outcome.undated;
+            continue;
+        }
+        if (!record->transactionId.empty() && !known.insert(record->transactionId).second) {
+            ++outcome.alreadyKnown;
+            continue;
+        }
+        Storage::TransactionValues values;
+        values.eventDate = record->eventDate;
+        if (record->typeId == SEPWKTransaction::kDepositTypeId) values.amount = record->amount;
+        if (record->typeId == SEPWKTransaction::kWithdrawalTypeId) values.amount = -record->amount;
+        values.description = record->description;
+        values.type = record->type;
+        values.memo = record->memo;
+        values.remoteID = record->transactionId;
+        values.confirmDate = record->eventDate;
+        if (record->posted) values.postedDate = record->eventDate;
+        Storage::enterTransaction(account, values);
+        ++outcome.entered;
+    }
+    if (context->hasChanges()) context->save();
+    return outcome;
+}
+
+}  // namespace SyncEntryDownload

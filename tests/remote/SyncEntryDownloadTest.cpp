@@ -1,0 +1,114 @@
+// Entering one account's downloaded records into its register.
+#include "remote/SyncEntryDownload.h"
+
+#include <gtest/gtest.h>
+
+#include "domain/Register.h"
+#include "persistence/ObjectContext.h"
+#include "remote/answers/SEResponse.h"
+#include "tests/domain/DomainTestSupport.h"
+
+namespace {
+
+using namespace domaintest;
+
+std::string item(const std::string& id, const std::string& account, const std::string& date,
+                 const std::string& extra = "<memo>m</memo>", const std::string& typeId = "2",
+                 const std::string& posted = "1") {
+    return "<item><transaction_id>" + id + "</transaction_id><account_id>" + account +
+           "</account_id><source_id>s</source_id><type_id>" + typeId +
+           "</type_id><description>Coffee</description>" + extra + "<date>" + date +
+           "</date><amount>12.50</amount><posted>" + posted +
+           "</posted><estimate>0</estimate><type>EFT</type><downloaded>0</downloaded></item>";
+}
+
+std::vector<std::shared_ptr<SEPWKTransaction>> records(const std::string& items) {
+    auto response = platform::make<SEGetTransactionListResponse>();
+    response->initWithAnswer(200, 0, "<xml>" + items + "</xml>");
+    return response->transactions;
+}
+
+class DownloadIntoARegister : public DomainTest {
+protected:
+    // The account's saved transactions, read afresh from the store.
+    std::vector<TransactionPtr> saved() {
+        openStore();
+        auto fetch = platform::make<OskeraStorage::FetchRequest>();
+        fetch->entity = coordinator->model->entityDescriptionWithName(Transaction::kEntityName);
+        fetch->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName("remoteID", true));
+        std::vector<TransactionPtr> result;
+        for (const auto& row : context->executeFetchRequest(fetch)) {
+            result.push_back(std::dynamic_pointer_cast<Transaction>(row.toObject()));
+        }
+        return result;
+    }
+};
+
+TEST_F(DownloadIntoARegister, OneTransactionPerNewDatedRecordOfTheAccountAndNoneTwice) {
+    auto checking = makeAccount("Checking");
+    checking->setRemoteID("A1");
+    context->save();
+
+    const std::string answer = item("T1", "A1", "2024-03-10") + item("T1", "A1", "2024-03-10") +
+                               item("T2", "A1", "2024-03-11", "") + item("T3", "A9", "2024-03-10") +
+                               item("T4", "a1", "soon");
+    SyncEntryDownload::Outcome outcome = SyncEntryDownload::enterTransactions(checking, records(answer));
+    EXPECT_EQ(outcome.entered, 1u);
+    EXPECT_EQ(outcome.alreadyKnown, 1u);
+    EXPECT_EQ(outcome.otherAccount, 1u);
+    EXPECT_EQ(outcome.undated, 1u);
+    EXPECT_FALSE(context->hasChanges()) << "the account was saved";
+
+    auto stored = saved();
+    ASSERT_EQ(stored.size(), 1u);
+    const auto& t = stored[0];
+    EXPECT_EQ(t->amount(), money("-12.50"));
+    EXPECT_EQ(t->eventDate(), day(2024, 3, 10));
+    EXPECT_EQ(t->confirmDate(), day(2024, 3, 10));
+    EXPECT_EQ(t->postedDate(), day(2024, 3, 10));
+    EXPECT_EQ(t->remoteID(), "T1");
+    EXPECT_EQ(t->description(), "Coffee");
+    EXPECT_EQ(t->memo(), "m");
+    EXPECT_EQ(t->type(), "EFT");
+    EXPECT_EQ(t->balance(), money("-12.50")) << "placed in the chain";
+
+    // The same answer again adds nothing.
+    auto reopened = std::dynamic_pointer_cast<Account>(t->account());
+    ASSERT_TRUE(reopened);
+    outcome = SyncEntryDownload::enterTransactions(reopened, records(answer));
+    EXPECT_EQ(outcome.entered, 0u);
+    EXPECT_EQ(outcome.alreadyKnown, 2u);
+    EXPECT_EQ(saved().size(), 1u);
+}
+
+TEST_F(DownloadIntoARegister, TheTypeIdSignsTheAmountAndPostedDecidesThePostedDate) {
+    struct Case {
+        std::string typeId;
+        std::string posted;
+        Currency amount;
+        bool isPosted;
+    };
+    const std::vector<Case> cases = {
+        {"1", "1", money("12.50"), true},
+        {"2", "0", money("-12.50"), false},
+        {"3", "1", Currency(), true},
+    };
+    auto account = makeAccount("Savings");
+    account->setRemoteID("S1");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + c.typeId + " posted " + c.posted);
+        std::string id = "X" + std::to_string(++n);
+        auto outcome = SyncEntryDownload::enterTransactions(
+            account, records(item(id, "S1", "2024-05-0" + std::to_string(n), "<memo/>", c.typeId, c.posted)));
+        ASSERT_EQ(outcome.entered, 1u);
+        for (const auto& t : account->transactions()) {
+            if (t->remoteID() != id) continue;
+            EXPECT_EQ(t->amount(), c.amount);
+            EXPECT_EQ(t->postedDate().has_value(), c.isPosted);
+            EXPECT_TRUE(t->confirmDate().has_value());
+        }
+    }
+}
+
+}  // namespace
