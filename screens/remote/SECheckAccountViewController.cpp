@@ -11,9 +11,9 @@ using namespace RemoteScreenParts;
 void SECheckAccountViewController::loadView() {
     Panel panel = makePanel(400, 400);
     headingLabel = addText(panel, "Setup Penwick Remote", VL2StaticTextView::TitleStyle, kGap, kGap);
-    explanationLabel = addWrappedText(
-        panel, "You will need to login with an existing Penwick Remote account, or create a new one.",
-        panel.width() - 2 * kGap, 40, kGap, bottomOf(headingLabel) + kGap);
+    explanationLabel =
+        addWrappedText(panel, "You will need to login with an existing Penwick Remote account, or create a new one.",
+                       panel.width() - 2 * kGap, 40, kGap, bottomOf(headingLabel) + kGap);
     auto self = selfAs<SECheckAccountViewController>();
     loginButton = makeButton("Login to Penwick Remote", self, kRegisterThisComputer);
     place(panel, loginButton, panel.width() / 2 - loginButton->Width() / 2, bottomOf(explanationLabel) + 30);
@@ -37,21 +37,21 @@ void SECheckAccountViewController::cancelSetup() {
 
 VL2Action SECheckAccountViewController::findAction(const std::string& name) {
     using Self = SECheckAccountViewController;
-    static const VL2ActionTable<Self> actions{{kRegisterThisComputer,
-                                               [](Self& self, const platform::VariantArray&) {
-                                                   self.registerThisComputer();
-                                                   return platform::Variant();
-                                               }},
-                                              {kGoToSignUpPage,
-                                               [](Self& self, const platform::VariantArray&) {
-                                                   self.goToSignUpPage();
-                                                   return platform::Variant();
-                                               }},
-                                              {SESetupModalController::kCancelSetup,
-                                               [](Self& self, const platform::VariantArray&) {
-                                                   self.cancelSetup();
-                                                   return platform::Variant();
-                                               }}};
+    static const VL2ActionTable<Self> actions{
+        {kRegisterThisComputer,
+         [](Self& self, const platform::VariantArray&) {
+             self.registerThisComputer();
+             return platform::Variant();
+         }},
+        {kGoToSignUpPage,
+         [](Self& self, const platform::VariantArray&) {
+             self.goToSignUpPage();
+             return platform::Variant();
+         }},
+        {SESetupModalController::kCancelSetup, [](Self& self, const platform::VariantArray&) {
+             self.cancelSetup();
+             return platform::Variant();
+         }}};
     if (VL2Action action = actions.bind(*this, name)) return action;
     return VL2ViewController::findAction(name);
 }

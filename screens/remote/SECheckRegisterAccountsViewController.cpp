@@ -23,8 +23,8 @@ void SECheckRegisterAccountsViewController::loadView() {
 
 void SECheckRegisterAccountsViewController::registerAccounts() {
     auto sheet = SESetupModalController::of(*this);
-    auto settings = platform::require(sheet->storageController, "The set-up sheet has no storage controller.")
-                        ->syncEntrySettings();
+    auto settings =
+        platform::require(sheet->storageController, "The set-up sheet has no storage controller.")->syncEntrySettings();
     service = platform::require(sheet->service, "The set-up sheet has no service client.");
     service->username = settings->username();
     service->deviceId = settings->deviceId();

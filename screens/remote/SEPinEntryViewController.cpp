@@ -51,21 +51,21 @@ void SEPinEntryViewController::cancelSetup() {
 
 VL2Action SEPinEntryViewController::findAction(const std::string& name) {
     using Self = SEPinEntryViewController;
-    static const VL2ActionTable<Self> actions{{kValidatePin,
-                                               [](Self& self, const platform::VariantArray&) {
-                                                   self.validatePin();
-                                                   return platform::Variant();
-                                               }},
-                                              {kShowLoginPage,
-                                               [](Self& self, const platform::VariantArray&) {
-                                                   self.showLoginPage();
-                                                   return platform::Variant();
-                                               }},
-                                              {SESetupModalController::kCancelSetup,
-                                               [](Self& self, const platform::VariantArray&) {
-                                                   self.cancelSetup();
-                                                   return platform::Variant();
-                                               }}};
+    static const VL2ActionTable<Self> actions{
+        {kValidatePin,
+         [](Self& self, const platform::VariantArray&) {
+             self.validatePin();
+             return platform::Variant();
+         }},
+        {kShowLoginPage,
+         [](Self& self, const platform::VariantArray&) {
+             self.showLoginPage();
+             return platform::Variant();
+         }},
+        {SESetupModalController::kCancelSetup, [](Self& self, const platform::VariantArray&) {
+             self.cancelSetup();
+             return platform::Variant();
+         }}};
     if (VL2Action action = actions.bind(*this, name)) return action;
     return VL2ViewController::findAction(name);
 }

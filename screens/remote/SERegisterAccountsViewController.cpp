@@ -4,8 +4,8 @@
 
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
-#include "remote/answers/SEResponse.h"
 #include "remote/SyncEntryService.h"
+#include "remote/answers/SEResponse.h"
 #include "screens/remote/RemoteScreenParts.h"
 #include "screens/remote/SESetupModalController.h"
 
@@ -29,8 +29,9 @@ void SERegisterAccountsViewController::viewDidAppear(bool animated) {
 }
 
 std::shared_ptr<Storage::Account> SERegisterAccountsViewController::nextAccountToRegister() {
-    auto found = std::find_if(accounts.begin(), accounts.end(),
-                              [](const std::shared_ptr<Storage::Account>& account) { return account->remoteID().empty(); });
+    auto found = std::find_if(accounts.begin(), accounts.end(), [](const std::shared_ptr<Storage::Account>& account) {
+        return account->remoteID().empty();
+    });
     return found == accounts.end() ? nullptr : *found;
 }
 
@@ -42,8 +43,8 @@ void SERegisterAccountsViewController::registerNextAccount() {
     }
     const std::string title = currentAccount->title();
     messageLabel->setText("Register " + title + "...");
-    requestToken = service->requestCreatePWKAccount(title, "", selfAs<SERegisterAccountsViewController>(),
-                                                    kServiceDidFinish);
+    requestToken =
+        service->requestCreatePWKAccount(title, "", selfAs<SERegisterAccountsViewController>(), kServiceDidFinish);
     if (!requestToken) {
         showMessage(kNotStartedMessage + title);
         registerAccountsDone(/*registered=*/false);
@@ -55,7 +56,8 @@ void SERegisterAccountsViewController::serviceDidFinishCreatePWKAccountRequest(
     requestToken.reset();
     if (response->responseCode != 200) {
         showMessage(kPinRefusedMessage);
-        platform::require(navigationController(), "The set-up step is on no sheet.")->popViewController(/*animated=*/true);
+        platform::require(navigationController(), "The set-up step is on no sheet.")
+            ->popViewController(/*animated=*/true);
         return;
     }
     const std::string& id = response->accountID;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Text.h"
-#include "remote/answers/SEResponse.h"
 #include "remote/SyncEntryService.h"
+#include "remote/answers/SEResponse.h"
 #include "screens/remote/RemoteScreenParts.h"
 #include "screens/remote/SEPinEntryViewController.h"
 #include "screens/remote/SESetupModalController.h"
@@ -32,8 +32,7 @@ void SERegisterDeviceViewController::loadView() {
     Panel panel = makePanel(400, 400);
     headingLabel = addText(panel, "Penwick Remote Account Login", VL2StaticTextView::TitleStyle, kGap, kGap);
     explanationLabel = addWrappedText(
-        panel,
-        "Enter your Penwick Remote Username, and a name for this computer that you will recognize online.",
+        panel, "Enter your Penwick Remote Username, and a name for this computer that you will recognize online.",
         panel.width() - 2 * kGap, 60, kGap, bottomOf(headingLabel) + kGap);
     userNameLabel = addText(panel, "Username:", VL2StaticTextView::LabelStyle, kGap, bottomOf(explanationLabel) + kGap);
     deviceNameLabel =
@@ -99,8 +98,8 @@ void SERegisterDeviceViewController::serviceDidFinishRequestRegisterDevice(
     auto sheet = SESetupModalController::of(*this);
     auto service = platform::require(sheet->service, "The set-up sheet has no service client.");
     service->deviceId = response->deviceId;
-    auto settings = platform::require(sheet->storageController, "The set-up sheet has no storage controller.")
-                        ->syncEntrySettings();
+    auto settings =
+        platform::require(sheet->storageController, "The set-up sheet has no storage controller.")->syncEntrySettings();
     settings->setUsername(service->username);
     settings->setDeviceId(service->deviceId);
     settings->setDeviceName(deviceNameField->Text());
@@ -112,9 +111,9 @@ void SERegisterDeviceViewController::cancelSetup() {
 }
 
 void SERegisterDeviceViewController::setEntriesEnabled(bool enabled) {
-    for (const std::shared_ptr<VL2View>& view : {std::shared_ptr<VL2View>(registerButton),
-                                                 std::shared_ptr<VL2View>(userNameField),
-                                                 std::shared_ptr<VL2View>(deviceNameField)}) {
+    for (const std::shared_ptr<VL2View>& view :
+         {std::shared_ptr<VL2View>(registerButton), std::shared_ptr<VL2View>(userNameField),
+          std::shared_ptr<VL2View>(deviceNameField)}) {
         view->Enabled = enabled;
         view->Refresh();
     }
@@ -130,7 +129,8 @@ VL2Action SERegisterDeviceViewController::findAction(const std::string& name) {
          }},
         {kServiceDidFinish,
          [](Self& self, const platform::VariantArray& args) {
-             self.serviceDidFinishRequestRegisterDevice(answerArgument<SERegisterDeviceResponse>(args, kServiceDidFinish));
+             self.serviceDidFinishRequestRegisterDevice(
+                 answerArgument<SERegisterDeviceResponse>(args, kServiceDidFinish));
              return platform::Variant();
          }},
         {SESetupModalController::kCancelSetup, [](Self& self, const platform::VariantArray&) {

@@ -4,9 +4,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
-#include "remote/answers/SEResponse.h"
 #include "remote/SyncEntryDownload.h"
 #include "remote/SyncEntryService.h"
+#include "remote/answers/SEResponse.h"
 #include "screens/remote/RemoteScreenParts.h"
 #include "viewkit/core/Vorlen2Engine.h"
 
@@ -87,12 +87,12 @@ void SyncEntryDownloadViewController::syncFinish() {
 
 VL2Action SyncEntryDownloadViewController::findAction(const std::string& name) {
     using Self = SyncEntryDownloadViewController;
-    static const VL2ActionTable<Self> actions{{kServiceDidFinish, [](Self& self, const platform::VariantArray& args) {
-                                                   self.serviceDidFinishRequestTransactionList(
-                                                       answerArgument<SEGetTransactionListResponse>(args,
-                                                                                                   kServiceDidFinish));
-                                                   return platform::Variant();
-                                               }}};
+    static const VL2ActionTable<Self> actions{
+        {kServiceDidFinish, [](Self& self, const platform::VariantArray& args) {
+             self.serviceDidFinishRequestTransactionList(
+                 answerArgument<SEGetTransactionListResponse>(args, kServiceDidFinish));
+             return platform::Variant();
+         }}};
     if (VL2Action action = actions.bind(*this, name)) return action;
     return VL2ViewController::findAction(name);
 }

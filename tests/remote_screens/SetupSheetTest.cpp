@@ -51,7 +51,8 @@ TEST_F(SetupSheet, TheStepsPlaceTheirElementsFromTheOneBefore) {
     auto check = shownStep<SECheckAccountViewController>(sheet);
     EXPECT_EQ(check->headingLabel->Text(), "Setup Penwick Remote");
     EXPECT_EQ(check->headingLabel->Style, VL2StaticTextView::TitleStyle);
-    EXPECT_EQ(frameOf(check->explanationLabel), (std::vector<int64_t>{10, check->headingLabel->Height() + 20, 380, 40}));
+    EXPECT_EQ(frameOf(check->explanationLabel),
+              (std::vector<int64_t>{10, check->headingLabel->Height() + 20, 380, 40}));
     EXPECT_EQ(check->loginButton->Top(), int64_t(check->explanationLabel->Bottom()) + 30);
     EXPECT_EQ(check->signUpButton->Top(), int64_t(check->loginButton->Bottom()) + 20);
     EXPECT_EQ(check->loginButton->Left(), 200 - check->loginButton->Width() / 2);
@@ -284,7 +285,8 @@ TEST_F(SetupSheet, TheWebSitesPagesOpenFromTheSteps) {
 TEST_F(SetupSheet, TheWholeSetUpTalksToTheService) {
     auto savings = savedAccount("Savings");
     auto checking = savedAccount("Checking");
-    server.answer("/api/software_registration/device", {200, "<xml><device><device_id>D-77</device_id></device></xml>"});
+    server.answer("/api/software_registration/device",
+                  {200, "<xml><device><device_id>D-77</device_id></device></xml>"});
     server.answer("/api/penwick/account", {200, "<xml><account_id>A1</account_id></xml>"});
     server.answer("/api/penwick/account", {403, ""});
     server.answer("/api/penwick/account", {200, "<xml>\n  <account_id>A2</account_id>\n</xml>"});
@@ -315,16 +317,20 @@ TEST_F(SetupSheet, TheWholeSetUpTalksToTheService) {
 
     const std::string secret = "&secret=NGQxNGQ2NmE2MTdjZmE4ODY2YTBiNTE2MmM1YmNkMDY=";
     Texts bodies;
-    for (const auto& request : server.requests()) bodies.push_back(request.method + " " + request.path + " " + request.body);
+    for (const auto& request : server.requests())
+        bodies.push_back(request.method + " " + request.path + " " + request.body);
     EXPECT_EQ(bodies, (Texts{
                           "POST /api/software_registration/device device_name=Home%20Computer&user_name=alice&"
                           "software_type=1",
                           "POST /api/penwick/account user_name=alice&device_id=D-77&account_name=Checking&"
-                          "account_description=" + secret,
+                          "account_description=" +
+                              secret,
                           "POST /api/penwick/account user_name=alice&device_id=D-77&account_name=Savings&"
-                          "account_description=" + secret,
+                          "account_description=" +
+                              secret,
                           "POST /api/penwick/account user_name=alice&device_id=D-77&account_name=Savings&"
-                          "account_description=" + secret,
+                          "account_description=" +
+                              secret,
                       }));
     shownStep<SERegisterAccountsViewController>(sheet)->doneButton->simulatePush();
     EXPECT_EQ(recorder->names(), Texts{SESetupModalController::DidFinishMessage});

@@ -94,16 +94,18 @@ click_sheet() {
     sleep 1
 }
 
-# The text rows of the set-up sheet's middle (clear of the buttons at its sides), "TOP BOTTOM LEFT" a line.
+# The text rows of the set-up sheet's middle (clear of the buttons at its sides) in the last screenshot, "TOP BOTTOM
+# LEFT" a line.
 middle_runs() { dark_runs $((sheet_x + 150)) $((sheet_y + 5)) $((sheet_x + 250)) $((sheet_y + 300)); }
 
-# Waits up to 20 seconds for the line in the server's log.
+# Waits up to 20 seconds for the server's log to hold N ($1) requests, the last of them the line $2.
 wait_for_request() {
     for _ in $(seq 1 200); do
-        grep -qF -- "$1" "$work/server.log" 2>/dev/null && return 0
+        [ "$(wc -l <"$work/server.log" 2>/dev/null)" -ge "$1" ] && [ "$(sed -n "$1p" "$work/server.log")" = "$2" ] &&
+            return 0
         sleep 0.1
     done
-    fail "the server never got: $1 (its log: $(cat "$work/server.log" 2>/dev/null))"
+    fail "the server's request $1 was not: $2 (its log: $(cat "$work/server.log" 2>/dev/null))"
 }
 
 # File > Remote Setup...: F10 opens File; Up from the bottom passes Quit, Print..., Export, Import... and Visit Remote
@@ -122,8 +124,15 @@ choose_check_for_update() {
     xdotool key --clearmodifiers Down Down Down Down Down Down Return
 }
 
-# The authentication value of the requests: Base64 of the hexadecimal MD5 of user, device id, PIN and token.
+# The authentication value of the requests: Base64 of the hexadecimal MD5 of user, device id, PIN and token; and the
+# requests the set-up, a download and the update check make, as the server's log shows them.
 secret="$(printf '%s' "aliceD-77$pin$token" | md5sum | cut -c1-32 | tr -d '\n' | base64)"
+device_request="POST /api/software_registration/device device_name=Home%20Computer&user_name=alice&software_type=1"
+account_request="POST /api/penwick/account user_name=alice&device_id=D-77&account_name=Checking"
+account_request+="&account_description=&secret=$secret"
+list_request="POST /api/penwick/account_transactions user_name=alice&account_id=A1&device_id=D-77"
+list_request+="&secret=${secret%=}%3D&downloaded=0&download=1"
+update_request="GET /api/version/penwick/desktop "
 
 case "$mode" in
 setup)
@@ -154,7 +163,12 @@ EOF
     # The check step: the heading and the explanation (which ends 60 points and a title below the sheet's top), then
     # the two centred buttons, each a frame round a caption: the first caption below the explanation is "Login to
     # Penwick Remote".
-    runs="$(middle_runs | awk -v below=$((sheet_y + 90)) '$1 > below && $2 - $1 >= 5')"
+    for _ in $(seq 1 25); do
+        screenshot
+        runs="$(middle_runs | awk -v below=$((sheet_y + 90)) '$1 > below && $2 - $1 >= 5')"
+        [ -n "$runs" ] && break
+        sleep 0.2
+    done
     [ -n "$runs" ] || fail "the set-up's first step did not show: $(middle_runs | tr '\n' ';')"
     read -r top bottom _ <<<"$(head -n 1 <<<"$runs")"
     click_sheet 200 $(((top + bottom) / 2 - sheet_y))
@@ -163,24 +177,23 @@ EOF
     xdotool key --clearmodifiers Tab
     type_text "Home Computer"
     xdotool key --clearmodifiers Return
-    wait_for_request "POST /api/software_registration/device device_name=Home%20Computer&user_name=alice&software_type=1"
+    wait_for_request 1 "$device_request"
     sleep 1
     # The PIN step: the field right of "Security Pin:" below the 60-point explanation, "Validate Pin" under its right
     # end.
     click_sheet 200 118
     type_text "$pin"
     click_sheet 280 150
-    wait_for_request "POST /api/penwick/account user_name=alice&device_id=D-77&account_name=Checking&account_description=&secret=$secret"
+    wait_for_request 2 "$account_request"
     sleep 1
     # "Done", at the bottom right, finishes the set-up.
     click_sheet 370 378
     wait_for_no_sheet
 
-    for _ in 1 2; do
+    for request in 3 4; do
         keys ctrl+shift+d
-        wait_for_request "$(printf 'POST /api/penwick/account_transactions user_name=alice&account_id=A1&device_id=D-77&secret=%s&downloaded=0&download=1' "${secret%=}%3D")"
+        wait_for_request "$request" "$list_request"
         wait_for_no_sheet
-        cp "$work/server.log" "$work/server.seen"
     done
     choose_check_for_update
     find_dialog
@@ -188,17 +201,12 @@ EOF
     quit_penwick
     stop_server
 
-    cat >"$work/expected.log" <<EOF
-POST /api/software_registration/device device_name=Home%20Computer&user_name=alice&software_type=1
-POST /api/penwick/account user_name=alice&device_id=D-77&account_name=Checking&account_description=&secret=$secret
-POST /api/penwick/account_transactions user_name=alice&account_id=A1&device_id=D-77&secret=${secret%=}%3D&downloaded=0&download=1
-POST /api/penwick/account_transactions user_name=alice&account_id=A1&device_id=D-77&secret=${secret%=}%3D&downloaded=0&download=1
-GET /api/version/penwick/desktop 
-EOF
+    printf '%s\n' "$device_request" "$account_request" "$list_request" "$list_request" "$update_request" \
+        >"$work/expected.log"
     diff "$work/expected.log" "$work/server.log" >&2 || fail "the server did not get the expected requests"
-    [ "$(query "$store" "SELECT printf('%.2f', z_amount), z_remoteid, z_posteddate IS NOT NULL FROM z_transaction")" = \
-        "-12.50|T-1|1" ] || fail "Checking does not hold the one downloaded transaction: $(query "$store" \
-        "SELECT z_amount, z_remoteid, z_posteddate FROM z_transaction")"
+    stored="$(query "$store" \
+        "SELECT printf('%.2f', z_amount), z_remoteid, z_posteddate IS NOT NULL FROM z_transaction")"
+    [ "$stored" = "-12.50|T-1|1" ] || fail "Checking does not hold the one downloaded transaction: $stored"
     [ "$(query "$store" "SELECT z_remoteid FROM z_account")" = "A1" ] || fail "Checking has no remote id"
     [ "$(setting syncentry_enabled)" = "1" ] || [ "$(setting syncentry_enabled)" = "true" ] ||
         fail "remote entry is not enabled: $(setting syncentry_enabled)"
