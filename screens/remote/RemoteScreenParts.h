@@ -21,6 +21,8 @@ namespace RemoteScreenParts {
 
 // The margin and the gap the screens place their elements by.
 inline constexpr int64_t kGap = 10;
+// The one HTTP status with which the service accepts a registration; any other (0: no answer came) is a refusal.
+inline constexpr int64_t kAccepted = 200;
 
 // A screen's panel: the rounded sheet container (which keeps the menu's Close from closing the screen) holding
 // one board of the same size on which the elements are placed by position.

@@ -54,7 +54,7 @@ void SERegisterAccountsViewController::registerNextAccount() {
 void SERegisterAccountsViewController::serviceDidFinishCreatePWKAccountRequest(
     const std::shared_ptr<SECreatePWKAccountResponse>& response) {
     requestToken.reset();
-    if (response->responseCode != 200) {
+    if (response->responseCode != kAccepted) {
         showMessage(kPinRefusedMessage);
         platform::require(navigationController(), "The set-up step is on no sheet.")
             ->popViewController(/*animated=*/true);

@@ -90,7 +90,7 @@ void SERegisterDeviceViewController::registerThisComputer() {
 void SERegisterDeviceViewController::serviceDidFinishRequestRegisterDevice(
     const std::shared_ptr<SERegisterDeviceResponse>& response) {
     requestToken.reset();
-    if (response->responseCode != 200) {
+    if (response->responseCode != kAccepted) {
         showMessage(refusalMessage(response->responseCode));
         setEntriesEnabled(true);
         return;
