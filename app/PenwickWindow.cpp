@@ -7,6 +7,7 @@
 #include "domain/App.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/MainLoop.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
@@ -283,7 +284,9 @@ void PenwickWindow::ShowCrashesFolder() {
 
 void PenwickWindow::CheckForUpdateNow(bool silent) {
     auto& desktop = platform::PlatformApplication::current();
-    if (!silent && !desktop.services().isNetworkAvailable()) {
+    // A version service on this computer (a tester's) needs no network.
+    if (!silent && !desktop.services().isNetworkAvailable() &&
+        !platform::HttpClient::isLoopbackAddress(CheckForUpdate::versionCheckAddress())) {
         showMessage(kNoNetworkMessage);
         return;
     }

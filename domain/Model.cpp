@@ -102,6 +102,7 @@ std::shared_ptr<OskeraStorage::StorageModel> model() {
         {"account_mode_date_description", {kAccount, kMode, kEventDate, kSortOrder, "lower(" + kDescription + ")"}},
         {"account_description", {kAccount, "lower(" + kDescription + ")"}},
         {"account_type", {kAccount, kType}, kOfferedTypeCondition},
+        {"account_remote_id", {kAccount, kRemoteID}, kRemoteEntryCondition},
     };
 
     // Each call adds the relationship to the entity its inverse points to and the inverse to the entity the

@@ -19,4 +19,8 @@ std::shared_ptr<OskeraStorage::StorageModel> model();
 inline constexpr const char* kOfferedTypeCondition =
     "CAST(type AS integer) = 0 AND type <> '' AND transferSource = 0 AND transferDestination = 0";
 
+// The transactions that came from the remote-entry service. The partial index "account_remote_id" holds these rows
+// alone, so the download's duplicate check (savedRemoteIDs), which adds this text to its condition, reads only them.
+inline constexpr const char* kRemoteEntryCondition = "remoteID <> ''";
+
 }  // namespace Storage

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "domain/AttributeKeys.h"
+#include "domain/Model.h"
 #include "domain/FetchSupport.h"
 #include "platform/NumberParse.h"
 
@@ -149,19 +150,20 @@ platform::Currency amountSumForAccountWithRequest(const std::shared_ptr<Account>
     return context->sumForFetchRequest(fetch, keys::kAmount).toCurrency();
 }
 
-std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account,
-                                     const std::set<std::string>& remoteIDs) {
+std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account, const std::set<std::string>& remoteIDs) {
     auto context = detail::contextOf(account);
     std::set<std::string> found;
     std::vector<std::string> asked;
     for (const std::string& id : remoteIDs) {
         if (!id.empty()) asked.push_back(id);
     }
+    // Through the partial index of downloaded transactions: the rest of the register is never read.
     for (size_t start = 0; start < asked.size(); start += kMostRestrictedIDs) {
         size_t end = std::min(asked.size(), start + kMostRestrictedIDs);
         auto fetch = detail::requestFor(context, Transaction::kEntityName);
         detail::Conditions conditions;
         conditions.add("account = ?", Variant(account));
+        conditions.add(kRemoteEntryCondition);
         std::string clause = keys::kRemoteID + " IN ( ";
         for (size_t i = start; i < end; ++i) {
             clause += i > start ? ", ?" : "?";
@@ -169,9 +171,9 @@ std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account,
         }
         conditions.add(clause + " )");
         fetch->predicate = conditions.predicate();
-        fetch->sortDescriptors.push_back(OskeraStorage::SortDescriptor::sortDescriptorWithName(keys::kRemoteID, true));
-        for (const auto& transaction : detail::objectsOf<Transaction>(context->executeFetchRequest(fetch))) {
-            found.insert(transaction->remoteID());
+        // The saved values only: nothing is read into objects.
+        for (const Variant& id : context->storedValuesForFetchRequest(fetch, {keys::kRemoteID})) {
+            found.insert(id.toText());
         }
     }
     return found;

@@ -104,15 +104,13 @@ std::string PWKSyncEntrySettings::securityPin() {
     std::string inKey = table.stringValue(kSecurityPin, "");
     auto store = platform::SecretStore::shared();
     if (!store || !store->isAvailable()) return inKey;
-    if (std::optional<std::string> pin = pinInKeyring(*store)) {
-        if (!inKey.empty()) table.setStringValue(kSecurityPin, "");
-        return *pin;
+    // The key holds a PIN only when it was written while no keyring answered, so it is the newest one: it moves
+    // into the keyring, replacing what the keyring held.
+    if (!inKey.empty()) {
+        if (store->store(kPinSchema, pinAttributes(), kPinLabel, inKey)) table.setStringValue(kSecurityPin, "");
+        return inKey;
     }
-    // A PIN kept in the file while no keyring answered moves into the keyring now that one does.
-    if (!inKey.empty() && store->store(kPinSchema, pinAttributes(), kPinLabel, inKey)) {
-        table.setStringValue(kSecurityPin, "");
-    }
-    return inKey;
+    return pinInKeyring(*store).value_or("");
 }
 
 void PWKSyncEntrySettings::setSecurityPin(const std::string& value) {

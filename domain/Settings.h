@@ -42,8 +42,8 @@ public:
 // The security PIN is kept in the desktop's keyring (platform::SecretStore, schema kPinSchema, filed under the
 // user name and device id) while one answers, and the key "syncentry_securitypin" then stays empty; without a
 // keyring, or when it fails, the PIN is written to that key (the settings file is the user's alone and
-// overwritten values are zeroed). Reading tries the keyring first; a PIN found in the key while a keyring answers
-// moves into it. Changing the user name or device id moves a PIN in the keyring with them; clearSettings removes
+// overwritten values are zeroed). A PIN found in the key while a keyring answers is the newest (it was written
+// while none answered) and moves into the keyring; otherwise reading asks the keyring. Changing the user name or device id moves a PIN in the keyring with them; clearSettings removes
 // the keyring's PIN too.
 class PWKSyncEntrySettings : public platform::Object {
 public:

@@ -13,6 +13,10 @@ namespace SyncEntryDownload {
 
 namespace {
 
+// Records entered between two saves. The object store keeps a small number of new members of an account's register
+// without reading the whole register; saving in batches below that number keeps a long register unread.
+constexpr size_t kRecordsPerSave = 50;
+
 bool sameIdentifier(const std::string& a, const std::string& b) {
     return a.size() == b.size() && platform::text::startsWithIgnoringAsciiCase(a, b);
 }
@@ -65,7 +69,7 @@ Outcome enterTransactions(const std::shared_ptr<Storage::Account>& account,
         values.confirmDate = record->eventDate;
         if (record->posted) values.postedDate = record->eventDate;
         Storage::enterTransaction(account, values);
-        ++outcome.entered;
+        if (++outcome.entered % kRecordsPerSave == 0) context->save();
     }
     if (context->hasChanges()) context->save();
     return outcome;

@@ -22,7 +22,7 @@ class PWKStorageController;
 //   (type id 2), left unset for any other type id; description, memo, type and remoteID = transactionId as given;
 //   confirmed on its date, and posted on its date when the record says posted;
 // - the account's object context is saved after its records were entered (when anything changed), so what one
-//   account brought is stored before the next account is asked.
+//   account brought is stored before the next account is asked; a long answer is saved in batches on the way.
 //
 // Failures: an account in no object context raises platform::NilObjectException; a failing save raises what the
 // store raises.

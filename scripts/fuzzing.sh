@@ -4,12 +4,14 @@
 
 # Each target and its seeds: the tests' sample files of its kind. Inputs that once broke it are seeds too
 # (tests/importing/fuzz-regressions/NAME/).
-FUZZ_TARGETS=(qif csv v2 tag)
+FUZZ_TARGETS=(qif csv v2 tag remote_answers update_answer)
 declare -A FUZZ_SEEDS=(
   [qif]="tests/importing/fixtures/*.qif"
   [csv]="tests/importing/fixtures/*.csv"
   [v2]="tests/importing/fixtures/*.pwk"
   [tag]="tests/importing/fixtures/*.tag"
+  [remote_answers]="tests/remote/fixtures/*.xml"
+  [update_answer]="tests/remote/fixtures/*.json"
 )
 FUZZ_DIR="$ROOT/build-fuzz"
 
@@ -32,7 +34,8 @@ run_fuzzer() {
     return 2
   fi
   corpus="$(mktemp -d "$FUZZ_DIR/corpus-$name.XXXXXX")"
-  for seed in $ROOT/${FUZZ_SEEDS[$name]} "$ROOT/tests/importing/fuzz-regressions/$name"/*; do
+  for seed in $ROOT/${FUZZ_SEEDS[$name]} "$ROOT/tests/importing/fuzz-regressions/$name"/* \
+    "$ROOT/tests/remote/fuzz-regressions/$name"/*; do
     [ -f "$seed" ] && cp "$seed" "$corpus/"
   done
   mkdir -p "$FUZZ_DIR/crashes"

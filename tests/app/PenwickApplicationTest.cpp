@@ -8,10 +8,14 @@
 #include <stdexcept>
 
 #include "domain/Register.h"
+#include "domain/ServiceSettings.h"
+#include "domain/Settings.h"
 #include "domain/StorageEntities.h"
 #include "persistence/StoreCoordinator.h"
 #include "platform/Files.h"
+#include "platform/SecretStore.h"
 #include "platform/Sqlite.h"
+#include "remote/SEConnection.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/FileModes.h"
 #include "viewkit/theme/FlexibleTheme.h"
@@ -390,6 +394,23 @@ TEST_F(StartUp, SettingsOfAnEarlierRunShapeTheThemeBeforeTheWindowOpens) {
     start();
     EXPECT_EQ(application->Theme->ControlFont->Size, normal + 4);
     EXPECT_FALSE(application->Theme->OverlayScrollbars);
+}
+
+TEST_F(StartUp, TheRemoteEntryClientTakesItsAddressFromTheSettingsAndAStoredPinMovesIntoTheKeyring) {
+    auto keyring = std::make_shared<platform::MemorySecretStore>(/*available=*/true);
+    platform::SecretStore::setShared(keyring);
+    fs::create_directories(dataFolder());
+    App().openSettingsInFolder(dataFolder());
+    App().settings()->setStringValue(PWKServiceSettings::kSyncEntryBasePathKey, "http://127.0.0.1:8081/api/");
+    App().settings()->setStringValue(PWKSyncEntrySettings::kUsername, "alice");
+    App().settings()->setStringValue(PWKSyncEntrySettings::kSecurityPin, "73915");
+    start();
+    EXPECT_EQ(SEConnection::kSEBasePath, "http://127.0.0.1:8081/api/");
+    EXPECT_EQ(SEConnection::kSEToken, PWKServiceSettings::kDefaultSyncEntryToken);
+    EXPECT_EQ(App().settings()->stringValue(PWKSyncEntrySettings::kSecurityPin, "<none>"), "");
+    EXPECT_EQ(keyring->lookup(PWKSyncEntrySettings::kPinSchema, {{"user_name", "alice"}, {"device_id", ""}}), "73915");
+    EXPECT_EQ(platform::files::readBytes(dataFolder() / "Settings.sqlite").find("73915"), std::string::npos);
+    platform::SecretStore::setShared(std::make_shared<platform::MemorySecretStore>(/*available=*/false));
 }
 
 TEST_F(StartUp, DocumentRequestsOpenNothing) {

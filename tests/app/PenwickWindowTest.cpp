@@ -229,17 +229,26 @@ TEST_F(MainWindow, UpdateChecksShowTheirOutcome) {
         {"menu", true, {PenwickWindow::kNoUpdateMessage}},
         {"menu", false, {PenwickWindow::kNoNetworkMessage}},
         {"silent", false, {}},
+        // A version service on a loopback host needs no network.
+        {"menu loopback", false, {PenwickWindow::kNoUpdateMessage}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how + (c.network ? " online" : " offline"));
         dialogs().clear();
         services().setNetworkAvailable(c.network);
-        if (c.how == "menu") {
+        App().settings()->setStringValue(PWKServiceSettings::kUpdateCheckAddressKey,
+                                         c.how == "menu loopback" ? "http://127.0.0.1:9/api/version" : "");
+        if (c.how != "silent") {
             desktop.chooseMenuItem(item("Help", "Check for Update..."), nullptr);
         } else {
             mainWindow()->TriggerSilentCheckForUpdate();
         }
-        EXPECT_EQ(bottomBar().isStatusVisible(), c.network || c.how == "silent");
+        EXPECT_EQ(bottomBar().isStatusVisible(), c.network || c.how != "menu");
+        // Port 9 refuses at once; the refusal comes through the HTTP client's worker.
+        for (int turn = 0; turn < 30000 && CheckForUpdate::isChecking(); ++turn) {
+            desktop.advance(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         desktop.advance(0);
         EXPECT_FALSE(bottomBar().isStatusVisible());
         EXPECT_EQ(dialogs().messageBoxTexts(), c.messages);

@@ -208,3 +208,9 @@ TEST_F(QueryPlans, TypesAndLastAmountsSeekTheirRows) {
     Storage::lastAmountUsingDescription(account, "Rare 0");
     expectSearchedThrough("a description used rarely", "");
 }
+
+// The download's duplicate check reads the account's downloaded transactions alone, however long the register.
+TEST_F(QueryPlans, TheDuplicateCheckOfDownloadsSeeksOnlyDownloadedRows) {
+    Storage::savedRemoteIDs(account, {"R1", "R2"});
+    expectSearchedThrough("remote ids", "z_transaction_account_remote_id");
+}

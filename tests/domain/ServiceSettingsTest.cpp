@@ -35,6 +35,9 @@ TEST_F(ServiceSettings, StoredValuesOfTheRightFormReplaceTheBuiltInOnes) {
     const auto base = &PWKServiceSettings::syncEntryBasePath;
     const auto token = &PWKServiceSettings::syncEntryToken;
     const auto update = &PWKServiceSettings::updateCheckAddress;
+    const auto website = &PWKServiceSettings::syncEntryWebsite;
+    const char* kWebsiteKey = PWKServiceSettings::kSyncEntryWebsiteKey;
+    const std::string kWebsite = PWKServiceSettings::kDefaultSyncEntryWebsite;
     const char* kBaseKey = PWKServiceSettings::kSyncEntryBasePathKey;
     const char* kTokenKey = PWKServiceSettings::kSyncEntryTokenKey;
     const char* kUpdateKey = PWKServiceSettings::kUpdateCheckAddressKey;
@@ -58,6 +61,9 @@ TEST_F(ServiceSettings, StoredValuesOfTheRightFormReplaceTheBuiltInOnes) {
         {kUpdateKey, "http://localhost:9000/a b", update, kUpdate},
         {kUpdateKey, "javascript:alert(1)", update, kUpdate},
         {kUpdateKey, "/api/version/penwick/desktop", update, kUpdate},
+        {kWebsiteKey, "http://127.0.0.1:8081", website, "http://127.0.0.1:8081"},
+        {kWebsiteKey, "javascript:alert(1)", website, kWebsite},
+        {kWebsiteKey, "", website, kWebsite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);

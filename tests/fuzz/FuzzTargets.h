@@ -7,7 +7,7 @@
 // The bodies of the readers' fuzz targets. Each feeds one input to a reader the way the import does and checks
 // what the reader promises about its result. The fuzz programs (tests/fuzz, -DPENWICK_FUZZ=ON) call them from
 // LLVMFuzzerTestOneInput; the ordinary test build calls them on every saved crash input
-// (tests/importing/fuzz-regressions/NAME/) and every seed.
+// (tests/importing/fuzz-regressions/NAME/, tests/remote/fuzz-regressions/NAME/) and every seed.
 //
 // A broken promise raises FuzzInvariantBroken: uncaught in a fuzz program it ends the run as a crash, with the
 // input saved; in a test it is a failure that names the promise.
@@ -27,5 +27,9 @@ void fuzzQIF(std::string_view bytes);
 void fuzzCSV(std::string_view bytes);
 void fuzzV2(std::string_view bytes);
 void fuzzTag(std::string_view bytes);
+// The remote-entry service's three answers read from one status-200 body.
+void fuzzRemoteAnswers(std::string_view bytes);
+// The version service's answer, and the text as a version.
+void fuzzUpdateAnswer(std::string_view bytes);
 
 }  // namespace fuzztargets

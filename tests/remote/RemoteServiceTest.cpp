@@ -9,9 +9,13 @@
 
 #include "platform/HttpClient.h"
 #include "platform/MainLoop.h"
+#include "domain/ServiceSettings.h"
+#include "platform/Sqlite.h"
 #include "remote/SyncEntryService.h"
+#include "remote/SyncEntryWebsite.h"
 #include "remote/WebServices.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UnhandledExceptions.h"
 #include "viewkit/core/Vorlen2Engine.h"
 
@@ -207,6 +211,33 @@ TEST_F(Session, AHandlerThatRaisesStrandsNoLaterResultAndTheFirstFailureIsReport
     auto get = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/a"; });
     ASSERT_NE(get, requests.end());
     EXPECT_EQ(get->header("Content-Type"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SyncEntryWebsitePages, OpenOnlyOverHttpsOrOnALoopbackHost) {
+    auto table = std::make_shared<VL2PropertyTable>();
+    struct Case {
+        std::string site;
+        std::string login;
+    };
+    const std::vector<Case> cases = {
+        {"", "https://entry.quenlo.com/login"},
+        {"http://127.0.0.1:9000/", "http://127.0.0.1:9000/login"},
+        {"http://entry.example.org", ""},
+        {"https://entry.example.org", "https://entry.example.org/login"},
+    };
+    testsupport::TempDir folder;
+    auto database = platform::make<platform::Database>(folder.path() / "Settings.sqlite");
+    database->connectOrCreate();
+    table->openOrCreateTable(database);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        table->setStringValue(PWKServiceSettings::kSyncEntryWebsiteKey, c.site);
+        EXPECT_EQ(SyncEntryWebsite::pageAddress(PWKServiceSettings(table), SyncEntryWebsite::kLoginPage), c.login);
+    }
 }
 
 }  // namespace
