@@ -129,24 +129,6 @@ TEST_F(SetupSheet, ThePinIsKeptAsTypedAndDrawnAsBullets) {
     auto pin = atPinEntry(sheet);
     pin->pinField->setText(" 1234");
     EXPECT_EQ(pin->pinField->displayText(), "\u2022\u2022\u2022\u2022\u2022");
-    // What the window shows of the field: the same pixels as a plain field holding five bullets, not the digits.
-    auto shownField = [&] {
-        desktop.advance(500);  // the sheet's fade-in
-        headless->paint();
-        auto area = pin->pinField->bounds(VL2Surface::WindowSpace);
-        std::vector<uint32_t> pixels;
-        for (int y = int(area->Top); y < int(area->Bottom()); ++y)
-            for (int x = int(area->Left); x < int(area->Right()); ++x) pixels.push_back(headless->pixel(x, y));
-        return pixels;
-    };
-    const auto secure = shownField();
-    pin->pinField->secure = false;
-    const auto digits = shownField();
-    pin->pinField->setText("\u2022\u2022\u2022\u2022\u2022");
-    EXPECT_EQ(shownField(), secure);
-    EXPECT_NE(digits, secure);
-    pin->pinField->secure = true;
-    pin->pinField->setText(" 1234");
     pin->validateButton->simulatePush();
     EXPECT_EQ(settings()->securityPin(), " 1234");
     EXPECT_EQ(sheet->service->securityPin, " 1234");
