@@ -21,6 +21,7 @@
 #include "platform/ui/PlatformServices.h"
 #include "remote/SEConnection.h"
 #include "screens/PWKPictures.h"
+#include "screens/remote/RemoteEntryScreens.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/theme/FlexibleTheme.h"
 
@@ -94,6 +95,7 @@ void PenwickApplication::Opening() {
 
 void PenwickApplication::startUp() {
     AppAutoTabbing(false);
+    RemoteEntryScreens::install();
     std::filesystem::path folder = PWKApplicationState::defaultStorageFolder();
     platform::files::createFolders(folder);
     // Made by an older version, by hand or under another umask: nothing in it stays open to other users.

@@ -18,6 +18,7 @@
 #include "screens/schedule/PWKScheduleViewController.h"
 #include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "screens/sidebar/PWKRemoteEntryScreens.h"
 #include "viewkit/core/VL2ActionNames.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 #include "viewkit/desktop/VL2MenuItem.h"
@@ -263,8 +264,11 @@ bool PWKSidebarController::validateMenuItem(const std::string& action) {
     if (action == PWKActionNames::ShowAccountInformation || action == PWKActionNames::DeleteAccount) {
         return currentAccountSelected() != nullptr;
     }
-    if (action == PWKActionNames::SyncEntrySetup || action == PWKActionNames::DownloadFromSyncEntry || action == PWKActionNames::LoginToSyncEntryWebsite) {
-        return false;
+    if (action == PWKActionNames::SyncEntrySetup || action == PWKActionNames::LoginToSyncEntryWebsite) {
+        return PWKRemoteEntryScreens::installed() != nullptr;
+    }
+    if (action == PWKActionNames::DownloadFromSyncEntry) {
+        return PWKRemoteEntryScreens::installed() && storage()->syncEntrySettings()->enabled();
     }
     return true;
 }
@@ -304,6 +308,13 @@ void PWKSidebarController::accountSettingsViewDidFinish(
     if (context->hasChanges()) context->save();
     dismissModalViewController(/*animated=*/true);
     reloadAccountTable();
+    // An account made or edited while remote entry is on is registered with the service at once.
+    auto screens = PWKRemoteEntryScreens::installed();
+    if (screens && storage()->syncEntrySettings()->enabled() && sheet->account->remoteID().empty()) {
+        presentModalViewController(
+            screens->makeSetupSheet(storage(), selfAs<PWKSidebarController>(), /*registerAccountsOnly=*/true),
+            /*animated=*/true);
+    }
 }
 
 void PWKSidebarController::accountSettingsViewDidCancel(
@@ -375,11 +386,40 @@ void PWKSidebarController::stopImport() {
     if (auto session = importSession_.lock()) session->stop();
 }
 
-void PWKSidebarController::syncEntrySetup() { beep(); }
+void PWKSidebarController::syncEntrySetup() {
+    auto screens = PWKRemoteEntryScreens::installed();
+    if (!screens) {
+        beep();
+        return;
+    }
+    auto controller = storage();
+    auto self = selfAs<PWKSidebarController>();
+    if (controller->syncEntrySettings()->username().empty()) {
+        presentModalViewController(screens->makeSetupSheet(controller, self, /*registerAccountsOnly=*/false),
+                                   /*animated=*/true);
+    } else {
+        presentModalViewController(screens->makeSettingsView(controller, self), /*animated=*/true);
+    }
+}
 
-void PWKSidebarController::downloadFromSyncEntry() { beep(); }
+void PWKSidebarController::downloadFromSyncEntry() {
+    auto screens = PWKRemoteEntryScreens::installed();
+    auto controller = storage();
+    if (!screens || !controller->syncEntrySettings()->enabled()) {
+        beep();
+        return;
+    }
+    presentModalViewController(screens->makeDownloadView(controller, selfAs<PWKSidebarController>()),
+                               /*animated=*/true);
+}
 
-void PWKSidebarController::loginToSyncEntryWebsite() { beep(); }
+void PWKSidebarController::loginToSyncEntryWebsite() {
+    if (auto screens = PWKRemoteEntryScreens::installed()) {
+        screens->openLoginPage();
+    } else {
+        beep();
+    }
+}
 
 void PWKSidebarController::importSessionFinished() {
     importSession_.reset();

@@ -59,14 +59,18 @@ public:
 // it. stopImport, when the main window closes, stops a running import's worker and waits for it: nothing of the run
 // is written.
 //
-// Remote entry: the remote-entry sheets are not built yet, so PWKActionNames::SyncEntrySetup,
-// PWKActionNames::DownloadFromSyncEntry and PWKActionNames::LoginToSyncEntryWebsite beep and their menu items are
-// disabled. The ends those sheets report are answered already: they save (finish) or roll back (set-up cancelled)
-// the context when it has changes, then close the sheet; a finished download also rebuilds the list.
+// Remote entry, through the screens the shell installs (PWKRemoteEntryScreens; without them the three actions beep):
+// PWKActionNames::SyncEntrySetup opens the set-up sheet while no remote user name is stored, else the remote-entry
+// settings view; PWKActionNames::DownloadFromSyncEntry (only while remote entry is enabled) the download view;
+// PWKActionNames::LoginToSyncEntryWebsite the service's login page. When the settings sheet's OK leaves an account
+// without a remote id while remote entry is enabled, the set-up sheet opens to register it. The ends those sheets
+// report: they save (finish) or roll back (set-up cancelled) the context when it has changes, then close the sheet;
+// a finished download also rebuilds the list.
 //
-// Menu validation: "Account Information" and "Delete Account..." need a selected entry; the remote-entry items are
-// disabled; every other item the list answers ("Import..." among them) is enabled. Its next responder is the main
-// window (set by the window controller).
+// Menu validation: "Account Information" and "Delete Account..." need a selected entry; "Remote Setup..." and "Visit
+// Remote Website..." need the remote-entry screens, "Download Transactions" them and remote entry enabled; every
+// other item the list answers ("Import..." among them) is enabled. Its next responder is the main window (set by
+// the window controller).
 //
 // Failures: a list without a window controller, or one without a storage controller, raises NilObjectException when
 // it loads; a sheet end without its sheet raises TypeMismatchException; failures of the store reach the caller.
@@ -159,7 +163,6 @@ protected:
     virtual void deleteAccount(const platform::Variant& sender);
     // Presents the import assistant.
     virtual void importFile();
-    // Not built yet: each beeps.
     virtual void syncEntrySetup();
     virtual void downloadFromSyncEntry();
     virtual void loginToSyncEntryWebsite();

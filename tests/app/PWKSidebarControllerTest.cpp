@@ -11,6 +11,7 @@
 #include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/register/PWKAccountViewController.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "screens/sidebar/PWKRemoteEntryScreens.h"
 #include "screens/register/PWKViewOptionsBar.h"
 #include "screens/schedule/PWKScheduleViewController.h"
 #include "tests/app/AppTestSupport.h"
@@ -366,22 +367,30 @@ TEST_F(Sidebar, TheTitleRowsMenuDeletesItsAccount) {
     EXPECT_EQ(selected(), std::make_pair(int64_t{0}, int64_t{2}));
 }
 
-// Menu items whose action reaches the list: the account items need a selected entry; "Import..." is enabled; remote
-// entry is disabled and beeps when sent anyway.
-TEST_F(Sidebar, MenuValidationAndTheActionsNotBuiltYet) {
+// Menu items whose action reaches the list: the account items need a selected entry; "Import..." and the remote-entry
+// set-up and web site are enabled; "Download Transactions" only while remote entry is enabled. Without the
+// remote-entry screens (a build that installs none) the three remote-entry items are disabled and beep.
+TEST_F(Sidebar, MenuValidationFollowsTheSelectionAndRemoteEntry) {
     const std::vector<std::string> accountItems = {"Account Information", "Delete Account..."};
-    const std::vector<std::string> laterItems = {"Remote Setup...", "Download Transactions",
-                                                 "Visit Remote Website..."};
     auto check = [&](bool accountSelected) {
         EXPECT_TRUE(isEnabled("New Account..."));
         EXPECT_TRUE(isEnabled("Import..."));
+        EXPECT_TRUE(isEnabled("Remote Setup..."));
+        EXPECT_TRUE(isEnabled("Visit Remote Website..."));
         for (const auto& text : accountItems) EXPECT_EQ(isEnabled(text), accountSelected) << text;
-        for (const auto& text : laterItems) EXPECT_FALSE(isEnabled(text)) << text;
     };
     check(false);
     addAccount("Alpha");
     check(true);
+    EXPECT_FALSE(isEnabled("Download Transactions"));
+    controller->storageController->syncEntrySettings()->setEnabled(true);
+    EXPECT_TRUE(isEnabled("Download Transactions"));
 
+    auto installed = PWKRemoteEntryScreens::installed();
+    PWKRemoteEntryScreens::install(nullptr);
+    for (const char* text : {"Remote Setup...", "Download Transactions", "Visit Remote Website..."}) {
+        EXPECT_FALSE(isEnabled(text)) << text;
+    }
     int beeps = services().beepCount();
     for (const char* action : {"syncEntrySetup", "downloadFromSyncEntry", "loginToSyncEntryWebsite"}) {
         SCOPED_TRACE(action);
@@ -389,6 +398,7 @@ TEST_F(Sidebar, MenuValidationAndTheActionsNotBuiltYet) {
         sidebar->performMethod(action, {Variant(int64_t{7})});
         EXPECT_EQ(services().beepCount(), ++beeps);
     }
+    PWKRemoteEntryScreens::install(installed);
     for (const char* action :
          {"importFile", "didFinishUpdateTransaction", "showAccountInformation", "accountSettingsViewDidFinish",
           "accountSettingsViewDidCancel", "newAccount", "validateMenuItem", "deleteAccount",

@@ -169,7 +169,7 @@ TEST_F(MainWindow, OnlyItemsWhoseActionSomethingAnswersAreEnabled) {
                                              "Verify Accounts...",
                                              "Check for Update..."};
     const std::vector<Case> cases = {
-        {{}, {"New Account...", "Import..."}},
+        {{}, {"New Account...", "Import...", "Remote Setup...", "Visit Remote Website..."}},
         {{"cut", "copy", "paste", "selectAll"}, {"Cut", "Copy", "Paste", "Select All"}},
         {{"newDeposit", "print", "exportTabSeparated"}, {"New Deposit", "Print...", "Export Tab-Separated..."}},
     };
