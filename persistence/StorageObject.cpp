@@ -45,8 +45,10 @@ const Variant& storedIDsMarker() {
 constexpr size_t kCountedSize = 32;
 
 // At most this many changes of one relationship are kept as PendingMembers; the next one reads the stored IDs
-// and goes on with the array, so that a long run of adds (an import) is not searched in the pending lists.
-constexpr size_t kMostPendingMembers = 64;
+// and goes on with the array, so that a long run of adds (an import) is not searched in the pending lists. Large
+// enough for a download of a thousand transactions into a long register between two saves; a search of this many
+// IDs costs about a microsecond.
+constexpr size_t kMostPendingMembers = 1024;
 
 // The PendingMembers a value holds, or null.
 std::shared_ptr<PendingMembers> pendingMembersOf(const Variant* value) {

@@ -13,9 +13,10 @@ namespace SyncEntryDownload {
 
 namespace {
 
-// Records entered between two saves. The object store keeps a small number of new members of an account's register
-// without reading the whole register; saving in batches below that number keeps a long register unread.
-constexpr size_t kRecordsPerSave = 50;
+// Records entered between two saves. The object store keeps up to 1,024 new members of an account's register without
+// reading the whole register; saving in batches below that number keeps a long register unread, and an ordinary
+// download is one save.
+constexpr size_t kRecordsPerSave = 1000;
 
 bool sameIdentifier(const std::string& a, const std::string& b) {
     return a.size() == b.size() && platform::text::startsWithIgnoringAsciiCase(a, b);
