@@ -179,7 +179,7 @@ void PenwickApplication::ResumeApplicationLaunch() {
 
     // A remote-entry PIN kept in the settings file (seeded, migrated or written while no keyring answered) moves
     // into the keyring when one answers now.
-    (void)storageController->syncEntrySettings()->securityPin();
+    storageController->syncEntrySettings()->moveStoredPinIntoKeyring();
 
     if (int64_t adjustment = storageController->preferences()->FontSizeAdjustment(); adjustment != 0) {
         AdjustFontSize(adjustment);

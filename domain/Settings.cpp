@@ -104,13 +104,24 @@ std::string PWKSyncEntrySettings::securityPin() {
     std::string inKey = table.stringValue(kSecurityPin, "");
     auto store = platform::SecretStore::shared();
     if (!store || !store->isAvailable()) return inKey;
-    // The key holds a PIN only when it was written while no keyring answered, so it is the newest one: it moves
-    // into the keyring, replacing what the keyring held.
     if (!inKey.empty()) {
-        if (store->store(kPinSchema, pinAttributes(), kPinLabel, inKey)) table.setStringValue(kSecurityPin, "");
+        moveToKeyring(*store, inKey);
         return inKey;
     }
     return pinInKeyring(*store).value_or("");
+}
+
+void PWKSyncEntrySettings::moveStoredPinIntoKeyring() {
+    std::string inKey = tableOf(propertyTable).stringValue(kSecurityPin, "");
+    if (inKey.empty()) return;
+    auto store = platform::SecretStore::shared();
+    if (store && store->isAvailable()) moveToKeyring(*store, inKey);
+}
+
+// The key holds a PIN only when it was written while no keyring answered, so it is the newest one: it moves into the
+// keyring, replacing what the keyring held, and leaves the key once the keyring took it.
+void PWKSyncEntrySettings::moveToKeyring(platform::SecretStore& store, const std::string& pin) {
+    if (store.store(kPinSchema, pinAttributes(), kPinLabel, pin)) tableOf(propertyTable).setStringValue(kSecurityPin, "");
 }
 
 void PWKSyncEntrySettings::setSecurityPin(const std::string& value) {

@@ -72,12 +72,16 @@ public:
     virtual bool enabled();
     virtual void setEnabled(bool value);
     virtual std::string securityPin();
+    // Moves a PIN the settings file holds (written while no keyring answered, seeded or migrated) into the keyring
+    // when one answers; with no PIN in the file it asks no keyring at all. The start-up calls it.
+    void moveStoredPinIntoKeyring();
     virtual void setSecurityPin(const std::string& value);
     virtual std::string username();
     virtual void setUsername(const std::string& value);
 
 private:
     platform::SecretAttributes pinAttributes();
+    void moveToKeyring(platform::SecretStore& store, const std::string& pin);
     std::optional<std::string> pinInKeyring(platform::SecretStore& store);
     // Writes the user name or device id and moves a PIN in the keyring to the new attributes.
     void changeKeyringAttribute(const char* key, const std::string& value);

@@ -83,6 +83,34 @@ TEST_F(SyncEntryPin, APinInTheFileMovesIntoTheKeyringWhenOneAnswers) {
     EXPECT_EQ(platform::files::readBytes(folder.path() / "Settings.sqlite").find("73915"), std::string::npos);
 }
 
+// The start-up's move: a PIN in the file goes into the keyring; without one no keyring is asked (a D-Bus round trip
+// at every start of a program that never used remote entry).
+TEST_F(SyncEntryPin, TheStartUpMovesAStoredPinAndAsksNoKeyringWithoutOne) {
+    struct CountingKeyring : platform::MemorySecretStore {
+        int asked = 0;
+        bool isAvailable() override {
+            ++asked;
+            return MemorySecretStore::isAvailable();
+        }
+        std::optional<std::string> lookup(const std::string& schema, const platform::SecretAttributes& attributes) override {
+            ++asked;
+            return MemorySecretStore::lookup(schema, attributes);
+        }
+    };
+    auto counting = std::make_shared<CountingKeyring>();
+    keyring = counting;
+    platform::SecretStore::setShared(counting);
+
+    settings->moveStoredPinIntoKeyring();
+    EXPECT_EQ(counting->asked, 0);
+    EXPECT_TRUE(counting->items.empty());
+
+    table->setStringValue(PWKSyncEntrySettings::kSecurityPin, "73915");
+    settings->moveStoredPinIntoKeyring();
+    EXPECT_EQ(inFile(), "");
+    EXPECT_EQ(inKeyring(), "73915");
+}
+
 TEST_F(SyncEntryPin, ThePinFollowsTheUserAndDeviceAndUnlinkingRemovesIt) {
     settings->setSecurityPin("1234");
     settings->setUsername("bob");
