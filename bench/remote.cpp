@@ -3,10 +3,16 @@
 //       and a walk that copies each item's twelve texts;
 //   (b) 1,000 downloaded records dated after the last transaction entered into an account of 100,000 transactions,
 //       duplicate check and save included, and the same into an account of 10,000.
-// Prints "ratio parse" (records over the bare parse) and "ratio download_scaling" (100,000 over 10,000).
+//   (c) beside (b), the same 1,000 rows written by plain SQLite into copies of the same two stores: the duplicate
+//       lookups, the inserts with their chain links and the account's last transaction, in one transaction.
+// Prints "ratio parse" (records over the bare parse), "ratio download_scaling" (100,000 over 10,000),
+// "ratio download_sqlite_scaling" (plain SQLite's own 100,000 over 10,000) and "ratio download_over_sqlite" (the
+// download over plain SQLite, each at 100,000). SQLite's floor is the description index: the records land at
+// each of their payees' places in it, so a larger book has more distinct pages to write.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <filesystem>
@@ -145,6 +151,7 @@ const std::vector<std::shared_ptr<SEPWKTransaction>>& downloaded() {
 void downloadInto(benchmark::State& state, int n) {
     std::filesystem::path built = builtStore(n);
     std::filesystem::path work = scratchFolder() / "work.sqlite";
+    downloaded();  // parsed once, outside the timing
     for (auto _ : state) {
         state.PauseTiming();
         Store store;
@@ -163,14 +170,111 @@ void downloadInto(benchmark::State& state, int n) {
 void BM_DownloadLarge(benchmark::State& state) { downloadInto(state, kLarge); }
 void BM_DownloadSmall(benchmark::State& state) { downloadInto(state, kSmall); }
 
+void check(benchmark::State& state, int code, sqlite3* db) {
+    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+}
+
+struct Statement {
+    sqlite3_stmt* statement = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
+    ~Statement() { sqlite3_finalize(statement); }
+    int run() {
+        int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return code;
+    }
+};
+
+// What the download's save amounts to, written directly: one lookup per record in the remote-id index, the
+// account's last transaction, the rows linked in order, the old last row's link and the account's last.
+void plainInsert(benchmark::State& state, const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    check(state, sqlite3_open(path.c_str(), &db), db);
+    check(state, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    {
+        Statement lookup(db, "SELECT 1 FROM z_transaction WHERE z_account_id = 1 AND z_remoteid <> '' AND z_remoteid = ?");
+        Statement last(db, "SELECT z_transaction_id, z_balance, z_sortorder FROM z_transaction WHERE z_account_id = 1 "
+                           "ORDER BY z_sortorder DESC LIMIT 1");
+        Statement insert(db, "INSERT INTO z_transaction (z_amount, z_balance, z_confirmdate, z_description, z_eventdate, "
+                             "z_memo, z_posteddate, z_remoteid, z_sortorder, z_type, z_transaction_id, z_account_id, "
+                             "z_nexttransaction_id, z_previoustransaction_id, z_transfersource_id, "
+                             "z_transferdestination_id, z_scheduledtransaction_id, z_lastinaccount_id, "
+                             "z_firstinaccount_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, 0, 0, ?, 0)");
+        Statement relink(db, "UPDATE z_transaction SET z_nexttransaction_id = ?, z_lastinaccount_id = 0 "
+                             "WHERE z_transaction_id = ?");
+        Statement account(db, "UPDATE z_account SET z_lasttransaction_id = ? WHERE z_account_id = 1");
+        for (const auto& record : downloaded()) {
+            sqlite3_bind_text(lookup.statement, 1, record->transactionId.c_str(), -1, SQLITE_TRANSIENT);
+            if (lookup.run() == SQLITE_ROW) state.SkipWithError("record already saved");
+        }
+        check(state, sqlite3_step(last.statement), db);
+        const int64_t previousLast = sqlite3_column_int64(last.statement, 0);
+        double balance = sqlite3_column_double(last.statement, 1);
+        int64_t order = sqlite3_column_int64(last.statement, 2);
+        sqlite3_reset(last.statement);
+        int64_t id = previousLast;
+        const auto& records = downloaded();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const SEPWKTransaction& record = *records[i];
+            const double amount = (record.typeId == SEPWKTransaction::kDepositTypeId ? 1 : -1) * record.amount.toDouble();
+            balance += amount;
+            const std::string date = record.eventDate->sqlDateTime();
+            const bool lastOne = i + 1 == records.size();
+            ++id;
+            sqlite3_bind_double(insert.statement, 1, amount);
+            sqlite3_bind_double(insert.statement, 2, balance);
+            sqlite3_bind_text(insert.statement, 3, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert.statement, 4, record.description.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert.statement, 5, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert.statement, 6, record.memo.c_str(), -1, SQLITE_TRANSIENT);
+            if (record.posted) sqlite3_bind_text(insert.statement, 7, date.c_str(), -1, SQLITE_TRANSIENT);
+            else sqlite3_bind_null(insert.statement, 7);
+            sqlite3_bind_text(insert.statement, 8, record.transactionId.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert.statement, 9, ++order);
+            sqlite3_bind_text(insert.statement, 10, record.type.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert.statement, 11, id);
+            sqlite3_bind_int64(insert.statement, 12, lastOne ? 0 : id + 1);
+            sqlite3_bind_int64(insert.statement, 13, id - 1);
+            sqlite3_bind_int64(insert.statement, 14, lastOne ? 1 : 0);
+            check(state, insert.run(), db);
+        }
+        sqlite3_bind_int64(relink.statement, 1, previousLast + 1);
+        sqlite3_bind_int64(relink.statement, 2, previousLast);
+        check(state, relink.run(), db);
+        sqlite3_bind_int64(account.statement, 1, id);
+        check(state, account.run(), db);
+    }
+    check(state, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+void plainInto(benchmark::State& state, int n) {
+    std::filesystem::path built = builtStore(n);
+    std::filesystem::path work = scratchFolder() / "plain.sqlite";
+    downloaded();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(built, work, std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        plainInsert(state, work);
+    }
+}
+
+void BM_PlainSqliteLarge(benchmark::State& state) { plainInto(state, kLarge); }
+void BM_PlainSqliteSmall(benchmark::State& state) { plainInto(state, kSmall); }
+
 }  // namespace
 
 BENCHMARK(BM_ParseAnswer)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBare)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadSmall)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqliteLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqliteSmall)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void bench::computeRatios() {
     reportTimeRatio("parse", "BM_ParseAnswer/iterations:5", "BM_ParseBare/iterations:5");
     reportTimeRatio("download_scaling", "BM_DownloadLarge/iterations:3", "BM_DownloadSmall/iterations:3");
+    reportTimeRatio("download_sqlite_scaling", "BM_PlainSqliteLarge/iterations:3", "BM_PlainSqliteSmall/iterations:3");
+    reportTimeRatio("download_over_sqlite", "BM_DownloadLarge/iterations:3", "BM_PlainSqliteLarge/iterations:3");
 }
