@@ -6,8 +6,8 @@
 #   remote_smoke.sh setup PENWICK TOOL SQL_QUERY SERVER
 #       "Checking" seeded: File > Remote Setup..., a click on "Login to Penwick Remote", "alice" Tab "Home Computer"
 #       Return, a click in the PIN field, the PIN, clicks on "Validate Pin" and "Done"; Ctrl+Shift+D twice; Help >
-#       Check for Update... and Return on "No Update Found.". The server's log holds the exact bodies in order and the
-#       GET; Checking holds one -12.50, posted, with its remote id; no file under HOME, no output and no log holds the
+#       Check for Update... and Return on "No Update Found."; Ctrl+Q, a second start and Ctrl+Shift+D. The server's log
+#       holds the exact bodies in order and the GET; Checking holds one -12.50, posted, with its remote id; no file under HOME, no output and no log holds the
 #       PIN.
 #   remote_smoke.sh keyring PENWICK TOOL SQL_QUERY SERVER
 #       A PIN in "syncentry_securitypin": start, Ctrl+Q: secret-tool finds the PIN in the keyring and Settings.sqlite no
@@ -199,10 +199,16 @@ EOF
     find_dialog
     dismiss_dialog
     quit_penwick
+    # The next start downloads as this one did: the link and the PIN (read back from the keyring) were kept.
+    start_penwick
+    keys ctrl+shift+d
+    wait_for_request 6 "$list_request"
+    wait_for_no_sheet
+    quit_penwick
     stop_server
 
     printf '%s\n' "$device_request" "$account_request" "$list_request" "$list_request" "$update_request" \
-        >"$work/expected.log"
+        "$list_request" >"$work/expected.log"
     diff "$work/expected.log" "$work/server.log" >&2 || fail "the server did not get the expected requests"
     stored="$(query "$store" \
         "SELECT printf('%.2f', z_amount), z_remoteid, z_posteddate IS NOT NULL FROM z_transaction")"
