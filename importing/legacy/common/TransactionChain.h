@@ -58,8 +58,7 @@ public:
     // Raises platform::OutOfBoundsException for a transaction of another controller; takes over one of none.
     virtual void adoptTransaction(TransactionRecord& transaction) = 0;
     // The transaction's stored row, selected for editing; none without a row or on a query error.
-    virtual std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
-                                                           const Connection& db) = 0;
+    virtual std::shared_ptr<platform::RecordSet> storedRow(TransactionRecord& transaction, const Connection& db) = 0;
     // Writes every column of the record into the row in edit mode (updateDatabaseRecord).
     virtual void fillRow(TransactionRecord& transaction, platform::RecordSet& row) = 0;
     // Inserts a new transaction's row (databaseRecordForInsert), sets its id and caches it. Raises
@@ -149,8 +148,9 @@ private:
 };
 
 // The chain host of a version's controller, the part both versions share: the controller loads, finds and caches
-// the Transaction records (transactionWithTransactionID, lastTransactionInAccount, transactionCache), and a record
-// reads and writes the columns db_fields of its trans_entry row (databaseRecordForInsert, updateDatabaseRecord).
+// the Transaction records and hands out a stored row for editing (transactionWithTransactionID,
+// lastTransactionInAccount, transactionCache, databaseRecordForTransaction), and a record writes its trans_entry
+// row (databaseRecordForInsert, updateDatabaseRecord).
 // A version's adapter adds how a transaction names its controller (adoptTransaction) and, where other rows hang on
 // a transaction, deleteRows and afterStore.
 template <class Controller, class Transaction, class Account>
@@ -171,16 +171,8 @@ public:
     void setChainAccount(TransactionRecord& transaction, const std::shared_ptr<AccountRecord>& account) override {
         static_cast<Transaction&>(transaction).account = std::dynamic_pointer_cast<Account>(account);
     }
-    std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
-                                                   const Connection& db) override {
-        static const std::string statement = [] {
-            std::string columns;
-            for (const auto& name : Transaction::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
-            return "SELECT " + columns + " FROM trans_entry WHERE id = ? LIMIT 1";
-        }();
-        auto rows = db->selectSQL(statement, {platform::Variant(transaction.id)});
-        if (!rows || db->error() || rows->eof()) return nullptr;
-        return rows;
+    std::shared_ptr<platform::RecordSet> storedRow(TransactionRecord& transaction, const Connection& db) override {
+        return controller_.databaseRecordForTransaction(transaction.template selfAs<Transaction>(), db);
     }
     void fillRow(TransactionRecord& transaction, platform::RecordSet& row) override {
         static_cast<Transaction&>(transaction).updateDatabaseRecord(row);
