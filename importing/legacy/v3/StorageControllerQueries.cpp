@@ -120,11 +120,11 @@ std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAcco
     if (!database) return result;
     auto rows = database->selectSQL(query->sql, query->values);
     if (!rows || database->error()) return result;
-    std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->field("id").int64Value());
-    rows.reset();
-    for (int64_t id : ids) {
-        result.push_back(transactionWithTransactionID(id, database.get()));
+    // The statement selects every column: a transaction not held yet is made from its own row, on this one
+    // connection.
+    LegacyDocument::RowReader reader(*rows, std::string(Transaction::kTable), readProblems());
+    for (; !rows->eof(); rows->moveNext()) {
+        result.push_back(transactionFromRow(reader, database.get()));
         platform::yieldToOthers();
     }
     return result;
