@@ -316,6 +316,29 @@ TEST_F(LegacyChain, AfterARefusedWriteTheCachesHoldTheDocumentAndARetryCompletes
     }
 }
 
+// A new row the document refuses: the exception names the database's reason, nothing is written, and the
+// transaction is new again, so that a retry inserts it.
+TEST_F(LegacyChain, ARefusedNewRowNamesTheReasonAndLeavesTheTransactionNew) {
+    open();
+    insert("A", "2014-01-10", "20");
+    runSQL(file, "CREATE TRIGGER refuse BEFORE INSERT ON trans_entry BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+    const std::string all = "SELECT * FROM trans_entry ORDER BY id";
+    const auto before = rowsOf(file, all);
+    auto late = newTransaction(checking, "Late", "2014-01-12", "5");
+    try {
+        controller->UpdateTransaction(late);
+        ADD_FAILURE() << "the refused row was not reported";
+    } catch (const platform::NilObjectException& e) {
+        EXPECT_NE(std::string(e.what()).find("no room"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rowsOf(file, all), before);
+    EXPECT_EQ(late->id, -1);
+    runSQL(file, "DROP TRIGGER refuse;");
+    named["Late"] = late;
+    controller->UpdateTransaction(late);
+    expectChains("A Late", "", "retried");
+}
+
 TEST_F(LegacyChain, ATransactionOfAnotherControllerIsRefusedBeforeAnyWrite) {
     open();
     insert("A", "2014-01-10", "20");

@@ -6,6 +6,7 @@
 #include "platform/Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace LegacyDocument {
 
@@ -119,6 +120,10 @@ void ControllerBase::initWithFile(fs::path file, Access access) {
 }
 
 std::string ControllerBase::documentName() const { return files::displayName(file_); }
+
+std::string ControllerBase::selectByIdStatement(const std::vector<std::string>& columns, std::string_view table) {
+    return "SELECT " + platform::text::join(columns, ", ") + " FROM " + std::string(table) + " WHERE id=? LIMIT 1";
+}
 
 fs::path ControllerBase::readablePath() {
     if (!privateCopy_.empty() && files::exists(privateCopy_)) return privateCopy_;

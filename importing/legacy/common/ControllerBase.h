@@ -155,6 +155,10 @@ protected:
 
     bool isMetaKind(std::string_view kind) const;
 
+    // "SELECT <columns> FROM <table> WHERE id=? LIMIT 1": one record's row, selected for reading or editing. The
+    // table is one of the version's own.
+    static std::string selectByIdStatement(const std::vector<std::string>& columns, std::string_view table);
+
 private:
     // The file a read-only connection opens: the document itself, or its private copy when SQLite would
     // write beside it.

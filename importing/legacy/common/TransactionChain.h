@@ -12,8 +12,10 @@
 
 #include "importing/legacy/common/AccountRecord.h"
 #include "importing/legacy/common/ControllerBase.h"
+#include "importing/legacy/common/ObjectCache.h"
 #include "importing/legacy/common/TransactionRecord.h"
 #include "platform/Currency.h"
+#include "platform/Exceptions.h"
 #include "platform/Sqlite.h"
 
 // The register chain of an older document and the write side that keeps it, for both versions.
@@ -56,8 +58,7 @@ public:
     // Raises platform::OutOfBoundsException for a transaction of another controller; takes over one of none.
     virtual void adoptTransaction(TransactionRecord& transaction) = 0;
     // The transaction's stored row, selected for editing; none without a row or on a query error.
-    virtual std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
-                                                           const Connection& db) = 0;
+    virtual std::shared_ptr<platform::RecordSet> storedRow(TransactionRecord& transaction, const Connection& db) = 0;
     // Writes every column of the record into the row in edit mode (updateDatabaseRecord).
     virtual void fillRow(TransactionRecord& transaction, platform::RecordSet& row) = 0;
     // Inserts a new transaction's row (databaseRecordForInsert), sets its id and caches it. Raises
@@ -105,6 +106,22 @@ public:
     using Forget = std::function<void(WrittenTable table, int64_t id)>;
 
     explicit WriteLog(Forget forget) : forget_(std::move(forget)) {}
+    // The log of a controller whose records of the three kinds live in these caches (which outlive the log).
+    template <class Account, class Transaction, class Schedule>
+    WriteLog(ObjectCache<Account>& accounts, ObjectCache<Transaction>& transactions, ObjectCache<Schedule>& schedules)
+        : WriteLog([&accounts, &transactions, &schedules](WrittenTable table, int64_t id) {
+              switch (table) {
+                  case WrittenTable::Account:
+                      accounts.removeObject(id);
+                      break;
+                  case WrittenTable::Transaction:
+                      transactions.removeObject(id);
+                      break;
+                  case WrittenTable::Schedule:
+                      schedules.removeObject(id);
+                      break;
+              }
+          }) {}
 
     void beginWrites();
     void endWrites(bool rolledBack);
@@ -128,6 +145,66 @@ private:
     int depth_ = 0;
     std::set<std::pair<WrittenTable, int64_t>> reached_;
     std::vector<std::function<void()>> inserted_;
+};
+
+// The chain host of a version's controller, the part both versions share: the controller loads, finds and caches
+// the Transaction records and hands out a stored row for editing (transactionWithTransactionID,
+// lastTransactionInAccount, transactionCache, databaseRecordForTransaction), and a record writes its trans_entry
+// row (databaseRecordForInsert, updateDatabaseRecord).
+// A version's adapter adds how a transaction names its controller (adoptTransaction) and, where other rows hang on
+// a transaction, deleteRows and afterStore.
+template <class Controller, class Transaction, class Account>
+class ControllerChainHost : public ChainHost {
+public:
+    ControllerChainHost(Controller& controller, WriteLog& log) : controller_(controller), log_(log) {}
+
+    std::shared_ptr<TransactionRecord> chainTransaction(int64_t id, const Connection& db) override {
+        return controller_.transactionWithTransactionID(id, db);
+    }
+    std::shared_ptr<TransactionRecord> chainLastTransaction(const std::shared_ptr<AccountRecord>& account,
+                                                            const Connection& db) override {
+        return controller_.lastTransactionInAccount(std::dynamic_pointer_cast<Account>(account), db);
+    }
+    std::shared_ptr<AccountRecord> chainAccount(const TransactionRecord& transaction) override {
+        return static_cast<const Transaction&>(transaction).account;
+    }
+    void setChainAccount(TransactionRecord& transaction, const std::shared_ptr<AccountRecord>& account) override {
+        static_cast<Transaction&>(transaction).account = std::dynamic_pointer_cast<Account>(account);
+    }
+    std::shared_ptr<platform::RecordSet> storedRow(TransactionRecord& transaction, const Connection& db) override {
+        return controller_.databaseRecordForTransaction(transaction.template selfAs<Transaction>(), db);
+    }
+    void fillRow(TransactionRecord& transaction, platform::RecordSet& row) override {
+        static_cast<Transaction&>(transaction).updateDatabaseRecord(row);
+    }
+    void insertRow(TransactionRecord& transaction, platform::Database& database) override {
+        auto& record = static_cast<Transaction&>(transaction);
+        auto values = record.databaseRecordForInsert();
+        if (!database.insertRecord("trans_entry", *values) || database.error()) {
+            throw platform::NilObjectException("The document refused a new transaction's row (" +
+                                               database.errorMessage() + ").");
+        }
+        record.id = database.lastRowID();
+        controller_.transactionCache().putObject(record.template selfAs<Transaction>(), record.id);
+    }
+    bool deleteRows(const TransactionRecord& transaction, platform::Database& database) override {
+        return database.executeSQL("DELETE FROM trans_entry WHERE id=?", {platform::Variant(transaction.id)});
+    }
+    ControllerBase& controller() override { return controller_; }
+    WriteLog* writeLog() override { return &log_; }
+
+protected:
+    // Raises platform::OutOfBoundsException for a transaction that names another controller; gives one that
+    // names none this controller.
+    template <class Owner, class Adopt>
+    void adoptUnlessOwned(const std::shared_ptr<Owner>& owner, Adopt adopt) {
+        if (owner && owner.get() != &controller_)
+            throw platform::OutOfBoundsException("The transaction belongs to another document's controller.");
+        if (!owner) adopt(controller_.template selfAs<Controller>());
+    }
+
+    Controller& controller_;
+    WriteLog& log_;
 };
 
 // The connection of one top-level write: the caller's, or the controller's own inside one SQLite transaction

@@ -39,10 +39,6 @@ constexpr std::string_view kTableAccount = "account";
 constexpr std::string_view kTableTransactions = "trans_entry";
 constexpr std::string_view kTableSchedules = "schedule";
 
-std::string joined(const std::vector<std::string>& names, std::string_view separator) {
-    return platform::text::join(names, separator);
-}
-
 StorageController::UpdateConfirmation& updateConfirmation() {
     static StorageController::UpdateConfirmation confirmation;
     return confirmation;
@@ -252,8 +248,7 @@ std::shared_ptr<Account> StorageController::accountWithAccountID(int64_t id, con
     if (auto cached = accountCache_.objectForID(id)) return cached;
     ScopedConnection database(*this, db);
     if (!database) throw DocumentException::notOpened(documentName(), "");
-    static const std::string statement =
-        "SELECT " + joined(Account::db_fields(), ",") + " FROM account WHERE id=? LIMIT 1";
+    static const std::string statement = selectByIdStatement(Account::db_fields(), kTableAccount);
     auto rows = selectOrRaise(database, documentName(), kTableAccount, statement, {Variant(id)});
     if (rows->eof()) return nullptr;
     RowReader reader(*rows, std::string(kTableAccount), readProblems());
@@ -264,8 +259,7 @@ std::shared_ptr<Transaction> StorageController::transactionWithTransactionID(int
     if (auto cached = transactionCache_.objectForID(id)) return cached;
     ScopedConnection database(*this, db);
     if (!database) throw DocumentException::notOpened(documentName(), "");
-    static const std::string statement =
-        "SELECT " + joined(Transaction::db_fields(), ",") + " FROM trans_entry WHERE id=? LIMIT 1";
+    static const std::string statement = selectByIdStatement(Transaction::db_fields(), kTableTransactions);
     auto rows = selectOrRaise(database, documentName(), kTableTransactions, statement, {Variant(id)});
     if (rows->eof()) return nullptr;
     RowReader reader(*rows, std::string(kTableTransactions), readProblems());
@@ -277,8 +271,7 @@ std::shared_ptr<ScheduledTransaction> StorageController::scheduledTransactionWit
     if (auto cached = scheduledTransactionCache_.objectForID(id)) return cached;
     ScopedConnection database(*this, db);
     if (!database) throw DocumentException::notOpened(documentName(), "");
-    static const std::string statement =
-        "SELECT " + joined(ScheduledTransaction::db_fields(), ",") + " FROM schedule WHERE id=? LIMIT 1";
+    static const std::string statement = selectByIdStatement(ScheduledTransaction::db_fields(), kTableSchedules);
     auto rows = selectOrRaise(database, documentName(), kTableSchedules, statement, {Variant(id)});
     if (rows->eof()) return nullptr;
     RowReader reader(*rows, std::string(kTableSchedules), readProblems());
@@ -289,7 +282,7 @@ std::vector<std::shared_ptr<Account>> StorageController::accounts(const Connecti
     ScopedConnection database(*this, db);
     if (!database) throw DocumentException::notOpened(documentName(), "");
     static const std::string statement =
-        "SELECT " + joined(Account::db_fields(), ", ") + " FROM account ORDER BY label ASC";
+        "SELECT " + platform::text::join(Account::db_fields(), ", ") + " FROM account ORDER BY label ASC";
     auto rows = selectOrRaise(database, documentName(), kTableAccount, statement, {});
     return readList<Account>(database, documentName(), kTableAccount, rows, readProblems(),
                              [&](RowReader& row) { return accountFromRow(row, database.get()); });
@@ -302,7 +295,7 @@ std::vector<std::shared_ptr<Transaction>> StorageController::transactions(const 
     if (owner->id == 0) return {};
     ScopedConnection database(*this, db);
     if (!database) throw DocumentException::notOpened(documentName(), "");
-    static const std::string statement = "SELECT " + joined(Transaction::db_fields(), ", ") +
+    static const std::string statement = "SELECT " + platform::text::join(Transaction::db_fields(), ", ") +
                                          " FROM trans_entry WHERE account_id=? ORDER BY sort_order ASC";
     auto rows = selectOrRaise(database, documentName(), kTableTransactions, statement, {Variant(owner->id)});
     return readList<Transaction>(database, documentName(), kTableTransactions, rows, readProblems(),
@@ -316,7 +309,7 @@ std::vector<std::shared_ptr<ScheduledTransaction>> StorageController::scheduledT
     ScopedConnection database(*this, db);
     if (!database) throw DocumentException::notOpened(documentName(), "");
     static const std::string statement =
-        "SELECT " + joined(ScheduledTransaction::db_fields(), ", ") +
+        "SELECT " + platform::text::join(ScheduledTransaction::db_fields(), ", ") +
         " FROM schedule WHERE account_id=? ORDER BY event_type ASC, event_date ASC, nickname, description ASC";
     auto rows = selectOrRaise(database, documentName(), kTableSchedules, statement, {Variant(owner->id)});
     return readList<ScheduledTransaction>(database, documentName(), kTableSchedules, rows, readProblems(),
@@ -327,8 +320,7 @@ std::shared_ptr<platform::RecordSet> StorageController::databaseRecordForTransac
     const std::shared_ptr<Transaction>& transaction, const Connection& db) {
     const auto& database = platform::require(db, "The transaction's row was asked for without a connection.");
     const auto& record = platform::require(transaction, "The transaction's row was asked for no transaction.");
-    static const std::string statement =
-        "SELECT " + joined(Transaction::db_fields(), ", ") + " FROM trans_entry WHERE id = ? LIMIT 1";
+    static const std::string statement = selectByIdStatement(Transaction::db_fields(), kTableTransactions);
     auto rows = database->selectSQL(statement, {Variant(record->id)});
     if (!rows || database->error() || rows->eof()) return nullptr;
     return rows;

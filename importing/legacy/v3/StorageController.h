@@ -221,7 +221,7 @@ private:
     // The chain's view of this controller and the log of its top-level writes (StorageControllerChain.cpp).
     class ChainAdapter;
     LegacyDocument::TransactionChain chain();
-    LegacyDocument::WriteLog* writeLog();
+    LegacyDocument::WriteLog* writeLog() { return &writes_; }
     // Notes a record a top-level write reached, for the caches to forget should the write roll back.
     using Written = LegacyDocument::WrittenTable;
     void noteWritten(Written table, int64_t id);
@@ -235,7 +235,8 @@ private:
     std::shared_ptr<Preferences> cachedPreferences_;
     // The private folder of a document update's copy, removed with the controller.
     std::filesystem::path updateFolder_;
-    std::shared_ptr<LegacyDocument::WriteLog> writes_;
+    // Forgets from the caches above what a rolled-back write touched.
+    LegacyDocument::WriteLog writes_{accountCache_, transactionCache_, scheduledTransactionCache_};
     std::shared_ptr<ChainAdapter> chainAdapter_;
 };
 

@@ -19,12 +19,6 @@ namespace {
     throw platform::NilObjectException("The document refused " + std::string(what) + ".");
 }
 
-std::string selectById(const std::vector<std::string>& columns, std::string_view table) {
-    std::string list;
-    for (const auto& name : columns) list += (list.empty() ? "" : ", ") + name;
-    return "SELECT " + list + " FROM " + std::string(table) + " WHERE id = ? LIMIT 1";
-}
-
 bool run(platform::Database& database, std::string_view statement, const platform::VariantArray& values) {
     return database.executeSQL(statement, values) && !database.error();
 }
@@ -100,7 +94,7 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
         accountCache_.putObject(record, record->id);
         noteInserted(record);
     } else {
-        static const std::string statement = selectById(Account::db_fields(), "account");
+        static const std::string statement = selectByIdStatement(Account::db_fields(), Account::kTable);
         auto row = scope->selectSQL(statement, {Variant(record->id)});
         if (!row || scope->error()) refused("to read an account's row");
         if (row->eof()) throw platform::NilObjectException("The account " + record->id_to_s() + " has no row.");
@@ -197,7 +191,8 @@ void StorageController::UpdateScheduledTransaction(const std::shared_ptr<Schedul
         scheduledTransactionCache_.putObject(record, record->id);
         noteInserted(record);
     } else {
-        static const std::string statement = selectById(ScheduledTransaction::db_fields(), "schedule");
+        static const std::string statement =
+            selectByIdStatement(ScheduledTransaction::db_fields(), ScheduledTransaction::kTable);
         auto row = scope->selectSQL(statement, {Variant(record->id)});
         if (!row || scope->error()) refused("to read a schedule's row");
         if (row->eof()) throw platform::NilObjectException("The schedule " + record->id_to_s() + " has no row.");

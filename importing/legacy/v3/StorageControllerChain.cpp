@@ -16,86 +16,22 @@ using platform::Variant;
 
 // ---- the chain's view of the controller ----
 
-class StorageController::ChainAdapter : public LegacyDocument::ChainHost {
+class StorageController::ChainAdapter
+    : public LegacyDocument::ControllerChainHost<StorageController, Transaction, Account> {
 public:
-    explicit ChainAdapter(StorageController& controller) : controller_(controller) {}
+    using Host = ControllerChainHost<StorageController, Transaction, Account>;
+    explicit ChainAdapter(StorageController& controller) : Host(controller, controller.writes_) {}
 
-    std::shared_ptr<TransactionRecord> chainTransaction(int64_t id, const Connection& db) override {
-        return controller_.transactionWithTransactionID(id, db);
-    }
-    std::shared_ptr<TransactionRecord> chainLastTransaction(
-        const std::shared_ptr<LegacyDocument::AccountRecord>& account, const Connection& db) override {
-        return controller_.lastTransactionInAccount(std::dynamic_pointer_cast<Account>(account), db);
-    }
-    std::shared_ptr<LegacyDocument::AccountRecord> chainAccount(const TransactionRecord& transaction) override {
-        return static_cast<const Transaction&>(transaction).account;
-    }
-    void setChainAccount(TransactionRecord& transaction,
-                         const std::shared_ptr<LegacyDocument::AccountRecord>& account) override {
-        static_cast<Transaction&>(transaction).account = std::dynamic_pointer_cast<Account>(account);
-    }
     void adoptTransaction(TransactionRecord& transaction) override {
         auto& record = static_cast<Transaction&>(transaction);
-        auto owner = record.storageController();
-        if (owner && owner.get() != &controller_)
-            throw platform::OutOfBoundsException("The transaction belongs to another document's controller.");
-        if (!owner) record.setStorageController(controller_.selfAs<StorageController>());
+        adoptUnlessOwned(record.storageController(),
+                         [&](const auto& controller) { record.setStorageController(controller); });
     }
-    std::shared_ptr<platform::RecordSet> storedRow(const TransactionRecord& transaction,
-                                                   const Connection& db) override {
-        static const std::string statement = [] {
-            std::string columns;
-            for (const auto& name : Transaction::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
-            return "SELECT " + columns + " FROM trans_entry WHERE id = ? LIMIT 1";
-        }();
-        auto rows = db->selectSQL(statement, {Variant(transaction.id)});
-        if (!rows || db->error() || rows->eof()) return nullptr;
-        return rows;
-    }
-    void fillRow(TransactionRecord& transaction, platform::RecordSet& row) override {
-        static_cast<Transaction&>(transaction).updateDatabaseRecord(row);
-    }
-    void insertRow(TransactionRecord& transaction, platform::Database& database) override {
-        auto& record = static_cast<Transaction&>(transaction);
-        auto values = record.databaseRecordForInsert();
-        if (!database.insertRecord("trans_entry", *values) || database.error())
-            throw platform::NilObjectException("The document refused a new transaction's row.");
-        record.id = database.lastRowID();
-        controller_.transactionCache_.putObject(record.selfAs<Transaction>(), record.id);
-    }
-    bool deleteRows(const TransactionRecord& transaction, platform::Database& database) override {
-        return database.executeSQL("DELETE FROM trans_entry WHERE id=?", {Variant(transaction.id)}) &&
-               !database.error();
-    }
-    LegacyDocument::ControllerBase& controller() override { return controller_; }
-    LegacyDocument::WriteLog* writeLog() override { return controller_.writeLog(); }
-
-private:
-    StorageController& controller_;
 };
 
 TransactionChain StorageController::chain() {
     if (!chainAdapter_) chainAdapter_ = std::make_shared<ChainAdapter>(*this);
     return TransactionChain(*chainAdapter_);
-}
-
-LegacyDocument::WriteLog* StorageController::writeLog() {
-    if (!writes_) {
-        writes_ = std::make_shared<LegacyDocument::WriteLog>([this](Written table, int64_t id) {
-            switch (table) {
-                case Written::Account:
-                    accountCache_.removeObject(id);
-                    break;
-                case Written::Transaction:
-                    transactionCache_.removeObject(id);
-                    break;
-                case Written::Schedule:
-                    scheduledTransactionCache_.removeObject(id);
-                    break;
-            }
-        });
-    }
-    return writes_.get();
 }
 
 void StorageController::noteWritten(Written table, int64_t id) { writeLog()->note(table, id); }

@@ -27,15 +27,6 @@ namespace {
 constexpr int64_t kDescriptionDays = 360;
 const std::vector<std::string> kBuiltInTypes = {"ATM", "BANK", "FEE", "POS"};
 
-std::string joinedWith(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (const auto& part : parts) {
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
-
 void appendOnce(std::vector<std::string>& list, std::string text) {
     if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(std::move(text));
 }
@@ -84,7 +75,7 @@ Currency sumOfAmounts(LegacyDocument::ControllerBase& controller, const Account&
     ScopedConnection database(controller, db);
     if (!database) return {};
     const std::string statement =
-        "SELECT SUM(amount) FROM trans_entry WHERE " + joinedWith(conditions, " AND ") + " AND account_id=?";
+        "SELECT SUM(amount) FROM trans_entry WHERE " + platform::text::join(conditions, " AND ") + " AND account_id=?";
     auto rows = database->selectSQL(statement, {Variant(account.id)});
     if (!rows || database->error()) throw platform::NilObjectException("The document refused a balance's sum.");
     if (rows->eof()) return {};
@@ -129,11 +120,11 @@ std::vector<std::shared_ptr<Transaction>> StorageController::transactionsForAcco
     if (!database) return result;
     auto rows = database->selectSQL(query->sql, query->values);
     if (!rows || database->error()) return result;
-    std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->field("id").int64Value());
-    rows.reset();
-    for (int64_t id : ids) {
-        result.push_back(transactionWithTransactionID(id, database.get()));
+    // The statement selects every column: a transaction not held yet is made from its own row, on this one
+    // connection.
+    LegacyDocument::RowReader reader(*rows, std::string(Transaction::kTable), readProblems());
+    for (; !rows->eof(); rows->moveNext()) {
+        result.push_back(transactionFromRow(reader, database.get()));
         platform::yieldToOthers();
     }
     return result;
@@ -155,7 +146,7 @@ std::optional<std::vector<std::string>> StorageController::descriptionsWithReque
             terms.push_back("account_id=?");
             values.push_back(Variant(platform::require(account, "The description list was asked for no account.")->id));
         }
-        conditions.push_back("(" + joinedWith(terms, " OR ") + ")");
+        conditions.push_back("(" + platform::text::join(terms, " OR ") + ")");
     }
     if (!question->transferFlag) conditions.push_back("transfer_id=0");
     if (question->depositFlag && !question->withdrawalFlag) conditions.push_back("amount>0");
@@ -168,7 +159,7 @@ std::optional<std::vector<std::string>> StorageController::descriptionsWithReque
             terms.push_back("trans_type LIKE ?");
             values.push_back(Variant(code));
         }
-        conditions.push_back("(" + joinedWith(terms, " OR ") + ")");
+        conditions.push_back("(" + platform::text::join(terms, " OR ") + ")");
     }
     if (question->recentDays > 0) {
         conditions.push_back("event_date >= ?");
@@ -179,8 +170,8 @@ std::optional<std::vector<std::string>> StorageController::descriptionsWithReque
         conditions.push_back("description LIKE ?");
         values.push_back(Variant(question->prefix + "%"));
     }
-    std::string statement = "SELECT DISTINCT description FROM trans_entry WHERE " + joinedWith(conditions, " AND ") +
-                            " ORDER BY event_date DESC, sort_order DESC";
+    std::string statement = "SELECT DISTINCT description FROM trans_entry WHERE " +
+                            platform::text::join(conditions, " AND ") + " ORDER BY event_date DESC, sort_order DESC";
     if (question->limit > 0) {
         statement += " LIMIT ?";
         values.push_back(Variant(question->limit));

@@ -290,7 +290,7 @@ private:
     // The chain's view of this controller and the log of its top-level writes (StorageControllerChain.cpp).
     class ChainAdapter;
     LegacyDocument::TransactionChain chain();
-    LegacyDocument::WriteLog* writeLog();
+    LegacyDocument::WriteLog* writeLog() { return &writes_; }
     // Notes a record a top-level write reached, for the caches to forget should the write roll back.
     using Written = LegacyDocument::WrittenTable;
     void noteWritten(Written table, int64_t id);
@@ -324,7 +324,8 @@ private:
     LegacyDocument::ObjectCache<Transaction> transactionCache_;
     LegacyDocument::ObjectCache<ScheduledTransaction> scheduledTransactionCache_;
     std::shared_ptr<Preferences> preferenceStorage_;
-    std::shared_ptr<LegacyDocument::WriteLog> writes_;
+    // Forgets from the caches above what a rolled-back write touched.
+    LegacyDocument::WriteLog writes_{accountCache_, transactionCache_, scheduledTransactionCache_};
     std::shared_ptr<ChainAdapter> chainAdapter_;
 };
 

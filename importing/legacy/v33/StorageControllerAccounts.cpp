@@ -40,9 +40,8 @@ void StorageController::UpdateAccount(const std::shared_ptr<Account>& account) {
         account->dateModified = now;
         accountCache_.putObject(account, account->id);
     } else {
-        std::string columns;
-        for (const auto& column : Account::db_fields()) columns += (columns.empty() ? "" : ", ") + column;
-        auto row = db->selectSQL("SELECT " + columns + " FROM account WHERE id = ? LIMIT 1", {account->id});
+        static const std::string statement = selectByIdStatement(Account::db_fields(), Account::kTable);
+        auto row = db->selectSQL(statement, {account->id});
         if (!row || db->error()) refused("to read an account's row", *db);
         if (row->eof()) platform::raiseNilObject("Account " + account->id_to_s() + " has no row to write.");
         const bool balanceChanged =

@@ -2,6 +2,7 @@
 
 #include "importing/legacy/v33/StorageController.h"
 
+#include "platform/Text.h"
 #include "platform/Threads.h"
 
 namespace FileFormatV33 {
@@ -9,19 +10,6 @@ namespace FileFormatV33 {
 using LegacyDocument::RowReader;
 using LegacyDocument::ScopedConnection;
 using platform::Variant;
-
-namespace {
-
-std::string joined(const std::vector<std::string>& names, std::string_view separator) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += separator;
-        text += names[i];
-    }
-    return text;
-}
-
-}  // namespace
 
 // ---- accounts ----
 
@@ -37,7 +25,8 @@ std::shared_ptr<Account> StorageController::accountFromRow(RowReader& row, const
 
 std::vector<std::shared_ptr<Account>> StorageController::accounts(const Connection& db) {
     const Connection database = db ? db : openDBOrRaise();
-    auto rows = database->selectSQL("SELECT " + joined(Account::db_fields(), ",") + " FROM account ORDER BY label ASC");
+    auto rows = database->selectSQL("SELECT " + platform::text::join(Account::db_fields(), ",") +
+                                    " FROM account ORDER BY label ASC");
     if (!rows || database->error()) raiseDamaged(Account::kTable, *database);
     std::vector<std::shared_ptr<Account>> list;
     RowReader reader(*rows, std::string(Account::kTable), readProblems());
@@ -53,8 +42,8 @@ std::shared_ptr<Account> StorageController::accountWithAccountID(int64_t id, con
     if (auto cached = accountCache_.objectForID(id)) return cached;
     ScopedConnection database(*this, db);
     if (!database) return nullptr;
-    auto rows = database->selectSQL("SELECT " + joined(Account::db_fields(), ",") + " FROM account WHERE id=? LIMIT 1",
-                                    {Variant(id)});
+    static const std::string statement = selectByIdStatement(Account::db_fields(), Account::kTable);
+    auto rows = database->selectSQL(statement, {Variant(id)});
     if (!rows || database->error()) raiseDamaged(Account::kTable, *database);
     if (rows->eof()) return nullptr;
     RowReader reader(*rows, std::string(Account::kTable), readProblems());
@@ -78,7 +67,7 @@ std::vector<std::shared_ptr<Transaction>> StorageController::transactions(const 
                                                                           const Connection& db) {
     platform::require(account, "No account was given for its transactions.");
     const Connection database = db ? db : openDBOrRaise();
-    auto rows = database->selectSQL("SELECT " + joined(Transaction::db_fields(), ", ") +
+    auto rows = database->selectSQL("SELECT " + platform::text::join(Transaction::db_fields(), ", ") +
                                         " FROM trans_entry WHERE account_id=? ORDER BY sort_order ASC",
                                     {Variant(account->id)});
     if (!rows || database->error()) raiseDamaged(Transaction::kTable, *database);
@@ -96,8 +85,8 @@ std::shared_ptr<Transaction> StorageController::transactionWithTransactionID(int
     if (auto cached = transactionCache_.objectForID(id)) return cached;
     ScopedConnection database(*this, db);
     if (!database) return nullptr;
-    auto rows = database->selectSQL(
-        "SELECT " + joined(Transaction::db_fields(), ",") + " FROM trans_entry WHERE id=? LIMIT 1", {Variant(id)});
+    static const std::string statement = selectByIdStatement(Transaction::db_fields(), Transaction::kTable);
+    auto rows = database->selectSQL(statement, {Variant(id)});
     if (!rows || database->error()) raiseDamaged(Transaction::kTable, *database);
     if (rows->eof()) return nullptr;
     RowReader reader(*rows, std::string(Transaction::kTable), readProblems());
@@ -108,9 +97,8 @@ std::shared_ptr<platform::RecordSet> StorageController::databaseRecordForTransac
     const std::shared_ptr<Transaction>& transaction, const Connection& db) {
     platform::require(db, "No connection was given for the transaction's row.");
     platform::require(transaction, "No transaction was given for its row.");
-    auto rows = db->selectSQL("SELECT " + joined(Transaction::db_fields(), ", ") +
-                                  " FROM trans_entry WHERE id = ? LIMIT 1",
-                              {Variant(transaction->id)});
+    static const std::string statement = selectByIdStatement(Transaction::db_fields(), Transaction::kTable);
+    auto rows = db->selectSQL(statement, {Variant(transaction->id)});
     if (!rows || db->error() || rows->eof()) return nullptr;
     return rows;
 }
@@ -162,7 +150,7 @@ std::vector<std::shared_ptr<ScheduledTransaction>> StorageController::scheduledT
     platform::require(account, "No account was given for its schedules.");
     const Connection database = db ? db : openDBOrRaise();
     auto rows = database->selectSQL(
-        "SELECT " + joined(ScheduledTransaction::db_fields(), ", ") +
+        "SELECT " + platform::text::join(ScheduledTransaction::db_fields(), ", ") +
             " FROM schedule WHERE account_id=? ORDER BY event_type ASC, event_date ASC, nickname, description ASC",
         {Variant(account->id)});
     if (!rows || database->error()) raiseDamaged(ScheduledTransaction::kTable, *database);
@@ -181,9 +169,9 @@ std::shared_ptr<ScheduledTransaction> StorageController::scheduledTransactionWit
     if (auto cached = scheduledTransactionCache_.objectForID(id)) return cached;
     ScopedConnection database(*this, db);
     if (!database) return nullptr;
-    auto rows = database->selectSQL("SELECT " + joined(ScheduledTransaction::db_fields(), ",") +
-                                        " FROM schedule WHERE id=? LIMIT 1",
-                                    {Variant(id)});
+    static const std::string statement =
+        selectByIdStatement(ScheduledTransaction::db_fields(), ScheduledTransaction::kTable);
+    auto rows = database->selectSQL(statement, {Variant(id)});
     if (!rows || database->error()) raiseDamaged(ScheduledTransaction::kTable, *database);
     if (rows->eof()) return nullptr;
     RowReader reader(*rows, std::string(ScheduledTransaction::kTable), readProblems());
