@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "importing/legacy/v33/WriteTransaction.h"
+#include "platform/Text.h"
 
 namespace FileFormatV33 {
 
@@ -16,11 +17,8 @@ using platform::Variant;
 namespace {
 
 const std::string& selectCategoryById() {
-    static const std::string statement = [] {
-        std::string columns;
-        for (const std::string& name : Category::db_fields()) columns += (columns.empty() ? "" : ",") + name;
-        return "SELECT " + columns + " FROM category WHERE id=? LIMIT 1";
-    }();
+    static const std::string statement =
+        "SELECT " + platform::text::join(Category::db_fields(), ",") + " FROM category WHERE id=? LIMIT 1";
     return statement;
 }
 

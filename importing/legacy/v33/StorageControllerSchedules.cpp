@@ -3,6 +3,7 @@
 #include "importing/legacy/v33/StorageController.h"
 
 #include "importing/legacy/v33/WriteTransaction.h"
+#include "platform/Text.h"
 
 namespace FileFormatV33 {
 
@@ -73,9 +74,10 @@ void StorageController::UpdateScheduledTransaction(const std::shared_ptr<Schedul
 
     const int64_t id = schedule->id;
     try {
-        std::string columns;
-        for (const std::string& name : ScheduledTransaction::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
-        auto rows = database->selectSQL("SELECT " + columns + " FROM schedule WHERE id = ? LIMIT 1", {Variant(id)});
+        static const std::string selectById = "SELECT " +
+                                              platform::text::join(ScheduledTransaction::db_fields(), ", ") +
+                                              " FROM schedule WHERE id = ? LIMIT 1";
+        auto rows = database->selectSQL(selectById, {Variant(id)});
         if (!rows || database->error()) write.fail("the lookup");
         if (rows->eof()) throw platform::NilObjectException("The schedule's row is missing.");
         schedule->dateModified = now;

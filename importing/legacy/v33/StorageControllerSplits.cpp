@@ -3,6 +3,7 @@
 #include "importing/legacy/v33/StorageController.h"
 
 #include "importing/legacy/v33/WriteTransaction.h"
+#include "platform/Text.h"
 
 namespace FileFormatV33 {
 
@@ -12,9 +13,8 @@ using platform::Variant;
 
 namespace {
 
-std::string splitColumns() {
-    std::string columns;
-    for (const std::string& name : SplitInfo::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
+const std::string& splitColumns() {
+    static const std::string columns = platform::text::join(SplitInfo::db_fields(), ", ");
     return columns;
 }
 
