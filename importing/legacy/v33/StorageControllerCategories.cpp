@@ -22,6 +22,23 @@ const std::string& selectCategoryById() {
     return statement;
 }
 
+// The categories of the ids a statement selects (id first, one bound value), in its order. The ids are read to the
+// end before the loader runs its own statements on the same connection; empty when the document cannot be read.
+std::vector<std::shared_ptr<Category>> categoriesSelectedBy(StorageController& controller, std::string_view statement,
+                                                            int64_t value, const Connection& db) {
+    ScopedConnection database(controller, db);
+    if (!database) return {};
+    auto rows = database->selectSQL(statement, {Variant(value)});
+    if (!rows || database->error()) return {};
+    std::vector<int64_t> ids;
+    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
+    if (database->error()) return {};
+    rows.reset();
+    std::vector<std::shared_ptr<Category>> categories;
+    for (int64_t id : ids) categories.push_back(controller.categoryWithCategoryID(id, database.get()));
+    return categories;
+}
+
 }  // namespace
 
 std::shared_ptr<Category> StorageController::noCategory() {
@@ -96,33 +113,13 @@ std::shared_ptr<Category> StorageController::categoryWithCategoryID(int64_t id, 
 
 std::vector<std::shared_ptr<Category>> StorageController::categoryChildrenForParentCategoryID(int64_t parentId,
                                                                                               const Connection& db) {
-    std::vector<std::shared_ptr<Category>> children;
-    ScopedConnection database(*this, db);
-    if (!database) return children;
-    auto rows = database->selectSQL("SELECT id, label FROM category WHERE parent_id=? ORDER BY label ASC",
-                                    {Variant(parentId)});
-    if (!rows || database->error()) return children;
-    std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
-    if (database->error()) return {};
-    rows.reset();
-    for (int64_t id : ids) children.push_back(categoryWithCategoryID(id, database.get()));
-    return children;
+    return categoriesSelectedBy(*this, "SELECT id, label FROM category WHERE parent_id=? ORDER BY label ASC", parentId,
+                                db);
 }
 
 std::vector<std::shared_ptr<Category>> StorageController::rootCategories() {
-    std::vector<std::shared_ptr<Category>> roots;
-    ScopedConnection database(*this, nullptr);
-    if (!database) return roots;
-    auto rows = database->selectSQL("SELECT id, label FROM category WHERE type=? ORDER BY label ASC",
-                                    {Variant(Category::kRootType)});
-    if (!rows || database->error()) return roots;
-    std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
-    if (database->error()) return {};
-    rows.reset();
-    for (int64_t id : ids) roots.push_back(categoryWithCategoryID(id, database.get()));
-    return roots;
+    return categoriesSelectedBy(*this, "SELECT id, label FROM category WHERE type=? ORDER BY label ASC",
+                                Category::kRootType, nullptr);
 }
 
 std::shared_ptr<Category> StorageController::defaultRootCategory(const Connection& db) {
