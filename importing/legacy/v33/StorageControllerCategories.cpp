@@ -131,8 +131,7 @@ std::shared_ptr<Category> StorageController::defaultRootCategory(const Connectio
 
 void StorageController::UpdateCategory(const std::shared_ptr<Category>& category) {
     platform::require(category, "No category was given to write.");
-    ScopedConnection database(*this, nullptr);
-    WriteTransaction write(database, "a category");
+    WriteTransaction write(*this, nullptr, writeLog(), "a category");
     const int64_t parentId = platform::require(category->parent, "The category has no parent.")->id;
     const platform::Date now = platform::Date::now();
 
@@ -145,8 +144,8 @@ void StorageController::UpdateCategory(const std::shared_ptr<Category>& category
         record.setInt64("parent_id", parentId);
         record.setInt64("type", category->type);
         record.setBoolean("tax_deduct", category->taxDeductable);
-        if (!database->insertRecord(Category::kTable, record)) write.fail("the insert");
-        const int64_t newId = database->lastRowID();
+        if (!write->insertRecord(Category::kTable, record)) write.fail("the insert");
+        const int64_t newId = write->lastRowID();
         write.commit();
         category->id = newId;
         category->dateCreated = now;
@@ -157,11 +156,8 @@ void StorageController::UpdateCategory(const std::shared_ptr<Category>& category
 
     const int64_t id = category->id;
     try {
-        auto rows = database->selectSQL(
-            "SELECT id, sync_id, date_created, date_modified, label, parent_id, type, tax_deduct FROM category "
-            "WHERE id = ? LIMIT 1",
-            {Variant(id)});
-        if (!rows || database->error()) write.fail("the lookup");
+        auto rows = write->selectSQL(selectCategoryById(), {Variant(id)});
+        if (!rows || write->error()) write.fail("the lookup");
         if (rows->eof()) throw platform::NilObjectException("The category's row is missing.");
         category->dateModified = now;
         if (!rows->edit()) write.fail("the edit");
