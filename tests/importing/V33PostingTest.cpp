@@ -17,6 +17,35 @@ namespace {
 using Names = std::vector<std::string>;
 using LegacyDocument::ScheduleRecord;
 
+// A schedule of the account, not stored yet: monthly without limit unless told otherwise.
+std::shared_ptr<ScheduledTransaction> newSchedule(V33Document& doc, const std::shared_ptr<Account>& account,
+                                                  const std::string& description, const Date& eventDate,
+                                                  int64_t repeatType = ScheduleRecord::kRepeatMonths,
+                                                  int64_t interval = 1, int64_t count = -1,
+                                                  const char* amount = "-10") {
+    auto s = platform::make<ScheduledTransaction>();
+    s->account = account;
+    s->category = doc.controller->noCategory();
+    s->description = description;
+    s->eventDate = eventDate;
+    s->repeatType = repeatType;
+    s->repeatInterval = interval;
+    s->repeatCount = count;
+    s->amount = money(amount);
+    return s;
+}
+
+// The entered transactions in the order they were stored: "description day".
+Names enteredInto(const V33Document& doc) {
+    Names rows;
+    auto db = doc.plainConnection();
+    auto set = db->selectSQL("SELECT description, event_date FROM trans_entry ORDER BY id");
+    for (; set && !set->eof(); set->moveNext()) {
+        rows.push_back(set->valueAt(1).toText() + " " + set->valueAt(2).toText().substr(0, 10));
+    }
+    return rows;
+}
+
 class V33Posting : public ::testing::Test {
 protected:
     platform::ScopedNow today{Date(2024, 3, 15, 9, 30, 0)};
@@ -27,29 +56,12 @@ protected:
                                                    int64_t repeatType = ScheduleRecord::kRepeatMonths,
                                                    int64_t interval = 1, int64_t count = -1,
                                                    const char* amount = "-10") {
-        auto s = platform::make<ScheduledTransaction>();
-        s->account = checking;
-        s->category = doc.controller->noCategory();
-        s->description = description;
-        s->eventDate = eventDate;
-        s->repeatType = repeatType;
-        s->repeatInterval = interval;
-        s->repeatCount = count;
-        s->amount = money(amount);
+        auto s = newSchedule(doc, checking, description, eventDate, repeatType, interval, count, amount);
         doc.controller->UpdateScheduledTransaction(s);
         return s;
     }
 
-    // The entered transactions in the order they were stored: "description day".
-    Names entered() const {
-        Names rows;
-        auto db = doc.plainConnection();
-        auto set = db->selectSQL("SELECT description, event_date FROM trans_entry ORDER BY id");
-        for (; set && !set->eof(); set->moveNext()) {
-            rows.push_back(set->valueAt(1).toText() + " " + set->valueAt(2).toText().substr(0, 10));
-        }
-        return rows;
-    }
+    Names entered() const { return enteredInto(doc); }
     static std::string day(const std::optional<Date>& date) { return date ? date->sqlDate() : "none"; }
 };
 
@@ -68,26 +80,14 @@ TEST_F(V33Posting, AMonthlyScheduleCatchesUpOneOccurrencePerPass) {
         SCOPED_TRACE(c.advance);
         V33Document fresh;
         auto account = fresh.account("Checking", "100");
-        auto rent = platform::make<ScheduledTransaction>();
-        rent->account = account;
-        rent->category = fresh.controller->noCategory();
-        rent->description = "rent";
-        rent->eventDate = Date(2024, 1, 10);
-        rent->repeatCount = -1;
-        rent->repeatInterval = 1;
+        auto rent = newSchedule(fresh, account, "rent", Date(2024, 1, 10));
         rent->advancedRun = c.advance;
-        rent->amount = money("-10");
         fresh.controller->UpdateScheduledTransaction(rent);
         EXPECT_TRUE(fresh.controller->processScheduledTransactions());
-        auto db = fresh.plainConnection();
-        Names rows;
-        for (auto set = db->selectSQL("SELECT description, event_date FROM trans_entry ORDER BY id"); !set->eof();
-             set->moveNext()) {
-            rows.push_back(set->valueAt(1).toText() + " " + set->valueAt(2).toText().substr(0, 10));
-        }
-        EXPECT_EQ(rows, c.entered);
+        EXPECT_EQ(enteredInto(fresh), c.entered);
         EXPECT_EQ(day(rent->eventDate), c.next);
         EXPECT_EQ(fresh.balances(account->id).size(), c.entered.size());
+        auto db = fresh.plainConnection();
         auto stored = db->selectSQL("SELECT event_date FROM schedule WHERE id=?", {rent->id});
         EXPECT_EQ(stored->valueAt(1).toText().substr(0, 10), c.next);
     }
@@ -128,14 +128,8 @@ TEST_F(V33Posting, EachScheduleMovesOnOrEnds) {
         SCOPED_TRACE(c.name);
         V33Document fresh;
         auto account = fresh.account("Checking", "100");
-        auto s = platform::make<ScheduledTransaction>();
-        s->account = account;
-        s->category = fresh.controller->noCategory();
-        s->eventDate = Date(2024, 3, c.repeatType == ScheduleRecord::kRepeatDays && c.count == 2 ? 14 : 15);
-        s->repeatType = c.repeatType;
-        s->repeatInterval = c.interval;
-        s->repeatCount = c.count;
-        s->amount = money("-1");
+        const Date start(2024, 3, c.repeatType == ScheduleRecord::kRepeatDays && c.count == 2 ? 14 : 15);
+        auto s = newSchedule(fresh, account, "", start, c.repeatType, c.interval, c.count, "-1");
         fresh.controller->UpdateScheduledTransaction(s);
         ASSERT_TRUE(fresh.controller->processScheduledTransactions());
         EXPECT_EQ(fresh.chain(account->id).size(), c.posted);

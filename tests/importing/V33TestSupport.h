@@ -1,7 +1,7 @@
 #pragma once
 
-// Version-3.3 documents written by the tests through the controller's own write side, and an independent reader of
-// an account's stored chain that checks its invariants.
+// Version-3.3 documents written by the tests through the controller's own write side (on V33DocumentSupport.h's
+// Document), and an independent reader of an account's stored chain that checks its invariants.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Sqlite.h"
-#include "tests/support/TempDir.h"
+#include "tests/importing/V33DocumentSupport.h"
 
 namespace v33test {
 
@@ -33,16 +33,10 @@ struct StoredEntry {
     int64_t sortOrder = 0;
 };
 
-// A new document in a temporary folder, opened for writing.
-class V33Document {
+// A new document in a temporary folder and a controller of it with write access.
+class V33Document : public Document {
 public:
-    V33Document() {
-        controller = platform::make<StorageController>();
-        controller->initWithFile(path(), LegacyDocument::ControllerBase::Access::ReadWrite);
-        EXPECT_TRUE(controller->createDocument());
-    }
-
-    std::filesystem::path path() const { return dir_ / "Accounts.pwkd"; }
+    std::filesystem::path path() const { return file; }
 
     std::shared_ptr<Account> account(const std::string& label, const char* initialBalance = "0") {
         auto account = platform::make<Account>();
@@ -164,10 +158,7 @@ public:
         return rows && !rows->eof() ? rows->valueAt(1).toInt64() : -1;
     }
 
-    std::shared_ptr<StorageController> controller;
-
-private:
-    testsupport::TempDir dir_;
+    std::shared_ptr<StorageController> controller = writer();
 };
 
 }  // namespace v33test

@@ -7,19 +7,6 @@
 
 namespace FileFormatV33 {
 
-namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void Preferences::initWithStorageController(const std::shared_ptr<StorageController>& controller) {
     setController(controller);
 }
@@ -32,11 +19,11 @@ std::string Preferences::currencyFormatString() {
     const std::string symbol = code.empty() ? std::string() : "\\" + code;
     const std::string order = currencySymbolOrder();
     std::string pattern;
-    if (sameText(order, "none")) {
+    if (platform::text::equalsIgnoringCase(order, "none")) {
         pattern = "###,##0.00;-###,##0.00;0.00";
-    } else if (sameText(order, "prefix")) {
+    } else if (platform::text::equalsIgnoringCase(order, "prefix")) {
         pattern = symbol + "###,##0.00;-" + symbol + "###,##0.00;" + symbol + "0.00";
-    } else if (sameText(order, "suffix")) {
+    } else if (platform::text::equalsIgnoringCase(order, "suffix")) {
         pattern = "###,##0.00" + symbol + ";-###,##0.00" + symbol + ";0.00" + symbol;
     } else {
         pattern = "\\$###,##0.00;-\\$###,##0.00;\\$0.00";

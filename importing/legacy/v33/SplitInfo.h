@@ -42,7 +42,6 @@ public:
         Transaction* operator->() const { return get().get(); }
         explicit operator bool() const { return get() != nullptr; }
         bool operator==(const std::shared_ptr<Transaction>& other) const { return get() == other; }
-        bool isWeak() const { return !strong_; }
 
     private:
         std::shared_ptr<Transaction> strong_;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "importing/legacy/v33/WriteTransaction.h"
+#include "platform/Text.h"
 
 namespace FileFormatV33 {
 
@@ -16,12 +17,26 @@ using platform::Variant;
 namespace {
 
 const std::string& selectCategoryById() {
-    static const std::string statement = [] {
-        std::string columns;
-        for (const std::string& name : Category::db_fields()) columns += (columns.empty() ? "" : ",") + name;
-        return "SELECT " + columns + " FROM category WHERE id=? LIMIT 1";
-    }();
+    static const std::string statement =
+        "SELECT " + platform::text::join(Category::db_fields(), ",") + " FROM category WHERE id=? LIMIT 1";
     return statement;
+}
+
+// The categories of the ids a statement selects (id first, one bound value), in its order. The ids are read to the
+// end before the loader runs its own statements on the same connection; empty when the document cannot be read.
+std::vector<std::shared_ptr<Category>> categoriesSelectedBy(StorageController& controller, std::string_view statement,
+                                                            int64_t value, const Connection& db) {
+    ScopedConnection database(controller, db);
+    if (!database) return {};
+    auto rows = database->selectSQL(statement, {Variant(value)});
+    if (!rows || database->error()) return {};
+    std::vector<int64_t> ids;
+    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
+    if (database->error()) return {};
+    rows.reset();
+    std::vector<std::shared_ptr<Category>> categories;
+    for (int64_t id : ids) categories.push_back(controller.categoryWithCategoryID(id, database.get()));
+    return categories;
 }
 
 }  // namespace
@@ -98,33 +113,13 @@ std::shared_ptr<Category> StorageController::categoryWithCategoryID(int64_t id, 
 
 std::vector<std::shared_ptr<Category>> StorageController::categoryChildrenForParentCategoryID(int64_t parentId,
                                                                                               const Connection& db) {
-    std::vector<std::shared_ptr<Category>> children;
-    ScopedConnection database(*this, db);
-    if (!database) return children;
-    auto rows = database->selectSQL("SELECT id, label FROM category WHERE parent_id=? ORDER BY label ASC",
-                                    {Variant(parentId)});
-    if (!rows || database->error()) return children;
-    std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
-    if (database->error()) return {};
-    rows.reset();
-    for (int64_t id : ids) children.push_back(categoryWithCategoryID(id, database.get()));
-    return children;
+    return categoriesSelectedBy(*this, "SELECT id, label FROM category WHERE parent_id=? ORDER BY label ASC", parentId,
+                                db);
 }
 
 std::vector<std::shared_ptr<Category>> StorageController::rootCategories() {
-    std::vector<std::shared_ptr<Category>> roots;
-    ScopedConnection database(*this, nullptr);
-    if (!database) return roots;
-    auto rows = database->selectSQL("SELECT id, label FROM category WHERE type=? ORDER BY label ASC",
-                                    {Variant(Category::kRootType)});
-    if (!rows || database->error()) return roots;
-    std::vector<int64_t> ids;
-    for (; !rows->eof(); rows->moveNext()) ids.push_back(rows->valueAt(1).toInt64());
-    if (database->error()) return {};
-    rows.reset();
-    for (int64_t id : ids) roots.push_back(categoryWithCategoryID(id, database.get()));
-    return roots;
+    return categoriesSelectedBy(*this, "SELECT id, label FROM category WHERE type=? ORDER BY label ASC",
+                                Category::kRootType, nullptr);
 }
 
 std::shared_ptr<Category> StorageController::defaultRootCategory(const Connection& db) {
@@ -136,8 +131,7 @@ std::shared_ptr<Category> StorageController::defaultRootCategory(const Connectio
 
 void StorageController::UpdateCategory(const std::shared_ptr<Category>& category) {
     platform::require(category, "No category was given to write.");
-    ScopedConnection database(*this, nullptr);
-    WriteTransaction write(database, "a category");
+    WriteTransaction write(*this, nullptr, writeLog(), "a category");
     const int64_t parentId = platform::require(category->parent, "The category has no parent.")->id;
     const platform::Date now = platform::Date::now();
 
@@ -150,8 +144,8 @@ void StorageController::UpdateCategory(const std::shared_ptr<Category>& category
         record.setInt64("parent_id", parentId);
         record.setInt64("type", category->type);
         record.setBoolean("tax_deduct", category->taxDeductable);
-        if (!database->insertRecord(Category::kTable, record)) write.fail("the insert");
-        const int64_t newId = database->lastRowID();
+        if (!write->insertRecord(Category::kTable, record)) write.fail("the insert");
+        const int64_t newId = write->lastRowID();
         write.commit();
         category->id = newId;
         category->dateCreated = now;
@@ -162,11 +156,8 @@ void StorageController::UpdateCategory(const std::shared_ptr<Category>& category
 
     const int64_t id = category->id;
     try {
-        auto rows = database->selectSQL(
-            "SELECT id, sync_id, date_created, date_modified, label, parent_id, type, tax_deduct FROM category "
-            "WHERE id = ? LIMIT 1",
-            {Variant(id)});
-        if (!rows || database->error()) write.fail("the lookup");
+        auto rows = write->selectSQL(selectCategoryById(), {Variant(id)});
+        if (!rows || write->error()) write.fail("the lookup");
         if (rows->eof()) throw platform::NilObjectException("The category's row is missing.");
         category->dateModified = now;
         if (!rows->edit()) write.fail("the edit");

@@ -17,10 +17,7 @@ bool StorageController::validateSortOrderForAccount(const std::shared_ptr<Accoun
 bool StorageController::repairAccountSortOrder(const std::shared_ptr<Account>& account) {
     platform::require(account, "No account to repair.");
     const auto loaded = transactions(account);
-    std::vector<std::shared_ptr<TransactionRecord>> list;
-    for (const auto& transaction : loaded) {
-        if (transaction) list.push_back(transaction);
-    }
+    std::vector<std::shared_ptr<TransactionRecord>> list(loaded.begin(), loaded.end());
     LegacyDocument::WriteScope write(*this, nullptr, writeLog());
     if (!write) return false;
     TransactionChain::rebuildSortOrder(list, account->initialBalance);

@@ -3,10 +3,10 @@
 #include "importing/legacy/v33/StorageController.h"
 
 #include "importing/legacy/v33/WriteTransaction.h"
+#include "platform/Text.h"
 
 namespace FileFormatV33 {
 
-using LegacyDocument::ScopedConnection;
 using platform::Variant;
 
 namespace {
@@ -42,8 +42,7 @@ void writeScheduleColumns(const ScheduledTransaction& schedule, int64_t accountI
 void StorageController::UpdateScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule,
                                                    const Connection& db) {
     platform::require(schedule, "No schedule was given to write.");
-    ScopedConnection database(*this, db);
-    WriteTransaction write(database, "a schedule");
+    WriteTransaction write(*this, db, writeLog(), "a schedule");
     const int64_t accountId = platform::require(schedule->account, "The schedule has no account.")->id;
     const int64_t categoryId = platform::require(schedule->category, "The schedule has no category.")->id;
     const platform::Date now = platform::Date::now();
@@ -60,56 +59,48 @@ void StorageController::UpdateScheduledTransaction(const std::shared_ptr<Schedul
             },
             [&](std::string_view column, platform::Currency value) { record.setCurrency(column, value); },
             [&](std::string_view column, bool value) { record.setBoolean(column, value); });
-        if (!database->insertRecord(ScheduledTransaction::kTable, record)) write.fail("the insert");
-        const int64_t newId = database->lastRowID();
-        write.commit();
-        schedule->id = newId;
+        if (!write->insertRecord(ScheduledTransaction::kTable, record)) write.fail("the insert");
+        schedule->id = write->lastRowID();
         schedule->dateCreated = now;
         schedule->dateModified = now;
-        scheduledTransactionCache_.putObject(schedule, newId);
+        scheduledTransactionCache_.putObject(schedule, schedule->id);
         noteInserted(schedule);
+        write.commit();
         return;
     }
 
-    const int64_t id = schedule->id;
-    try {
-        std::string columns;
-        for (const std::string& name : ScheduledTransaction::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
-        auto rows = database->selectSQL("SELECT " + columns + " FROM schedule WHERE id = ? LIMIT 1", {Variant(id)});
-        if (!rows || database->error()) write.fail("the lookup");
-        if (rows->eof()) throw platform::NilObjectException("The schedule's row is missing.");
-        schedule->dateModified = now;
-        if (!rows->edit()) write.fail("the edit");
-        rows->field("date_modified").setDate(now);
-        writeScheduleColumns(
-            *schedule, accountId, categoryId,
-            [&](std::string_view column, int64_t value) { rows->field(column).setInt64(value); },
-            [&](std::string_view column, const std::string& text) {
-                LegacyDocument::setStoredText(rows->field(column), text);
-            },
-            [&](std::string_view column, platform::Currency value) { rows->field(column).setCurrency(value); },
-            [&](std::string_view column, bool value) { rows->field(column).setBoolean(value); });
-        if (!rows->update()) write.fail("the update");
-        write.commit();
-    } catch (...) {
-        if (database.isOwn()) scheduledTransactionCache_.removeObject(id);
-        throw;
-    }
+    noteWritten(Written::Schedule, schedule->id);
+    static const std::string selectById = "SELECT " + platform::text::join(ScheduledTransaction::db_fields(), ", ") +
+                                          " FROM schedule WHERE id = ? LIMIT 1";
+    auto rows = write->selectSQL(selectById, {Variant(schedule->id)});
+    if (!rows || write->error()) write.fail("the lookup");
+    if (rows->eof()) throw platform::NilObjectException("The schedule's row is missing.");
+    schedule->dateModified = now;
+    if (!rows->edit()) write.fail("the edit");
+    rows->field("date_modified").setDate(now);
+    writeScheduleColumns(
+        *schedule, accountId, categoryId,
+        [&](std::string_view column, int64_t value) { rows->field(column).setInt64(value); },
+        [&](std::string_view column, const std::string& text) {
+            LegacyDocument::setStoredText(rows->field(column), text);
+        },
+        [&](std::string_view column, platform::Currency value) { rows->field(column).setCurrency(value); },
+        [&](std::string_view column, bool value) { rows->field(column).setBoolean(value); });
+    if (!rows->update()) write.fail("the update");
+    write.commit();
 }
 
 bool StorageController::DeleteScheduledTransaction(const std::shared_ptr<ScheduledTransaction>& schedule,
                                                    const Connection& db) {
     if (!schedule || schedule->id < 1) return false;
-    ScopedConnection database(*this, db);
-    if (!database) return false;
     const int64_t id = schedule->id;
     try {
-        WriteTransaction write(database, "a schedule's deletion");
-        if (!clearObjectMetaPropreties(ScheduledTransaction::kMetaKind, id, database.get())) return false;
-        if (!database->executeSQL("UPDATE trans_entry SET scheduled_id=? WHERE scheduled_id=?",
-                                  {Variant(int64_t(0)), Variant(id)}))
+        WriteTransaction write(*this, db, writeLog(), "a schedule's deletion");
+        if (!clearObjectMetaPropreties(ScheduledTransaction::kMetaKind, id, write.get())) return false;
+        if (!write->executeSQL("UPDATE trans_entry SET scheduled_id=? WHERE scheduled_id=?",
+                               {Variant(int64_t(0)), Variant(id)}))
             return false;
-        if (!database->executeSQL("DELETE FROM schedule WHERE id=?", {Variant(id)})) return false;
+        if (!write->executeSQL("DELETE FROM schedule WHERE id=?", {Variant(id)})) return false;
         write.commit();
     } catch (const platform::NilObjectException&) {
         return false;

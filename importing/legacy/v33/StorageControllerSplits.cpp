@@ -3,6 +3,7 @@
 #include "importing/legacy/v33/StorageController.h"
 
 #include "importing/legacy/v33/WriteTransaction.h"
+#include "platform/Text.h"
 
 namespace FileFormatV33 {
 
@@ -12,9 +13,8 @@ using platform::Variant;
 
 namespace {
 
-std::string splitColumns() {
-    std::string columns;
-    for (const std::string& name : SplitInfo::db_fields()) columns += (columns.empty() ? "" : ", ") + name;
+const std::string& splitColumns() {
+    static const std::string columns = platform::text::join(SplitInfo::db_fields(), ", ");
     return columns;
 }
 
@@ -44,8 +44,7 @@ std::vector<std::shared_ptr<SplitInfo>> StorageController::splitInfoForTransacti
 
 void StorageController::UpdateSplitInfo(const std::shared_ptr<SplitInfo>& split, const Connection& db) {
     platform::require(split, "No split was given to write.");
-    ScopedConnection database(*this, db);
-    WriteTransaction write(database, "a split");
+    WriteTransaction write(*this, db, writeLog(), "a split");
     const int64_t categoryId = platform::require(split->category, "The split has no category.")->id;
     const int64_t transactionId = platform::require(split->transaction, "The split has no transaction.")->id;
     const platform::Date now = platform::Date::now();
@@ -59,8 +58,8 @@ void StorageController::UpdateSplitInfo(const std::shared_ptr<SplitInfo>& split,
         record.setInt64("category_id", categoryId);
         LegacyDocument::setStoredText(record, "description", split->description);
         record.setInt64("transaction_id", transactionId);
-        if (!database->insertRecord(SplitInfo::kTable, record)) write.fail("the insert");
-        const int64_t newId = database->lastRowID();
+        if (!write->insertRecord(SplitInfo::kTable, record)) write.fail("the insert");
+        const int64_t newId = write->lastRowID();
         write.commit();
         split->id = newId;
         split->dateCreated = now;
@@ -68,9 +67,8 @@ void StorageController::UpdateSplitInfo(const std::shared_ptr<SplitInfo>& split,
         return;
     }
 
-    auto rows = database->selectSQL("SELECT " + splitColumns() + " FROM split WHERE id = ? LIMIT 1",
-                                    {Variant(split->id)});
-    if (!rows || database->error()) write.fail("the lookup");
+    auto rows = write->selectSQL("SELECT " + splitColumns() + " FROM split WHERE id = ? LIMIT 1", {Variant(split->id)});
+    if (!rows || write->error()) write.fail("the lookup");
     if (rows->eof()) throw platform::NilObjectException("The split's row is missing.");
     split->dateModified = now;
     if (!rows->edit()) write.fail("the edit");
@@ -87,12 +85,10 @@ void StorageController::UpdateSplitInfo(const std::shared_ptr<SplitInfo>& split,
 bool StorageController::DeleteSplitInfo(const std::shared_ptr<SplitInfo>& split) {
     platform::require(split, "No split was given to delete.");
     if (split->id < 1) return false;
-    ScopedConnection database(*this, nullptr);
-    if (!database) return false;
     try {
-        WriteTransaction write(database, "a split's deletion");
-        if (!clearObjectMetaPropreties(SplitInfo::kMetaKind, split->id, database.get())) return false;
-        if (!database->executeSQL("DELETE FROM split WHERE id=?", {Variant(split->id)})) return false;
+        WriteTransaction write(*this, nullptr, writeLog(), "a split's deletion");
+        if (!clearObjectMetaPropreties(SplitInfo::kMetaKind, split->id, write.get())) return false;
+        if (!write->executeSQL("DELETE FROM split WHERE id=?", {Variant(split->id)})) return false;
         write.commit();
     } catch (const platform::NilObjectException&) {
         return false;

@@ -3,43 +3,38 @@
 #include <string>
 #include <string_view>
 
-#include "importing/legacy/common/ControllerBase.h"
+#include "importing/legacy/common/TransactionChain.h"
 #include "platform/Exceptions.h"
 
-// The transaction of one top-level write of the version-3.3 controller. On a connection the write opened itself
-// it begins at construction and, unless commit() ran, rolls back at destruction, so a write that fails half way
-// leaves the document as it was. On the caller's connection it does nothing: the caller commits or rolls back.
-// Failures raise platform::NilObjectException saying what could not be written.
+// One top-level write of the version-3.3 controller that names what it writes in its failures: the shared
+// LegacyDocument::WriteScope (on a connection of its own one SQLite transaction, rolled back unless commit() ran,
+// after which the write log makes the caches forget what the write noted; on the caller's connection nothing: the
+// caller commits or rolls back). Failures raise platform::NilObjectException saying what could not be written;
+// a document that cannot be opened is one of them.
 namespace FileFormatV33 {
 
 class WriteTransaction {
 public:
-    WriteTransaction(LegacyDocument::ScopedConnection& database, std::string what)
-        : database_(database), what_(std::move(what)) {
-        if (!database_) throw platform::NilObjectException("The document could not be opened: " + what_ + ".");
-        if (database_.isOwn() && !database_->beginTransaction())
-            throw platform::NilObjectException("The document refused to begin writing: " + what_ + ".");
+    WriteTransaction(LegacyDocument::ControllerBase& controller, const LegacyDocument::Connection& given,
+                     LegacyDocument::WriteLog* log, std::string what)
+        : scope_(controller, given, log), what_(std::move(what)) {
+        if (!scope_) throw platform::NilObjectException("The document could not be opened: " + what_ + ".");
     }
-    ~WriteTransaction() {
-        if (database_.isOwn() && !committed_) database_->rollbackTransaction();
-    }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    platform::Database* operator->() const { return scope_.operator->(); }
+    const LegacyDocument::Connection& get() const { return scope_.get(); }
+    bool isOwn() const { return scope_.isOwn(); }
 
     // Raises, naming what was being written, with the write left to be rolled back.
     [[noreturn]] void fail(std::string_view step) const {
         throw platform::NilObjectException("The document refused " + std::string(step) + ": " + what_ + ".");
     }
     // Commits an own connection; nothing on the caller's.
-    void commit() {
-        if (database_.isOwn() && !database_->commitTransaction()) fail("the commit");
-        committed_ = true;
-    }
+    void commit() { scope_.commit(); }
 
 private:
-    LegacyDocument::ScopedConnection& database_;
+    LegacyDocument::WriteScope scope_;
     std::string what_;
-    bool committed_ = false;
 };
 
 }  // namespace FileFormatV33
