@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,40 @@ TEST_F(VersionThreeInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAg
             settings->setDateValue(key, std::nullopt);
         }
     }
+}
+
+// The settings are written before the save; a save that fails puts every one back through the way it was written,
+// the remote-entry settings (PIN and switch included) through their setters.
+TEST_F(VersionThreeInstallation, AFailedSaveGivesEverySettingItsOldValueBack) {
+    auto remote = store.controller->syncEntrySettings();
+    remote->setUsername("carol");
+    remote->setSecurityPin("11111");
+    remote->setEnabled(true);
+    settings->setBooleanValue("print_memo", false);
+    auto snapshot = [&] {
+        std::vector<std::string> values;
+        for (const std::string& key : settingKeys()) values.push_back(key + "=" + settings->blobValue(key, ""));
+        return values;
+    };
+    const auto before = snapshot();
+    const auto sources = installation();
+
+    const int64_t token = store.context->addWillSaveObserver(
+        [](const auto&, const auto&, const auto&, const auto&) { throw std::runtime_error("disk gone"); });
+    Migrate::V3Migrator migrator(preferenceFile(), documentFile());
+    EXPECT_THROW(migrate(migrator), std::runtime_error);
+    store.context->removeWillSaveObserver(token);
+
+    EXPECT_EQ(snapshot(), before);
+    remote = store.controller->syncEntrySettings();
+    EXPECT_EQ(remote->username(), "carol");
+    EXPECT_EQ(remote->securityPin(), "11111");
+    EXPECT_TRUE(remote->enabled());
+    EXPECT_FALSE(settings->booleanValue(Migrate::kMigrationFinishedKey, false));
+    EXPECT_FALSE(store.context->hasChanges());
+    EXPECT_TRUE(storedAccounts().empty());
+    EXPECT_TRUE(dialogs.messageBoxTexts().empty());
+    EXPECT_EQ(installation(), sources);
 }
 
 TEST_F(VersionThreeInstallation, TheSampleDocumentsOfBothLaterVersionsAreCarriedOver) {
