@@ -97,6 +97,7 @@ TEST_F(VersionThreeInstallation, OnlyTheKeysTheOldTableHasAreCopiedEvenWhenEmpty
     writePreferences(
         "INSERT INTO properties (key, value) VALUES ('DEFAULT_WINDOW_POSITION', '');"
         "INSERT INTO properties (key, value) VALUES ('print_range_type', 'all');"
+        "INSERT INTO properties (key, value) VALUES ('Print_Balance_Column', 'YES');"
         "INSERT INTO properties (key, value) VALUES ('window_secret', 'x');");
     writeDocument(kTwoAccounts + settingRow("alternate_row_color_in_lists", "false") +
                   settingRow("syncentry_enabled", "YES"));
@@ -104,6 +105,8 @@ TEST_F(VersionThreeInstallation, OnlyTheKeysTheOldTableHasAreCopiedEvenWhenEmpty
     EXPECT_TRUE(migrate(migrator));
     EXPECT_EQ(settings->stringValue("default_window_position", "none"), "") << "an empty value replaces";
     EXPECT_EQ(settings->stringValue("print_range_type", ""), "all");
+    EXPECT_TRUE(settings->booleanValue("print_balance_column", false)) << "read as the old table spells the key";
+    EXPECT_EQ(settings->stringValue("Print_Balance_Column", "none"), "none") << "written under the new key";
     EXPECT_EQ(settings->stringValue("print_memo", "none"), "none") << "print_memo was not in the old table";
     EXPECT_EQ(settings->stringValue("window_secret", "none"), "none");
     EXPECT_FALSE(settings->booleanValue(PWKPreferences::kAlternateRowColorInLists, true));
