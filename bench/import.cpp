@@ -184,23 +184,30 @@ std::shared_ptr<ImportSupport::ImportSession> importThroughTheWorkers(
 
 std::string importDigest;
 
-void ImportQIF(benchmark::State& state) {
+// Times whole imports of the file through the workers, each into a new store; what the last one stored goes to
+// `stored` as its digest.
+void timeImports(benchmark::State& state, const char* storeName, const std::filesystem::path& file,
+                 std::string& stored, const char* failure) {
     platform::MainLoop::install();
     for (auto _ : state) {
         state.PauseTiming();
-        const std::filesystem::path store = freshStore("import.sqlite");
+        const std::filesystem::path store = freshStore(storeName);
         auto context = App().contextOverStore(store);
         state.ResumeTiming();
-        auto session = importThroughTheWorkers(context, fixture().qif);
+        auto session = importThroughTheWorkers(context, file);
         state.PauseTiming();
         context.reset();
-        importDigest = digest(store);
+        stored = digest(store);
         state.ResumeTiming();
         if (session->failed()) {
-            state.SkipWithError("The import failed.");
+            state.SkipWithError(failure);
             break;
         }
     }
+}
+
+void ImportQIF(benchmark::State& state) {
+    timeImports(state, "import.sqlite", fixture().qif, importDigest, "The import failed.");
 }
 BENCHMARK(ImportQIF)->Iterations(kImports)->Unit(benchmark::kMillisecond);
 
@@ -529,23 +536,7 @@ LegacyFixture& legacyFixture() {
 std::string v3ImportDigest;
 
 void ImportV3(benchmark::State& state) {
-    platform::MainLoop::install();
-    legacyFixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::filesystem::path store = freshStore("v3.sqlite");
-        auto context = App().contextOverStore(store);
-        state.ResumeTiming();
-        auto session = importThroughTheWorkers(context, legacyFixture().v3);
-        state.PauseTiming();
-        context.reset();
-        v3ImportDigest = digest(store);
-        state.ResumeTiming();
-        if (session->failed()) {
-            state.SkipWithError("The version-3 document was not imported.");
-            break;
-        }
-    }
+    timeImports(state, "v3.sqlite", legacyFixture().v3, v3ImportDigest, "The version-3 document was not imported.");
 }
 BENCHMARK(ImportV3)->Iterations(kImports)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,8 @@
 #include "app/PenwickWindow.h"
 #include "bench/support/Ratio.h"
 #include "domain/App.h"
+#include "importing/legacy/v3/StorageController.h"
+#include "persistence/PropertyTable.h"
 #include "platform/headless/Headless.h"
 #include "viewkit/core/Vorlen2Engine.h"
 
@@ -42,33 +44,19 @@ void writeInstallation(const fs::path& home) {
     fs::create_directories(home / "Documents");
     sqlite3* db = nullptr;
     sqlite3_open((home / ".config" / "com.quenlo.penwick.preferences").c_str(), &db);
-    run(db,
-        "CREATE TABLE properties ( id integer primary key autoincrement,key string, value string );"
-        "INSERT INTO properties (key, value) VALUES ('print_memo', 'true');");
+    run(db, OskeraStorage::PropertyTable::createTableStatement("properties") +
+                ";INSERT INTO properties (key, value) VALUES ('print_memo', 'true');");
     sqlite3_close(db);
 
-    sqlite3_open((home / "Documents" / "Penwick Accounts.pwkd").c_str(), &db);
-    run(db,
-        "CREATE TABLE account ( id integer primary key autoincrement, date_created timestamp, date_modified "
-        "timestamp, sync_id string, sort_order integer, label string, init_balance currency );"
-        "CREATE TABLE trans_entry ( id integer primary key autoincrement, account_id integer, date_created timestamp, "
-        "date_modified timestamp, sync_id string, amount currentcy, confirm_date date, void_date date, transfer_id "
-        "integer, description string, event_date date, sort_order integer, scheduled_id integer, memo string, "
-        "posted_date date, balance currency, trans_type string, previous_id integer, next_id integer );"
-        "CREATE TABLE schedule ( id integer primary key autoincrement, sync_id string, date_created timestamp, "
-        "date_modified timestamp, transfer_account_id integer, account_id integer, adv_run integer, amount currency, "
-        "confirm boolean, description string, enabled boolean, event_date date, event_type integer, memo string, "
-        "nickname string, posted boolean, repeat_count integer, repeat_interval integer, repeat_type integer, type "
-        "string );"
-        "CREATE TABLE settings ( id integer primary key autoincrement, date_created date, date_modified date, syncid "
-        "date, key string, value string );"
-        "CREATE TABLE account_meta ( id integer primary key autoincrement, sync_id string, date_created timestamp, "
-        "date_modified timestamp, key string, object_id integer, value_type integer, value string );"
-        "CREATE TABLE trans_entry_meta ( id integer primary key autoincrement, sync_id string, date_created "
-        "timestamp, date_modified timestamp, key string, object_id integer, value_type integer, value string );"
-        "CREATE TABLE schedule_meta ( id integer primary key autoincrement, sync_id string, date_created timestamp, "
-        "date_modified timestamp, key string, object_id integer, value_type integer, value string );"
-        "INSERT INTO settings (key, value) VALUES ('version', '2'), ('syncentry_username', 'bench');");
+    // The document's tables as its controller creates them; plain statements fill it.
+    const fs::path document = home / "Documents" / "Penwick Accounts.pwkd";
+    {
+        auto creator = platform::make<FileFormatV3::StorageController>();
+        creator->initWithFile(document, LegacyDocument::ControllerBase::Access::ReadWrite);
+        if (!creator->createDocument()) std::abort();
+    }
+    sqlite3_open(document.c_str(), &db);
+    run(db, "INSERT INTO settings (key, value) VALUES ('syncentry_username', 'bench');");
     run(db, "BEGIN");
     int id = 0;
     for (int account = 1; account <= kAccounts; ++account) {

@@ -26,8 +26,9 @@
 // write touches the context, on the thread that owns it.
 //
 // Failures: a balance beyond the currency's range, or a schedule or transfer half given by a place that holds none,
-// raises platform::OutOfBoundsException; nothing is added to the context then. A posting that the objects' path would leave out for that reason (it disables the schedule) fails
-// the whole import here instead, so nothing is half-imported.
+// raises platform::OutOfBoundsException; nothing is added to the context then. A posting that the objects' path
+// would leave out for that reason (it disables the schedule) fails the whole import here instead, so nothing is
+// half-imported.
 namespace ImportSupport {
 
 class BulkWriter {

@@ -40,8 +40,9 @@ class StorageController;
 //   unexpected format: soon."); a document that cannot be read (a table or column missing, damaged pages, a row
 //   that cannot be loaded) raises LegacyDocument::DocumentException, and the session imports nothing and lists
 //   "Nothing was imported." and that text;
-// - the first-start migration converts a version-3 document without the check and without a worker: it fills a
-//   session (file, provider as std::shared_ptr<FileFormatV3::StorageController>, objectContext) and calls
+// - the first-start migration runs the version-3 controller's version check itself (importing/migration/V3Migrator.h)
+//   and converts without the registry's check and without a worker: it fills a session (file, provider as
+//   std::shared_ptr<FileFormatV3::StorageController>, objectContext) and calls
 //   ProcessThread::processFileFormatV3 on a thread object it never starts, which runs convertV3 and writes the
 //   records into the context at once, unsaved (session.failed() and errors tell what went wrong).
 // Failures: see the error rule; nothing of a document's password, digest or remote-entry PIN is ever listed.

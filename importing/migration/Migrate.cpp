@@ -16,24 +16,6 @@ bool hasKey(const VL2PropertyTable& settings, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// A write of the key through `write`; restore puts the stored bytes back, or removes the row the write added.
-SettingWrite rawSettingWrite(const std::shared_ptr<VL2PropertyTable>& settings, const std::string& key,
-                             std::function<void(VL2PropertyTable&)> write) {
-    auto old = std::make_shared<std::optional<std::string>>();
-    return {[settings, key, old, write] {
-                if (hasKey(*settings, key)) *old = settings->blobValue(key, "");
-                write(*settings);
-            },
-            [settings, key, old] {
-                if (*old) {
-                    settings->setBlobValue(key, **old);
-                } else {
-                    // Storing no date removes the key's row.
-                    settings->setDateValue(key, std::nullopt);
-                }
-            }};
-}
-
 }  // namespace
 
 SourceProblem SourceProblem::unreadable(const std::filesystem::path& file, const std::string& kind) {
@@ -110,14 +92,39 @@ void Migrator::saveStore() {
     store->setSaveFailureHandler(handler);
 }
 
+SettingWrite Migrator::settingWrite(const std::string& key, std::function<void()> apply,
+                                    std::function<void()> restore) const {
+    auto settings = platform::require(context.settings, "The migration has no settings table.");
+    auto hadRow = std::make_shared<bool>(false);
+    return {[settings, key, hadRow, apply = std::move(apply)] {
+                *hadRow = hasKey(*settings, key);
+                apply();
+            },
+            [settings, key, hadRow, restore = std::move(restore)] {
+                restore();
+                // Storing no date removes the key's row.
+                if (!*hadRow) settings->setDateValue(key, std::nullopt);
+            }};
+}
+
+SettingWrite Migrator::rawSetting(const std::string& key, std::function<void(VL2PropertyTable&)> write) const {
+    auto settings = platform::require(context.settings, "The migration has no settings table.");
+    auto old = std::make_shared<std::string>();
+    return settingWrite(
+        key,
+        [settings, key, old, write = std::move(write)] {
+            *old = settings->blobValue(key, "");
+            write(*settings);
+        },
+        [settings, key, old] { settings->setBlobValue(key, *old); });
+}
+
 SettingWrite Migrator::stringSetting(const std::string& key, const std::string& value) const {
-    return rawSettingWrite(platform::require(context.settings, "The migration has no settings table."), key,
-                           [key, value](VL2PropertyTable& table) { table.setStringValue(key, value); });
+    return rawSetting(key, [key, value](VL2PropertyTable& table) { table.setStringValue(key, value); });
 }
 
 SettingWrite Migrator::booleanSetting(const std::string& key, bool value) const {
-    return rawSettingWrite(platform::require(context.settings, "The migration has no settings table."), key,
-                           [key, value](VL2PropertyTable& table) { table.setBooleanValue(key, value); });
+    return rawSetting(key, [key, value](VL2PropertyTable& table) { table.setBooleanValue(key, value); });
 }
 
 // ---- Detection and the start-up's step ----

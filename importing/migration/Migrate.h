@@ -114,14 +114,19 @@ protected:
     // Step 3: the settings to write, in order (after convert).
     virtual std::vector<SettingWrite> settingWrites() { return {}; }
 
-    // Helpers for settingWrites over the settings table: the key's row is removed again on restore when it had
-    // none.
+    // Helpers for settingWrites. Each restore puts the key's old value back and then removes the key's row when the
+    // table had none before the write.
+    // A write of the key through apply (a setter of its own, such as the remote-entry settings'), undone by restore.
+    SettingWrite settingWrite(const std::string& key, std::function<void()> apply,
+                              std::function<void()> restore) const;
+    // Writes straight into the settings table; restore puts the stored bytes back.
     SettingWrite stringSetting(const std::string& key, const std::string& value) const;
     SettingWrite booleanSetting(const std::string& key, bool value) const;
 
     std::shared_ptr<OskeraStorage::ObjectContext> objectContext() const;
 
 private:
+    SettingWrite rawSetting(const std::string& key, std::function<void(VL2PropertyTable&)> write) const;
     void saveStore();
 
     Handler finished_;

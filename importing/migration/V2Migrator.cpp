@@ -52,9 +52,9 @@ void V2Migrator::convert() {
         auto thread = platform::make<ImportSupport::ProcessThread>(session);
         thread->processFileFormatV2();
         if (session->failed() || !session->errors.empty()) {
-            throw SourceProblem::inFile(session->file,
-                                        session->errors.empty() ? std::string(ImportSupport::ImportSession::kNothingImported)
-                                                                : session->errors.back());
+            throw SourceProblem::inFile(session->file, session->errors.empty()
+                                                           ? std::string(ImportSupport::ImportSession::kNothingImported)
+                                                           : session->errors.back());
         }
     }
     // Asked for as the earlier version's settings, and not kept: this version has no such settings.

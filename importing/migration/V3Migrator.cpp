@@ -150,32 +150,25 @@ std::vector<SettingWrite> V3Migrator::settingWrites() {
 
     // The remote-entry settings go through their setters, which keep the PIN where it belongs; the old values come
     // back through the same setters.
-    auto remoteText = [storageController](std::string (PWKSyncEntrySettings::*get)(),
-                                          void (PWKSyncEntrySettings::*set)(const std::string&), std::string value) {
-        auto old = std::make_shared<std::string>();
-        return SettingWrite{[storageController, get, set, value, old] {
-                                auto settings = storageController->syncEntrySettings();
-                                *old = ((*settings).*get)();
-                                ((*settings).*set)(value);
-                            },
-                            [storageController, set, old] { ((*storageController->syncEntrySettings()).*set)(*old); }};
+    auto remoteSetting = [this, storageController](const char* key, auto get, auto set, auto value) {
+        auto old = std::make_shared<decltype(value)>();
+        return settingWrite(
+            key,
+            [storageController, get, set, value, old] {
+                auto settings = storageController->syncEntrySettings();
+                *old = ((*settings).*get)();
+                ((*settings).*set)(value);
+            },
+            [storageController, set, old] { ((*storageController->syncEntrySettings()).*set)(*old); });
     };
-    writes.push_back(remoteText(&PWKSyncEntrySettings::deviceId, &PWKSyncEntrySettings::setDeviceId, remote_.deviceId));
+    using Remote = PWKSyncEntrySettings;
+    writes.push_back(remoteSetting(Remote::kDeviceID, &Remote::deviceId, &Remote::setDeviceId, remote_.deviceId));
     writes.push_back(
-        remoteText(&PWKSyncEntrySettings::deviceName, &PWKSyncEntrySettings::setDeviceName, remote_.deviceName));
-    auto oldEnabled = std::make_shared<bool>(false);
-    const bool enabled = remote_.enabled;
-    writes.push_back(SettingWrite{[storageController, enabled, oldEnabled] {
-                                      auto settings = storageController->syncEntrySettings();
-                                      *oldEnabled = settings->enabled();
-                                      settings->setEnabled(enabled);
-                                  },
-                                  [storageController, oldEnabled] {
-                                      storageController->syncEntrySettings()->setEnabled(*oldEnabled);
-                                  }});
+        remoteSetting(Remote::kDeviceName, &Remote::deviceName, &Remote::setDeviceName, remote_.deviceName));
+    writes.push_back(remoteSetting(Remote::kEnabled, &Remote::enabled, &Remote::setEnabled, remote_.enabled));
     writes.push_back(
-        remoteText(&PWKSyncEntrySettings::securityPin, &PWKSyncEntrySettings::setSecurityPin, remote_.securityPin));
-    writes.push_back(remoteText(&PWKSyncEntrySettings::username, &PWKSyncEntrySettings::setUsername, remote_.username));
+        remoteSetting(Remote::kSecurityPin, &Remote::securityPin, &Remote::setSecurityPin, remote_.securityPin));
+    writes.push_back(remoteSetting(Remote::kUsername, &Remote::username, &Remote::setUsername, remote_.username));
     return writes;
 }
 

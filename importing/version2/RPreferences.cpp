@@ -1,12 +1,12 @@
 #include "importing/version2/RPreferences.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/NumberParse.h"
 #include "platform/Text.h"
 #include "platform/Threads.h"
 
@@ -17,29 +17,6 @@ namespace {
 namespace text = platform::text;
 
 constexpr std::string_view kWindowSuffix = ".window";
-
-// The number a text starts with, blanks before it skipped: an optional sign, digits, a fraction and an exponent;
-// 0 when the text starts with none.
-double leadingNumber(std::string_view value) {
-    size_t start = value.find_first_not_of(' ');
-    if (start == std::string_view::npos) return 0;
-    value.remove_prefix(start);
-    bool negative = false;
-    if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
-        negative = value.front() == '-';
-        value.remove_prefix(1);
-    }
-    // Only digits or a point may follow: from_chars would take "inf" and "nan" too.
-    if (value.empty() || !(std::isdigit(static_cast<unsigned char>(value.front())) || value.front() == '.')) return 0;
-    double number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error == std::errc::result_out_of_range) {
-        number = std::numeric_limits<double>::infinity();
-    } else if (error != std::errc()) {
-        return 0;
-    }
-    return negative ? -number : number;
-}
 
 // The whole number nearest the value, halves to even, in decimal without separators; "0" for zero.
 std::string wholeNumberText(double value) {
@@ -78,7 +55,7 @@ void RPreferenceData::SetString(std::string_view value) {
     changed_ = true;
 }
 
-double RPreferenceData::GetNumber() const { return leadingNumber(GetString()); }
+double RPreferenceData::GetNumber() const { return platform::parseLeadingNumber(GetString()); }
 
 void RPreferenceData::SetNumber(double value) {
     SetType("Number");
@@ -258,7 +235,7 @@ void RPreferences::RestoreWindowLocation(PreferenceWindow& window, std::string_v
     std::string key = std::string(name) + std::string(kWindowSuffix);
     if (!KeyExists(key)) return;
     std::vector<std::string> fields = text::split(GetString(key, ""), ",");
-    auto field = [&](size_t i) { return i < fields.size() ? truncated(leadingNumber(fields[i])) : 0; };
+    auto field = [&](size_t i) { return i < fields.size() ? truncated(platform::parseLeadingNumber(fields[i])) : 0; };
     int64_t left = field(0);
     int64_t top = field(1);
     if (left < 0 || top < 0) return;

@@ -20,7 +20,8 @@
 // Values by kind (the record's typed accessors):
 //   text     "value" as given; type "String"
 //   number   a whole number in decimal, rounded half to even ("12"); type "Number"; read back as the number the
-//            text starts with (0 when none), which RPreferences::GetNumber truncates toward zero
+//            text starts with (platform::parseLeadingNumber: 0 when none, beyond the range of doubles infinite or
+//            0), which RPreferences::GetNumber truncates toward zero, holding the ends at the 64-bit limits
 //   date     the date's seconds since 1904-01-01 00:00 as a whole number; type "Date"
 //   Boolean  "true" or "false", no type; "true" in any letter case and "1" read true, any other text false
 //   colour   three bytes, red, green and blue; a shorter value gives 0 for the missing ones, an empty one black

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ TEST_F(VersionThreeInstallation, OnlyTheKeysTheOldTableHasAreCopiedEvenWhenEmpty
     writePreferences(
         "INSERT INTO properties (key, value) VALUES ('DEFAULT_WINDOW_POSITION', '');"
         "INSERT INTO properties (key, value) VALUES ('print_range_type', 'all');"
+        "INSERT INTO properties (key, value) VALUES ('Print_Balance_Column', 'YES');"
         "INSERT INTO properties (key, value) VALUES ('window_secret', 'x');");
     writeDocument(kTwoAccounts + settingRow("alternate_row_color_in_lists", "false") +
                   settingRow("syncentry_enabled", "YES"));
@@ -103,6 +105,8 @@ TEST_F(VersionThreeInstallation, OnlyTheKeysTheOldTableHasAreCopiedEvenWhenEmpty
     EXPECT_TRUE(migrate(migrator));
     EXPECT_EQ(settings->stringValue("default_window_position", "none"), "") << "an empty value replaces";
     EXPECT_EQ(settings->stringValue("print_range_type", ""), "all");
+    EXPECT_TRUE(settings->booleanValue("print_balance_column", false)) << "read as the old table spells the key";
+    EXPECT_EQ(settings->stringValue("Print_Balance_Column", "none"), "none") << "written under the new key";
     EXPECT_EQ(settings->stringValue("print_memo", "none"), "none") << "print_memo was not in the old table";
     EXPECT_EQ(settings->stringValue("window_secret", "none"), "none");
     EXPECT_FALSE(settings->booleanValue(PWKPreferences::kAlternateRowColorInLists, true));
@@ -191,6 +195,40 @@ TEST_F(VersionThreeInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAg
             settings->setDateValue(key, std::nullopt);
         }
     }
+}
+
+// The settings are written before the save; a save that fails puts every one back through the way it was written,
+// the remote-entry settings (PIN and switch included) through their setters.
+TEST_F(VersionThreeInstallation, AFailedSaveGivesEverySettingItsOldValueBack) {
+    auto remote = store.controller->syncEntrySettings();
+    remote->setUsername("carol");
+    remote->setSecurityPin("11111");
+    remote->setEnabled(true);
+    settings->setBooleanValue("print_memo", false);
+    auto snapshot = [&] {
+        std::vector<std::string> values;
+        for (const std::string& key : settingKeys()) values.push_back(key + "=" + settings->blobValue(key, ""));
+        return values;
+    };
+    const auto before = snapshot();
+    const auto sources = installation();
+
+    const int64_t token = store.context->addWillSaveObserver(
+        [](const auto&, const auto&, const auto&, const auto&) { throw std::runtime_error("disk gone"); });
+    Migrate::V3Migrator migrator(preferenceFile(), documentFile());
+    EXPECT_THROW(migrate(migrator), std::runtime_error);
+    store.context->removeWillSaveObserver(token);
+
+    EXPECT_EQ(snapshot(), before);
+    remote = store.controller->syncEntrySettings();
+    EXPECT_EQ(remote->username(), "carol");
+    EXPECT_EQ(remote->securityPin(), "11111");
+    EXPECT_TRUE(remote->enabled());
+    EXPECT_FALSE(settings->booleanValue(Migrate::kMigrationFinishedKey, false));
+    EXPECT_FALSE(store.context->hasChanges());
+    EXPECT_TRUE(storedAccounts().empty());
+    EXPECT_TRUE(dialogs.messageBoxTexts().empty());
+    EXPECT_EQ(installation(), sources);
 }
 
 TEST_F(VersionThreeInstallation, TheSampleDocumentsOfBothLaterVersionsAreCarriedOver) {

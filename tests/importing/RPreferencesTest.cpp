@@ -123,7 +123,8 @@ TEST(PreferenceFile, StoredTextsReadAsTheirKinds) {
         {"true", true, 0, 0},    {"TRUE", true, 0, 0},        {"1", true, 1, 1},       {"0", false, 0, 0},
         {"false", false, 0, 0},  {"", false, 0, 0},           {"yes", false, 0, 0},    {"12.9", false, 12.9, 12},
         {"-12.9", false, -12.9, -12}, {"12abc", false, 12, 12}, {" 7", false, 7, 7},  {"inf", false, 0, 0},
-        {"1e400", false, HUGE_VAL, INT64_MAX},
+        {"1e400", false, HUGE_VAL, INT64_MAX}, {"-1e400", false, -HUGE_VAL, INT64_MIN}, {"1e-400", false, 0, 0},
+        {"\t5", false, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
