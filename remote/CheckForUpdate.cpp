@@ -15,9 +15,8 @@ namespace CheckForUpdate {
 namespace {
 
 bool silentCheck = false;
+// The delegate of the check under way; let go when it reports, so an empty or expired one means none is under way.
 std::weak_ptr<CheckForUpdateDelegate> updateDelegate;
-// Whether the last check with a delegate has not yet reported.
-bool delegateWaiting = false;
 std::string lastAddress;
 
 // The page the service names opens only as an absolute http or https address.
@@ -41,8 +40,7 @@ void showUpdateDialog(const UpdateValues& values) {
 }
 
 void notifyComplete(const UpdateValues& values) {
-    std::shared_ptr<CheckForUpdateDelegate> delegate = delegateWaiting ? updateDelegate.lock() : nullptr;
-    delegateWaiting = false;
+    std::shared_ptr<CheckForUpdateDelegate> delegate = updateDelegate.lock();
     updateDelegate.reset();
     if (delegate) {
         delegate->checkForUpdateDidFinish(values);
@@ -59,7 +57,6 @@ void DoCheckForUpdate(bool silent, const std::shared_ptr<CheckForUpdateDelegate>
     if (isChecking()) return;
     silentCheck = silent;
     updateDelegate = delegate;
-    delegateWaiting = delegate != nullptr;
     lastAddress = versionCheckAddress();
     WebServices::Session::application()->Send(
         "GET", lastAddress, {}, "", "",
@@ -81,6 +78,6 @@ std::string versionCheckAddress() { return PWKServiceSettings(App().settings()).
 
 const std::string& requestedAddress() { return lastAddress; }
 
-bool isChecking() { return delegateWaiting && !updateDelegate.expired(); }
+bool isChecking() { return !updateDelegate.expired(); }
 
 }  // namespace CheckForUpdate
