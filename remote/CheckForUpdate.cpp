@@ -3,7 +3,6 @@
 #include "domain/App.h"
 #include "domain/ServiceSettings.h"
 #include "domain/Version.h"
-#include "platform/Text.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
@@ -19,14 +18,6 @@ bool silentCheck = false;
 std::weak_ptr<CheckForUpdateDelegate> updateDelegate;
 std::string lastAddress;
 
-// The page the service names opens only as an absolute http or https address.
-bool isWebPageAddress(const std::string& url) {
-    for (std::string_view scheme : {"https://", "http://"}) {
-        if (url.size() > scheme.size() && platform::text::startsWithIgnoringAsciiCase(url, scheme)) return true;
-    }
-    return false;
-}
-
 void showUpdateDialog(const UpdateValues& values) {
     platform::MessageDialogOptions options;
     options.message = kUpdateAvailableMessage;
@@ -34,7 +25,7 @@ void showUpdateDialog(const UpdateValues& values) {
     options.cancel = {.caption = "Cancel", .visible = true, .isDefault = false, .isCancel = true};
     auto& desktop = platform::PlatformApplication::current();
     if (desktop.dialogs().showMessageDialog(options) == platform::DialogResult::Action &&
-        isWebPageAddress(values.moreInfoURL)) {
+        platform::isWebPageUrl(values.moreInfoURL)) {
         desktop.services().openUrl(values.moreInfoURL);
     }
 }
