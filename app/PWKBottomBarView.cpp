@@ -1,22 +1,9 @@
 #include "app/PWKBottomBarView.h"
 
-#include "platform/Text.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/views/VL2PushButtonView.h"
-
-namespace {
-
-// An absolute http or https address the desktop may open.
-bool isWebAddress(const std::string& url) {
-    std::string scheme = url.substr(0, url.find(':'));
-    bool web =
-        platform::text::equalsIgnoringCase(scheme, "http") || platform::text::equalsIgnoringCase(scheme, "https");
-    return web && platform::isOpenableUrl(url);
-}
-
-}  // namespace
 
 void PWKBottomBarView::Open() { buildChildren(); }
 
@@ -72,7 +59,7 @@ void PWKBottomBarView::UpdateButtonAction() {
     auto& desktop = platform::PlatformApplication::current();
     if (UpdateActionHandler) {
         UpdateActionHandler();
-    } else if (isWebAddress(UpdateURL)) {
+    } else if (platform::isWebPageUrl(UpdateURL)) {
         desktop.services().openUrl(UpdateURL);
     } else {
         desktop.services().beep();

@@ -44,16 +44,9 @@ std::string Node::name() const {
 }
 
 bool Node::isNamed(std::string_view wanted) const {
-    if (!isElement()) return false;
-    std::string own = name();
-    if (own.size() != wanted.size()) return false;
-    for (size_t i = 0; i < own.size(); ++i) {
-        char a = own[i], b = wanted[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
+    if (!isElement() || !node_->name) return false;
+    std::string_view own(reinterpret_cast<const char*>(node_->name));
+    return own.size() == wanted.size() && text::startsWithIgnoringAsciiCase(own, wanted);
 }
 
 Node Node::firstChild() const { return Node(node_ ? node_->children : nullptr); }

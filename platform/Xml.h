@@ -28,7 +28,6 @@ public:
     explicit Node(_xmlNode* node) : node_(node) {}
 
     explicit operator bool() const { return node_ != nullptr; }
-    _xmlNode* raw() const { return node_; }
 
     bool isElement() const;
     bool isText() const;

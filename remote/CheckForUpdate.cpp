@@ -3,7 +3,6 @@
 #include "domain/App.h"
 #include "domain/ServiceSettings.h"
 #include "domain/Version.h"
-#include "platform/Text.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
@@ -15,18 +14,9 @@ namespace CheckForUpdate {
 namespace {
 
 bool silentCheck = false;
+// The delegate of the check under way; let go when it reports, so an empty or expired one means none is under way.
 std::weak_ptr<CheckForUpdateDelegate> updateDelegate;
-// Whether the last check with a delegate has not yet reported.
-bool delegateWaiting = false;
 std::string lastAddress;
-
-// The page the service names opens only as an absolute http or https address.
-bool isWebPageAddress(const std::string& url) {
-    for (std::string_view scheme : {"https://", "http://"}) {
-        if (url.size() > scheme.size() && platform::text::startsWithIgnoringAsciiCase(url, scheme)) return true;
-    }
-    return false;
-}
 
 void showUpdateDialog(const UpdateValues& values) {
     platform::MessageDialogOptions options;
@@ -35,14 +25,13 @@ void showUpdateDialog(const UpdateValues& values) {
     options.cancel = {.caption = "Cancel", .visible = true, .isDefault = false, .isCancel = true};
     auto& desktop = platform::PlatformApplication::current();
     if (desktop.dialogs().showMessageDialog(options) == platform::DialogResult::Action &&
-        isWebPageAddress(values.moreInfoURL)) {
+        platform::isWebPageUrl(values.moreInfoURL)) {
         desktop.services().openUrl(values.moreInfoURL);
     }
 }
 
 void notifyComplete(const UpdateValues& values) {
-    std::shared_ptr<CheckForUpdateDelegate> delegate = delegateWaiting ? updateDelegate.lock() : nullptr;
-    delegateWaiting = false;
+    std::shared_ptr<CheckForUpdateDelegate> delegate = updateDelegate.lock();
     updateDelegate.reset();
     if (delegate) {
         delegate->checkForUpdateDidFinish(values);
@@ -59,7 +48,6 @@ void DoCheckForUpdate(bool silent, const std::shared_ptr<CheckForUpdateDelegate>
     if (isChecking()) return;
     silentCheck = silent;
     updateDelegate = delegate;
-    delegateWaiting = delegate != nullptr;
     lastAddress = versionCheckAddress();
     WebServices::Session::application()->Send(
         "GET", lastAddress, {}, "", "",
@@ -81,6 +69,6 @@ std::string versionCheckAddress() { return PWKServiceSettings(App().settings()).
 
 const std::string& requestedAddress() { return lastAddress; }
 
-bool isChecking() { return delegateWaiting && !updateDelegate.expired(); }
+bool isChecking() { return !updateDelegate.expired(); }
 
 }  // namespace CheckForUpdate

@@ -3,6 +3,7 @@
 #include "domain/ServiceSettings.h"
 #include "platform/Codec.h"
 #include "platform/MainLoop.h"
+#include "platform/Text.h"
 #include "remote/answers/SEResponse.h"
 #include "viewkit/core/Vorlen2Engine.h"
 
@@ -12,14 +13,6 @@ constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
 
 // The names whose values a log line never shows.
 constexpr const char* kSecretNames[] = {"secret", "password"};
-
-bool matchesAt(const std::string& text, size_t pos, std::string_view name) {
-    if (pos + name.size() > text.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[pos + i])) != name[i]) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -139,7 +132,7 @@ void SEConnection::logOutput(const std::string& line) {
 std::string SEConnection::withoutSecrets(std::string line) {
     for (std::string_view name : kSecretNames) {
         for (size_t pos = 0; pos < line.size(); ++pos) {
-            if (!matchesAt(line, pos, name)) continue;
+            if (!platform::text::startsWithIgnoringAsciiCase(std::string_view(line).substr(pos), name)) continue;
             size_t valueStart = pos + name.size();
             // "name=value", "name: value", "name":"value".
             while (valueStart < line.size() && (line[valueStart] == '"' || line[valueStart] == ' ')) ++valueStart;

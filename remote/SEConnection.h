@@ -78,7 +78,6 @@ public:
     bool performRequest(const std::string& method, const std::string& path, const std::string& content);
     // Stops the request: no end is reported afterwards.
     void close();
-    bool isOpen() const { return callId_ != 0; }
 
     // "key=value" pairs, each side URL-component encoded, joined with "&", in the order given.
     static std::string queryStringWithParameters(const std::vector<std::pair<std::string, std::string>>& parameters);

@@ -24,21 +24,19 @@ void Session::Send(const std::string& method, const std::string& url, const Head
     }
     request.timeoutSeconds = kTimeoutSeconds;
     uint64_t task = ++lastTask_;
-    tasks_[task] = RequestTask{0, std::move(success), std::move(failure)};
+    tasks_[task] = RequestTask{std::move(success), std::move(failure)};
     std::weak_ptr<Session> weak = selfAs<Session>();
-    platform::HttpCallId connection =
+    platform::HttpCallId started =
         platform::HttpClient::start(std::move(request), [weak, task](const platform::HttpResponse& response) {
             if (auto self = weak.lock()) self->TaskFinished(task, response);
         });
-    if (connection == 0) {
+    if (started == 0) {
         platform::HttpResponse refused;
         refused.url = url;
         refused.error = platform::HttpError::Transport;
         refused.errorMessage = "The address is not one the program may ask: " + url;
         TaskFinished(task, std::move(refused));
-        return;
     }
-    tasks_[task].connection = connection;
 }
 
 void Session::SendJSONObject(const std::string& method, const std::string& url, const Headers& headers,

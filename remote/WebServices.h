@@ -61,7 +61,6 @@ public:
 
 private:
     struct RequestTask {
-        platform::HttpCallId connection = 0;
         WebServiceSuccessDelegate success;
         WebServiceFailureDelegate failure;
     };

@@ -50,6 +50,11 @@ bool isOpenableUrl(std::string_view url) {
     return false;
 }
 
+bool isWebPageUrl(std::string_view url) {
+    std::string scheme = lowerAscii(url.substr(0, url.find(':')));
+    return (scheme == "http" || scheme == "https") && isOpenableUrl(url);
+}
+
 std::optional<std::string> fileUrlForPath(const std::string& path) {
     if (path.empty() || path[0] != '/') return std::nullopt;
     GError* error = nullptr;

@@ -14,6 +14,8 @@ namespace platform {
 // mailto addresses and file URIs, well formed. Everything else (javascript:, data:, custom schemes, relative
 // references, spaces or control characters) is refused.
 bool isOpenableUrl(std::string_view url);
+// Whether a text is a web page the program may hand to the desktop: an openable http or https address.
+bool isWebPageUrl(std::string_view url);
 // The file URI of an absolute path, or nothing for a relative or unrepresentable path.
 std::optional<std::string> fileUrlForPath(const std::string& path);
 

@@ -31,13 +31,6 @@ int64_t readInteger(const std::string& text) {
 
 }  // namespace
 
-const std::vector<std::string>& SEPWKTransaction::expectedNodes() {
-    static const std::vector<std::string> keys = {"transaction_id", "account_id", "source_id", "type_id",
-                                                  "description",    "memo",       "date",      "amount",
-                                                  "posted",         "estimate",   "type",      "downloaded"};
-    return keys;
-}
-
 void SEPWKTransaction::initWithXMLNode(const platform::xml::Node& item) {
     std::map<std::string, std::string, IgnoringAsciiCase> values;
     for (platform::xml::Node child = item.firstChild(); child; child = child.nextSibling()) {

@@ -24,9 +24,6 @@
 // Reading never raises.
 class SEPWKTransaction : public platform::Object {
 public:
-    // The keys in reading order.
-    static const std::vector<std::string>& expectedNodes();
-
     std::string accountId;
     platform::Currency amount;
     std::string description;

@@ -102,12 +102,15 @@ TEST_F(DownloadIntoARegister, TheTypeIdSignsTheAmountAndPostedDecidesThePostedDa
         auto outcome = SyncEntryDownload::enterTransactions(
             account, records(item(id, "S1", "2024-05-0" + std::to_string(n), "<memo/>", c.typeId, c.posted)));
         ASSERT_EQ(outcome.entered, 1u);
+        size_t found = 0;
         for (const auto& t : account->transactions()) {
             if (t->remoteID() != id) continue;
+            ++found;
             EXPECT_EQ(t->amount(), c.amount);
             EXPECT_EQ(t->postedDate().has_value(), c.isPosted);
             EXPECT_TRUE(t->confirmDate().has_value());
         }
+        EXPECT_EQ(found, 1u) << "the entered transaction is in the account's register";
     }
 }
 

@@ -16,32 +16,37 @@ using namespace platform;
 
 namespace {
 
+// Openable, and a web page (http or https) among them.
 TEST(ServicesUrls, OnlyWellFormedWebMailAndFileAddressesAreOpenable) {
     struct Case {
         const char* url;
         bool openable;
+        bool webPage;
     };
     const std::vector<Case> cases{
-        {"https://example.com/support", true},
-        {"http://example.com", true},
-        {"HTTPS://Example.com/a?b=c#d", true},
-        {"mailto:support@example.com?subject=Penwick", true},
-        {"file:///home/user/Penwick/Crash%20Logs", true},
-        {"https://", false},
-        {"http:example.com", false},
-        {"https://example.com/a b", false},
-        {"https://example.com/\n", false},
-        {"javascript:alert(1)", false},
-        {"data:text/html,hi", false},
-        {"ftp://example.com/file", false},
-        {"smb://server/share", false},
-        {"file:relative/path", false},
-        {"/etc/passwd", false},
-        {"mailto:", false},
-        {"", false},
-        {"x-custom-handler://run?cmd=rm", false},
+        {"https://example.com/support", true, true},
+        {"http://example.com", true, true},
+        {"HTTPS://Example.com/a?b=c#d", true, true},
+        {"mailto:support@example.com?subject=Penwick", true, false},
+        {"file:///home/user/Penwick/Crash%20Logs", true, false},
+        {"https://", false, false},
+        {"http:example.com", false, false},
+        {"https://example.com/a b", false, false},
+        {"https://example.com/\n", false, false},
+        {"javascript:alert(1)", false, false},
+        {"data:text/html,hi", false, false},
+        {"ftp://example.com/file", false, false},
+        {"smb://server/share", false, false},
+        {"file:relative/path", false, false},
+        {"/etc/passwd", false, false},
+        {"mailto:", false, false},
+        {"", false, false},
+        {"x-custom-handler://run?cmd=rm", false, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isOpenableUrl(c.url), c.openable) << c.url;
+    for (const Case& c : cases) {
+        EXPECT_EQ(isOpenableUrl(c.url), c.openable) << c.url;
+        EXPECT_EQ(isWebPageUrl(c.url), c.webPage) << c.url;
+    }
 }
 
 TEST(ServicesUrls, RefusedAddressesNeverReachTheDesktop) {
