@@ -61,7 +61,7 @@ void SERegisterAccountsViewController::serviceDidFinishCreatePWKAccountRequest(
         return;
     }
     const std::string& id = response->accountID;
-    if (std::all_of(id.begin(), id.end(), [](unsigned char c) { return c == ' ' || c == '\t'; })) {
+    if (isBlank(id)) {
         showMessage(kNoIdentifierMessage);
         registerAccountsDone(/*registered=*/false);
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Text.h"
 #include "remote/SyncEntryService.h"
 #include "remote/answers/SEResponse.h"
 #include "screens/remote/RemoteScreenParts.h"
@@ -11,15 +10,6 @@
 #include "viewkit/controls/VL2TextField.h"
 
 using namespace RemoteScreenParts;
-
-namespace {
-
-// Blanks at both ends do not count.
-bool isBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
-}
-
-}  // namespace
 
 std::string SERegisterDeviceViewController::refusalMessage(int64_t status) {
     return "An error (" + std::to_string(status) +
