@@ -66,7 +66,7 @@ void SERegisterDeviceViewController::registerThisComputer() {
     for (const auto& field : {userNameField, deviceNameField}) field->ChangeFocus(VL2Surface::ReleaseFocus);
     setEntriesEnabled(false);
     auto sheet = SESetupModalController::of(*this);
-    auto service = platform::require(sheet->service, "The set-up sheet has no service client.");
+    auto service = sheet->requiredService();
     service->username = userNameField->Text();
     requestToken = service->requestRegisterDevice(deviceNameField->Text(), selfAs<SERegisterDeviceViewController>(),
                                                   kServiceDidFinish);
@@ -86,10 +86,9 @@ void SERegisterDeviceViewController::serviceDidFinishRequestRegisterDevice(
         return;
     }
     auto sheet = SESetupModalController::of(*this);
-    auto service = platform::require(sheet->service, "The set-up sheet has no service client.");
+    auto service = sheet->requiredService();
     service->deviceId = response->deviceId;
-    auto settings =
-        platform::require(sheet->storageController, "The set-up sheet has no storage controller.")->syncEntrySettings();
+    auto settings = sheet->requiredStorageController()->syncEntrySettings();
     settings->setUsername(service->username);
     settings->setDeviceId(service->deviceId);
     settings->setDeviceName(deviceNameField->Text());
