@@ -79,14 +79,14 @@ void PWKSyncEntrySettings::changeKeyringAttribute(const char* key, const std::st
     }
     tableOf(propertyTable).setStringValue(key, value);
     if (!kept) return;
-    // The PIN follows the user name and device id it is filed under.
+    // The PIN follows the user name and device id it is filed under, into the file when the keyring refuses it; either
+    // way it leaves its old place, which nothing would read or clear again.
     platform::SecretAttributes after = pinAttributes();
     if (after == before) return;
-    if (keyring->store(kPinSchema, after, kPinLabel, *kept)) {
-        keyring->clear(kPinSchema, before);
-    } else {
+    if (!keyring->store(kPinSchema, after, kPinLabel, *kept)) {
         tableOf(propertyTable).setStringValue(kSecurityPin, *kept);
     }
+    keyring->clear(kPinSchema, before);
 }
 
 std::string PWKSyncEntrySettings::deviceId() { return tableOf(propertyTable).stringValue(kDeviceID, ""); }
