@@ -46,6 +46,16 @@ public:
         values_.push_back(std::move(value));
     }
     void addValue(platform::Variant value) { values_.push_back(std::move(value)); }
+    // The clause "EXPRESSION IN ( ?, ?, ... )" with one placeholder, and one value, for each of the values.
+    template <class Iterator>
+    void addIn(const std::string& expression, Iterator first, Iterator last) {
+        std::string clause = expression + " IN ( ";
+        for (Iterator at = first; at != last; ++at) {
+            clause += at == first ? "?" : ", ?";
+            values_.emplace_back(*at);
+        }
+        clauses_.push_back(clause + " )");
+    }
     // The other's clauses after these, and its values after these.
     void add(const Conditions& other) {
         clauses_.insert(clauses_.end(), other.clauses_.begin(), other.clauses_.end());

@@ -58,12 +58,7 @@ std::shared_ptr<OskeraStorage::FetchRequest> detail::fetchForAccountWithRequest(
             throw platform::OutOfBoundsException("Too many object IDs for one restricted register query.");
         }
         const auto& idAttribute = platform::require(fetch->entity->objectIDAttribute, "The entity has no object ID.");
-        std::string clause = idAttribute->name + " IN ( ";
-        for (size_t i = 0; i < onlyIDs->size(); ++i) {
-            clause += i ? ", ?" : "?";
-            conditions.addValue(Variant((*onlyIDs)[i]));
-        }
-        conditions.add(clause + " )");
+        conditions.addIn(idAttribute->name, onlyIDs->begin(), onlyIDs->end());
     }
 
     if (const auto& range = request->dateRange) {
@@ -164,12 +159,7 @@ std::set<std::string> savedRemoteIDs(const std::shared_ptr<Account>& account, co
         detail::Conditions conditions;
         conditions.add("account = ?", Variant(account));
         conditions.add(kRemoteEntryCondition);
-        std::string clause = keys::kRemoteID + " IN ( ";
-        for (size_t i = start; i < end; ++i) {
-            clause += i > start ? ", ?" : "?";
-            conditions.addValue(Variant(asked[i]));
-        }
-        conditions.add(clause + " )");
+        conditions.addIn(keys::kRemoteID, asked.begin() + ptrdiff_t(start), asked.begin() + ptrdiff_t(end));
         fetch->predicate = conditions.predicate();
         // The saved values only: nothing is read into objects.
         for (const Variant& id : context->storedValuesForFetchRequest(fetch, {keys::kRemoteID})) {

@@ -21,6 +21,12 @@ void changeObserved(VL2Object& object, const char* key, T current, T value, Writ
     VorlenKeyValueObserving::didChangeValueForKeyPath(self, platform::Variant(value), key);
 }
 
+// The program's keyring when one answers now; null otherwise.
+std::shared_ptr<platform::SecretStore> answeringKeyring() {
+    auto store = platform::SecretStore::shared();
+    return store && store->isAvailable() ? store : nullptr;
+}
+
 }  // namespace
 
 // ---- PWKPreferences ----
@@ -53,13 +59,8 @@ platform::SecretAttributes PWKSyncEntrySettings::pinAttributes() {
     return {{kPinUserAttribute, username()}, {kPinDeviceAttribute, deviceId()}};
 }
 
-std::optional<std::string> PWKSyncEntrySettings::pinInKeyring(platform::SecretStore& store) {
-    return store.lookup(kPinSchema, pinAttributes());
-}
-
 void PWKSyncEntrySettings::clearSettings() {
-    auto store = platform::SecretStore::shared();
-    if (store && store->isAvailable()) store->clear(kPinSchema, pinAttributes());
+    if (auto keyring = answeringKeyring()) keyring->clear(kPinSchema, pinAttributes());
     VL2PropertyTable& table = tableOf(propertyTable);
     table.setStringValue(kDeviceID, "");
     table.setStringValue(kDeviceName, "");
@@ -69,23 +70,23 @@ void PWKSyncEntrySettings::clearSettings() {
 }
 
 void PWKSyncEntrySettings::changeKeyringAttribute(const char* key, const std::string& value) {
-    auto store = platform::SecretStore::shared();
+    auto keyring = answeringKeyring();
     std::optional<std::string> kept;
     platform::SecretAttributes before;
-    if (store && store->isAvailable()) {
+    if (keyring) {
         before = pinAttributes();
-        kept = store->lookup(kPinSchema, before);
+        kept = keyring->lookup(kPinSchema, before);
     }
     tableOf(propertyTable).setStringValue(key, value);
     if (!kept) return;
-    // The PIN follows the user name and device id it is filed under.
+    // The PIN follows the user name and device id it is filed under, into the file when the keyring refuses it; either
+    // way it leaves its old place, which nothing would read or clear again.
     platform::SecretAttributes after = pinAttributes();
     if (after == before) return;
-    if (store->store(kPinSchema, after, kPinLabel, *kept)) {
-        store->clear(kPinSchema, before);
-    } else {
+    if (!keyring->store(kPinSchema, after, kPinLabel, *kept)) {
         tableOf(propertyTable).setStringValue(kSecurityPin, *kept);
     }
+    keyring->clear(kPinSchema, before);
 }
 
 std::string PWKSyncEntrySettings::deviceId() { return tableOf(propertyTable).stringValue(kDeviceID, ""); }
@@ -100,22 +101,18 @@ bool PWKSyncEntrySettings::enabled() { return tableOf(propertyTable).booleanValu
 void PWKSyncEntrySettings::setEnabled(bool value) { tableOf(propertyTable).setBooleanValue(kEnabled, value); }
 
 std::string PWKSyncEntrySettings::securityPin() {
-    VL2PropertyTable& table = tableOf(propertyTable);
-    std::string inKey = table.stringValue(kSecurityPin, "");
-    auto store = platform::SecretStore::shared();
-    if (!store || !store->isAvailable()) return inKey;
-    if (!inKey.empty()) {
-        moveToKeyring(*store, inKey);
-        return inKey;
-    }
-    return pinInKeyring(*store).value_or("");
+    std::string inKey = tableOf(propertyTable).stringValue(kSecurityPin, "");
+    auto keyring = answeringKeyring();
+    if (!keyring) return inKey;
+    if (inKey.empty()) return keyring->lookup(kPinSchema, pinAttributes()).value_or("");
+    moveToKeyring(*keyring, inKey);
+    return inKey;
 }
 
 void PWKSyncEntrySettings::moveStoredPinIntoKeyring() {
     std::string inKey = tableOf(propertyTable).stringValue(kSecurityPin, "");
     if (inKey.empty()) return;
-    auto store = platform::SecretStore::shared();
-    if (store && store->isAvailable()) moveToKeyring(*store, inKey);
+    if (auto keyring = answeringKeyring()) moveToKeyring(*keyring, inKey);
 }
 
 // The key holds a PIN only when it was written while no keyring answered, so it is the newest one: it moves into the
@@ -126,16 +123,15 @@ void PWKSyncEntrySettings::moveToKeyring(platform::SecretStore& store, const std
 
 void PWKSyncEntrySettings::setSecurityPin(const std::string& value) {
     VL2PropertyTable& table = tableOf(propertyTable);
-    auto store = platform::SecretStore::shared();
-    if (store && store->isAvailable()) {
-        bool kept = value.empty() ? store->clear(kPinSchema, pinAttributes())
-                                  : store->store(kPinSchema, pinAttributes(), kPinLabel, value);
+    if (auto keyring = answeringKeyring()) {
+        bool kept = value.empty() ? keyring->clear(kPinSchema, pinAttributes())
+                                  : keyring->store(kPinSchema, pinAttributes(), kPinLabel, value);
         if (kept) {
             table.setStringValue(kSecurityPin, "");
             return;
         }
         // An older PIN in the keyring must not hide the one written to the file below.
-        store->clear(kPinSchema, pinAttributes());
+        keyring->clear(kPinSchema, pinAttributes());
     }
     table.setStringValue(kSecurityPin, value);
 }

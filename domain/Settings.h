@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "persistence/VL2PropertyTable.h"
@@ -43,8 +42,8 @@ public:
 // user name and device id) while one answers, and the key "syncentry_securitypin" then stays empty; without a
 // keyring, or when it fails, the PIN is written to that key (the settings file is the user's alone and
 // overwritten values are zeroed). A PIN found in the key while a keyring answers is the newest (it was written
-// while none answered) and moves into the keyring; otherwise reading asks the keyring. Changing the user name or device id moves a PIN in the keyring with them; clearSettings removes
-// the keyring's PIN too.
+// while none answered) and moves into the keyring; otherwise reading asks the keyring. Changing the user name or
+// device id moves a PIN in the keyring with them; clearSettings removes the keyring's PIN too.
 class PWKSyncEntrySettings : public platform::Object {
 public:
     static constexpr const char* kDeviceID = "syncentry_deviceid";
@@ -82,7 +81,6 @@ public:
 private:
     platform::SecretAttributes pinAttributes();
     void moveToKeyring(platform::SecretStore& store, const std::string& pin);
-    std::optional<std::string> pinInKeyring(platform::SecretStore& store);
     // Writes the user name or device id and moves a PIN in the keyring to the new attributes.
     void changeKeyringAttribute(const char* key, const std::string& value);
 };

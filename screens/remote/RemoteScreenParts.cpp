@@ -1,5 +1,6 @@
 #include "screens/remote/RemoteScreenParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/PlatformApplication.h"
@@ -61,5 +62,9 @@ int64_t bottomOf(const std::shared_ptr<VL2View>& view) { return int64_t(std::tru
 int64_t rightOf(const std::shared_ptr<VL2View>& view) { return int64_t(std::trunc(view->Right())); }
 
 void showMessage(const std::string& text) { platform::PlatformApplication::current().dialogs().showMessageBox(text); }
+
+bool isBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
 
 }  // namespace RemoteScreenParts

@@ -60,6 +60,10 @@ int64_t rightOf(const std::shared_ptr<VL2View>& view);
 // Shows a modal message box.
 void showMessage(const std::string& text);
 
+// Whether nothing but blanks (spaces and tabs) is left of the text once they are removed at both ends: an entry or
+// an answered identifier that counts as missing.
+bool isBlank(const std::string& text);
+
 }  // namespace RemoteScreenParts
 
 namespace RemoteScreenParts {

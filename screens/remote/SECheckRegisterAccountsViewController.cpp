@@ -1,6 +1,5 @@
 #include "screens/remote/SECheckRegisterAccountsViewController.h"
 
-#include "platform/Exceptions.h"
 #include "remote/SyncEntryService.h"
 #include "screens/remote/RemoteScreenParts.h"
 #include "screens/remote/SERegisterAccountsViewController.h"
@@ -23,9 +22,8 @@ void SECheckRegisterAccountsViewController::loadView() {
 
 void SECheckRegisterAccountsViewController::registerAccounts() {
     auto sheet = SESetupModalController::of(*this);
-    auto settings =
-        platform::require(sheet->storageController, "The set-up sheet has no storage controller.")->syncEntrySettings();
-    service = platform::require(sheet->service, "The set-up sheet has no service client.");
+    auto settings = sheet->requiredStorageController()->syncEntrySettings();
+    service = sheet->requiredService();
     service->username = settings->username();
     service->deviceId = settings->deviceId();
     service->securityPin = settings->securityPin();

@@ -1,6 +1,5 @@
 #include "screens/remote/SEPinEntryViewController.h"
 
-#include "platform/Exceptions.h"
 #include "remote/SyncEntryService.h"
 #include "screens/remote/RemoteScreenParts.h"
 #include "screens/remote/SERegisterAccountsViewController.h"
@@ -35,11 +34,9 @@ void SEPinEntryViewController::loadView() {
 
 void SEPinEntryViewController::validatePin() {
     auto sheet = SESetupModalController::of(*this);
-    auto service = platform::require(sheet->service, "The set-up sheet has no service client.");
+    auto service = sheet->requiredService();
     service->securityPin = pinField->Text();
-    platform::require(sheet->storageController, "The set-up sheet has no storage controller.")
-        ->syncEntrySettings()
-        ->setSecurityPin(service->securityPin);
+    sheet->requiredStorageController()->syncEntrySettings()->setSecurityPin(service->securityPin);
     sheet->pushViewController(platform::make<SERegisterAccountsViewController>(), /*animated=*/true);
 }
 

@@ -13,8 +13,8 @@ using namespace RemoteScreenParts;
 
 void SERegisterAccountsViewController::loadView() {
     auto sheet = SESetupModalController::of(*this);
-    service = platform::require(sheet->service, "The set-up sheet has no service client.");
-    storageController = platform::require(sheet->storageController, "The set-up sheet has no storage controller.");
+    service = sheet->requiredService();
+    storageController = sheet->requiredStorageController();
     panel_ = makePanel(400, 400);
     messageLabel = VL2StaticTextView::Label(kWorkingText);
     messageLabel->Resize(380, 22, /*refresh=*/false);
@@ -61,7 +61,7 @@ void SERegisterAccountsViewController::serviceDidFinishCreatePWKAccountRequest(
         return;
     }
     const std::string& id = response->accountID;
-    if (std::all_of(id.begin(), id.end(), [](unsigned char c) { return c == ' ' || c == '\t'; })) {
+    if (isBlank(id)) {
         showMessage(kNoIdentifierMessage);
         registerAccountsDone(/*registered=*/false);
         return;

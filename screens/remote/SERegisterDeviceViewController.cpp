@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Text.h"
 #include "remote/SyncEntryService.h"
 #include "remote/answers/SEResponse.h"
 #include "screens/remote/RemoteScreenParts.h"
@@ -11,15 +10,6 @@
 #include "viewkit/controls/VL2TextField.h"
 
 using namespace RemoteScreenParts;
-
-namespace {
-
-// Blanks at both ends do not count.
-bool isBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t'; });
-}
-
-}  // namespace
 
 std::string SERegisterDeviceViewController::refusalMessage(int64_t status) {
     return "An error (" + std::to_string(status) +
@@ -76,7 +66,7 @@ void SERegisterDeviceViewController::registerThisComputer() {
     for (const auto& field : {userNameField, deviceNameField}) field->ChangeFocus(VL2Surface::ReleaseFocus);
     setEntriesEnabled(false);
     auto sheet = SESetupModalController::of(*this);
-    auto service = platform::require(sheet->service, "The set-up sheet has no service client.");
+    auto service = sheet->requiredService();
     service->username = userNameField->Text();
     requestToken = service->requestRegisterDevice(deviceNameField->Text(), selfAs<SERegisterDeviceViewController>(),
                                                   kServiceDidFinish);
@@ -96,10 +86,9 @@ void SERegisterDeviceViewController::serviceDidFinishRequestRegisterDevice(
         return;
     }
     auto sheet = SESetupModalController::of(*this);
-    auto service = platform::require(sheet->service, "The set-up sheet has no service client.");
+    auto service = sheet->requiredService();
     service->deviceId = response->deviceId;
-    auto settings =
-        platform::require(sheet->storageController, "The set-up sheet has no storage controller.")->syncEntrySettings();
+    auto settings = sheet->requiredStorageController()->syncEntrySettings();
     settings->setUsername(service->username);
     settings->setDeviceId(service->deviceId);
     settings->setDeviceName(deviceNameField->Text());

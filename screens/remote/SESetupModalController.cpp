@@ -19,10 +19,18 @@ void SESetupModalController::initWithSetupDelegateForRegisterAccounts(const std:
     initWithRootViewController(platform::make<SECheckRegisterAccountsViewController>());
 }
 
+std::shared_ptr<SyncEntryService> SESetupModalController::requiredService() const {
+    return platform::require(service, "The set-up sheet has no service client.");
+}
+
+std::shared_ptr<PWKStorageController> SESetupModalController::requiredStorageController() const {
+    return platform::require(storageController, "The set-up sheet has no storage controller.");
+}
+
 void SESetupModalController::didFinishSetup() { tellDelegate(DidFinishMessage); }
 
 void SESetupModalController::cancelSetup() {
-    auto storage = platform::require(storageController, "The set-up sheet has no storage controller.");
+    auto storage = requiredStorageController();
     auto context = platform::require(storage->objectContext(), "The storage controller has no object context.");
     if (context->hasChanges()) context->rollback();
     Storage::forgetRemoteEntry(storage, /*transactions=*/false);

@@ -41,6 +41,10 @@ public:
     std::shared_ptr<SyncEntryService> service;
     std::shared_ptr<PWKStorageController> storageController;
 
+    // The two as a step uses them: NilObjectException when the sheet has none.
+    std::shared_ptr<SyncEntryService> requiredService() const;
+    std::shared_ptr<PWKStorageController> requiredStorageController() const;
+
     // The sheet a step is shown on: the step's navigation controller as a set-up sheet. IllegalCastException when
     // it is another kind of controller, NilObjectException when the step is on none.
     static std::shared_ptr<SESetupModalController> of(const VL2ViewController& step);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
 #include "remote/SyncEntryDownload.h"
 #include "remote/SyncEntryService.h"
 #include "remote/answers/SEResponse.h"

@@ -5,9 +5,9 @@
 #include "domain/ServiceSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
-#include "platform/ui/PlatformDialogs.h"
 #include "platform/ui/PlatformServices.h"
 #include "remote/SyncEntryWebsite.h"
+#include "screens/PWKScreenParts.h"
 #include "screens/remote/RemoteScreenParts.h"
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2TextField.h"
@@ -70,17 +70,7 @@ void SyncEntrySettingsViewController::finishedEditingSettings() {
 
 void SyncEntrySettingsViewController::unregisterComputer() {
     platform::require(settings, "The remote-entry settings view was not given its storage controller.");
-    platform::MessageDialogOptions options;
-    options.message = kUnlinkMessage;
-    options.action.caption = "Unlink";
-    options.action.isDefault = true;
-    options.cancel.caption = "Cancel";
-    options.cancel.visible = true;
-    options.cancel.isCancel = true;
-    if (platform::PlatformApplication::current().dialogs().showMessageDialog(options) !=
-        platform::DialogResult::Action) {
-        return;
-    }
+    if (!PWKScreenParts::confirm("", kUnlinkMessage, "Unlink")) return;
     Storage::forgetRemoteEntry(storageController, /*transactions=*/true);
     tellDelegate();
 }

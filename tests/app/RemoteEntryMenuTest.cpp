@@ -32,6 +32,17 @@ protected:
         desktop.chooseMenuItem(item(menu, text), nullptr);
         desktop.advance(500);
     }
+    // A saved account with that remote id.
+    std::shared_ptr<Storage::Account> savedAccount(const std::string& title, const std::string& remoteID) {
+        auto account = std::dynamic_pointer_cast<Storage::Account>(
+            context()->insertNewObjectWithEntityName(Storage::Account::kEntityName));
+        account->setStorageController(controller->storageController);
+        account->setTitle(title);
+        Storage::UpdateAccount(account);
+        account->setRemoteID(remoteID);
+        context()->save();
+        return account;
+    }
 
     std::shared_ptr<PWKWindowController> controller;
     std::shared_ptr<PWKSidebarController> sidebar;
@@ -60,6 +71,13 @@ TEST_F(RemoteEntryMenu, TheMenuItemsOpenTheirScreens) {
     settings()->setEnabled(true);
     choose("File", "Download Transactions");
     // No account has a remote id: the download ends at once and the list closes it.
+    EXPECT_EQ(sidebar->modalViewController(), nullptr);
+    EXPECT_TRUE(dialogs().messageBoxTexts().empty());
+
+    // With one, the download asks the service for it (an address tests never reach: the request does not start).
+    savedAccount("Checking", "A1");
+    choose("File", "Download Transactions");
+    EXPECT_EQ(dialogs().messageBoxTexts(), std::vector<std::string>{"Could not sync account with server: Checking"});
     EXPECT_EQ(sidebar->modalViewController(), nullptr);
 }
 
@@ -93,13 +111,7 @@ TEST_F(RemoteEntryMenu, ANewAccountIsOfferedForRegistrationWhileRemoteEntryIsOn)
 // Cancelling the set-up through the list: ids the set-up saved are gone from the store, unsaved changes too, and
 // the sheet closes.
 TEST_F(RemoteEntryMenu, ACancelledSetUpLeavesNoIdInTheStore) {
-    auto account = std::dynamic_pointer_cast<Storage::Account>(
-        context()->insertNewObjectWithEntityName(Storage::Account::kEntityName));
-    account->setStorageController(controller->storageController);
-    account->setTitle("Checking");
-    Storage::UpdateAccount(account);
-    account->setRemoteID("A1");
-    context()->save();
+    auto account = savedAccount("Checking", "A1");
     settings()->setUsername("alice");
     settings()->setSecurityPin("1234");
     account->setTitle("Unsaved");

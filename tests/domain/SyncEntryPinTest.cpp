@@ -136,4 +136,18 @@ TEST_F(SyncEntryPin, ThePinFollowsTheUserAndDeviceAndUnlinkingRemovesIt) {
     EXPECT_EQ(inFile(), "");
 }
 
+// A keyring that refuses the PIN under the new user name: the PIN goes into the file and leaves the keyring, so that
+// unlinking, which clears the current filing only, leaves no PIN behind.
+TEST_F(SyncEntryPin, APinTheKeyringRefusesToRefileMovesIntoTheFile) {
+    settings->setSecurityPin("1234");
+    keyring->failStores = true;
+    settings->setUsername("bob");
+    EXPECT_EQ(inFile(), "1234");
+    EXPECT_FALSE(inKeyring());
+    EXPECT_EQ(settings->securityPin(), "1234");
+    settings->clearSettings();
+    EXPECT_TRUE(keyring->items.empty());
+    EXPECT_EQ(inFile(), "");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Exceptions.h"
 #include "tests/persistence/PersistenceTestSupport.h"
@@ -177,4 +178,22 @@ TEST_F(UnreadMembers, OnlyMembersAreTakenOutAndEachIsAddedOnce) {
     checking->addValueForKey(stranger, "transactions");
     EXPECT_TRUE(unread(checking));
     EXPECT_EQ(members(checking), (std::vector<std::string>{"second", "third", "stranger"}));
+}
+
+// A download of a thousand transactions into a long register between two saves leaves the register's IDs unread;
+// past 1,024 pending changes the next one reads them and goes on with the whole list, which saves as any other.
+TEST_F(UnreadMembers, AThousandNewMembersLeaveTheStoredOnesUnread) {
+    reopen(/*readFirst=*/false);
+    auto join = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            newTransaction("n" + std::to_string(i))->setValueForKey(Variant(checking), "account");
+        }
+    };
+    join(0, 1000);
+    EXPECT_TRUE(unread(checking));
+    join(1000, 1025);
+    EXPECT_FALSE(unread(checking));
+    EXPECT_EQ(members(checking).size(), 3u + 1025u);
+    context->save();
+    EXPECT_EQ(storedMembers("Checking").size(), 3u + 1025u);
 }

@@ -21,8 +21,6 @@ protected:
         screen->presentModalViewController(view, /*animated=*/true);
         return view;
     }
-    // The settings table's rows, as they are stored.
-    std::string stored(const char* key) { return App().settings()->stringValue(key, "<missing>"); }
 };
 
 }  // namespace
