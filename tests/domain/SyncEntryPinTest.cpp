@@ -65,7 +65,9 @@ TEST_F(SyncEntryPin, ThePinLivesInTheKeyringWhileOneAnswersElseInTheFile) {
         EXPECT_EQ(settings->securityPin(), "1234");
         EXPECT_EQ(inFile(), c.fileAfter);
         keyring->available = true;
-        if (c.available) EXPECT_EQ(inKeyring().value_or(""), c.keyringAfter);
+        if (c.available) {
+            EXPECT_EQ(inKeyring().value_or(""), c.keyringAfter);
+        }
         EXPECT_EQ(PWKServiceSettings(table).secrets().back(), "1234") << "the crash log hides it wherever it is";
     }
 }

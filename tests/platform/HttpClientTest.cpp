@@ -19,6 +19,18 @@ using platform::MainLoop;
 using testsupport::LoopbackHttpServer;
 using testsupport::ScriptedAnswer;
 
+HttpRequest get(const std::string& url) {
+    HttpRequest request;
+    request.url = url;
+    return request;
+}
+
+ScriptedAnswer answerThat(bool ScriptedAnswer::*way) {
+    ScriptedAnswer answer;
+    answer.*way = true;
+    return answer;
+}
+
 // Only a safety net against a hanging test; nothing waits for it to pass.
 constexpr int kSafetyTimeoutMs = 30000;
 
@@ -87,8 +99,8 @@ TEST_F(HttpRequests, EachRequestGoesOutAsGivenAndEveryStatusIsAnAnswer) {
 TEST_F(HttpRequests, ARequestWithoutAnAnswerEndsInTheErrorPath) {
     LoopbackHttpServer tlsServer(LoopbackHttpServer::Options{.tls = true});
     tlsServer.answer("/api/version/penwick/desktop", {200, "{}"});
-    server.answer("/hang-up", {.hangUp = true});
-    server.answer("/silent", {.silent = true});
+    server.answer("/hang-up", answerThat(&ScriptedAnswer::hangUp));
+    server.answer("/silent", answerThat(&ScriptedAnswer::silent));
     server.answer("/huge", {200, std::string(HttpClient::kMaxAnswerBytes + 1, 'x')});
     HttpClient::setDefaultTimeoutForTests(1);
     struct Case {
@@ -105,7 +117,7 @@ TEST_F(HttpRequests, ARequestWithoutAnAnswerEndsInTheErrorPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        HttpResponse response = send({"GET", c.url});
+        HttpResponse response = send(get(c.url));
         EXPECT_FALSE(response.answered());
         EXPECT_EQ(response.error, c.error);
         EXPECT_EQ(response.status, 0);
@@ -141,7 +153,7 @@ TEST_F(HttpRequests, OnlyHttpsOrALoopbackHostIsAskedAndTheTestsReachOnlyLoopback
         EXPECT_EQ(HttpClient::isPermittedAddress(c.url), c.permitted);
     }
     bool called = false;
-    EXPECT_EQ(HttpClient::start({"GET", "http://www.example.org/"}, [&](const HttpResponse&) { called = true; }), 0u);
+    EXPECT_EQ(HttpClient::start(get("http://www.example.org/"), [&](const HttpResponse&) { called = true; }), 0u);
 
     // Without the switch, https reaches any host and plain http still only loopback.
     const char* saved = std::getenv(HttpClient::kLoopbackOnlyVariable);
@@ -159,10 +171,10 @@ TEST_F(HttpRequests, ACancelledRequestIsNeverDelivered) {
     server.answer("/b", {200, "second"});
     bool firstCalled = false;
     platform::HttpCallId first =
-        HttpClient::start({"GET", server.baseUrl() + "/a"}, [&](const HttpResponse&) { firstCalled = true; });
+        HttpClient::start(get(server.baseUrl() + "/a"), [&](const HttpResponse&) { firstCalled = true; });
     EXPECT_TRUE(HttpClient::cancel(first));
     EXPECT_FALSE(HttpClient::cancel(first));
-    EXPECT_EQ(send({"GET", server.baseUrl() + "/b"}).body, "second");
+    EXPECT_EQ(send(get(server.baseUrl() + "/b")).body, "second");
     // Whatever the first request reached, its answer would have come before the second's.
     MainLoop::iterate(false);
     EXPECT_FALSE(firstCalled);

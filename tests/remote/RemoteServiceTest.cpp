@@ -115,7 +115,9 @@ TEST_F(RemoteService, EachAnswerReachesItsAskerParsedWhateverItsStatus) {
 }
 
 TEST_F(RemoteService, ARequestWithoutAnAnswerReachesItsAskerWithStatusZero) {
-    server.answer("/api/penwick/account_transactions", {.hangUp = true});
+    testsupport::ScriptedAnswer hangUp;
+    hangUp.hangUp = true;
+    server.answer("/api/penwick/account_transactions", hangUp);
     auto request = service->requestTransactionList("A1", true, true, asker, SyncEntryService::kDidListTransactions);
     ASSERT_TRUE(request);
     waitForAnswers(1);
