@@ -147,10 +147,7 @@ int RowReader::position(std::string_view column) {
     }
     for (int p = 1; p <= rows_.columnCount(); ++p) {
         const std::string name = rows_.columnName(p);
-        if (name.size() == column.size() &&
-            std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            })) {
+        if (name.size() == column.size() && platform::text::startsWithIgnoringAsciiCase(name, column)) {
             positions_.emplace_back(std::string(column), p);
             return p;
         }
