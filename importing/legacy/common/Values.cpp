@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "platform/NumberParse.h"
 #include "platform/Text.h"
 
 namespace LegacyDocument {
@@ -24,27 +26,18 @@ std::string idToStringOmittingZero(int64_t id) { return id == 0 ? std::string() 
 std::string cleanString(std::string_view text) { return platform::text::replaceAll(text, "'", "''"); }
 
 int64_t leadingInteger(std::string_view text) {
-    const std::string copy(text);
-    const double value = std::strtod(copy.c_str(), nullptr);
-    if (std::isnan(value)) return 0;
+    const double value = platform::parseLeadingNumber(text);
     if (value >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
     if (value <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(std::trunc(value));
 }
 
 SqlValue storedText(std::string text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    std::strtod(begin, &end);
-    bool numeric = end != begin;
-    if (numeric) {
-        while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-        numeric = *end == '\0';
-    }
-    if (!numeric) return SqlValue::text(std::move(text));
+    // SQLite's own number forms, whatever the process locale: a text that is none stays as it is.
+    if (!platform::parseNumberStrict(text)) return SqlValue::text(std::move(text));
     errno = 0;
     char* integerEnd = nullptr;
-    const long long integer = std::strtoll(begin, &integerEnd, 10);
+    const long long integer = std::strtoll(text.c_str(), &integerEnd, 10);
     if (errno == 0 && *integerEnd == '\0' && std::to_string(integer) == text) return SqlValue::text(std::move(text));
     return SqlValue::blob(std::move(text));
 }
