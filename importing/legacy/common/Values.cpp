@@ -134,7 +134,7 @@ void ReadProblems::clear() {
 RowReader::RowReader(platform::RecordSet& rows, std::string table, ReadProblems& problems)
     : rows_(rows), table_(std::move(table)), problems_(problems) {}
 
-int RowReader::position(std::string_view column) {
+std::optional<int> RowReader::find(std::string_view column) {
     for (const auto& [name, position] : positions_) {
         if (name == column) return position;
     }
@@ -145,6 +145,11 @@ int RowReader::position(std::string_view column) {
             return p;
         }
     }
+    return std::nullopt;
+}
+
+int RowReader::position(std::string_view column) {
+    if (std::optional<int> p = find(column)) return *p;
     throw DocumentException::missingColumn(problems_.documentName(), table_, column);
 }
 
@@ -155,10 +160,8 @@ const SqlValue& RowReader::raw(std::string_view column) {
 }
 
 int64_t RowReader::rowId() {
-    for (int p = 1; p <= rows_.columnCount(); ++p) {
-        if (rows_.columnName(p) == "id") return rows_.valueAt(p).toInt64();
-    }
-    return -1;
+    const std::optional<int> p = find("id");
+    return p ? rows_.valueAt(*p).toInt64() : -1;
 }
 
 std::string RowReader::text(std::string_view column) { return readText(raw(column)); }
