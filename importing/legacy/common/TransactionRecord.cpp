@@ -31,8 +31,8 @@ void TransactionRecord::fillInsertRecord(platform::DatabaseRecord& record, int64
     record.setCurrency("amount", amount);
     record.setCurrency("balance", balance);
     if (confirmDate) record.setDate("confirm_date", confirmDate);
-    dateCreated = Date::now();
-    dateModified = Date::now();
+    // One moment for both stamps: a new row is created and modified at once.
+    dateCreated = dateModified = Date::now();
     record.setDate("date_created", dateCreated);
     record.setDate("date_modified", dateModified);
     setStoredText(record, "description", description);
