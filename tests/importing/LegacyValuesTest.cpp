@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -63,29 +64,65 @@ TEST(LegacyValueReaders, ByStorageClass) {
     }
 }
 
-TEST(LegacyValueReaders, TextsKeepTheirFormInNumericColumns) {
-    // A column declared "string" has NUMERIC affinity: what storedText writes reads back as the same text.
+namespace {
+
+// The texts written with setStoredText into a column declared "string" (NUMERIC affinity) and read back.
+Texts storedAndReadBack(const Texts& texts) {
     testsupport::TempDir dir;
     auto database = platform::make<platform::Database>(dir / "t.db");
-    ASSERT_TRUE(database->createDatabaseFile());
-    ASSERT_TRUE(database->executeSQL("CREATE TABLE t ( id integer primary key, value string )"));
-    const Texts texts = {"007", "1e5", "2.50", "101", "-3", "Rent", "", " 12", "12 "};
+    EXPECT_TRUE(database->createDatabaseFile());
+    EXPECT_TRUE(database->executeSQL("CREATE TABLE t ( id integer primary key, value string )"));
     for (const std::string& text : texts) {
         platform::DatabaseRecord record;
         setStoredText(record, "value", text);
-        ASSERT_TRUE(database->insertRecord("t", record));
+        EXPECT_TRUE(database->insertRecord("t", record));
     }
     auto rows = database->selectSQL("SELECT value FROM t ORDER BY id");
     Texts read;
     for (; !rows->eof(); rows->moveNext()) read.push_back(readText(rows->valueAt(1)));
-    EXPECT_EQ(read, texts);
+    return read;
+}
+
+// Switches the process's number conventions (what strtod follows) for the life of the object.
+class NumericLocale {
+public:
+    explicit NumericLocale(const char* name) : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
+        active_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    bool active_ = false;
+};
+
+}  // namespace
+
+TEST(LegacyValueReaders, TextsKeepTheirFormInNumericColumns) {
+    // A column declared "string" has NUMERIC affinity: what storedText writes reads back as the same text.
+    const Texts texts = {"007", "1e5", "2.50", "101", "-3", "Rent", "", " 12", "12 ", "0x1A", "inf", "1."};
+    EXPECT_EQ(storedAndReadBack(texts), texts);
+}
+
+// A process whose locale writes decimals with a comma (the desktop sets the user's) reads and writes the same.
+TEST(LegacyValueReaders, NumberFormsDoNotFollowTheProcessLocale) {
+    NumericLocale german("de_DE.UTF-8");
+    if (!german.active()) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+    const Texts texts = {"2.50", "1.5e3", "2,50", "-0.0"};
+    EXPECT_EQ(storedAndReadBack(texts), texts);
+    EXPECT_EQ(leadingInteger("1.5e3"), 1500);
+    EXPECT_EQ(leadingInteger("2,9"), 2);
 }
 
 TEST(LegacyValueReaders, LeadingIntegers) {
     struct Case {
         const char* text;
         int64_t value;
-    } cases[] = {{"2", 2}, {"2.9", 2}, {"-7.9", -7}, {"abc", 0}, {"", 0}, {"12abc", 12}, {"1e300", INT64_MAX}};
+    } cases[] = {{"2", 2},     {"2.9", 2},          {"-7.9", -7},          {"abc", 0},  {"", 0},
+                 {"12abc", 12}, {"1e300", INT64_MAX}, {"-1e300", INT64_MIN}, {"  3", 3},
+                 // Decimal numbers only: no hexadecimal, no infinity.
+                 {"0x10", 0},   {"inf", 0},          {"nan", 0}};
     for (const Case& c : cases) EXPECT_EQ(leadingInteger(c.text), c.value) << c.text;
 }
 

@@ -30,20 +30,27 @@ Variant AccountRecord::objectMetaProperty(std::string_view key, const Variant& d
 
 // ---- the lock ----
 
+namespace {
+
+// Whether the candidate is the password of the stored digest; no candidate matches an empty digest.
+bool matchesDigest(std::string_view candidate, const std::string& digest) {
+    return !digest.empty() && ControllerBase::digestsEqual(ControllerBase::passwordAuthValue(candidate), digest);
+}
+
+// Locked: a password is set and the kept candidate is not it.
+bool lockedBy(const std::string& digest, const std::string& candidate) {
+    return !digest.empty() && !matchesDigest(candidate, digest);
+}
+
+}  // namespace
+
 std::string AccountRecord::storedDigest() { return objectMetaProperty(kPasswordKey, Variant(std::string())).toText(); }
 
 bool AccountRecord::requiresPassword() { return !storedDigest().empty(); }
 
-bool AccountRecord::validatePassword(std::string_view candidate) {
-    const std::string digest = storedDigest();
-    if (digest.empty()) return false;
-    return ControllerBase::digestsEqual(ControllerBase::passwordAuthValue(candidate), digest);
-}
+bool AccountRecord::validatePassword(std::string_view candidate) { return matchesDigest(candidate, storedDigest()); }
 
-bool AccountRecord::isLocked() {
-    if (storedDigest().empty()) return false;
-    return !validatePassword(password_);
-}
+bool AccountRecord::isLocked() { return lockedBy(storedDigest(), password_); }
 
 bool AccountRecord::unlock(std::string_view candidate) {
     wipePassword();
@@ -60,7 +67,9 @@ void AccountRecord::wipePassword() {
 
 bool AccountRecord::setPassword(std::string_view oldPassword, std::string_view newPassword, bool clear) {
     if (id == -1) return false;
-    if (isLocked() && !validatePassword(oldPassword)) return false;
+    // The digest read once for both checks.
+    const std::string digest = storedDigest();
+    if (lockedBy(digest, password_) && !matchesDigest(oldPassword, digest)) return false;
     ControllerBase& controller = requireController();
     if (clear && controller.clearObjectMetaProperty(kMetaKind, id, kPasswordKey)) return true;
     return controller.setObjectMetaProperty(kMetaKind, id, kPasswordKey,

@@ -2,30 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/Text.h"
+
 namespace LegacyDocument {
 
 namespace {
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 // The column of the list that the key names, or none.
 const std::string* columnNamed(const std::vector<std::string>& columns, std::string_view key) {
-    auto found = std::find_if(columns.begin(), columns.end(), [&](const std::string& c) { return sameName(c, key); });
+    auto found = std::find_if(columns.begin(), columns.end(), [&](const std::string& c) {
+        return c.size() == key.size() && platform::text::startsWithIgnoringAsciiCase(c, key);
+    });
     return found == columns.end() ? nullptr : &*found;
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) text += separator;
-        text += parts[i];
-    }
-    return text;
 }
 
 }  // namespace
@@ -71,8 +59,8 @@ std::optional<BoundQuery> registerQuery(int64_t accountId, const TransactionRequ
         }
     }
 
-    query.sql = "SELECT " + joined(columns, ", ") + " FROM trans_entry WHERE " + joined(conditions, " AND ") +
-                " ORDER BY " + joined(order, ", ");
+    query.sql = "SELECT " + platform::text::join(columns, ", ") + " FROM trans_entry WHERE " + platform::text::join(conditions, " AND ") +
+                " ORDER BY " + platform::text::join(order, ", ");
     return query;
 }
 

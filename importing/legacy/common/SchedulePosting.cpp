@@ -1,6 +1,6 @@
 #include "importing/legacy/common/SchedulePosting.h"
 
-#include <algorithm>
+#include "domain/Scheduling.h"
 
 namespace LegacyDocument {
 
@@ -8,13 +8,30 @@ using platform::Date;
 
 namespace {
 
-// The longest advance, in days, either way: ten years. A longer one would enter a backlog of every occurrence up
-// to the year 9999 at once.
+// The document stores the domain's codes.
+using Storage::ScheduledTransaction;
+static_assert(ScheduleRecord::kEventPosted == ScheduledTransaction::Dated);
+static_assert(ScheduleRecord::kRepeatDays == ScheduledTransaction::Days &&
+              ScheduleRecord::kRepeatWeeks == ScheduledTransaction::Weeks &&
+              ScheduleRecord::kRepeatMonths == ScheduledTransaction::Months &&
+              ScheduleRecord::kRepeatYears == ScheduledTransaction::Years);
+
+// The longest advance, in days, either way, as the domain's rules take it: ten years.
 constexpr int64_t kLongestAdvance = 3660;
-// The farthest one repeat step may move a date, in days and in months: about ten thousand years.
-constexpr int64_t kLongestStepDays = 3660000;
-constexpr int64_t kLongestStepMonths = 120000;
-constexpr int kLastYear = 9999;
+
+// The schedule's posting terms, for the domain's rules. An older document's schedule has no transfer mode of
+// its own here: its controller decides the transfer side.
+Storage::ScheduleTerms termsOf(const ScheduleRecord& schedule) {
+    Storage::ScheduleTerms terms;
+    terms.enabled = schedule.enabled;
+    terms.eventType = schedule.eventType;
+    terms.eventDate = schedule.eventDate;
+    terms.advanceRun = schedule.advancedRun;
+    terms.repeatCount = schedule.repeatCount;
+    terms.repeatInterval = schedule.repeatInterval;
+    terms.repeatType = schedule.repeatType;
+    return terms;
+}
 
 }  // namespace
 
@@ -25,46 +42,15 @@ std::optional<Date> entryDay(const ScheduleRecord& schedule) {
 }
 
 bool isDueOn(const ScheduleRecord& schedule, const std::string& today) {
-    if (!schedule.enabled || schedule.eventType != ScheduleRecord::kEventPosted) return false;
-    auto entry = entryDay(schedule);
-    return entry && entry->sqlDate() <= today;
-}
-
-std::optional<Date> nextRepeatDate(const Date& day, int64_t repeatType, int64_t interval) {
-    const Date current = day.startOfDay();
-    int64_t steps = 0;
-    Date next;
-    switch (repeatType) {
-        case ScheduleRecord::kRepeatDays:
-        case ScheduleRecord::kRepeatWeeks: {
-            const int64_t unit = repeatType == ScheduleRecord::kRepeatWeeks ? 7 : 1;
-            if (__builtin_mul_overflow(interval, unit, &steps) || steps <= 0 || steps > kLongestStepDays)
-                return std::nullopt;
-            next = current.addingDays(steps);
-            break;
-        }
-        case ScheduleRecord::kRepeatMonths:
-        case ScheduleRecord::kRepeatYears: {
-            const int64_t unit = repeatType == ScheduleRecord::kRepeatYears ? 12 : 1;
-            if (__builtin_mul_overflow(interval, unit, &steps) || steps <= 0 || steps > kLongestStepMonths)
-                return std::nullopt;
-            next = current.addingMonths(steps);
-            break;
-        }
-        default:
-            return std::nullopt;
-    }
-    if (next.year() > kLastYear || next.sqlDate() <= current.sqlDate()) return std::nullopt;
-    return next;
+    return Storage::isDue(termsOf(schedule), today);
 }
 
 void advanceAfterPosting(ScheduleRecord& schedule) {
-    if (schedule.repeatCount != -1) schedule.repeatCount = std::max<int64_t>(schedule.repeatCount - 1, 0);
-    if (schedule.repeatCount != -1 && schedule.repeatCount < 1) {
-        schedule.eventDate.reset();
-    } else if (schedule.eventDate) {
-        schedule.eventDate = nextRepeatDate(*schedule.eventDate, schedule.repeatType, schedule.repeatInterval);
-    }
+    Storage::ScheduleTerms terms = termsOf(schedule);
+    Storage::advanceAfterPosting(terms);
+    schedule.repeatCount = terms.repeatCount;
+    // The document keeps the day alone.
+    schedule.eventDate = terms.eventDate ? std::optional<Date>(terms.eventDate->startOfDay()) : std::nullopt;
 }
 
 }  // namespace LegacyDocument

@@ -15,13 +15,13 @@ void TransactionRecord::initWithDatabaseRecord(RowReader& row) {
     eventDate = row.date("event_date", stampReading_);
     memo = row.text("memo");
     nextId_ = row.int64("next_id");
-    if (!readText(row.raw("posted_date")).empty()) postedDate = row.date("posted_date", stampReading_);
+    if (isPresent(row.raw("posted_date"))) postedDate = row.date("posted_date", stampReading_);
     previousId_ = row.int64("previous_id");
     scheduleId_ = row.int64("scheduled_id");
     sortOrder = row.int64("sort_order");
     transferId_ = row.int64("transfer_id");
     type = row.text("trans_type");
-    if (!readText(row.raw("void_date")).empty()) voidDate = row.date("void_date", stampReading_);
+    if (isPresent(row.raw("void_date"))) voidDate = row.date("void_date", stampReading_);
     syncid = row.text("sync_id");
 }
 
@@ -31,8 +31,8 @@ void TransactionRecord::fillInsertRecord(platform::DatabaseRecord& record, int64
     record.setCurrency("amount", amount);
     record.setCurrency("balance", balance);
     if (confirmDate) record.setDate("confirm_date", confirmDate);
-    dateCreated = Date::now();
-    dateModified = Date::now();
+    // One moment for both stamps: a new row is created and modified at once.
+    dateCreated = dateModified = Date::now();
     record.setDate("date_created", dateCreated);
     record.setDate("date_modified", dateModified);
     setStoredText(record, "description", description);

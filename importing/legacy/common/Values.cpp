@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "platform/NumberParse.h"
 #include "platform/Text.h"
 
 namespace LegacyDocument {
@@ -24,27 +26,18 @@ std::string idToStringOmittingZero(int64_t id) { return id == 0 ? std::string() 
 std::string cleanString(std::string_view text) { return platform::text::replaceAll(text, "'", "''"); }
 
 int64_t leadingInteger(std::string_view text) {
-    const std::string copy(text);
-    const double value = std::strtod(copy.c_str(), nullptr);
-    if (std::isnan(value)) return 0;
+    const double value = platform::parseLeadingNumber(text);
     if (value >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
     if (value <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(std::trunc(value));
 }
 
 SqlValue storedText(std::string text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    std::strtod(begin, &end);
-    bool numeric = end != begin;
-    if (numeric) {
-        while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-        numeric = *end == '\0';
-    }
-    if (!numeric) return SqlValue::text(std::move(text));
+    // SQLite's own number forms, whatever the process locale: a text that is none stays as it is.
+    if (!platform::parseNumberStrict(text)) return SqlValue::text(std::move(text));
     errno = 0;
     char* integerEnd = nullptr;
-    const long long integer = std::strtoll(begin, &integerEnd, 10);
+    const long long integer = std::strtoll(text.c_str(), &integerEnd, 10);
     if (errno == 0 && *integerEnd == '\0' && std::to_string(integer) == text) return SqlValue::text(std::move(text));
     return SqlValue::blob(std::move(text));
 }
@@ -141,20 +134,22 @@ void ReadProblems::clear() {
 RowReader::RowReader(platform::RecordSet& rows, std::string table, ReadProblems& problems)
     : rows_(rows), table_(std::move(table)), problems_(problems) {}
 
-int RowReader::position(std::string_view column) {
+std::optional<int> RowReader::find(std::string_view column) {
     for (const auto& [name, position] : positions_) {
         if (name == column) return position;
     }
     for (int p = 1; p <= rows_.columnCount(); ++p) {
         const std::string name = rows_.columnName(p);
-        if (name.size() == column.size() &&
-            std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            })) {
+        if (name.size() == column.size() && platform::text::startsWithIgnoringAsciiCase(name, column)) {
             positions_.emplace_back(std::string(column), p);
             return p;
         }
     }
+    return std::nullopt;
+}
+
+int RowReader::position(std::string_view column) {
+    if (std::optional<int> p = find(column)) return *p;
     throw DocumentException::missingColumn(problems_.documentName(), table_, column);
 }
 
@@ -165,10 +160,8 @@ const SqlValue& RowReader::raw(std::string_view column) {
 }
 
 int64_t RowReader::rowId() {
-    for (int p = 1; p <= rows_.columnCount(); ++p) {
-        if (rows_.columnName(p) == "id") return rows_.valueAt(p).toInt64();
-    }
-    return -1;
+    const std::optional<int> p = find("id");
+    return p ? rows_.valueAt(*p).toInt64() : -1;
 }
 
 std::string RowReader::text(std::string_view column) { return readText(raw(column)); }

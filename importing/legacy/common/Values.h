@@ -122,6 +122,8 @@ public:
     std::optional<platform::Date> date(std::string_view column, DateReading reading = DateReading::Safe);
 
 private:
+    // The column's position in the result (names compared ignoring ASCII letter case), found once.
+    std::optional<int> find(std::string_view column);
     int position(std::string_view column);
     int64_t rowId();
 
