@@ -228,4 +228,50 @@ TEST_F(V33Chain, SplitsWaitingInANewTransactionAreStoredWithItAndDeletedWithIt) 
     EXPECT_EQ(doc.count("split"), 0);
 }
 
+TEST_F(V33Chain, ARolledBackEntryKeepsItsWaitingSplitsForTheNextAttempt) {
+    auto t = doc.transaction(checking, Date(2024, 1, 1), "30", "shopping");
+    std::vector<std::shared_ptr<FileFormatV33::SplitInfo>> parts;
+    for (const char* part : {"food", "refused"}) {
+        auto split = platform::make<FileFormatV33::SplitInfo>();
+        split->amount = money("15");
+        split->description = part;
+        split->category = doc.controller->noCategory();
+        t->addSplit(split);
+        parts.push_back(split);
+    }
+    doc.plainConnection()->executeSQL(
+        "CREATE TRIGGER refuse_split BEFORE INSERT ON split WHEN NEW.description = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(doc.controller->UpdateTransaction(t), platform::NilObjectException);
+    EXPECT_EQ(doc.count("trans_entry"), 0);
+    EXPECT_EQ(doc.count("split"), 0);
+    EXPECT_EQ(t->id, -1);
+    for (const auto& split : parts) EXPECT_EQ(split->id, -1) << split->description;
+    EXPECT_EQ(t->splits(/*unsavedOnly=*/true), parts);
+
+    doc.plainConnection()->executeSQL("DROP TRIGGER refuse_split");
+    doc.controller->UpdateTransaction(t);
+    EXPECT_EQ(doc.order(checking->id), (Names{"shopping"}));
+    EXPECT_EQ(doc.count("split", "transaction_id=" + t->id_to_s()), 2);
+    EXPECT_TRUE(t->splits(/*unsavedOnly=*/true).empty());
+}
+
+// A split waiting again holds its transaction weakly: an entry given up after a failed store is released.
+TEST_F(V33Chain, ARolledBackEntryThatIsGivenUpIsReleasedWithItsSplits) {
+    auto t = doc.transaction(checking, Date(2024, 1, 1), "30", "shopping");
+    auto split = platform::make<FileFormatV33::SplitInfo>();
+    split->amount = money("30");
+    split->category = doc.controller->noCategory();
+    t->addSplit(split);
+    doc.plainConnection()->executeSQL(
+        "CREATE TRIGGER refuse_split BEFORE INSERT ON split BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(doc.controller->UpdateTransaction(t), platform::NilObjectException);
+    ASSERT_EQ(split->transaction, t);
+
+    std::weak_ptr<FileFormatV33::Transaction> released = t;
+    t.reset();
+    EXPECT_TRUE(released.expired());
+    EXPECT_FALSE(split->transaction);
+}
+
 }  // namespace

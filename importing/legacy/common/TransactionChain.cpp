@@ -48,7 +48,7 @@ void WriteLog::beginWrites() {
 void WriteLog::endWrites(bool rolledBack) {
     if (rolledBack) {
         for (const auto& [table, id] : reached_) forget_(table, id);
-        for (const auto& undo : inserted_) undo();
+        for (const auto& undo : undo_) undo();
         clear();
     }
     if (--depth_ == 0) clear();
@@ -58,9 +58,13 @@ void WriteLog::note(WrittenTable table, int64_t id) {
     if (depth_ > 0) reached_.emplace(table, id);
 }
 
+void WriteLog::onRollBack(std::function<void()> undo) {
+    if (depth_ > 0 && undo) undo_.push_back(std::move(undo));
+}
+
 void WriteLog::clear() {
     reached_.clear();
-    inserted_.clear();
+    undo_.clear();
 }
 
 WriteScope::WriteScope(ControllerBase& controller, const Connection& given, WriteLog* log) : log_(log) {

@@ -98,8 +98,9 @@ enum class WrittenTable { Account, Transaction, Schedule };
 // or by its roll-back. After a roll-back every record the write noted leaves the controller's caches (it may hold
 // links, a balance or a date the document never kept), so that the next load reads the row again; and a record
 // whose row the write inserted is new again (id -1), so that a second attempt inserts it instead of rewriting a row
-// that is gone. Outside a top-level write nothing is noted: a caller that hands its own connection keeps the
-// records in step with its own commit or roll-back.
+// that is gone. The undo actions of the write run then as well, in the order they were given, after the caches
+// forgot. Outside a top-level write nothing is noted: a caller that hands its own connection keeps the records in
+// step with its own commit or roll-back.
 class WriteLog {
 public:
     // Drops the record of the id from the controller's cache of that kind.
@@ -133,10 +134,13 @@ public:
     void noteInserted(WrittenTable table, const std::shared_ptr<Record>& record) {
         if (depth_ == 0 || !record) return;
         note(table, record->id);
-        inserted_.push_back([weak = std::weak_ptr<Record>(record)] {
+        onRollBack([weak = std::weak_ptr<Record>(record)] {
             if (auto held = weak.lock()) held->id = -1;
         });
     }
+    // Puts back, should the write be rolled back, what the write changed in memory beyond a row's id: a record
+    // that is no cache's (a 3.3 split) or a list that a stored row emptied. Nothing outside a top-level write.
+    void onRollBack(std::function<void()> undo);
 
 private:
     void clear();
@@ -144,7 +148,7 @@ private:
     Forget forget_;
     int depth_ = 0;
     std::set<std::pair<WrittenTable, int64_t>> reached_;
-    std::vector<std::function<void()>> inserted_;
+    std::vector<std::function<void()>> undo_;
 };
 
 // The chain host of a version's controller, the part both versions share: the controller loads, finds and caches

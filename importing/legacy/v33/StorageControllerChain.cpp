@@ -3,6 +3,7 @@
 // splits: those still waiting in a new transaction are stored with it, and a deleted transaction takes its split
 // rows along.
 
+#include <utility>
 #include <vector>
 
 #include "importing/legacy/v33/StorageController.h"
@@ -33,11 +34,31 @@ public:
     void afterStore(TransactionRecord& transaction, const Connection& db) override {
         // The splits that waited for the transaction's id; a stored transaction writes its splits at once.
         auto record = std::static_pointer_cast<Transaction>(transaction.selfAs<TransactionRecord>());
-        for (const auto& split : record->splits(/*unsavedOnly=*/true)) {
+        auto waiting = record->splits(/*unsavedOnly=*/true);
+        if (!waiting.empty()) keepWaitingOnRollBack(record, waiting);
+        for (const auto& split : waiting) {
             split->transaction = record;
             controller_.UpdateSplitInfo(split, db);
         }
         record->clearSavedSplitsCache();
+    }
+
+private:
+    // Should the write be rolled back, the splits wait in the transaction again as they did: the rows the write
+    // inserted are gone, so each split gets back the id it had (-1 for a new one) and holds its transaction weakly
+    // again, in the list as it was, for the next store.
+    void keepWaitingOnRollBack(const std::shared_ptr<Transaction>& record,
+                               const std::vector<std::shared_ptr<SplitInfo>>& waiting) {
+        std::vector<std::pair<std::shared_ptr<SplitInfo>, int64_t>> ids;
+        for (const auto& split : waiting) ids.emplace_back(split, split->id);
+        log_.onRollBack([weak = std::weak_ptr<Transaction>(record), waiting, ids] {
+            auto held = weak.lock();
+            for (const auto& [split, id] : ids) {
+                split->id = id;
+                split->transaction = held ? SplitInfo::TransactionLink::weak(held) : nullptr;
+            }
+            if (held) held->restoreWaitingSplits(waiting);
+        });
     }
 };
 

@@ -15,7 +15,8 @@
 //
 // Splits. While the transaction is new (id -1) every added split waits in the transaction; once it is stored, an
 // added split is written at once and a deleted one removed at once through the controller. When the controller
-// stores a new transaction it writes the waiting splits and empties the list (clearSavedSplitsCache).
+// stores a new transaction it writes the waiting splits and empties the list (clearSavedSplitsCache); when that
+// write is rolled back, the splits wait again, new, in the list as it was.
 namespace FileFormatV33 {
 
 class Account;
@@ -74,6 +75,8 @@ public:
     std::vector<std::shared_ptr<SplitInfo>> splits(bool unsavedOnly);
     // Keeps only the waiting splits that are not stored yet.
     void clearSavedSplitsCache();
+    // The waiting list as it was before a store that was rolled back (the controller's undo of that store).
+    void restoreWaitingSplits(std::vector<std::shared_ptr<SplitInfo>> splits) { splits_ = std::move(splits); }
 
 private:
     StorageController& requireStorage() const;
