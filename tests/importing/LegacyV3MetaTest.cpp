@@ -127,7 +127,10 @@ TEST(LegacyV3Meta, DebugTexts) {
         const char* value;  // the value read back as text
     } cases[] = {{"1", 2, "True"},    {"no", 2, "False"},     {"", 2, "False"},          {"-7.9", 1, "-7"},
                  {"12.5", 4, "12.5"}, {"2014-03-20", 3, "2014-03-20 00:00:00"},
-                 {"0.5", 7, "0.5"},   {"text", 0, "text"}};
+                 {"0.5", 7, "0.5"},   {"text", 0, "text"},
+                 // A number as far as it goes, decimal only: no hexadecimal, no infinity.
+                 {" 2.5kg", 7, "2.5"}, {"0x10", 7, "0"},      {"inf", 7, "0"},           {"0x10", 4, "0"},
+                 {"-inf", 4, "0"},     {"3,5", 4, "3"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ControllerBase::metaValueFromDebugString(c.text, c.type).toText(), c.value) << c.text;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "importing/legacy/common/ControllerBase.h"
 #include "importing/legacy/common/DocumentException.h"
 #include "importing/legacy/common/Values.h"
 #include "tests/importing/LegacyDocuments.h"
@@ -113,6 +114,9 @@ TEST(LegacyValueReaders, NumberFormsDoNotFollowTheProcessLocale) {
     EXPECT_EQ(storedAndReadBack(texts), texts);
     EXPECT_EQ(leadingInteger("1.5e3"), 1500);
     EXPECT_EQ(leadingInteger("2,9"), 2);
+    EXPECT_EQ(ControllerBase::metaValueFromDebugString("2.5", ControllerBase::kMetaDouble).toDouble(), 2.5);
+    EXPECT_EQ(ControllerBase::metaValueFromDebugString("12.25", ControllerBase::kMetaCurrency).toCurrency().toDouble(),
+              12.25);
 }
 
 TEST(LegacyValueReaders, LeadingIntegers) {

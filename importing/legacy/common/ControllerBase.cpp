@@ -1,11 +1,11 @@
 #include "importing/legacy/common/ControllerBase.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/Codec.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/NumberParse.h"
 #include "platform/Text.h"
 
 namespace LegacyDocument {
@@ -79,11 +79,6 @@ SqlValue storedMetaValue(const Variant& value, int64_t valueType) {
         default:
             refuseMetaType(valueType);
     }
-}
-
-double leadingNumber(std::string_view text) {
-    std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
 }
 
 }  // namespace
@@ -410,14 +405,14 @@ Variant ControllerBase::metaValueFromDebugString(std::string_view text, int64_t 
             return Variant(date);
         }
         case kMetaCurrency:
-            return Variant(platform::Currency::fromDouble(leadingNumber(text)));
+            return Variant(platform::Currency::fromDouble(platform::parseLeadingNumber(text)));
         case kMetaDateTime: {
             Date date;
             date.setSQLDateTime(text);
             return Variant(date);
         }
         case kMetaDouble:
-            return Variant(leadingNumber(text));
+            return Variant(platform::parseLeadingNumber(text));
         case kMetaReserved8:
         case kMetaReserved9:
             refuseMetaType(valueType);
