@@ -1,6 +1,7 @@
 // Accounts and schedules of a version-3 document: their rows written and deleted with what hangs on them, and
 // the posting of due schedules into the registers.
 
+#include "domain/Scheduling.h"
 #include "importing/legacy/common/SchedulePosting.h"
 #include "importing/legacy/v3/StorageController.h"
 #include "platform/Exceptions.h"
@@ -242,36 +243,32 @@ bool StorageController::processScheduledTransactions(const Connection& db) {
     }
     const std::string today = Date::now().sqlDate();
     int64_t posted = 0;
-    for (int64_t postedInPass = 1; postedInPass > 0;) {
-        postedInPass = 0;
-        for (const auto& schedule : schedules) {
-            if (!LegacyDocument::isDueOn(*schedule, today)) continue;
-            const Date entry = *LegacyDocument::entryDay(*schedule);
+    Storage::runPostingPasses(schedules.size(), [&](size_t index) {
+        const auto& schedule = schedules[index];
+        if (!LegacyDocument::isDueOn(*schedule, today)) return false;
+        const Date entry = *LegacyDocument::entryDay(*schedule);
 
-            auto transaction = platform::make<Transaction>();
-            transaction->account = schedule->account;
-            transaction->setStorageController(selfAs<StorageController>());
-            transaction->setScheduleId(schedule->id);
-            transaction->amount = schedule->amount;
-            if (schedule->autoConfirm) transaction->confirmDate = entry;
-            transaction->description = schedule->description;
-            transaction->eventDate = schedule->eventDate;
-            transaction->memo = schedule->memo;
-            if (schedule->posted) transaction->postedDate = schedule->eventDate;
-            transaction->type = schedule->type;
-            UpdateTransaction(transaction, scope.get());
-            ++posted;
-            ++postedInPass;
+        auto transaction = platform::make<Transaction>();
+        transaction->account = schedule->account;
+        transaction->setStorageController(selfAs<StorageController>());
+        transaction->setScheduleId(schedule->id);
+        transaction->amount = schedule->amount;
+        if (schedule->autoConfirm) transaction->confirmDate = entry;
+        transaction->description = schedule->description;
+        transaction->eventDate = schedule->eventDate;
+        transaction->memo = schedule->memo;
+        if (schedule->posted) transaction->postedDate = schedule->eventDate;
+        transaction->type = schedule->type;
+        UpdateTransaction(transaction, scope.get());
+        ++posted;
 
-            // Moved on in memory before its row is written: noted first, so that a failing write leaves it
-            // to be read again.
-            noteWritten(Written::Schedule, schedule->id);
-            LegacyDocument::advanceAfterPosting(*schedule);
-            UpdateScheduledTransaction(schedule, scope.get());
-            platform::yieldToOthers();
-        }
-        platform::yieldToOthers();
-    }
+        // Moved on in memory before its row is written: noted first, so that a failing write leaves it
+        // to be read again.
+        noteWritten(Written::Schedule, schedule->id);
+        LegacyDocument::advanceAfterPosting(*schedule);
+        UpdateScheduledTransaction(schedule, scope.get());
+        return true;
+    });
     if (posted > 0) scope.commit();
     return true;
 }

@@ -1,4 +1,5 @@
 // The posting of due scheduled transactions of a version-3.3 document.
+#include "domain/Scheduling.h"
 #include "importing/legacy/common/SchedulePosting.h"
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Exceptions.h"
@@ -56,18 +57,16 @@ bool StorageController::processScheduledTransactions(const Connection& given) {
     // Passes: each enters at most one occurrence per schedule, so backlogs come interleaved in list order; the run
     // ends after a pass that entered nothing.
     int64_t posted = 0;
-    for (int64_t pass = 1; pass > 0;) {
-        pass = 0;
-        for (const auto& schedule : schedules) {
-            if (!isDue(*schedule, today)) continue;
-            noteWritten(Written::Schedule, schedule->id);
-            postOccurrence(schedule, *LegacyDocument::entryDay(*schedule), db);
-            ++posted;
-            ++pass;
-            LegacyDocument::advanceAfterPosting(*schedule);
-            UpdateScheduledTransaction(schedule, db);
-        }
-    }
+    Storage::runPostingPasses(schedules.size(), [&](size_t index) {
+        const auto& schedule = schedules[index];
+        if (!isDue(*schedule, today)) return false;
+        noteWritten(Written::Schedule, schedule->id);
+        postOccurrence(schedule, *LegacyDocument::entryDay(*schedule), db);
+        ++posted;
+        LegacyDocument::advanceAfterPosting(*schedule);
+        UpdateScheduledTransaction(schedule, db);
+        return true;
+    });
     if (posted > 0) write.commit();
     return true;
 }
