@@ -53,4 +53,14 @@ void advanceAfterPosting(ScheduleRecord& schedule) {
     schedule.eventDate = terms.eventDate ? std::optional<Date>(terms.eventDate->startOfDay()) : std::nullopt;
 }
 
+void copyOccurrenceValues(const ScheduleRecord& schedule, const platform::Date& entry, TransactionRecord& occurrence) {
+    occurrence.amount = schedule.amount;
+    if (schedule.autoConfirm) occurrence.confirmDate = entry;
+    occurrence.description = schedule.description;
+    occurrence.eventDate = schedule.eventDate;
+    occurrence.memo = schedule.memo;
+    if (schedule.posted) occurrence.postedDate = schedule.eventDate;
+    occurrence.type = schedule.type;
+}
+
 }  // namespace LegacyDocument

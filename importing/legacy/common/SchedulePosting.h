@@ -4,6 +4,7 @@
 #include <string>
 
 #include "importing/legacy/common/ScheduleRecord.h"
+#include "importing/legacy/common/TransactionRecord.h"
 #include "platform/Date.h"
 
 // The posting rules of an older document's schedules, the same in both versions: the domain's rules
@@ -21,5 +22,8 @@ bool isDueOn(const ScheduleRecord& schedule, const std::string& today);
 // After a posting: the count lowered (unless -1; never below 0) and the date moved on, or none when the schedule
 // has ended (a limited count used up, or no next date).
 void advanceAfterPosting(ScheduleRecord& schedule);
+// The values an occurrence takes from its schedule, entered on `entry`: amount, description, memo, type and date;
+// confirmed on the entry day when the schedule confirms itself, posted on its date when the schedule is posted.
+void copyOccurrenceValues(const ScheduleRecord& schedule, const platform::Date& entry, TransactionRecord& occurrence);
 
 }  // namespace LegacyDocument

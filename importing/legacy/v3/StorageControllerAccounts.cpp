@@ -252,13 +252,7 @@ bool StorageController::processScheduledTransactions(const Connection& db) {
         transaction->account = schedule->account;
         transaction->setStorageController(selfAs<StorageController>());
         transaction->setScheduleId(schedule->id);
-        transaction->amount = schedule->amount;
-        if (schedule->autoConfirm) transaction->confirmDate = entry;
-        transaction->description = schedule->description;
-        transaction->eventDate = schedule->eventDate;
-        transaction->memo = schedule->memo;
-        if (schedule->posted) transaction->postedDate = schedule->eventDate;
-        transaction->type = schedule->type;
+        LegacyDocument::copyOccurrenceValues(*schedule, entry, *transaction);
         UpdateTransaction(transaction, scope.get());
         ++posted;
 

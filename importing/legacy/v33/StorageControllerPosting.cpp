@@ -29,14 +29,9 @@ std::shared_ptr<Transaction> StorageController::occurrence(const std::shared_ptr
     transaction->account = account;
     transaction->setStorage(schedule->storage() ? schedule->storage() : selfAs<StorageController>());
     transaction->setScheduleId(schedule->id);
+    LegacyDocument::copyOccurrenceValues(*schedule, entry, *transaction);
     transaction->amount = amount;
     transaction->category = schedule->category;
-    if (schedule->autoConfirm) transaction->confirmDate = entry;
-    transaction->description = schedule->description;
-    transaction->eventDate = schedule->eventDate;
-    transaction->memo = schedule->memo;
-    if (schedule->posted) transaction->postedDate = schedule->eventDate;
-    transaction->type = schedule->type;
     transaction->mode = schedule->mode;
     return transaction;
 }
