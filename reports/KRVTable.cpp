@@ -49,7 +49,9 @@ bool KRVTableRow::Render(platform::Graphics& g, int64_t x, int64_t y, const KRVR
             g.drawText(text, left + std::trunc(shift), baseline, 0, /*condense=*/false);
         } else {
             // Left, or a text too wide to align: from the left edge, kept on one line within the cell.
-            g.drawText(cw > 0 ? condensedText(g, text, cw) : text, left, baseline, cw, /*condense=*/true);
+            // A figure (a right or centred cell) is squeezed as far as it must be but never cut: a cut amount reads
+            // as another amount.
+            g.drawText(cw > 0 && !aligned ? condensedText(g, text, cw) : text, left, baseline, cw, /*condense=*/true);
         }
         offset += c.width;
     }

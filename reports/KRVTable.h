@@ -24,8 +24,9 @@
 //
 // A text too wide for its cell is condensed to the cell's width (on paper: squeezed across). The squeeze stops at a
 // floor of KRVTableRow::kMinimumSqueeze, three quarters of the text's natural width, where the font still reads; a
-// text that would need more is cut to the longest start that fits at that floor, ending with an ellipsis. A cell of
-// no width sets no limit: its text is drawn whole.
+// text that would need more is cut to the longest start that fits at that floor, ending with an ellipsis. A right or
+// centred cell (the figures) is squeezed as far as it must be and never cut, since a cut amount reads as another. A
+// cell of no width sets no limit: its text is drawn whole.
 //
 // Failures: a column number outside a row's cells raises OutOfBoundsException at the first such row (the rows
 // before it keep the new value). Main thread only.

@@ -287,4 +287,30 @@ TEST(KRVTableRow, RenderSqueezesATooWideTextDownToTheFloorAndCutsTheRest) {
     EXPECT_EQ(firstDifference(drawn, expected), "");
 }
 
+// A figure too wide for its cell is squeezed past the floor rather than cut: "-$12,345,678.90" stays whole.
+TEST(KRVTableRow, RenderSqueezesAWideFigureWithoutCuttingIt) {
+    KRVRuler ruler;
+    const double cw = 40;
+    const std::string amount = "-$12,345,678.90";
+    platform::Graphics& m = reportstest::measuring(10);
+    ASSERT_GT(m.textWidth(amount) * KRVTableRow::kMinimumSqueeze, cw) << "the fixture needs more than the floor";
+
+    auto row = platform::make<KRVTableRow>();
+    styleText(*row, 10);
+    row->BuildCellList({amount});
+    row->cell[0].width = cw / 72;
+    row->cell[0].alignment = KRVTableCell::AlignRight;
+    row->SetWidth(cw / 72);
+    row->SetHeight(0.25);
+    Canvas drawn(60, 30);
+    drawn.g->setCondenseMode(platform::CondenseMode::Squeeze);
+    row->Render(*drawn.g, 5, 5, ruler);
+
+    Canvas expected(60, 30);
+    expected.g->setCondenseMode(platform::CondenseMode::Squeeze);
+    platform::Graphics& g = reportstest::referenceText(expected, 10);
+    g.drawText(amount, 5, 5 + g.textAscent(), cw, /*condense=*/true);
+    EXPECT_EQ(firstDifference(drawn, expected), "");
+}
+
 }  // namespace
