@@ -223,11 +223,16 @@ TEST(CrashLogReport, SecretsAreHiddenInTheMessageAndEveryStackLine) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {{"abc", "abcdef"}, "xabcdefy abc", "x(hidden)y (hidden)"},
+        {{"abc", "abcdef"}, "xabcdefy abc abcdef", "xabcdefy (hidden) (hidden)"},
         // Text put in for one secret is not searched for another.
         {{"4711", "den"}, "4711 den", "(hidden) (hidden)"},
         {{"", "zz"}, "plain text", "plain text"},
-        {{"aa"}, "aaa", "(hidden)a"},
+        {{"aa"}, "aaa", "aaa"},
+        // Only whole words: a one-digit secret leaves the digits of numbers, addresses and words alone.
+        {{"7"}, "row 17, 0x7f, v7, 7_a, \u00e97, 2024-07-01", "row 17, 0x7f, v7, 7_a, \u00e97, 2024-07-01"},
+        {{"7"}, "pin=7&x=(7)", "pin=(hidden)&x=((hidden))"},
+        // A secret that ends in a separator needs no word boundary there.
+        {{"dG9rZW4="}, "auth=dG9rZW4=abc, xdG9rZW4=", "auth=(hidden)abc, xdG9rZW4="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -238,4 +243,26 @@ TEST(CrashLogReport, SecretsAreHiddenInTheMessageAndEveryStackLine) {
         EXPECT_EQ(hidden.className, report.className);
         EXPECT_EQ(hidden.errorNumber, 7);
     }
+}
+
+// A one-digit PIN shows nowhere in the record, neither hidden nor shown: a message and a real stack full of that
+// digit are written as the exception gives them, and no "(hidden)" tells the reader which digit it is.
+TEST_F(CrashLog, AOneDigitPinLeavesTheRecordAsTheExceptionGivesIt) {
+    fs::create_directories(dataFolder());
+    App().openSettingsInFolder(dataFolder());
+    PWKSyncEntrySettings(App().settings()).setSecurityPin("7");
+    const std::string message = "Row 17 of account 7B failed at 0x7f7 in v7.";
+    auto exception = std::make_exception_ptr(OskeraStorage::StorageException(message, 77));
+    const PWKCrashLog::ExceptionReport described = PWKCrashLog::ExceptionReport::describe(exception);
+    ASSERT_FALSE(described.stack.empty());
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    EXPECT_TRUE(crash(exception));
+
+    std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 8 + described.stack.size());
+    EXPECT_EQ(lines[5], "Message: " + message);
+    EXPECT_EQ(lines[6], "Code: 77");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 7 + described.stack.size()), described.stack);
+    const std::string written = platform::files::readText(crashFolder() / crashLogs()[0]);
+    EXPECT_EQ(written.find(PWKCrashLog::kHiddenText), std::string::npos) << written;
 }
