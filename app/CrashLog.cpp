@@ -66,9 +66,10 @@ ExceptionReport ExceptionReport::withoutSecrets(std::vector<std::string> secrets
         }
         return shown;
     };
+    // The frames name code (binary paths, symbols, offsets and addresses), never data, so no secret stands there;
+    // looking for a short one in them could only point at it ("libc.so.6").
     ExceptionReport hidden = *this;
     hidden.message = hide(message);
-    for (std::string& line : hidden.stack) line = hide(line);
     return hidden;
 }
 

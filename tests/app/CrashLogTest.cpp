@@ -208,15 +208,20 @@ TEST_F(CrashLog, TheServiceTokenAndPinNeverReachTheRecordNorStandardError) {
         std::string written = crashLogs().empty() ? "" : platform::files::readText(crashFolder() / crashLogs()[0]);
         const std::string& record = c.answer == platform::DialogResult::Cancel ? written : said;
         EXPECT_NE(record.find(shown + "\n"), std::string::npos) << record;
-        for (const std::string& secret :
-             {token, std::string("4711"), std::string(PWKServiceSettings::kDefaultSyncEntryToken)}) {
+        for (const std::string& secret : {token, std::string(PWKServiceSettings::kDefaultSyncEntryToken)}) {
             EXPECT_EQ(written.find(secret), std::string::npos) << secret;
             EXPECT_EQ(said.find(secret), std::string::npos) << secret;
+        }
+        // The PIN's digits may turn up in the stack's addresses by chance; the message holds it nowhere.
+        for (const std::string& text : {written, said}) {
+            for (const std::string& line : platform::files::splitLines(text)) {
+                if (line.rfind("Message: ", 0) == 0) EXPECT_EQ(line.find("4711"), std::string::npos) << line;
+            }
         }
     }
 }
 
-TEST(CrashLogReport, SecretsAreHiddenInTheMessageAndEveryStackLine) {
+TEST(CrashLogReport, SecretsAreHiddenAsWholeWordsInTheMessageAndStackLinesAreLeftWhole) {
     struct Case {
         std::vector<std::string> secrets;
         std::string text;
@@ -239,20 +244,21 @@ TEST(CrashLogReport, SecretsAreHiddenInTheMessageAndEveryStackLine) {
         PWKCrashLog::ExceptionReport report{"OskeraStorage.StorageException", c.text, 7, {"frame", c.text}};
         auto hidden = report.withoutSecrets(c.secrets);
         EXPECT_EQ(hidden.message, c.shown);
-        EXPECT_EQ(hidden.stack, (std::vector<std::string>{"frame", c.shown}));
+        EXPECT_EQ(hidden.stack, report.stack) << "frames name code, never data";
         EXPECT_EQ(hidden.className, report.className);
         EXPECT_EQ(hidden.errorNumber, 7);
     }
 }
 
 // A one-digit PIN shows nowhere in the record, neither hidden nor shown: a message and a real stack full of that
-// digit are written as the exception gives them, and no "(hidden)" tells the reader which digit it is.
+// digit ("libc.so.6" among the frames) are written as the exception gives them, and no "(hidden)" tells the reader
+// which digit it is.
 TEST_F(CrashLog, AOneDigitPinLeavesTheRecordAsTheExceptionGivesIt) {
     fs::create_directories(dataFolder());
     App().openSettingsInFolder(dataFolder());
-    PWKSyncEntrySettings(App().settings()).setSecurityPin("7");
-    const std::string message = "Row 17 of account 7B failed at 0x7f7 in v7.";
-    auto exception = std::make_exception_ptr(OskeraStorage::StorageException(message, 77));
+    PWKSyncEntrySettings(App().settings()).setSecurityPin("6");
+    const std::string message = "Row 16 of account 6B failed at 0x6f6 in v6.";
+    auto exception = std::make_exception_ptr(OskeraStorage::StorageException(message, 66));
     const PWKCrashLog::ExceptionReport described = PWKCrashLog::ExceptionReport::describe(exception);
     ASSERT_FALSE(described.stack.empty());
     dialogs().answerMessageDialog(platform::DialogResult::Cancel);
@@ -261,7 +267,7 @@ TEST_F(CrashLog, AOneDigitPinLeavesTheRecordAsTheExceptionGivesIt) {
     std::vector<std::string> lines = logLines();
     ASSERT_GE(lines.size(), 8 + described.stack.size());
     EXPECT_EQ(lines[5], "Message: " + message);
-    EXPECT_EQ(lines[6], "Code: 77");
+    EXPECT_EQ(lines[6], "Code: 66");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 7 + described.stack.size()), described.stack);
     const std::string written = platform::files::readText(crashFolder() / crashLogs()[0]);
     EXPECT_EQ(written.find(PWKCrashLog::kHiddenText), std::string::npos) << written;
