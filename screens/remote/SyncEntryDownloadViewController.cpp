@@ -86,6 +86,9 @@ void SyncEntryDownloadViewController::serviceDidFinishRequestTransactionList(
 }
 
 void SyncEntryDownloadViewController::syncFinish() {
+    // The delegate closes the view: it hears of the end once, also when Cancel comes while the view goes away.
+    if (finished_) return;
+    finished_ = true;
     if (auto delegate = viewDelegate_.lock()) {
         Vorlen2Engine::VL2MessageSend(delegate, DidFinishMessage,
                                       Vorlen2Engine::VL2ObjectVariant(selfAs<SyncEntryDownloadViewController>()));
@@ -93,7 +96,7 @@ void SyncEntryDownloadViewController::syncFinish() {
 }
 
 void SyncEntryDownloadViewController::cancelDownload() {
-    if (cancelled_) return;
+    if (cancelled_ || finished_) return;
     cancelled_ = true;
     if (requestToken) service->cancelRequest(requestToken);
     requestToken.reset();

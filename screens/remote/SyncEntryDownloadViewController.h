@@ -32,7 +32,8 @@ class VL2StaticTextView;
 //
 // Cancel (cancelDownload) abandons the request in flight, whose answer is then never entered, asks no further
 // account and tells the delegate DidFinishMessage: what earlier accounts brought was saved with each of them, and
-// nothing of the abandoned account was entered.
+// nothing of the abandoned account was entered. The delegate hears DidFinishMessage once; Cancel after the end does
+// nothing.
 //
 // The delegate is held weakly and told only while it lives. Failures: an answer of another class raises
 // IllegalCastException; failures of the store reach the caller.
@@ -72,4 +73,5 @@ protected:
 private:
     std::weak_ptr<VL2Object> viewDelegate_;
     bool cancelled_ = false;
+    bool finished_ = false;
 };

@@ -89,6 +89,47 @@ TEST_F(DownloadView, EachRecordOfTheAccountIsEnteredOnce) {
     EXPECT_EQ(messages(), (Texts{notEntered, notEntered})) << "records entered before are not reported";
 }
 
+// The accounts with a remote id are asked in title order with the stored credentials; 204 is nothing to do, any
+// other status but 200 says so and goes on with the next account.
+TEST_F(DownloadView, EveryRegisteredAccountIsAskedInTurn) {
+    setUpComputer();
+    savedAccount("Savings", "A2");
+    savedAccount("Cash");
+    savedAccount("Checking", "A1");
+    server.answer("/api/penwick/account_transactions", {500, "broken"});
+    server.answer("/api/penwick/account_transactions", {204, ""});
+    auto view = run();
+    EXPECT_EQ(desktop.headlessDialogs().messageBoxTexts(), Texts{"Error syncing account Checking"});
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].body.find("account_id=A1&"), std::string::npos);
+    EXPECT_NE(requests[1].body.find("account_id=A2&"), std::string::npos);
+    EXPECT_EQ(requests[0].body.find("user_name=alice&"), 0u);
+    EXPECT_NE(requests[0].body.find("&downloaded=0&download=1"), std::string::npos);
+    EXPECT_EQ(requests[0].body.find("1234"), std::string::npos) << "the PIN itself never leaves";
+    EXPECT_EQ(view->messageLabel->Text(), "Syncing Savings...");
+}
+
+// No registered account ends at once; a request that does not start says so and ends the run.
+TEST_F(DownloadView, ItEndsWhenNothingCanBeAsked) {
+    setUpComputer();
+    savedAccount("Cash");
+    auto view = run();
+    EXPECT_EQ(view->messageLabel->Text(), SyncEntryDownloadViewController::kSyncingText);
+    EXPECT_TRUE(server.requests().empty());
+    view->cancelButton->simulatePush();
+    EXPECT_EQ(recorder->heard.size(), 1u) << "Cancel after the end tells nobody again";
+
+    savedAccount("Checking", "A1");
+    savedAccount("Savings", "A2");
+    SEConnection::kSEBasePath = "http://entry.example.org/api/";
+    recorder->heard.clear();
+    closeSheets();
+    run();
+    EXPECT_EQ(desktop.headlessDialogs().messageBoxTexts(), Texts{"Could not sync account with server: Checking"});
+    EXPECT_EQ(recorder->names(), Texts{SyncEntryDownloadViewController::DidFinishMessage});
+}
+
 // A record whose amount or type id is no number is not entered and is said so; the service's corrected record is
 // entered by the next download. A download that entered everything says nothing.
 TEST_F(DownloadView, ARecordWithAValueThatIsNoNumberIsToldAndItsCorrectionEntered) {
@@ -154,6 +195,9 @@ TEST_F(DownloadView, CancelEndsTheWaitForADeadService) {
     EXPECT_EQ(recorder->heard.size(), 1u);
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(checking->transactions().empty());
+    // A second press while the view goes away tells nobody again.
+    view->cancelButton->simulatePush();
+    EXPECT_EQ(recorder->heard.size(), 1u);
 }
 
 // An answer that arrives after the cancel is never entered: nothing of the abandoned account is half-entered.
