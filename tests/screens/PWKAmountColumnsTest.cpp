@@ -12,6 +12,7 @@
 #include "screens/schedule/PWKScheduledTransactionRowView.h"
 #include "tests/screens/RegisterStoreSupport.h"
 #include "tests/screens/RegisterTestSupport.h"
+#include "viewkit/controls/VL2SearchFieldView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/theme/VL2Font.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -96,9 +97,10 @@ TEST_F(AmountColumns, TheRegistersAmountsFitAtEveryFontSize) {
         for (int64_t column : {3, 4, 5}) {
             EXPECT_EQ(header->columnAtIndex(column)->Width(), controller->amountColumnWidth());
         }
-        EXPECT_EQ(roof->withdrawalView->Left(), header->columnAtIndex(4)->Left() + 5);
-        EXPECT_EQ(roof->balanceView->Left(), header->columnAtIndex(5)->Left() + 5);
-        EXPECT_EQ(roof->descriptionView->Width(), header->columnAtIndex(2)->Width() - 10);
+        for (const auto& label : {roof->depositView, roof->withdrawalView, roof->balanceView}) {
+            EXPECT_EQ(label->Width(), controller->amountColumnWidth() - 10);
+        }
+        EXPECT_EQ(roof->withdrawalView->Left() - roof->depositView->Left(), controller->amountColumnWidth());
     }
 }
 
@@ -157,8 +159,9 @@ TEST_F(AmountColumns, TheWidestDigitsFormOfTheExtremesIsMeasured) {
     PWKAmountWidth widths;
     EXPECT_EQ(widths.textWidth(font), 0);
     EXPECT_TRUE(widths.note(money("12.5")));
-    EXPECT_FALSE(widths.note(money("3")));
+    EXPECT_FALSE(widths.note(money("12.5")));
     EXPECT_TRUE(widths.note(money("-109572.36")));
+    EXPECT_FALSE(widths.note(money("3"))) << "between the extremes";
     const std::string form = PWKAmountWidth::widestDigitsForm(money("-109572.36"), font);
     ASSERT_EQ(form.size(), std::string("-$109,572.36").size());
     EXPECT_EQ(form.find_first_not_of("-$,." + std::string(1, form[2])), std::string::npos) << form;
