@@ -242,18 +242,24 @@ bool PenwickApplication::_AboutPenwick_Action() {
     return true;
 }
 
+void PenwickApplication::openHelpPage(const std::string& address) {
+    if (!desktop().services().openUrl(address)) {
+        desktop().dialogs().showMessageBox(std::string(kNoBrowserMessage) + address);
+    }
+}
+
 bool PenwickApplication::_HelpFeedback_Action() {
-    desktop().services().openUrl(PWKFeedbackLink());
+    openHelpPage(PWKFeedbackLink());
     return true;
 }
 
 bool PenwickApplication::_HelpGoWeb_Action() {
-    desktop().services().openUrl(PWKWebsiteLink());
+    openHelpPage(PWKWebsiteLink());
     return true;
 }
 
 bool PenwickApplication::_HelpMain_Action() {
-    desktop().services().openUrl(PWKHelpWebsiteLink());
+    openHelpPage(PWKHelpWebsiteLink());
     return true;
 }
 

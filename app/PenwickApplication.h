@@ -54,6 +54,8 @@ public:
     static constexpr const char* kStoreFolderName = "Accounts";
     static constexpr const char* kCouldNotAddDatabaseMessage = "Couldn't add database.";
     static constexpr const char* kCannotOpenFilesMessage = "Files cannot be opened, but can be imported.";
+    // Said when the desktop has no web browser to open a Help page with; the page's address follows.
+    static constexpr const char* kNoBrowserMessage = "No web browser could be opened. The page is at ";
     static constexpr const char* kUseOverlayScrollbarsKey = "useOverlayScrollbars";
     // The exit status of a run that ends on a failure (store in use, no store, crash).
     static constexpr int kFailureExitStatus = 1;
@@ -86,6 +88,9 @@ public:
     bool _HelpFeedback_Action();
     bool _HelpGoWeb_Action();
     bool _HelpMain_Action();
+    // Opens a Help item's page in the desktop's browser, or says in a message box, with the address, that none
+    // could be opened.
+    void openHelpPage(const std::string& address);
 
 protected:
     // ---- The base's events ----

@@ -1,5 +1,6 @@
 #include "screens/register/PWKAccountViewController.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "domain/App.h"
@@ -40,6 +41,9 @@ namespace {
 // The names the register's own search field and column header send to it.
 constexpr const char* kDidChangeDateSortOrder = "didChangeDateSortOrder";
 constexpr const char* kSearchPhraseDidChange = "searchPhraseDidChange";
+// The header's amount columns: Deposit, Withdrawal and Balance side by side.
+constexpr int64_t kDepositColumn = 3;
+constexpr int64_t kBalanceColumn = 5;
 
 // The first argument as an object of the class, or null for Nil or another class.
 template <class T>
@@ -96,9 +100,12 @@ void PWKAccountViewController::loadView() {
         const char* identifier;
     };
     static const Column columns[] = {
-        {"Date", 110, false, "eventDate"},        {"Type", 110, false, "type"},
-        {"Description", 0, true, "description"},  {"Deposit", 100, false, "deposit"},
-        {"Withdrawal", 100, false, "withdrawal"}, {"Balance", 100, false, ""},
+        {"Date", 110, false, "eventDate"},
+        {"Type", 110, false, "type"},
+        {"Description", 0, true, "description"},
+        {"Deposit", AmountColumnWidth, false, "deposit"},
+        {"Withdrawal", AmountColumnWidth, false, "withdrawal"},
+        {"Balance", AmountColumnWidth, false, ""},
         {"*", 16, false, "postedDate"},
     };
     for (const auto& column : columns) {
@@ -304,7 +311,9 @@ void PWKAccountViewController::selectAgain(const std::vector<int64_t>& selected)
 
 void PWKAccountViewController::showRows(PWKTransactionRows rows, const std::vector<int64_t>& selected) {
     transactionCache = std::move(rows);
+    amountWidths_.reset();
     mainList->reload();
+    fitAmountColumns();
     selectAgain(selected);
     updateVisibleItemsBalanceLabel();
 }
@@ -359,13 +368,44 @@ int64_t PWKAccountViewController::listViewNumberOfRowsInSection(VL2ListView&, in
 std::shared_ptr<VL2ListViewCell> PWKAccountViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
     auto row = PWKScreenParts::reusableRow<PWKTransactionRowView>(list);
-    row->setupForObject(transactionWithIndexPath(path));
+    auto transaction = transactionWithIndexPath(path);
+    if (transaction) {
+        const bool amountGrew = amountWidths_.note(transaction->amount());
+        if (amountWidths_.note(transaction->balance()) || amountGrew) fitAmountColumns();
+    }
+    row->amountWidth = amountColumnWidth_ - 10;
+    row->setupForObject(transaction);
     row->setReconcileMode(reconcileMode);
     return row;
 }
 
 void PWKAccountViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
     PWKScreenParts::followTheme(list, theme);
+    fitAmountColumns();
+}
+
+void PWKAccountViewController::fitAmountColumns() {
+    const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
+    // A label is 10 narrower than its column.
+    const int64_t width = std::max(AmountColumnWidth, amountWidths_.textWidth(font) + 10);
+    if (width == amountColumnWidth_) return;
+    amountColumnWidth_ = width;
+    if (listHeaderView) {
+        for (int64_t column = kDepositColumn; column <= kBalanceColumn; ++column) {
+            auto cell = listHeaderView->columnAtIndex(column);
+            cell->Resize(width, int64_t(cell->Height()), /*refresh=*/false);
+        }
+        listHeaderView->LayoutSubviews();
+        listHeaderView->Refresh();
+    }
+    if (!mainList) return;
+    for (const auto& cell : mainList->rowCell) {
+        if (auto row = std::dynamic_pointer_cast<PWKTransactionRowView>(cell)) {
+            row->amountWidth = width - 10;
+            row->LayoutLabels();
+            row->Refresh();
+        }
+    }
 }
 
 // ---- filters, reconcile mode and validation ----

@@ -11,6 +11,7 @@
 #include "domain/TransactionRows.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
+#include "screens/PWKAmountWidth.h"
 #include "screens/entry/PWKTransactionEditorViewController.h"
 #include "screens/entry/PWKTransferEntryViewController.h"
 #include "viewkit/controls/VL2ListView.h"
@@ -62,6 +63,10 @@ class VL2ToolbarView;
 // between the two days, oldest first when the selected column ascends and newest first otherwise ("Date Range").
 // Cancel closes the sheet and stores nothing.
 //
+// Columns: Deposit, Withdrawal and Balance are AmountColumnWidth wide, or wider when the widest amount or balance of
+// the rows handed out since the last refill needs it in the theme's control font (PWKAmountWidth, noted as rows come
+// into view); the header's cells and the rows on screen follow at once. A new font size measures again.
+//
 // Failures: a controller without an account, or whose account has no storage controller, raises
 // platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
 // do those of the domain updates and of writing the exclude list (a description action without a description
@@ -78,6 +83,8 @@ public:
     // The batch change's action, enabled by validation for two rows or more (the menus' actions are in
     // PWKActionNames).
     static constexpr const char* BatchChangeAction = "batchChange";
+    // The narrowest the amount columns get (header cells; their labels are 10 narrower).
+    static constexpr int64_t AmountColumnWidth = 100;
 
     explicit PWKAccountViewController(std::shared_ptr<Storage::Account> account);
 
@@ -106,6 +113,8 @@ public:
     std::shared_ptr<VL2IndexPath> indexPathForTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
     std::shared_ptr<Storage::Transaction> transactionWithIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     void updateVisibleItemsBalanceLabel();
+    // The width of the Deposit, Withdrawal and Balance columns now.
+    int64_t amountColumnWidth() const { return amountColumnWidth_; }
 
     // ---- filters, reconcile mode and validation ----
     void showReconciledOnlyItems();
@@ -225,4 +234,8 @@ private:
     std::shared_ptr<PWKTransactionRequest> rowsRequest_;
     std::optional<int64_t> rowsAsOf_;
     bool postingOwnUpdate_ = false;
+    // Gives the amount columns the width the widest amount noted needs, in the header and the rows on screen.
+    void fitAmountColumns();
+    PWKAmountWidth amountWidths_;
+    int64_t amountColumnWidth_ = AmountColumnWidth;
 };

@@ -71,11 +71,11 @@ void PWKTransactionRowView::LayoutLabels() {
     const auto width = int64_t(ContentView->Width());
     dateView->Resize(DateWidth, height, /*refresh=*/false);
     typeView->Resize(DateWidth, height, false);
-    depositView->Resize(AmountWidth, height, false);
-    withdrawalView->Resize(AmountWidth, height, false);
-    balanceView->Resize(AmountWidth, height, false);
+    depositView->Resize(amountWidth, height, false);
+    withdrawalView->Resize(amountWidth, height, false);
+    balanceView->Resize(amountWidth, height, false);
     postedView->AutoSize();
-    const int64_t others = 2 * DateWidth + 3 * AmountWidth + int64_t(postedView->Width());
+    const int64_t others = 2 * DateWidth + 3 * amountWidth + int64_t(postedView->Width());
     // A row narrower than the fixed columns gives the description no room rather than a negative width.
     descriptionView->Resize(std::max<int64_t>(0, width - others - 60), height, false);
     int64_t x = 5;
