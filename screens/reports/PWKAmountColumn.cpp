@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "viewkit/theme/VL2Graphics.h"
+#include "platform/Exceptions.h"
 #include "viewkit/theme/VL2Theme.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 
-int64_t PWKAmountColumn::widestText(VL2StaticTextView& view, const std::vector<std::string>& texts) {
-    VL2Graphics g;
-    view.setupForSize(g);
-    int64_t widest = 0;
-    for (const std::string& text : texts) widest = std::max(widest, g.StringWidth(text));
-    return widest;
+std::shared_ptr<VL2Font> PWKAmountTextView::font() {
+    return platform::require(Vorlen2Theme::CurrentTheme()->SmallControlFont, "The theme has no small control font.");
 }
 
 std::shared_ptr<PWKAmountTextView> PWKAmountTextView::make() {

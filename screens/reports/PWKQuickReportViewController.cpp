@@ -8,6 +8,7 @@
 #include "screens/PWKActionNames.h"
 #include "screens/PWKScreenParts.h"
 #include "screens/register/PWKViewOptionsBar.h"
+#include "screens/PWKAmountWidth.h"
 #include "screens/reports/PWKAmountColumn.h"
 #include "screens/reports/PWKQuickSummaryExport.h"
 #include "viewkit/controls/VL2StaticTextView.h"
@@ -135,10 +136,9 @@ void PWKQuickReportViewController::refreshTransactionTable() {
 void PWKQuickReportViewController::viewBarDidChange() { refreshTransactionTable(); }
 
 void PWKQuickReportViewController::measureAmountColumn() {
-    std::vector<std::string> amounts;
-    amounts.reserve(summaryItems.size());
-    for (const auto& item : summaryItems) amounts.push_back(Storage::FormattedString(item->amount()));
-    amountColumnWidth = PWKAmountColumn::widestText(*PWKAmountTextView::make(), amounts);
+    PWKAmountWidth widths;
+    for (const auto& item : summaryItems) widths.note(item->amount());
+    amountColumnWidth = widths.textWidth(PWKAmountTextView::font());
 }
 
 void PWKQuickReportViewController::print(const Variant&) {

@@ -139,12 +139,13 @@ TEST_F(QuickReportScreenTest, LongDescriptionsEndBeforeAWholeAmountAtEveryFontSi
         for (const auto& cell : shownCells) {
             widest = std::max(widest, drawnWidth(*cell->AmountView, cell->AmountView->Text()));
         }
-        EXPECT_EQ(shown->amountColumnWidth, widest);
+        // Measured by the widest-digit form of the largest and smallest amount: never narrower than any drawn.
+        EXPECT_GE(shown->amountColumnWidth, widest);
         for (const auto& cell : shownCells) {
             const platform::Rect label = cell->LabelView->Frame();
             const platform::Rect amount = cell->AmountView->Frame();
             EXPECT_EQ(cell->DetailView, cell->AmountView);
-            EXPECT_EQ(amount.Width, widest) << cell->AmountView->Text();
+            EXPECT_EQ(amount.Width, shown->amountColumnWidth) << cell->AmountView->Text();
             EXPECT_LE(label.Right(), amount.Left) << cell->LabelView->Text();
             EXPECT_LE(amount.Right(), cell->Width()) << cell->AmountView->Text();
         }
