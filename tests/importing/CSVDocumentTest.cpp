@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "importing/ImportAmounts.h"
+#include "importing/ImportDates.h"
 #include "importing/csv/CSVDocument.h"
+#include "platform/Text.h"
 #include "tests/importing/ImportFixtures.h"
 
 using namespace FileFormatCSV;
@@ -227,4 +230,44 @@ TEST(CSVDocument, ShortRowsUnmappedFilesAndASkippedOnlyRow) {
     ASSERT_TRUE(one.parse(*setup));
     EXPECT_TRUE(one.transactions.empty());
     EXPECT_TRUE(one.errors.empty());
+}
+
+// A Date,Amount file read whole in one order of day and month and one number form, under both locales.
+TEST(CSVDocument, OneNumberFormAndDateOrderAFile) {
+    const std::string monthFirst(ImportSupport::kMonthFirstNote), dayFirst(ImportSupport::kDayFirstNote);
+    const std::string point(ImportSupport::kPointFormNote), comma(ImportSupport::kCommaFormNote);
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::vector<std::string> records;
+        std::vector<std::string> errors;
+    } cases[] = {
+        // Written on a German machine (the comma amounts quoted): day first, decimal comma, whatever the locale.
+        {"en_US.UTF-8", "15.01.2024,1.500\n03.02.2024,\"-1.234,56\"\n",
+         {"2024-01-15 1500", "2024-02-03 -1234.56"}, {}},
+        {"de_DE.UTF-8", "01/15/2024,\"1,500\"\n02/03/2024,-45.20\n", {"2024-01-15 1500", "2024-02-03 -45.2"}, {}},
+        // Nothing decides: the locale's order and form, each said once.
+        {"en_US.UTF-8", "03/02/2024,1.500\n04/05/2024,2\n", {"2024-03-02 1.5", "2024-04-05 2"}, {monthFirst, point}},
+        {"de_DE.UTF-8", "03/02/2024,1.500\n04/05/2024,2\n", {"2024-02-03 1500", "2024-05-04 2"}, {dayFirst, comma}},
+        // Both orders and both forms: the locale's, the rows that do not fit it listed.
+        {"de_DE.UTF-8", "15/01/2024,\"1,50\"\n01/20/2024,2\n05/05/2024,2.50\n",
+         {"2024-01-15 1.5"},
+         {"Row 2: Date not in the file's order of day and month: 01/20/2024",
+          "Row 3: Amount in the other number form: 2.50", dayFirst, comma, "Bad date formats found"}},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        auto locale = platform::Locale::named(c.locale);
+        if (!locale) GTEST_SKIP() << c.locale << " is not installed";
+        platform::ScopedLocale scoped(locale);
+        Account account(importtest::writeFile(dir, "de.csv", c.text));
+        ASSERT_TRUE(account.parse(*mapped(account, {Kind::EventDate, Kind::Amount})));
+        std::vector<std::string> records;
+        for (const Transaction& t : account.transactions) {
+            records.push_back(importtest::show(t.eventDate).substr(0, 10) + " " + t.amount.toString());
+        }
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(account.errors, c.errors);
+    }
 }
