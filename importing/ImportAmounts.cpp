@@ -46,8 +46,7 @@ void takeCurrencySign(std::string_view& s, const std::string& localeSymbol, char
             if (found.empty() && matches(symbol, front)) found = symbol;
         }
         if (found.empty()) continue;
-        if (front) s.remove_prefix(found.size());
-        else s.remove_suffix(found.size());
+        s = front ? s.substr(found.size()) : s.substr(0, s.size() - found.size());
         trimBlanks(s);
         if (front && sign == 0) takeSign(s, sign);
         return;
@@ -117,9 +116,9 @@ std::optional<platform::Currency> parseCLocaleAmount(std::string_view text) {
 }
 
 NumberFormChoice::NumberFormChoice()
-    : NumberFormChoice(platform::NumberMarks::current().decimal == "," ? NumberForm::DecimalComma
-                                                                      : NumberForm::DecimalPoint,
-                       platform::text::trim(platform::Locale::current()->info(CURRENCY_SYMBOL))) {}
+    : NumberFormChoice(
+          platform::NumberMarks::current().decimal == "," ? NumberForm::DecimalComma : NumberForm::DecimalPoint,
+          platform::text::trim(platform::Locale::current()->info(CURRENCY_SYMBOL))) {}
 
 NumberFormChoice::NumberFormChoice(NumberForm localeForm, std::string localeSymbol)
     : localeForm_(localeForm), localeSymbol_(std::move(localeSymbol)) {}
@@ -148,9 +147,13 @@ AmountReadings NumberFormChoice::read(std::string_view text) const {
 }
 
 void NumberFormChoice::add(const AmountReadings& readings) {
-    if (readings.point && !readings.comma) pointOnly_ = true;
-    else if (readings.comma && !readings.point) commaOnly_ = true;
-    else if (readings.point && *readings.point != *readings.comma) open_ = true;
+    if (readings.point && !readings.comma) {
+        pointOnly_ = true;
+    } else if (readings.comma && !readings.point) {
+        commaOnly_ = true;
+    } else if (readings.point && *readings.point != *readings.comma) {
+        open_ = true;
+    }
 }
 
 NumberForm NumberFormChoice::form() const {

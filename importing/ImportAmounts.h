@@ -76,7 +76,7 @@ private:
     std::string localeSymbol_;
     bool pointOnly_ = false;  // an amount that fits the point form alone
     bool commaOnly_ = false;
-    bool open_ = false;       // an amount that reads differently in the two forms
+    bool open_ = false;  // an amount that reads differently in the two forms
 };
 
 }  // namespace ImportSupport

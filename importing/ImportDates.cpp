@@ -104,9 +104,13 @@ void DateOrderChoice::add(const WrittenDate& written) {
     if (written.fixed) return;
     const bool monthFirst = dateIn(written, DateOrder::MonthFirst).has_value();
     const bool dayFirst = dateIn(written, DateOrder::DayFirst).has_value();
-    if (dayFirst && !monthFirst) dayFirst_ = true;
-    else if (monthFirst && !dayFirst) monthFirst_ = true;
-    else if (monthFirst && written.first != written.second) open_ = true;
+    if (dayFirst && !monthFirst) {
+        dayFirst_ = true;
+    } else if (monthFirst && !dayFirst) {
+        monthFirst_ = true;
+    } else if (monthFirst && written.first != written.second) {
+        open_ = true;
+    }
 }
 
 DateOrder DateOrderChoice::order() const {

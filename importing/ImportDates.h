@@ -79,9 +79,9 @@ public:
 
 private:
     DateOrder localeOrder_;
-    bool dayFirst_ = false;    // a date that reads day first alone
+    bool dayFirst_ = false;  // a date that reads day first alone
     bool monthFirst_ = false;
-    bool open_ = false;        // a date that reads differently in the two orders
+    bool open_ = false;  // a date that reads differently in the two orders
 };
 
 }  // namespace ImportSupport

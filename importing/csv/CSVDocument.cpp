@@ -132,8 +132,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
     }
 
     // ---- Second round: each row converted in the file's one order and form ----
-    bool unsupportedKind = false, badDate = false, missingDate = false, missingAmount = false,
-         nonNumericCheck = false;
+    bool unsupportedKind = false, badDate = false, missingDate = false, missingAmount = false, nonNumericCheck = false;
     std::vector<std::string> listed;
     const platform::Date runTime = platform::Date::now();
     const ImportSupport::NumberForm form = numbers.form();

@@ -67,8 +67,8 @@ constexpr SectionType kUnknownType = {"", "record", "records"};
 // The section records are being read in.
 struct Section {
     bool transactions = true;
-    int64_t line = 0;        // of its "!Type:" line
-    std::string_view header; // that line
+    int64_t line = 0;         // of its "!Type:" line
+    std::string_view header;  // that line
     SectionType type = kSectionTypes[0];
     int64_t records = 0;
 };
@@ -151,9 +151,8 @@ std::optional<WrittenDate> Document::writtenDate(std::string_view text) {
     WrittenDate written;
     written.first = values[0];
     written.second = values[1];
-    if (counts[2] <= 2) written.year = ImportSupport::yearFromTwoDigits(values[2]);
-    else if (counts[2] == 4) written.year = values[2];
-    else return std::nullopt;
+    if (counts[2] != 4 && counts[2] > 2) return std::nullopt;
+    written.year = counts[2] == 4 ? values[2] : ImportSupport::yearFromTwoDigits(values[2]);
     return written;
 }
 
@@ -194,10 +193,11 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
     auto endSection = [&] {
         if (section.transactions || section.records == 0) return;
         const bool one = section.records == 1;
-        listed.emplace_back(section.line, lineText(section.line, std::to_string(section.records) + " " +
-                                                                   std::string(one ? section.type.one : section.type.many) +
-                                                                   " (" + std::string(section.header) + ") " +
-                                                                   (one ? "was" : "were") + " not imported."));
+        listed.emplace_back(
+            section.line,
+            lineText(section.line, std::to_string(section.records) + " " +
+                                       std::string(one ? section.type.one : section.type.many) + " (" +
+                                       std::string(section.header) + ") " + (one ? "was" : "were") + " not imported."));
     };
 
     int64_t lineNumber = 0;
@@ -321,8 +321,11 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
     endSection();
 
     std::string_view failure;
-    if (anyRecordLine && recordsEnded == 0) failure = kNoRecordRead;
-    else if (insideRecord) failure = kEndsInsideRecord;
+    if (anyRecordLine && recordsEnded == 0) {
+        failure = kNoRecordRead;
+    } else if (insideRecord) {
+        failure = kEndsInsideRecord;
+    }
     if (!failure.empty()) {
         failure_ = failure;
         errors.resize(errorsBefore);
@@ -342,11 +345,16 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
             const DateValue& date = dateValues[i];
             dateWritten |= !date.text.empty();
             std::optional<platform::Date> read = date.written ? dates.dateOf(*date.written) : std::nullopt;
-            if (read) eventDate = read;
-            else if (date.text.empty()) valueLines.emplace_back(date.line, "Missing date value");
-            else if (date.written && dates.contradicts(*date.written))
-                valueLines.emplace_back(date.line, std::string(ImportSupport::kDateOtherOrder) + std::string(date.text));
-            else valueLines.emplace_back(date.line, std::string(ImportSupport::kDateUnexpected) + std::string(date.text));
+            if (read) {
+                eventDate = read;
+            } else if (date.text.empty()) {
+                valueLines.emplace_back(date.line, "Missing date value");
+            } else {
+                const bool other = date.written && dates.contradicts(*date.written);
+                valueLines.emplace_back(
+                    date.line, std::string(other ? ImportSupport::kDateOtherOrder : ImportSupport::kDateUnexpected) +
+                                   std::string(date.text));
+            }
         }
         std::optional<Currency> amount;
         for (size_t i = record.amounts; i < record.amountsEnd; ++i) {
@@ -375,7 +383,8 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
         } else {
             std::string lacked;
             if (!eventDate) lacked = missing(dateWritten, "date");
-            if (!amount) lacked += (lacked.empty() ? "" : " and ") + missing(record.amountsEnd > record.amounts, "amount");
+            if (!amount)
+                lacked += (lacked.empty() ? "" : " and ") + missing(record.amountsEnd > record.amounts, "amount");
             listed.emplace_back(record.firstLine,
                                 lineText(record.firstLine, "A record with " + lacked + " was not imported."));
         }

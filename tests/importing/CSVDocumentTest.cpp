@@ -93,11 +93,19 @@ TEST(CSVDocument, ValuesByKind) {
         {Kind::CheckNumber, "0012", false, "2014-01-20 00:00:00 0 \"d\" #12", {}},
         {Kind::CheckNumber, "12.7", false, "2014-01-20 00:00:00 0 \"d\" #12", {}},
         {Kind::CheckNumber, "12A", false, "2014-01-20 00:00:00 0 \"d\" #0", {"Found non-numeric check number entries"}},
-        {Kind::CheckNumber, "1e30", false, "2014-01-20 00:00:00 0 \"d\" #0", {"Found non-numeric check number entries"}},
+        {Kind::CheckNumber,
+         "1e30",
+         false,
+         "2014-01-20 00:00:00 0 \"d\" #0",
+         {"Found non-numeric check number entries"}},
         {Kind::Description, "  Rent  ", false, "2014-01-20 00:00:00 0 \"Rent  \" #0", {}},
         {Kind::EventDate, "12/31/1999 10:30", false, "1999-12-31 10:30:00 0 \"d\" #0", {}},
         {Kind::EventDate, "", false, "2024-03-20 09:15:00 0 \"d\" #0", {"Some dates were missing, used current date"}},
-        {Kind::EventDate, "2/30/2020", false, "", {"Row 1: Date in unexpected format: 2/30/2020", "Bad date formats found"}},
+        {Kind::EventDate,
+         "2/30/2020",
+         false,
+         "",
+         {"Row 1: Date in unexpected format: 2/30/2020", "Bad date formats found"}},
         {static_cast<Kind>(9), "x", false, "2014-01-20 00:00:00 0 \"d\" #0", {"Some mapped fields not supported"}},
     };
     testsupport::TempDir dir;
@@ -121,9 +129,9 @@ TEST(CSVDocument, DroppedRowsAreListedByTheirRow) {
     auto setup = mapped(account, {Kind::EventDate, Kind::Amount});
     setup->skipFirstLine = true;
     ASSERT_TRUE(account.parse(*setup));
-    EXPECT_EQ(describeAll(account), (std::vector<std::string>{"2020-01-01 00:00:00 5 \"\" #0",
-                                                              "2020-01-20 00:00:00 3 \"\" #0",
-                                                              "2020-01-30 00:00:00 1 \"\" #0"}));
+    EXPECT_EQ(describeAll(account),
+              (std::vector<std::string>{"2020-01-01 00:00:00 5 \"\" #0", "2020-01-20 00:00:00 3 \"\" #0",
+                                        "2020-01-30 00:00:00 1 \"\" #0"}));
     EXPECT_EQ(account.errors, (std::vector<std::string>{"Row 3: Amount in unexpected format: 1.2.3",
                                                         "Row 5: Date in unexpected format: xx/yy",
                                                         "Bad date formats found"}));
@@ -212,8 +220,8 @@ TEST(CSVDocument, ShortRowsUnmappedFilesAndASkippedOnlyRow) {
     // A mapped column beyond the end of a short row reads as empty.
     Account shortRows(importtest::writeFile(dir, "short.csv", "1/1/2020,a,5\n1/20/2020\n"));
     ASSERT_TRUE(shortRows.parse(*mapped(shortRows, {Kind::EventDate, Kind::Description, Kind::Amount})));
-    EXPECT_EQ(describeAll(shortRows), (std::vector<std::string>{"2020-01-01 00:00:00 5 \"a\" #0",
-                                                                "2020-01-20 00:00:00 0 \"\" #0"}));
+    EXPECT_EQ(describeAll(shortRows),
+              (std::vector<std::string>{"2020-01-01 00:00:00 5 \"a\" #0", "2020-01-20 00:00:00 0 \"\" #0"}));
     EXPECT_EQ(shortRows.errors, (std::vector<std::string>{"Some entries did not have amount entered"}));
 
     // Nothing mapped: a record a row all the same, dated by the run.
@@ -243,14 +251,14 @@ TEST(CSVDocument, OneNumberFormAndDateOrderAFile) {
         std::vector<std::string> errors;
     } cases[] = {
         // Written on a German machine (the comma amounts quoted): day first, decimal comma, whatever the locale.
-        {"en_US.UTF-8", "15.01.2024,1.500\n03.02.2024,\"-1.234,56\"\n",
-         {"2024-01-15 1500", "2024-02-03 -1234.56"}, {}},
+        {"en_US.UTF-8", "15.01.2024,1.500\n03.02.2024,\"-1.234,56\"\n", {"2024-01-15 1500", "2024-02-03 -1234.56"}, {}},
         {"de_DE.UTF-8", "01/15/2024,\"1,500\"\n02/03/2024,-45.20\n", {"2024-01-15 1500", "2024-02-03 -45.2"}, {}},
         // Nothing decides: the locale's order and form, each said once.
         {"en_US.UTF-8", "03/02/2024,1.500\n04/05/2024,2\n", {"2024-03-02 1.5", "2024-04-05 2"}, {monthFirst, point}},
         {"de_DE.UTF-8", "03/02/2024,1.500\n04/05/2024,2\n", {"2024-02-03 1500", "2024-05-04 2"}, {dayFirst, comma}},
         // Both orders and both forms: the locale's, the rows that do not fit it listed.
-        {"de_DE.UTF-8", "15/01/2024,\"1,50\"\n01/20/2024,2\n05/05/2024,2.50\n",
+        {"de_DE.UTF-8",
+         "15/01/2024,\"1,50\"\n01/20/2024,2\n05/05/2024,2.50\n",
          {"2024-01-15 1.5"},
          {"Row 2: Date not in the file's order of day and month: 01/20/2024",
           "Row 3: Amount in the other number form: 2.50", dayFirst, comma, "Bad date formats found"}},

@@ -102,8 +102,8 @@ TEST(ImportDates, OneOrderAFile) {
     EXPECT_TRUE(dayFirst.contradicts(*ImportSupport::readWrittenDate("2/15/2014")));
     EXPECT_FALSE(dayFirst.contradicts(*ImportSupport::readWrittenDate("2/30/2014")));
     // The locale's order comes from its short date.
-    for (const auto& [name, order] : {std::pair{"en_US.UTF-8", DateOrder::MonthFirst},
-                                      std::pair{"de_DE.UTF-8", DateOrder::DayFirst}}) {
+    for (const auto& [name, order] :
+         {std::pair{"en_US.UTF-8", DateOrder::MonthFirst}, std::pair{"de_DE.UTF-8", DateOrder::DayFirst}}) {
         auto locale = platform::Locale::named(name);
         if (!locale) continue;
         platform::ScopedLocale scoped(locale);

@@ -139,10 +139,12 @@ TEST_F(QIFImportRun, OneAccountPerImportUnlessNoRecordCouldBeTaken) {
         const char* text;
         Texts errors;
     } refused[] = {
-        {"Undated.qif", "!Type:Bank\nT-5\nPNo date\n^\nD1/1/2020\nPNo amount\n^\n",
+        {"Undated.qif",
+         "!Type:Bank\nT-5\nPNo date\n^\nD1/1/2020\nPNo amount\n^\n",
          {"Nothing was imported.", "The file holds no transaction that could be imported.",
           "Line 2: A record with no date was not imported.", "Line 5: A record with no amount was not imported."}},
-        {"Shares.qif", "!Type:Invst\nD1/2/2020\nNBuy\nYACME\nQ5\nT50.00\n^\n",
+        {"Shares.qif",
+         "!Type:Invst\nD1/2/2020\nNBuy\nYACME\nQ5\nT50.00\n^\n",
          {"Nothing was imported.", "The file holds no transaction that could be imported.",
           "Line 1: 1 investment record (!Type:Invst) was not imported."}},
     };
@@ -178,12 +180,15 @@ TEST_F(QIFImportRun, AGermanFileKeepsItsAmountsAndDates) {
         auto session = import(importtest::writeFile(folder, std::string("Konto-") + name + ".qif",
                                                     "!Type:Bank\nD15.01.2024\nT1.500,00\nPGehalt\n^\n"
                                                     "D03.02.2024\nT-1.234,56\nPMiete\n^\nD04.02.2024\nT-12,50\n"
-                                                    "PB\xC3\xA4" "cker\n^\nD05.02.2024\nT1.000\nPBonus\n^\n"));
+                                                    "PB\xC3\xA4"
+                                                    "cker\n^\nD05.02.2024\nT1.000\nPBonus\n^\n"));
         EXPECT_FALSE(session->failed());
         EXPECT_TRUE(session->errors.empty());
     }
-    const std::string rows = "|2024-01-15|1500.0|Gehalt|2024-02-03|-1234.56|Miete|2024-02-04|-12.5|B\xC3\xA4" "cker"
-                             "|2024-02-05|1000.0|Bonus|1252.94";
+    const std::string rows =
+        "|2024-01-15|1500.0|Gehalt|2024-02-03|-1234.56|Miete|2024-02-04|-12.5|B\xC3\xA4"
+        "cker"
+        "|2024-02-05|1000.0|Bonus|1252.94";
     EXPECT_EQ(store.rows("SELECT a.z_title, group_concat(date(t.z_eventdate) || '|' || t.z_amount || '|' || "
                          "t.z_description, '|'), (SELECT z_balance FROM z_transaction WHERE z_account_id = "
                          "a.z_account_id ORDER BY z_sortorder DESC LIMIT 1) FROM z_account a JOIN (SELECT * FROM "
