@@ -22,9 +22,10 @@
 // Bank, Cash, CCard, Oth A and Oth L sections, and from the lines before the first "!Type:" line. The records of any
 // other section (Invst, Memorized, Cat, Class, Security, Prices, Bill, Invoice, ...) are counted, not read, and each
 // such section holding records is listed once by its "!Type:" line: "Line 7: 2 investment records (!Type:Invst)
-// were not imported.". An "!Account" line starts an account header block, which ends at its "^" (or, between
-// "!Option:AutoSwitch" and "!Clear:AutoSwitch", at the next "!" line): its lines are passed over without a message,
-// and the section before it goes on after it. Other "!" lines ("!Option:", "!Clear:") are passed over.
+// were not imported.". An "!Account" line starts an account header block, which ends at its "^" (between
+// "!Option:AutoSwitch" and "!Clear:AutoSwitch", where the accounts are listed one after the other, at the
+// "!Clear:AutoSwitch" line) or at the next "!Type:" line: its lines are passed over without a message, and the
+// section before it goes on after it. Other "!" lines ("!Option:", "!Clear:") are passed over.
 //
 // Lines of a record in a transaction section:
 //   "C" cleared: posted on the event date     "D" event date                "N" type, the last one counts
