@@ -42,6 +42,12 @@ ImportedAccount recordsOf(const FileFormatQIF::Document& document, const std::st
 void check(ImportSession& session) {
     auto document = std::make_shared<FileFormatQIF::Document>(session.file);
     if (!document->parse(session.progressHook())) {
+        if (document->failure() == FileFormatQIF::kNoTransactions) {
+            // Records were read but none could be taken: the reader's listing says why.
+            session.fail(document->failure());
+            session.appendErrors(&document->errors);
+            return;
+        }
         session.fail(std::string(kUnexpectedFileFormat));
         if (!document->failure().empty()) session.errors.push_back(document->failure());
         return;
