@@ -34,9 +34,9 @@
 // - an imported transaction's mode follows the sign of its amount (modeForAmount).
 //
 // Failures: a missing account, or an account in no object context, raises platform::NilObjectException naming
-// what is missing, before anything is made; a model that does not make Storage::Transaction objects raises
-// platform::IllegalCastException. Failures of UpdateTransaction propagate (a transaction without a date cannot
-// be placed: see Register.h).
+// what is missing, before anything is made (so does a missing transaction given to a mark); a model that does not
+// make Storage::Transaction objects raises platform::IllegalCastException. Failures of UpdateTransaction propagate
+// (a transaction without a date cannot be placed: see Register.h).
 namespace Storage {
 
 // The values a new transaction is entered with; only those given are written.
