@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "domain/StorageEntities.h"
 #include "importing/convert/BulkWriter.h"
 #include "importing/legacy/v3/StorageController.h"
@@ -21,11 +22,6 @@ namespace {
 using LegacyDocument::ScheduleRecord;
 using platform::Currency;
 using platform::Date;
-
-// An amount above 0 is a deposit; 0 and below a withdrawal.
-int64_t modeOf(const Currency& amount) {
-    return amount > Currency() ? Storage::Transaction::Deposit : Storage::Transaction::Withdrawal;
-}
 
 int64_t eventTypeOf(int64_t stored) {
     switch (stored) {
@@ -66,7 +62,7 @@ ImportedSchedule scheduleOf(const ScheduleRecord& record) {
     schedule.eventDate = record.eventDate;
     schedule.eventType = eventTypeOf(record.eventType);
     schedule.memo = record.memo;
-    schedule.mode = modeOf(record.amount);
+    schedule.mode = Storage::modeForAmount(record.amount);
     schedule.posted = record.posted;
     schedule.repeatCount = record.repeatCount;
     schedule.repeatInterval = record.repeatInterval;
@@ -89,7 +85,8 @@ ImportedTransaction transactionOf(const LegacyDocument::TransactionRecord& recor
     transaction.memo = record.memo;
     transaction.type = record.type;
     transaction.remoteID = record.syncid;
-    transaction.mode = record.isTransfer() ? int64_t(Storage::Transaction::Transfer) : modeOf(record.amount);
+    transaction.mode =
+        record.isTransfer() ? int64_t(Storage::Transaction::Transfer) : Storage::modeForAmount(record.amount);
     return transaction;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "domain/App.h"
+#include "domain/AttributeKeys.h"
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "domain/RegisterQuery.h"
@@ -35,6 +36,7 @@ using platform::Variant;
 using platform::VariantArray;
 using Storage::Account;
 using Storage::Transaction;
+namespace keys = Storage::keys;
 
 namespace {
 
@@ -97,19 +99,19 @@ void PWKAccountViewController::loadView() {
         const char* title;
         int64_t width;
         bool flexible;
-        const char* identifier;
+        std::string identifier;
     };
     static const Column columns[] = {
-        {"Date", 110, false, "eventDate"},
-        {"Type", 110, false, "type"},
-        {"Description", 0, true, "description"},
+        {"Date", 110, false, keys::kEventDate},
+        {"Type", 110, false, keys::kType},
+        {"Description", 0, true, keys::kDescription},
         {"Deposit", AmountColumnWidth, false, "deposit"},
         {"Withdrawal", AmountColumnWidth, false, "withdrawal"},
         {"Balance", AmountColumnWidth, false, ""},
-        {"*", 16, false, "postedDate"},
+        {"*", 16, false, keys::kPostedDate},
     };
     for (const auto& column : columns) {
-        const bool isDate = column.identifier == std::string("eventDate");
+        const bool isDate = column.identifier == keys::kEventDate;
         auto cell = listHeaderView->addColumn(column.title, column.width, isDate, column.flexible, column.identifier);
         cell->addTarget(target, PWKTableHeaderCell::ActionEvent, kDidChangeDateSortOrder);
         if (isDate) cell->ascending = App().settings()->booleanValue(DefaultSortAscendingKey, false);
@@ -255,11 +257,11 @@ std::shared_ptr<PWKTransactionRequest> PWKAccountViewController::currentRequest(
     if (auto cell = listHeaderView->selectedCell()) {
         request->ascending = cell->ascending;
         if (cell->identifier == "deposit") {
-            request->sortBy.push_back("amount");
+            request->sortBy.push_back(keys::kAmount);
         } else if (cell->identifier == "withdrawal") {
-            request->sortBy.push_back("amount");
+            request->sortBy.push_back(keys::kAmount);
             request->ascending = !request->ascending;
-        } else if (cell->identifier != "eventDate") {
+        } else if (cell->identifier != keys::kEventDate) {
             request->sortBy.push_back(cell->identifier);
         }
     }

@@ -53,7 +53,8 @@ class VL2ToolbarView;
 // date, negated amount, type and confirm date, saves, selects the row and closes; a cancelled one rolls the
 // context back, so no unsaved change outlives a sheet. "Delete" and the batch change (Get Info on several rows)
 // act only for a menu item without a tag, ask first in a platform message dialog, and save (or roll back a
-// cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
+// cancelled batch change). The row menu marks the chosen rows alone posted or confirmed (a transfer's other side
+// keeps its marks; saved at once) and keeps descriptions out
 // of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
 // "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h).
 // "Print..." opens the print options sheet (PWKPrintOptionsViewController.h) filled from the settings and the account
@@ -197,10 +198,10 @@ protected:
 private:
     // The transactions of the paths that name a row, in the paths' order.
     std::vector<std::shared_ptr<Storage::Transaction>> transactionsAt(const VL2IndexPathList& paths);
-    // Changes each transaction of the row menu's entry for which change answers true, updates those in their
-    // chains and saves; nothing when the sender is no menu entry.
+    // Marks each transaction of the row menu's entry (the domain's marks place what changed) and saves once;
+    // nothing when the sender is no menu entry.
     void markItems(const platform::Variant& sender,
-                   const std::function<bool(const std::shared_ptr<Storage::Transaction>&)>& change);
+                   const std::function<void(const std::shared_ptr<Storage::Transaction>&)>& mark);
     // The register's account's object context.
     std::shared_ptr<OskeraStorage::ObjectContext> context() const;
     std::shared_ptr<VL2Object> preferences() const;

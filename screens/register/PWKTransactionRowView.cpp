@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "domain/Entry.h"
 #include "domain/Register.h"
 #include "persistence/ObjectContext.h"
 #include "platform/LocaleDates.h"
@@ -104,14 +105,7 @@ void PWKTransactionRowView::LayoutLabels() {
 void PWKTransactionRowView::didChangePostedButton(const std::shared_ptr<VL2StateButtonView>& button) {
     platform::require(button, "No posted check box was given.");
     if (!transaction) return;
-    const bool posted = Storage::isPosted(transaction);
-    if (button->Value() && !posted) {
-        transaction->setPostedDate(platform::Date::now());
-        Storage::UpdateTransaction(transaction);
-    } else if (!button->Value() && posted) {
-        transaction->setPostedDate(std::nullopt);
-        Storage::UpdateTransaction(transaction);
-    }
+    Storage::markPosted(transaction, button->Value());
     // Keep the row while the save's notifications make the register refill (and maybe reuse it).
     auto self = selfAs<PWKTransactionRowView>();
     if (auto context = transaction->context(); context && context->hasChanges()) context->save();

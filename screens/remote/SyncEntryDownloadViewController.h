@@ -7,6 +7,7 @@
 #include "domain/PWKStorageController.h"
 #include "domain/Settings.h"
 #include "domain/StorageEntities.h"
+#include "screens/PWKActionNames.h"
 #include "viewkit/views/VL2ViewController.h"
 
 class SEConnection;
@@ -41,7 +42,7 @@ class SyncEntryDownloadViewController : public VL2ViewController {
 public:
     static constexpr int64_t kWidth = 400;
     static constexpr int64_t kHeight = 200;
-    static constexpr const char* DidFinishMessage = "syncEntryDownloadDidFinish";
+    static constexpr const char* DidFinishMessage = PWKActionNames::SyncEntryDownloadDidFinish;
     static constexpr const char* kServiceDidFinish = "serviceDidFinishRequestTransactionList";
     static constexpr const char* kSyncingText = "Syncing...";
     static constexpr const char* kCancelDownload = "cancelDownload";
