@@ -1,5 +1,8 @@
 #include "importing/migration/V3Migrator.h"
 
+#include <iterator>
+#include <optional>
+
 #include "domain/Settings.h"
 #include "importing/assistant/ProcessThread.h"
 #include "importing/convert/LegacyImport.h"
@@ -9,9 +12,6 @@
 #include "platform/Files.h"
 #include "platform/Sqlite.h"
 #include "platform/Text.h"
-
-#include <iterator>
-#include <optional>
 
 namespace Migrate {
 
