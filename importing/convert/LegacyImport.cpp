@@ -161,9 +161,11 @@ LegacyImport::Records readDocument(Controller& controller, const Date& now, cons
     const auto accounts = controller.accounts();
     listProblems();
     records.accounts.reserve(accounts.size());
+    records.rowIds.reserve(accounts.size());
     for (const auto& account : accounts) {
         ImportedAccount imported = accountOf(*account);
         const size_t accountPlace = records.accounts.size();
+        LegacyImport::Records::RowIds& ids = records.rowIds.emplace_back();
 
         const auto schedules = controller.scheduledTransactions(account);
         listProblems();
@@ -172,6 +174,7 @@ LegacyImport::Records readDocument(Controller& controller, const Date& now, cons
         for (const auto& schedule : schedules) {
             scheduleIndex.insert_or_assign(schedule->id, imported.schedules.size());
             imported.schedules.push_back(scheduleOf(*schedule));
+            ids.schedules.push_back(schedule->id);
             reportProgress(progress);
         }
 
@@ -193,6 +196,7 @@ LegacyImport::Records readDocument(Controller& controller, const Date& now, cons
                 transfers.add(place, row->id, row->transferId(), transaction.amount > Currency());
             }
             imported.transactions.push_back(std::move(transaction));
+            ids.transactions.push_back(row->id);
             reportProgress(progress);
         }
         records.accounts.push_back(std::move(imported));
@@ -207,13 +211,37 @@ void convertDocument(ImportSession& session, Controller& controller) {
     LegacyImport::Records records = LegacyImport::recordsOf(controller, Date::now(), session.progressHook());
     session.appendErrors(&records.messages);
     session.appendErrors(&controller.errors);
-    session.setPendingWrite([accounts = std::move(records.accounts), transfers = std::move(records.transfers)](
+    session.setPendingWrite([accounts = std::move(records.accounts), transfers = std::move(records.transfers),
+                             rowIds = std::move(records.rowIds), document = controller.readProblems().documentName()](
                                 const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        BulkWriter::write(context, accounts, transfers);
+        try {
+            BulkWriter::write(context, accounts, transfers);
+        } catch (const BalanceBeyondRange& beyond) {
+            if (beyond.account >= rowIds.size()) throw;
+            throw LegacyImport::balanceBeyondRange(document, rowIds[beyond.account], beyond);
+        }
     });
 }
 
 }  // namespace
+
+LegacyDocument::DocumentException LegacyImport::balanceBeyondRange(const std::string& documentName,
+                                                                   const Records::RowIds& rows,
+                                                                   const BalanceBeyondRange& beyond) {
+    using LegacyDocument::ReadProblems;
+    if (beyond.transaction && *beyond.transaction < rows.transactions.size()) {
+        return {documentName,
+                ReadProblems::rowMessage(documentName, "trans_entry", rows.transactions[*beyond.transaction],
+                                         "The running balance after this row is beyond the range of amounts.")};
+    }
+    if (beyond.schedule && *beyond.schedule < rows.schedules.size()) {
+        return {documentName,
+                ReadProblems::rowMessage(documentName, "schedule", rows.schedules[*beyond.schedule],
+                                         "The running balance after a posting of this schedule is beyond the range of "
+                                         "amounts.")};
+    }
+    return {documentName, beyond.message()};
+}
 
 void LegacyImport::checkV3(ImportSession& session) {
     using FileFormatV3::StorageController;
