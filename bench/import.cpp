@@ -827,23 +827,23 @@ void insertPlainConversion(const std::filesystem::path& store, const PlainConver
         Currency running = record.initialBalance.value_or(Currency());
         for (int64_t p = 0; p < n; ++p) {
             const auto& r = rows[order[p]];
-            if (r.confirmDate && !r.voidDate) running += r.amount;
+            if (r.confirmDate && !r.voidDate) running += r.amount.value_or(Currency());
             balance[p] = running;
         }
         for (int64_t k = 0; k < n; ++k) {
             const ImportSupport::ImportedTransaction& r = rows[k];
             const int64_t p = position[k];
             const int64_t id = rowIds[a][k];
-            sqlite3_bind_double(insert, 1, r.amount.toDouble());
+            sqlite3_bind_double(insert, 1, r.amount.value_or(Currency()).toDouble());
             sqlite3_bind_double(insert, 2, balance[p].toDouble());
             bindDate(insert, 3, r.confirmDate, true);
-            sqlite3_bind_text(insert, 4, r.description.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 4, r.description.value_or("").c_str(), -1, SQLITE_TRANSIENT);
             bindDate(insert, 5, r.eventDate, true);
-            sqlite3_bind_text(insert, 6, r.memo.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 6, r.memo.value_or("").c_str(), -1, SQLITE_TRANSIENT);
             bindDate(insert, 7, r.postedDate, true);
             sqlite3_bind_int64(insert, 8, p);
-            sqlite3_bind_text(insert, 9, r.type.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(insert, 10, r.mode);
+            sqlite3_bind_text(insert, 9, r.type.value_or("").c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 10, r.mode.value_or(0));
             bindDate(insert, 11, r.dateCreated, false);
             bindDate(insert, 12, r.dateModified, false);
             sqlite3_bind_int64(insert, 13, int64_t(a + 1));

@@ -1,7 +1,9 @@
 #include "domain/Entry.h"
 
 #include <string_view>
+#include <utility>
 
+#include "domain/AttributeKeys.h"
 #include "domain/Register.h"
 #include "persistence/ObjectContext.h"
 #include "platform/Exceptions.h"
@@ -27,20 +29,32 @@ std::shared_ptr<Transaction> makeTransaction(const std::shared_ptr<OskeraStorage
     if (!transaction) throw platform::IllegalCastException("The model does not make Storage::Transaction objects.");
     transaction->setAccount(account);
     if (values.scheduledTransaction) transaction->setScheduledTransaction(values.scheduledTransaction);
-    if (values.amount) transaction->setAmount(*values.amount);
-    if (values.confirmDate) transaction->setConfirmDate(values.confirmDate);
-    if (values.description) transaction->setDescription(*values.description);
-    if (values.eventDate) transaction->setEventDate(values.eventDate);
-    if (values.memo) transaction->setMemo(*values.memo);
-    if (values.postedDate) transaction->setPostedDate(values.postedDate);
-    if (values.type) transaction->setType(*values.type);
-    if (values.remoteID) transaction->setRemoteID(*values.remoteID);
-    if (values.voidDate) transaction->setVoidDate(values.voidDate);
-    if (values.mode) transaction->setMode(*values.mode);
+    forEachGivenValue(values, [&](const std::string& key, platform::Variant value) {
+        transaction->setValueForKey(std::move(value), key);
+    });
     return transaction;
 }
 
 }  // namespace
+
+void forEachGivenValue(const TransactionValues& values,
+                       const std::function<void(const std::string& key, platform::Variant value)>& write) {
+    using namespace keys;
+    using platform::Variant;
+    auto dayDate = [&](const std::string& key, const std::optional<Date>& date) {
+        if (date) write(key, Variant(atNoon(*date)));
+    };
+    if (values.amount) write(kAmount, Variant(*values.amount));
+    dayDate(kConfirmDate, values.confirmDate);
+    if (values.description) write(kDescription, Variant(*values.description));
+    dayDate(kEventDate, values.eventDate);
+    if (values.memo) write(kMemo, Variant(*values.memo));
+    dayDate(kPostedDate, values.postedDate);
+    if (values.type) write(kType, Variant(*values.type));
+    if (values.remoteID) write(kRemoteID, Variant(*values.remoteID));
+    dayDate(kVoidDate, values.voidDate);
+    if (values.mode) write(kMode, Variant(*values.mode));
+}
 
 std::shared_ptr<Transaction> newTransaction(const std::shared_ptr<Account>& account, const TransactionValues& values) {
     return makeTransaction(contextOf(account, "No account given.", "The account belongs to no object context."),

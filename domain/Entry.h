@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "domain/StorageEntities.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
+#include "platform/Variant.h"
 
 // Entering transactions into registers and editing them there: the one door through which the editors, the
 // batch change and the posting of schedules make and change transactions, and importing and remote entry will.
@@ -16,7 +18,8 @@
 // Rules:
 // - a new transaction is made in its account's object context with the account and the values given (a value
 //   not given is not written at all, so it stays empty in the store) and placed in the account's chain with
-//   UpdateTransaction;
+//   UpdateTransaction. Which attribute each value is stored under is said once, by forEachGivenValue, which the
+//   bulk import writes its rows through as well;
 // - a transfer is two new transactions, one in each account: the outgoing side holds the negated amount and the
 //   incoming side the amount; the outgoing side's transferDestination is the incoming side (so the incoming
 //   side's transferSource is the outgoing one); each is described after the other side's account, in the
@@ -56,6 +59,13 @@ struct TransactionValues {
     std::optional<int64_t> mode{};
     std::shared_ptr<ScheduledTransaction> scheduledTransaction{};
 };
+
+// The field map of a transaction: calls `write` with the key of the stored attribute (Storage::keys) and the value
+// as the entity's setter stores it, for each value given and none other; the event, confirm, posted and void dates
+// go at noon of their day. The schedule is a link rather than a value and is not among them: newTransaction sets
+// the object, the bulk import links its row.
+void forEachGivenValue(const TransactionValues& values,
+                       const std::function<void(const std::string& key, platform::Variant value)>& write);
 
 // A new transaction of the account with the values, not yet in the chain: for an editor that places it when it
 // finishes (UpdateTransactionAndTransfer) or rolls the context back.

@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "domain/AttributeKeys.h"
+#include "domain/Entry.h"
 #include "domain/Register.h"
 #include "domain/Scheduling.h"
 #include "domain/StorageEntities.h"
@@ -71,19 +73,12 @@ public:
         std::vector<ImportBatch::Position> rows;
         rows.reserve(count);
         for (const ImportedTransaction& transaction : account_.transactions) {
-            const Date eventDate = Storage::atNoon(transaction.eventDate ? *transaction.eventDate : now_);
             const ImportBatch::Position row = batch_.addRow(Storage::Transaction::kEntityName);
             batch_.setLink(row, kAccount, accountRow);
-            batch_.setValue(row, kAmount, Variant(transaction.amount));
-            batch_.setValue(row, kEventDate, Variant(eventDate));
-            dayDate(row, kConfirmDate, transaction.confirmDate);
-            dayDate(row, kPostedDate, transaction.postedDate);
-            dayDate(row, kVoidDate, transaction.voidDate);
-            text(row, kDescription, transaction.description);
-            text(row, kMemo, transaction.memo);
-            text(row, kType, transaction.type);
-            batch_.setValue(row, kMode, Variant(transaction.mode));
-            if (transaction.remoteID) text(row, kRemoteID, *transaction.remoteID);
+            writeValues(row, transaction);
+            // An undated transaction gets the day of the import, as the register's repair gives it.
+            const Date eventDate = Storage::atNoon(transaction.eventDate.value_or(now_));
+            if (!transaction.eventDate) batch_.setValue(row, kEventDate, Variant(eventDate));
             if (transaction.dateCreated) batch_.setValue(row, kDateCreated, Variant(*transaction.dateCreated));
             if (transaction.dateModified) batch_.setValue(row, kDateModified, Variant(*transaction.dateModified));
             if (transaction.schedule) {
@@ -94,28 +89,16 @@ public:
                 }
                 batch_.setLink(row, kScheduledTransaction, scheduleRows[*transaction.schedule]);
             }
-            chain.push_back({Storage::dayNumber(eventDate), transaction.amount,
-                             transaction.confirmDate.has_value() && !transaction.voidDate});
+            chain.push_back(chainRow(eventDate, transaction));
             rows.push_back(row);
         }
         transactionRows_ = rows;
         for (const Storage::PostedOccurrence& occurrence : occurrences) {
-            const Storage::TransactionValues& values = occurrence.values;
             const ImportBatch::Position row = batch_.addRow(Storage::Transaction::kEntityName);
             batch_.setLink(row, kAccount, accountRow);
             batch_.setLink(row, kScheduledTransaction, scheduleRows[occurrence.schedule]);
-            const Currency amount = values.amount.value_or(Currency());
-            batch_.setValue(row, kAmount, Variant(amount));
-            dayDate(row, kConfirmDate, values.confirmDate);
-            text(row, kDescription, values.description.value_or(""));
-            dayDate(row, kEventDate, values.eventDate);
-            text(row, kMemo, values.memo.value_or(""));
-            dayDate(row, kPostedDate, values.postedDate);
-            text(row, kType, values.type.value_or(""));
-            dayDate(row, kVoidDate, values.voidDate);
-            if (values.mode) batch_.setValue(row, kMode, Variant(*values.mode));
-            chain.push_back(
-                {Storage::dayNumber(*values.eventDate), amount, values.confirmDate.has_value() && !values.voidDate});
+            writeValues(row, occurrence.values);
+            chain.push_back(chainRow(*occurrence.values.eventDate, occurrence.values));
             rows.push_back(row);
         }
 
@@ -193,6 +176,17 @@ private:
             if (schedule.dateModified) batch_.setValue(row, kDateModified, Variant(*schedule.dateModified));
         }
         return row;
+    }
+
+    // A transaction's values, each under its attribute as the objects' path stores them.
+    void writeValues(ImportBatch::Position row, const Storage::TransactionValues& values) {
+        Storage::forEachGivenValue(
+            values, [&](const std::string& key, Variant value) { batch_.setValue(row, key, std::move(value)); });
+    }
+    // What the chain takes of a transaction dated eventDate: an amount not given counts as 0.
+    static Storage::ChainRow chainRow(const Date& eventDate, const Storage::TransactionValues& values) {
+        return {Storage::dayNumber(eventDate), values.amount.value_or(Currency()),
+                values.confirmDate.has_value() && !values.voidDate};
     }
 
     void text(ImportBatch::Position row, const std::string& key, const std::string& value) {

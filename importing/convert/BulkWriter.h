@@ -20,8 +20,9 @@
 // its transactions as objects, then, where the account asks for it, Storage::UpdateAccount,
 // Storage::UpdateScheduledTransaction on each schedule and Storage::processScheduledTransactions, and at the end
 // Storage::repairAccountSortOrder; a transaction's schedule and, after all accounts, the transfers' links set as
-// given. The chain (day order, positions, links, running balances, first and last) and
-// the posting of due schedules come from the domain's value-level rules (Storage::layOutChain,
+// given. A transaction's values go under the attributes of the domain's field map (Storage::forEachGivenValue),
+// the one Storage::newTransaction writes through. The chain (day order, positions, links, running balances, first
+// and last) and the posting of due schedules come from the domain's value-level rules (Storage::layOutChain,
 // Storage::postDueOccurrences), which those operations use as well. Accounts follow each other in the batch in the
 // order given; within one, the account, its schedules, its transactions and then the posted occurrences, so the
 // row IDs are those of the objects' path too.

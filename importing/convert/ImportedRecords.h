@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
 
@@ -16,7 +17,8 @@
 //
 // Rules:
 // - a field is written as given; the optional ones that are empty stay empty in the store, as an attribute a
-//   conversion never sets does (dates, remoteID, the initial balance);
+//   conversion never sets does (dates, remoteID, the initial balance). A transaction's values are the domain's
+//   Storage::TransactionValues, stored under the attributes the domain's field map gives them;
 // - dates are stored at noon of their day where the entity's setter does so (event, confirm, posted and void
 //   dates, a schedule's event date); dateCreated and dateModified keep their time of day;
 // - a transaction without an event date gets the day of the import, as the register's repair gives it;
@@ -26,20 +28,20 @@
 //   account's schedules, a transfer's halves by their accounts' and their own places (ImportedTransfer).
 namespace ImportSupport {
 
-// One imported transaction.
-struct ImportedTransaction {
-    std::optional<platform::Date> eventDate;
-    std::optional<platform::Date> confirmDate;
-    std::optional<platform::Date> postedDate;
-    std::optional<platform::Date> voidDate;
-    // Signed: deposits above 0.
-    platform::Currency amount;
-    std::string description;
-    std::string memo;
-    std::string type;
-    // A Storage::Transaction::Mode: 1 deposit, 2 withdrawal (3 transfer).
-    int64_t mode = 2;
-    std::optional<std::string> remoteID;
+// One imported transaction: the values a transaction is entered with, written through the domain's field map
+// (Storage::forEachGivenValue) as Storage::newTransaction writes them, and what only an import gives. The amount,
+// description, memo, type and mode are given from the start (0, empty texts, a withdrawal), so every imported row
+// holds them; the amount is signed, deposits above 0. The schedule is given by place; the inherited
+// scheduledTransaction, an object, is never read here.
+struct ImportedTransaction : Storage::TransactionValues {
+    ImportedTransaction() {
+        amount = platform::Currency();
+        description = std::string();
+        memo = std::string();
+        type = std::string();
+        mode = Storage::Transaction::Withdrawal;
+    }
+
     std::optional<platform::Date> dateCreated;
     std::optional<platform::Date> dateModified;
     // The schedule of the same account that posted the row (its place in ImportedAccount::schedules); none: none.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/AttributeKeys.h"
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
 #include "tests/domain/DomainTestSupport.h"
@@ -92,6 +93,49 @@ TEST_F(NewTransaction, IsMadeWithTheGivenValuesAndPlacedByDay) {
         expectChains();
         context->rollback();
     }
+}
+
+// The field map writes each value as the entity's own setter stores it (the day dates at noon, every value in its
+// kind), under its own key, and a value not given not at all.
+TEST_F(NewTransaction, EachValueIsStoredAsItsSetterStoresIt) {
+    const Storage::TransactionValues values{.eventDate = day(2024, 3, 5, 8),
+                                            .confirmDate = day(2024, 3, 6, 23),
+                                            .postedDate = day(2024, 3, 7, 1),
+                                            .voidDate = day(2024, 3, 8, 15),
+                                            .amount = money("-12.50"),
+                                            .description = "d",
+                                            .memo = "m",
+                                            .type = "ATM",
+                                            .remoteID = "r-1",
+                                            .mode = Transaction::Withdrawal};
+    auto mapped = Storage::newTransaction(checking, values);
+    auto bySetters =
+        std::dynamic_pointer_cast<Transaction>(context->insertNewObjectWithEntityName(Transaction::kEntityName));
+    bySetters->setEventDate(values.eventDate);
+    bySetters->setConfirmDate(values.confirmDate);
+    bySetters->setPostedDate(values.postedDate);
+    bySetters->setVoidDate(values.voidDate);
+    bySetters->setAmount(*values.amount);
+    bySetters->setDescription(*values.description);
+    bySetters->setMemo(*values.memo);
+    bySetters->setType(*values.type);
+    bySetters->setRemoteID(*values.remoteID);
+    bySetters->setMode(*values.mode);
+    auto bare = Storage::newTransaction(checking, {});
+
+    using namespace Storage::keys;
+    for (const std::string& key :
+         {kEventDate, kConfirmDate, kPostedDate, kVoidDate, kAmount, kDescription, kMemo, kType, kRemoteID, kMode}) {
+        SCOPED_TRACE(key);
+        const platform::Variant expected = bySetters->valueForKey(key);
+        const platform::Variant actual = mapped->valueForKey(key);
+        EXPECT_FALSE(expected.isNil());
+        EXPECT_EQ(actual.kindCode(), expected.kindCode());
+        EXPECT_EQ(actual.toText(), expected.toText());
+        EXPECT_TRUE(bare->valueForKey(key).isNil());
+    }
+    EXPECT_EQ(bare->account(), checking);
+    context->rollback();
 }
 
 // The editor's new transaction waits outside the chain until the editor finishes; then the update places it.

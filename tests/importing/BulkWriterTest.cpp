@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "domain/FetchSupport.h"
 #include "domain/Storage.h"
 #include "importing/convert/BulkWriter.h"
@@ -96,7 +97,8 @@ protected:
     }
 };
 
-// The objects' path: what the conversions do with inserted objects and the domain's operations, then a save.
+// The objects' path: the transactions entered through the domain's door, the rest as inserted objects, then the
+// domain's operations and a save.
 void importAsObjects(Store& store, const std::vector<ImportedAccount>& accounts,
                      const std::vector<ImportedTransfer>& transfers = {}) {
     std::vector<std::vector<std::shared_ptr<Storage::Transaction>>> made;
@@ -108,20 +110,10 @@ void importAsObjects(Store& store, const std::vector<ImportedAccount>& accounts,
         account->setViewScope(record.viewScope);
         account->setViewFilter(record.viewFilter);
         for (const ImportedTransaction& r : record.transactions) {
-            auto t = store.insert<Storage::Transaction>();
-            t->setAccount(account);
-            t->setAmount(r.amount);
-            if (r.eventDate) t->setEventDate(r.eventDate);
-            t->setConfirmDate(r.confirmDate);
-            t->setPostedDate(r.postedDate);
-            if (r.voidDate) t->setVoidDate(r.voidDate);
-            t->setDescription(r.description);
-            t->setMemo(r.memo);
+            // Entered as the editors enter one, not yet placed: the repair below lays out the chain.
+            auto t = Storage::newTransaction(account, r);
             if (r.dateCreated) t->setDateCreated(r.dateCreated);
             if (r.dateModified) t->setDateModified(r.dateModified);
-            t->setMode(r.mode);
-            t->setType(r.type);
-            if (r.remoteID) t->setRemoteID(*r.remoteID);
             made.back().push_back(t);
         }
         std::vector<std::shared_ptr<Storage::ScheduledTransaction>> schedules;

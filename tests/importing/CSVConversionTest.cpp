@@ -158,8 +158,8 @@ TEST_F(CSVImport, RecordsBecomeTransactionsFieldByField) {
     ASSERT_EQ(account.transactions.size(), 4u);
     Texts shown;
     for (const ImportedTransaction& t : account.transactions)
-        shown.push_back(t.amount.toString() + " " + std::to_string(t.mode) + " '" + t.type + "' " +
-                        importtest::show(t.confirmDate) + " " + (t.postedDate ? "posted" : "-"));
+        shown.push_back(t.amount.value().toString() + " " + std::to_string(t.mode.value()) + " '" + t.type.value() +
+                        "' " + importtest::show(t.confirmDate) + " " + (t.postedDate ? "posted" : "-"));
     EXPECT_EQ(shown,
               (Texts{"12.5 1 '105' none -", "-40 2 '' none -", "0 2 '-3' none -", "0.01 1 '' 2020-01-02 23:30:00 -"}));
     EXPECT_FALSE(account.stampDates);

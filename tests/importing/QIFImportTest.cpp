@@ -233,9 +233,10 @@ TEST(QIFImportRecords, EachAcceptedRecordBecomesOneTransaction) {
         EXPECT_EQ(t.dateModified, now);
         EXPECT_FALSE(t.voidDate);
         EXPECT_FALSE(t.remoteID);
-        rows.push_back(importtest::show(t.eventDate) + " " + t.amount.toString() + " mode " + std::to_string(t.mode) +
-                       " \"" + t.description + "\" \"" + t.memo + "\" \"" + t.type + "\" confirmed " +
-                       importtest::show(t.confirmDate) + " posted " + importtest::show(t.postedDate));
+        rows.push_back(importtest::show(t.eventDate) + " " + t.amount.value().toString() + " mode " +
+                       std::to_string(t.mode.value()) + " \"" + t.description.value() + "\" \"" + t.memo.value() +
+                       "\" \"" + t.type.value() + "\" confirmed " + importtest::show(t.confirmDate) + " posted " +
+                       importtest::show(t.postedDate));
     }
     EXPECT_EQ(rows, (Texts{
                         "2020-03-02 00:00:00 -0.01 mode 2 \"Small Fee\" \"card\" \"12\" confirmed 2020-03-02 00:00:00 "
