@@ -1,8 +1,11 @@
 #include "app/AboutBox.h"
 
+#include <algorithm>
+
 #include "app/PenwickApplication.h"
 #include "viewkit/controls/VL2PictureView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/theme/VL2Graphics.h"
 
 namespace {
 
@@ -29,6 +32,23 @@ std::shared_ptr<VL2StaticTextView> label(const std::string& name, int64_t style,
     return text;
 }
 
+// The copyright's label: its lines wrapped between words and each centred, so that no part of it is cut.
+class CentredLinesText : public VL2StaticTextView {
+protected:
+    void Event_PaintRect(VL2Graphics& g, const platform::Rect&) override {
+        setupForSize(g);
+        const auto width = int64_t(Width());
+        const std::vector<std::string> lines = AboutWindow::linesBetweenWords(g, Text(), width);
+        const int64_t lineHeight = g.TextHeight();
+        int64_t top = std::max<int64_t>(0, (int64_t(Height()) - lineHeight * int64_t(lines.size())) / 2);
+        for (const std::string& line : lines) {
+            const int64_t x = std::max<int64_t>(0, (width - g.StringWidth(line)) / 2);
+            g.DrawString(line, x, top + g.TextAscent(), VL2Graphics::SingleLine);
+            top += lineHeight;
+        }
+    }
+};
+
 std::shared_ptr<AboutWindow>& openAboutWindow() {
     static std::shared_ptr<AboutWindow> window;
     return window;
@@ -51,7 +71,12 @@ void AboutWindow::Event_Created() {
                                  PenwickApplication::kBugVersion, PenwickApplication::kStageCode,
                                  PenwickApplication::kNonReleaseVersion));
     version->Attach(self);
-    label("StaticCopyright", VL2StaticTextView::LabelStyle, platform::Rect(0, 150, 285, 16))->Attach(self);
+    auto copyright = platform::make<CentredLinesText>();
+    copyright->Name = "StaticCopyright";
+    copyright->Style = VL2StaticTextView::CaptionStyle;
+    copyright->TextColor = platform::Color(0x000000);
+    copyright->setFrame(platform::Rect(10, 140, 265, 36));
+    copyright->Attach(self);
 }
 
 void AboutWindow::Setup(const std::shared_ptr<platform::Picture>& picture, const std::string& name,
@@ -78,6 +103,28 @@ std::shared_ptr<VL2StaticTextView> AboutWindow::StaticAppName() {
 std::shared_ptr<VL2StaticTextView> AboutWindow::StaticText1() { return viewNamed<VL2StaticTextView>("StaticText1"); }
 std::shared_ptr<VL2StaticTextView> AboutWindow::StaticCopyright() {
     return viewNamed<VL2StaticTextView>("StaticCopyright");
+}
+
+std::vector<std::string> AboutWindow::linesBetweenWords(VL2Graphics& g, const std::string& text, int64_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && g.StringWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 std::string AboutWindow::versionLine(int64_t major, int64_t minor, int64_t patch, int64_t stage, int64_t nonRelease) {

@@ -14,6 +14,23 @@ namespace {
 constexpr const char* kOpeningMarker = "> =======================================";
 constexpr const char* kClosingMarker = "======================================= <";
 
+// Letters, digits, "_" and every byte of a multi-byte UTF-8 character make up words.
+bool isWordByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || byte == '_' || (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= 'A' && byte <= 'Z');
+}
+
+// Whether the secret stands at `at` in the text as a whole word: no word character runs on into it from either
+// side. A side where the secret itself ends in a separator ("...=") needs no boundary.
+bool standsAsWord(const std::string& text, size_t at, const std::string& secret) {
+    if (text.compare(at, secret.size(), secret) != 0) return false;
+    const size_t end = at + secret.size();
+    if (isWordByte(secret.front()) && at > 0 && isWordByte(text[at - 1])) return false;
+    if (isWordByte(secret.back()) && end < text.size() && isWordByte(text[end])) return false;
+    return true;
+}
+
 }  // namespace
 
 ExceptionReport ExceptionReport::describe(const std::exception_ptr& exception) {
@@ -38,9 +55,8 @@ ExceptionReport ExceptionReport::withoutSecrets(std::vector<std::string> secrets
     auto hide = [&secrets](const std::string& text) {
         std::string shown;
         for (size_t at = 0; at < text.size();) {
-            auto found = std::find_if(secrets.begin(), secrets.end(), [&](const std::string& secret) {
-                return text.compare(at, secret.size(), secret) == 0;
-            });
+            auto found = std::find_if(secrets.begin(), secrets.end(),
+                                      [&](const std::string& secret) { return standsAsWord(text, at, secret); });
             if (found == secrets.end()) {
                 shown += text[at++];
             } else {
@@ -50,9 +66,10 @@ ExceptionReport ExceptionReport::withoutSecrets(std::vector<std::string> secrets
         }
         return shown;
     };
+    // The frames name code (binary paths, symbols, offsets and addresses), never data, so no secret stands there;
+    // looking for a short one in them could only point at it ("libc.so.6").
     ExceptionReport hidden = *this;
     hidden.message = hide(message);
-    for (std::string& line : hidden.stack) line = hide(line);
     return hidden;
 }
 

@@ -13,8 +13,11 @@
 // exception texts, so it is readable by its owner only (0600) whatever the umask. A record is nine lines
 // (more when the message or the stack has line breaks), from "> " and 39 "=" to 39 "=" and " <", with nothing
 // between records. Only what the exception carries is written: its class, message, error number and stack, never
-// a setting; and a secret (the remote-entry token or PIN) that the message or the stack happens to carry is
-// replaced by kHiddenText before the record is made (ExceptionReport::withoutSecrets).
+// a setting; and a secret (the remote-entry token or PIN) that the message happens to carry as a whole word is
+// replaced by kHiddenText before the record is made (ExceptionReport::withoutSecrets). Only whole words of the
+// message are hidden, and the stack, which names code and never data, is written whole: a short PIN must not blank
+// every matching digit of addresses, numbers and library names and so show the reader what it is. The program
+// raises no message that holds the PIN.
 //
 // Failures: a file that cannot be opened or written raises platform::IOException with the system's reason; the
 // record may then be incomplete.
@@ -29,8 +32,9 @@ struct ExceptionReport {
     std::vector<std::string> stack;
 
     static ExceptionReport describe(const std::exception_ptr& exception);
-    // A copy whose message and stack lines show kHiddenText wherever one of the secrets stood; empty secrets are
-    // skipped, and a longer secret is replaced before a shorter one it contains.
+    // A copy whose message shows kHiddenText wherever one of the secrets stood as a whole word (neither preceded
+    // nor followed by a letter, digit, "_" or non-ASCII character that runs on into it); the stack is kept as it
+    // is. Empty secrets are skipped, and a longer secret is replaced before a shorter one it contains.
     ExceptionReport withoutSecrets(std::vector<std::string> secrets) const;
 };
 

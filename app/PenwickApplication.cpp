@@ -122,10 +122,20 @@ void PenwickApplication::startUp() {
         options.cancel.visible = true;
         return desktop().dialogs().showMessageDialog(options) == platform::DialogResult::Action;
     });
-    // Read for the migration to come; the result changes nothing here and the stamp is never written.
-    VersionFile stamp(App().storageFolder() / kVersionFileName);
-    (void)stamp.IsCurrentVersion();
+    // Read for the migration to come; the result changes nothing here and the stamp is never written. A stamp that
+    // cannot be read (a folder of that name, say) is told of, and the start goes on without it.
+    const std::filesystem::path stampFile = App().storageFolder() / kVersionFileName;
+    try {
+        VersionFile stamp(stampFile);
+        (void)stamp.IsCurrentVersion();
+    } catch (const platform::IOException&) {
+        desktop().dialogs().showMessageBox(unreadableVersionStampMessage(stampFile));
+    }
     ResumeApplicationLaunch();
+}
+
+std::string PenwickApplication::unreadableVersionStampMessage(const std::filesystem::path& stampFile) {
+    return "\"" + stampFile.string() + "\" " + kUnreadableVersionStampText;
 }
 
 void PenwickApplication::ResumeApplicationLaunch() {
@@ -242,18 +252,24 @@ bool PenwickApplication::_AboutPenwick_Action() {
     return true;
 }
 
+void PenwickApplication::openHelpPage(const std::string& address) {
+    if (!desktop().services().openUrl(address)) {
+        desktop().dialogs().showMessageBox(std::string(kNoBrowserMessage) + address);
+    }
+}
+
 bool PenwickApplication::_HelpFeedback_Action() {
-    desktop().services().openUrl(PWKFeedbackLink());
+    openHelpPage(PWKFeedbackLink());
     return true;
 }
 
 bool PenwickApplication::_HelpGoWeb_Action() {
-    desktop().services().openUrl(PWKWebsiteLink());
+    openHelpPage(PWKWebsiteLink());
     return true;
 }
 
 bool PenwickApplication::_HelpMain_Action() {
-    desktop().services().openUrl(PWKHelpWebsiteLink());
+    openHelpPage(PWKHelpWebsiteLink());
     return true;
 }
 

@@ -22,13 +22,16 @@
 // is App().crashesFolder(). It supplies the theme, answers the desktop's document requests (no document is ever
 // opened) and the About and Help menu items, and writes the crash log for an exception nothing caught.
 //
-// Failures: the start-up catches nothing but the two ends it is designed to have. A store that another copy of the
+// Failures: the start-up catches nothing but the ends it is designed to have. A "Version" in the data folder that is
+// no readable file (a folder, a file the user may not read) is named in a message box ("\"/path/Version\" is not a
+// readable version file. Penwick starts without it.") and the start goes on. A store that another copy of the
 // program holds: "penwick: Penwick is already running." on standard error, the same text in a message box, and
 // exit status 1. A store the coordinator cannot attach: the message "Couldn't add database." and exit status 1. Any
 // other failure reaches the crash log (a store whose lock file cannot be made with the system's reason); a
 // migration that fails unexpectedly first rolls back and removes the store file it created in this run. A migration
 // the older installation's files refuse is no crash: its message is shown once and the start goes on with the
-// empty store (importing/migration/Migrate.h). After the crash
+// empty store (importing/migration/Migrate.h); preferences it could not read are told of the same way while the
+// accounts are carried over. After the crash
 // dialog the program ends with status 1, whichever button was chosen. A log that cannot be written puts the
 // record on standard error and the dialog still shows, saying so; any other failure inside the crash handler
 // writes the record to standard error instead and ends the same way. A save the store refuses never gets here:
@@ -54,6 +57,13 @@ public:
     static constexpr const char* kStoreFolderName = "Accounts";
     static constexpr const char* kCouldNotAddDatabaseMessage = "Couldn't add database.";
     static constexpr const char* kCannotOpenFilesMessage = "Files cannot be opened, but can be imported.";
+    // Said when the desktop has no web browser to open a Help page with; the page's address follows.
+    static constexpr const char* kNoBrowserMessage = "No web browser could be opened. The page is at ";
+    // Follows the stamp's path in quotes.
+    static constexpr const char* kUnreadableVersionStampText =
+        "is not a readable version file. Penwick starts without it.";
+    // The message box of a "Version" in the data folder that is no readable file.
+    static std::string unreadableVersionStampMessage(const std::filesystem::path& stampFile);
     static constexpr const char* kUseOverlayScrollbarsKey = "useOverlayScrollbars";
     // The exit status of a run that ends on a failure (store in use, no store, crash).
     static constexpr int kFailureExitStatus = 1;
@@ -86,6 +96,9 @@ public:
     bool _HelpFeedback_Action();
     bool _HelpGoWeb_Action();
     bool _HelpMain_Action();
+    // Opens a Help item's page in the desktop's browser, or says in a message box, with the address, that none
+    // could be opened.
+    void openHelpPage(const std::string& address);
 
 protected:
     // ---- The base's events ----

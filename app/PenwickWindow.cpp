@@ -274,12 +274,16 @@ void PenwickWindow::ShowDataFolder() {
     } else if (!platform::files::isFolder(folder)) {
         showMessage(kOddDataFolderMessage);
     } else {
-        platform::PlatformApplication::current().services().openFolder(folder.string());
+        showFolder(folder.string());
     }
 }
 
-void PenwickWindow::ShowCrashesFolder() {
-    platform::PlatformApplication::current().services().openFolder(App().crashesFolder().string());
+void PenwickWindow::ShowCrashesFolder() { showFolder(App().crashesFolder().string()); }
+
+void PenwickWindow::showFolder(const std::string& folder) {
+    if (!platform::PlatformApplication::current().services().openFolder(folder)) {
+        showMessage(std::string(kNoFileManagerMessage) + folder);
+    }
 }
 
 void PenwickWindow::CheckForUpdateNow(bool silent) {

@@ -49,6 +49,8 @@ public:
     static constexpr const char* kNoDataFolderMessage = "The storage folder is not yet created.";
     static constexpr const char* kOddDataFolderMessage =
         "The storage location is not as expected and cannot be displayed.";
+    // Said when the desktop has no file manager to show a folder with; the folder follows.
+    static constexpr const char* kNoFileManagerMessage = "No file manager could be opened. The folder is ";
 
     PenwickWindow();
     // Makes the platform window and registers the preferences item's handler on it.
@@ -130,6 +132,9 @@ protected:
 
 private:
     void showMessage(const std::string& text);
+    // Opens the folder in the desktop's file manager, or says in a message box, with the folder, that none could
+    // be opened.
+    void showFolder(const std::string& folder);
     // The items the window answers are enabled, "Verify Accounts..." only while no run is under way.
     bool validateMenuItem(const std::string& action) const;
     // Gives the theme DEBUG_FontSizeOffset and repaints every window.

@@ -56,6 +56,33 @@ WindowLimits limitsOf(const platform::PlatformWindow& window) {
             {window.maximumSize().width + extraWidth, window.maximumSize().height + extraHeight}};
 }
 
+// One axis of a frame larger than the work area: the size the area leaves once the desktop's decoration (extra) is
+// counted, never below the minimum, and the start that puts the outer frame's edge (offset before the window's) on
+// the area's edge. An axis that fits is kept.
+struct Span {
+    int start;
+    int size;
+};
+
+Span fitSpan(Span window, int frameOffset, int extra, Span area, int minimum) {
+    if (window.size + extra <= area.size) return window;
+    return {area.start + frameOffset, std::max(area.size - extra, minimum)};
+}
+
+// Shrinks a window larger than the work area of the display it lies on, so that a frame kept from a larger screen
+// does not put the window's edges out of reach.
+void fitIntoWorkArea(platform::PlatformWindow& window, const platform::PixelRect& area, const WindowLimits& limits) {
+    platform::PixelRect placed = window.windowBounds();
+    platform::PixelRect frame = window.frameBounds();
+    // A desktop that cannot tell the frame yet answers the canvas, which lies inside the window: no decoration.
+    Span horizontal = fitSpan({placed.left, placed.width}, std::max(0, placed.left - frame.left),
+                              std::max(0, frame.width - placed.width), {area.left, area.width}, limits.minimum.width);
+    Span vertical = fitSpan({placed.top, placed.height}, std::max(0, placed.top - frame.top),
+                            std::max(0, frame.height - placed.height), {area.top, area.height}, limits.minimum.height);
+    platform::PixelRect fitted{horizontal.start, vertical.start, horizontal.size, vertical.size};
+    if (fitted != placed) window.setWindowBounds(fitted);
+}
+
 }  // namespace
 
 std::string positionSaveInfo(platform::PlatformWindow& window) {
@@ -78,11 +105,15 @@ void setPositionSaveInfo(platform::PlatformWindow& window, const std::string& te
     int top = std::max(leadingWholeNumber(parts[1]), 0);
     window.setWindowBounds({left, top, width, height});
 
-    if (FirstDisplay(window)) return;
-    std::vector<platform::Display> displays = window.application().services().displays();
-    if (displays.empty()) return;
-    const platform::PixelRect& available = displays.front().workArea;
-    window.setWindowBounds({available.left + kOffDisplayInset, available.top + kOffDisplayInset, width, height});
+    std::optional<platform::Display> display = FirstDisplay(window);
+    if (!display) {
+        std::vector<platform::Display> displays = window.application().services().displays();
+        if (displays.empty()) return;
+        display = displays.front();
+        const platform::PixelRect& available = display->workArea;
+        window.setWindowBounds({available.left + kOffDisplayInset, available.top + kOffDisplayInset, width, height});
+    }
+    fitIntoWorkArea(window, display->workArea, limits);
 }
 
 std::optional<platform::Display> FirstDisplay(platform::PlatformWindow& window) {

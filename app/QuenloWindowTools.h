@@ -17,7 +17,10 @@
 // four parts; each part reads leniently (its leading number, else 0) cut toward zero; the size is kept within the
 // window's limits, and left and top below 0 become 0. A window whose outer frame's top-left corner then lies on no
 // attached display moves to 100 right of and below the main display's work area corner ("available area": the part
-// panels and docks leave free), keeping its size. Nothing is reported.
+// panels and docks leave free), keeping its size. Last, a window whose outer frame is wider or taller than the work
+// area of its display (a frame kept from a larger screen) shrinks to that work area, never below its minimum size,
+// and its frame's edge goes to the area's edge on that axis, so its edges stay within reach; an axis that fits
+// keeps its place and size. Nothing is reported.
 //
 // Wayland cannot place windows: there the position is what was last asked for (see PlatformWindow::bounds).
 namespace QuenloWindowTools {

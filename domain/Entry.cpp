@@ -104,6 +104,48 @@ void UpdateTransactionAndTransfer(const std::shared_ptr<Transaction>& transactio
     UpdateTransaction(other);
 }
 
+// ---- marks ----
+
+bool setPosted(const std::shared_ptr<Transaction>& transaction, bool posted, const Date& today) {
+    if (isPosted(transaction) == posted) return false;
+    transaction->setPostedDate(posted ? std::optional<Date>(today) : std::nullopt);
+    return true;
+}
+
+bool setConfirmed(const std::shared_ptr<Transaction>& transaction, bool confirmed, OtherSide otherSide,
+                  const Date& today) {
+    const bool changed = isConfirmed(transaction) != confirmed;
+    if (changed) transaction->setConfirmDate(confirmed ? std::optional<Date>(today) : std::nullopt);
+    if (otherSide == OtherSide::Follows) {
+        if (auto other = transferredTransaction(transaction)) other->setConfirmDate(transaction->confirmDate());
+    }
+    return changed;
+}
+
+bool markPosted(const std::shared_ptr<Transaction>& transaction, bool posted, const Date& today) {
+    if (!setPosted(transaction, posted, today)) return false;
+    UpdateTransaction(transaction);
+    return true;
+}
+
+bool markConfirmed(const std::shared_ptr<Transaction>& transaction, bool confirmed, OtherSide otherSide,
+                   const Date& today) {
+    auto other = otherSide == OtherSide::Follows ? transferredTransaction(transaction) : nullptr;
+    const auto otherBefore = other ? other->confirmDate() : std::nullopt;
+    const bool changed = setConfirmed(transaction, confirmed, otherSide, today);
+    if (changed) UpdateTransaction(transaction);
+    if (other && other->confirmDate() != otherBefore) UpdateTransaction(other);
+    return changed;
+}
+
+// ---- modes ----
+
+int64_t modeForAmount(const platform::Currency& amount) {
+    return amount > platform::Currency() ? Transaction::Deposit : Transaction::Withdrawal;
+}
+
+// ---- batch changes ----
+
 void applyBatchChange(const std::vector<std::shared_ptr<Transaction>>& transactions, const BatchChange& change) {
     const Date today = Date::now();
     MirroredFields mirrored;
@@ -117,14 +159,7 @@ void applyBatchChange(const std::vector<std::shared_ptr<Transaction>>& transacti
         if (change.eventDate) transaction->setEventDate(atNoon(*change.eventDate));
         if (change.description) transaction->setDescription(*change.description);
         if (change.memo) transaction->setMemo(*change.memo);
-        if (change.posted) {
-            // Only where the mark changes: an earlier posted date stays.
-            if (*change.posted && !isPosted(transaction)) {
-                transaction->setPostedDate(today);
-            } else if (!*change.posted && isPosted(transaction)) {
-                transaction->setPostedDate(std::nullopt);
-            }
-        }
+        if (change.posted) setPosted(transaction, *change.posted, today);
         if (change.type) transaction->setType(*change.type);
         UpdateTransactionAndTransfer(transaction, mirrored);
     }

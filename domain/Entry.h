@@ -26,12 +26,17 @@
 //   type and the confirm date (or only the fields chosen), and goes through UpdateTransaction too;
 // - every side changed goes through UpdateTransaction, so the chains and balances of every account touched stay
 //   right, the edited or first side before the other. Nothing here saves: the caller saves the context or rolls
-//   it back.
+//   it back;
+// - the posted mark (reconciled with the bank) and the confirmed mark (counted in balances) are set to today
+//   unless the transaction already carries them, so an earlier date stays, and cleared when taken off; each is
+//   independent of the other. A transfer's posted mark is each side's own. Whether its other side follows the
+//   confirmed mark is the caller's to say (see OtherSide);
+// - an imported transaction's mode follows the sign of its amount (modeForAmount).
 //
 // Failures: a missing account, or an account in no object context, raises platform::NilObjectException naming
-// what is missing, before anything is made; a model that does not make Storage::Transaction objects raises
-// platform::IllegalCastException. Failures of UpdateTransaction propagate (a transaction without a date cannot
-// be placed: see Register.h).
+// what is missing, before anything is made (so does a missing transaction given to a mark); a model that does not
+// make Storage::Transaction objects raises platform::IllegalCastException. Failures of UpdateTransaction propagate
+// (a transaction without a date cannot be placed: see Register.h).
 namespace Storage {
 
 // The values a new transaction is entered with; only those given are written.
@@ -105,6 +110,45 @@ struct MirroredFields {
 // Places an edited (or newly edited) transaction in its chain and, when it is one side of a transfer and any
 // field is to be mirrored, gives the other side those fields and places it in its own chain.
 void UpdateTransactionAndTransfer(const std::shared_ptr<Transaction>& transaction, const MirroredFields& fields = {});
+
+// ---- marks ----
+
+// Whether the other side of a transfer takes over the confirmed mark of the side being marked. The answer
+// differs by path, so every caller states it: finishing the transaction editor on one side of a transfer
+// confirms the pair (the other side gets the edited side's confirm date, as it gets its date, amount and type),
+// while the register's "Mark as Confirmed" and "Mark as Not Confirmed" change the chosen rows alone, since the
+// user may choose one side without the other.
+enum class OtherSide {
+    Stays,
+    Follows,
+};
+
+// Writes the posted mark: today (stored at noon) when posted and not yet posted, none when not posted; a
+// transaction already in the state asked for is left alone. Never touches the confirmed mark or the other side
+// of a transfer. Answers whether the mark changed. Places nothing: the caller runs UpdateTransaction (the posted
+// mark moves no balance of the chain) or uses markPosted.
+bool setPosted(const std::shared_ptr<Transaction>& transaction, bool posted, const platform::Date& today);
+// Writes the confirmed mark by the same rule. With OtherSide::Follows the other side of a transfer then takes
+// this side's confirm date, changed or not; placing it is the caller's (UpdateTransactionAndTransfer places
+// both). Answers whether this side's mark changed.
+bool setConfirmed(const std::shared_ptr<Transaction>& transaction, bool confirmed, OtherSide otherSide,
+                  const platform::Date& today);
+
+// Writes the posted mark and, when it changed, places the transaction with UpdateTransaction. Answers whether
+// the mark changed.
+bool markPosted(const std::shared_ptr<Transaction>& transaction, bool posted,
+                const platform::Date& today = platform::Date::now());
+// Writes the confirmed mark and places every side whose confirm date changed, this side first. Answers whether
+// this side's mark changed.
+bool markConfirmed(const std::shared_ptr<Transaction>& transaction, bool confirmed, OtherSide otherSide,
+                   const platform::Date& today = platform::Date::now());
+
+// ---- modes ----
+
+// The mode an imported transaction or schedule gets from its signed amount: Transaction::Deposit above zero,
+// Transaction::Withdrawal otherwise, zero included (the register too shows a zero amount as a withdrawal,
+// IsDeposit). A transfer's sides are given Transaction::Transfer by the caller, whatever their sign.
+int64_t modeForAmount(const platform::Currency& amount);
 
 // The change of several transactions at once: each field given is written to every transaction.
 struct BatchChange {

@@ -168,7 +168,11 @@ ChainLayout layOutChain(const std::vector<ChainRow>& rows, Currency initialBalan
     layout.balances.reserve(rows.size());
     Currency balance = initialBalance;
     for (size_t index : layout.order) {
-        if (rows[index].affectsBalance) balance += rows[index].amount;
+        try {
+            if (rows[index].affectsBalance) balance += rows[index].amount;
+        } catch (const platform::OutOfBoundsException& sum) {
+            throw BalanceOutOfRange(sum, index);
+        }
         layout.balances.push_back(balance);
     }
     return layout;

@@ -74,7 +74,15 @@ struct ChainLayout {
     // The running balance after the row at each position.
     std::vector<platform::Currency> balances;
 };
-// Lays the rows out from the initial balance. OutOfBoundsException when a balance leaves the currency's range.
+// A running balance that leaves the currency's range: the row (its index in the rows given) whose amount took it
+// there. The message is the sum's own.
+class BalanceOutOfRange : public platform::OutOfBoundsException {
+public:
+    BalanceOutOfRange(const platform::OutOfBoundsException& sum, size_t row)
+        : OutOfBoundsException(sum.message()), row(row) {}
+    size_t row;
+};
+// Lays the rows out from the initial balance. BalanceOutOfRange when a balance leaves the currency's range.
 ChainLayout layOutChain(const std::vector<ChainRow>& rows, platform::Currency initialBalance);
 // Whole days since 1904-01-01 of the date's day, earlier days negative: orders like the date's SQL day text.
 int64_t dayNumber(const platform::Date& date);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/LocaleDates.h"
+
 namespace ImportSupport {
 
 namespace {
@@ -51,30 +53,80 @@ bool isCalendarDate(int year, int month, int day) {
     return month >= 1 && month <= 12 && day >= 1 && day <= platform::Date::daysInMonth(year, month);
 }
 
-std::optional<platform::Date> parseImportDate(std::string_view text) {
+std::optional<WrittenDate> readWrittenDate(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
-    if (auto iso = platform::Date::fromSQL(text)) return iso;
+    if (auto iso = platform::Date::fromSQL(text)) {
+        return WrittenDate{iso->month(), iso->day(), iso->year(), iso->hour(), iso->minute(), iso->second(), true};
+    }
 
     size_t pos = 0, digits = 0;
-    int month = 0, day = 0, year = 0;
-    if (!readNumber(text, pos, 2, month, digits)) return std::nullopt;
+    WrittenDate written;
+    if (!readNumber(text, pos, 2, written.first, digits)) return std::nullopt;
     if (pos >= text.size() || (text[pos] != '/' && text[pos] != '-' && text[pos] != '.')) return std::nullopt;
     char separator = text[pos++];
-    if (!readNumber(text, pos, 2, day, digits)) return std::nullopt;
+    if (!readNumber(text, pos, 2, written.second, digits)) return std::nullopt;
     if (pos >= text.size() || text[pos] != separator) return std::nullopt;
     ++pos;
     // A four-digit year is written out ("0005" is no year of a bank statement); three digits name none.
+    int year = 0;
     if (!readNumber(text, pos, 4, year, digits) || digits == 3 || (digits == 4 && year < 1000)) return std::nullopt;
-    if (digits <= 2) year = yearFromTwoDigits(year);
-    if (!isCalendarDate(year, month, day)) return std::nullopt;
-
-    int hour = 0, minute = 0, second = 0;
+    written.year = digits <= 2 ? yearFromTwoDigits(year) : year;
     if (pos < text.size()) {
-        if (!isBlank(text[pos]) || !readTime(text.substr(pos), hour, minute, second)) return std::nullopt;
+        if (!isBlank(text[pos]) || !readTime(text.substr(pos), written.hour, written.minute, written.seconds)) {
+            return std::nullopt;
+        }
     }
-    return platform::Date(year, month, day, hour, minute, second);
+    return written;
+}
+
+std::optional<platform::Date> dateIn(const WrittenDate& written, DateOrder order) {
+    const bool monthFirst = written.fixed || order == DateOrder::MonthFirst;
+    const int month = monthFirst ? written.first : written.second;
+    const int day = monthFirst ? written.second : written.first;
+    if (!isCalendarDate(written.year, month, day)) return std::nullopt;
+    return platform::Date(written.year, month, day, written.hour, written.minute, written.seconds);
+}
+
+std::optional<platform::Date> parseImportDate(std::string_view text) {
+    std::optional<WrittenDate> written = readWrittenDate(text);
+    if (!written) return std::nullopt;
+    return dateIn(*written, DateOrder::MonthFirst);
+}
+
+DateOrder localeDateOrder() {
+    return platform::dateFieldOrder(*platform::Locale::current()).front() == 'd' ? DateOrder::DayFirst
+                                                                                 : DateOrder::MonthFirst;
+}
+
+void DateOrderChoice::add(const WrittenDate& written) {
+    if (written.fixed) return;
+    const bool monthFirst = dateIn(written, DateOrder::MonthFirst).has_value();
+    const bool dayFirst = dateIn(written, DateOrder::DayFirst).has_value();
+    if (dayFirst && !monthFirst) {
+        dayFirst_ = true;
+    } else if (monthFirst && !dayFirst) {
+        monthFirst_ = true;
+    } else if (monthFirst && written.first != written.second) {
+        open_ = true;
+    }
+}
+
+DateOrder DateOrderChoice::order() const {
+    if (dayFirst_ != monthFirst_) return dayFirst_ ? DateOrder::DayFirst : DateOrder::MonthFirst;
+    return localeOrder_;
+}
+
+bool DateOrderChoice::contradicts(const WrittenDate& written) const {
+    const DateOrder other = order() == DateOrder::DayFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
+    return !written.fixed && !dateOf(written) && dateIn(written, other).has_value();
+}
+
+std::string DateOrderChoice::note() const {
+    const bool decided = dayFirst_ != monthFirst_;
+    if (decided || (!open_ && !dayFirst_)) return {};
+    return std::string(order() == DateOrder::DayFirst ? kDayFirstNote : kMonthFirstNote);
 }
 
 }  // namespace ImportSupport

@@ -352,4 +352,9 @@ std::optional<Date> parseLocaleDate(std::string_view text, const Locale& locale)
     return Date(*year, month, day, hms[0], hms[1], hms[2]);
 }
 
+std::string dateFieldOrder(const Locale& locale) {
+    const std::array<char, 3> order = layoutOf(locale).order;
+    return std::string(order.begin(), order.end());
+}
+
 }  // namespace platform

@@ -36,6 +36,10 @@ std::string longDateText(const Date& date, const Locale& locale);
 std::string shortTimeText(const Date& date);
 std::string shortTimeText(const Date& date, const Locale& locale);
 
+// The order of day ('d'), month ('m') and year ('y') in the locale's short date: "mdy" for en_US, "dmy" for de_DE,
+// "ymd" for an ISO short date; "mdy" when the locale's format names no such three fields.
+std::string dateFieldOrder(const Locale& locale);
+
 // Reads a date written in the locale's ways; nullopt when the text is not a date.
 // Accepted, with blanks around the parts:
 // - three numbers separated by "/", "-", "." (or the separators of the locale's

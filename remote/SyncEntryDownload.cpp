@@ -1,6 +1,7 @@
 #include "remote/SyncEntryDownload.h"
 
 #include <set>
+#include <utility>
 
 #include "domain/Entry.h"
 #include "domain/PWKStorageController.h"
@@ -8,6 +9,7 @@
 #include "persistence/ObjectContext.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
+#include "remote/answers/SEResponse.h"
 
 namespace SyncEntryDownload {
 
@@ -55,6 +57,10 @@ Outcome enterTransactions(const std::shared_ptr<Storage::Account>& account,
             ++outcome.undated;
             continue;
         }
+        if (!record->hasReadableNumbers()) {
+            ++outcome.unreadableNumbers;
+            continue;
+        }
         if (!record->transactionId.empty() && !known.insert(record->transactionId).second) {
             ++outcome.alreadyKnown;
             continue;
@@ -74,6 +80,38 @@ Outcome enterTransactions(const std::shared_ptr<Storage::Account>& account,
     }
     if (context->hasChanges()) context->save();
     return outcome;
+}
+
+Outcome enterAnswer(const std::shared_ptr<Storage::Account>& account, const SEGetTransactionListResponse& answer) {
+    Outcome outcome;
+    if (answer.unreadableBody) {
+        outcome.unreadableAnswer = true;
+        return outcome;
+    }
+    outcome = enterTransactions(account, answer.transactions);
+    outcome.incomplete = answer.incompleteItems;
+    return outcome;
+}
+
+std::string notEnteredText(const std::string& title, const Outcome& outcome) {
+    if (outcome.unreadableAnswer) {
+        return "Could not read the server's answer for account " + title + ". Nothing was entered.";
+    }
+    const size_t skipped = outcome.notEntered();
+    if (skipped == 0) return "";
+    const std::pair<size_t, const char*> reasons[] = {
+        {outcome.undated, "without a date"},
+        {outcome.otherAccount, "for another account"},
+        {outcome.unreadableNumbers, "with an amount or type that is not a number"},
+        {outcome.incomplete, "with missing details"},
+    };
+    std::string why;
+    for (const auto& [count, reason] : reasons) {
+        if (count == 0) continue;
+        why += (why.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
+    }
+    return std::to_string(skipped) + (skipped == 1 ? " downloaded transaction" : " downloaded transactions") +
+           " for account " + title + (skipped == 1 ? " was" : " were") + " not entered: " + why + ".";
 }
 
 }  // namespace SyncEntryDownload

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/canvas/Graphics.h"
@@ -9,6 +10,55 @@
 
 int64_t KRVStringWidthInt(platform::Graphics& g, const std::string& text) {
     return static_cast<int64_t>(std::ceil(g.textWidth(text)));
+}
+
+std::string KRVOneLineText(std::string_view text) {
+    // The three-byte line ends: U+0085 is C2 85, U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+    std::string line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n') {
+            line += ' ';
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) {
+            line += ' ';
+            i += 1;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            line += ' ';
+            i += 2;
+        } else {
+            line += char(c);
+        }
+    }
+    return line;
+}
+
+std::string KRVCutText(std::string_view text, const std::function<bool(const std::string&)>& fits) {
+    // The character boundaries: every byte that does not continue a UTF-8 sequence starts a character.
+    std::vector<size_t> boundaries;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) boundaries.push_back(i);
+    }
+    auto candidate = [&](size_t count) {
+        std::string start(text.substr(0, count < boundaries.size() ? boundaries[count] : text.size()));
+        while (!start.empty() && (start.back() == ' ' || start.back() == '\t')) start.pop_back();
+        return start + KRVEllipsis;
+    };
+    // The most characters whose start still fits, by halving: lo always fits (0 characters: the ellipsis alone is
+    // the answer of last resort), hi never does.
+    size_t lo = 0;
+    size_t hi = boundaries.size();
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (fits(candidate(mid))) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return candidate(lo);
 }
 
 // ---- KRVContent ----
@@ -69,6 +119,16 @@ void KRVTextContent::AutoSize(double width, double height, const KRVRuler& ruler
     }
     SetWidth(width);
     double wrap = std::ceil(ruler.inchesToPixels(getWidth(), KRVRuler::Horizontal));
+    if (maxLines > 0) {
+        // The height of maxLines lines as the wrapped text measures them (lines of a paragraph stand closer than the
+        // one-line height), with slack for rounding.
+        std::string probe = "X";
+        for (int64_t i = 1; i < maxLines; ++i) probe += "\nX";
+        const double limit = g.textHeight(probe, 0) + 0.5;
+        if (g.textHeight(text, wrap) > limit) {
+            text = KRVCutText(text, [&](const std::string& start) { return g.textHeight(start, wrap) <= limit; });
+        }
+    }
     // An empty text still takes one line.
     double h = std::max(g.textHeight(text, wrap), g.textHeight());
     SetHeight(ruler.pixelsToInches(h, KRVRuler::Vertical));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "reports/KRVObject.h"
 
@@ -47,7 +49,9 @@ public:
 
 // A block of styled text: AutoSize gives it the width asked for and the height of its text wrapped to that width
 // (at least one line); Render fills its background and draws the text from its top edge, aligned by "text-align".
-// A new text block is inline, with black text on white.
+// With maxLines set, AutoSize first cuts a text that wraps to more lines than that: the longest start of it that
+// wraps to maxLines lines with an ellipsis after it replaces the text, so the block is never taller than maxLines
+// lines. A new text block is inline, with black text on white, and has no line limit.
 class KRVTextContent : public KRVContent {
 public:
     void AutoSize(double width, double height, const KRVRuler& ruler) override;
@@ -58,6 +62,8 @@ public:
     void Event_Created() override;
 
     std::string text;
+    // The most lines AutoSize lets the text wrap to; 0 or less: no limit.
+    int64_t maxLines = 0;
 };
 
 // Another block shown again: attributes, size and drawing come from the source at every call; SetWidth and
@@ -86,3 +92,15 @@ private:
 
 // The width of a text on one line in g's current font, rounded up to a whole pixel.
 int64_t KRVStringWidthInt(platform::Graphics& g, const std::string& text);
+
+// The text with every line end (CR, LF, and the Unicode next-line, line and paragraph separators) turned into one
+// blank each, so that it draws on one line: a CR LF pair gives two blanks. Other characters stay as they are.
+std::string KRVOneLineText(std::string_view text);
+
+// The ellipsis that ends a cut text.
+inline constexpr const char* KRVEllipsis = "\u2026";
+
+// The longest start of the text short of all of it, cut at a character boundary and with its trailing blanks
+// dropped, that together with the ellipsis after it passes the test; only the ellipsis when no start does. fits must grow no more willing
+// as the text grows (it is searched by halving, so it is asked about log2 of the text's length candidates).
+std::string KRVCutText(std::string_view text, const std::function<bool(const std::string&)>& fits);

@@ -27,6 +27,12 @@ void KRVTableRow::AutoSize(double width, double height, const KRVRuler& ruler) {
     SetHeight(ruler.pixelsToInches(g.textHeight(), KRVRuler::Vertical));
 }
 
+std::string KRVTableRow::condensedText(platform::Graphics& g, const std::string& text, double width) {
+    const double widest = width / kMinimumSqueeze;
+    if (g.textWidth(text) <= widest) return text;
+    return KRVCutText(text, [&](const std::string& start) { return g.textWidth(start) <= widest; });
+}
+
 bool KRVTableRow::Render(platform::Graphics& g, int64_t x, int64_t y, const KRVRuler& ruler) {
     Render_Block_Defaults(g, x, y, ruler);
     setupForGraphics(g, /*measuringOnly=*/false);
@@ -35,14 +41,17 @@ bool KRVTableRow::Render(platform::Graphics& g, int64_t x, int64_t y, const KRVR
     for (const KRVTableCell& c : cell) {
         double left = double(x) + ruler.inchesToPixels(offset, KRVRuler::Horizontal);
         double cw = ruler.inchesToPixels(c.width, KRVRuler::Horizontal);
+        const std::string text = KRVOneLineText(c.text);
         bool aligned = c.alignment == KRVTableCell::AlignCenter || c.alignment == KRVTableCell::AlignRight;
-        auto tw = aligned ? double(KRVStringWidthInt(g, c.text)) : 0.0;
+        auto tw = aligned ? double(KRVStringWidthInt(g, text)) : 0.0;
         if (aligned && tw < cw) {
             double shift = c.alignment == KRVTableCell::AlignCenter ? cw / 2 - tw / 2 : cw - tw;
-            g.drawText(c.text, left + std::trunc(shift), baseline, 0, /*condense=*/false);
+            g.drawText(text, left + std::trunc(shift), baseline, 0, /*condense=*/false);
         } else {
             // Left, or a text too wide to align: from the left edge, kept on one line within the cell.
-            g.drawText(c.text, left, baseline, cw, /*condense=*/true);
+            // A figure (a right or centred cell) is squeezed as far as it must be but never cut: a cut amount reads
+            // as another amount.
+            g.drawText(cw > 0 && !aligned ? condensedText(g, text, cw) : text, left, baseline, cw, /*condense=*/true);
         }
         offset += c.width;
     }

@@ -19,8 +19,14 @@
 // Rows copy the table's attributes and sizes when they are made (AddRowData, SetHeaderData), then a row's own
 // style dictionary over them. AutoSize gives every cell of a row an equal share of the width, and makes the row
 // exactly one line of its font high; the column settings that follow change only the rows that exist when they are
-// called. A row draws every cell on one line from its left edge by the cells' own widths, condensing a text too wide
-// for its cell; nothing is clipped and no grid is drawn.
+// called. A row draws every cell on one line from its left edge by the cells' own widths, line ends as blanks; nothing
+// is clipped and no grid is drawn.
+//
+// A text too wide for its cell is condensed to the cell's width (on paper: squeezed across). The squeeze stops at a
+// floor of KRVTableRow::kMinimumSqueeze, three quarters of the text's natural width, where the font still reads; a
+// text that would need more is cut to the longest start that fits at that floor, ending with an ellipsis. A right or
+// centred cell (the figures) is squeezed as far as it must be and never cut, since a cut amount reads as another. A
+// cell of no width sets no limit: its text is drawn whole.
 //
 // Failures: a column number outside a row's cells raises OutOfBoundsException at the first such row (the rows
 // before it keep the new value). Main thread only.
@@ -51,6 +57,13 @@ struct KRVTableCell {
 // One row of a table: a block that never goes inline, with its cells in column order.
 class KRVTableRow : public KRVContent {
 public:
+    // The narrowest a condensed text is squeezed to, as a share of its natural width.
+    static constexpr double kMinimumSqueeze = 0.75;
+
+    // The text a cell of the width (pixels of g, more than 0) draws in g's current font: the text when it is no wider
+    // than the width at the squeeze floor, else its longest start with an ellipsis that is.
+    static std::string condensedText(platform::Graphics& g, const std::string& text, double width);
+
     // Appends a cell (alignment left, width 0) per text after the cells the row already has.
     virtual void BuildCellList(const std::vector<std::string>& texts);
     // Equal shares of the width for the cells, the width for the row, one line of the row's font for its height.

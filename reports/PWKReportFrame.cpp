@@ -39,11 +39,12 @@ std::shared_ptr<platform::Dictionary> rowStyle(int64_t size, platform::Color bac
     return style;
 }
 
-// A running header line as wide as the content area.
+// A running header line as wide as the content area, its line ends as blanks; a title of at most kTitleLines lines.
 std::shared_ptr<KRVTextContent> headerLine(KRVDocument& document, Block block, const std::string& text) {
     auto line = platform::make<KRVTextContent>();
     PWKReportStyles::apply(*line, block);
-    line->text = text;
+    line->text = KRVOneLineText(text);
+    if (block == Block::Title) line->maxLines = PWKReportFrame::kTitleLines;
     line->AutoSize(document.availableContentWidth(), 0, *document.ruler);
     return line;
 }

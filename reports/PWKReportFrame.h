@@ -27,6 +27,8 @@ class PrinterSetup;
 //   the subtitle (when the report has one), the figure lines ("label: " and the formatted amount, at the right
 //   margin) and the column header row as running header blocks repeated on every page, then one KRVTable of the
 //   report's rows flowed over as many pages as they need;
+// - the header lines print line ends as blanks; a title that wraps to more than kTitleLines lines is cut there with
+//   an ellipsis, so that however long it is the figures and rows still find room on the page;
 // - column widths: the report's fixed columns in its order, then its flexible column gets what is left of the content
 //   width (0 when the fixed columns take it all); the header row's cells get the same widths as the table's;
 // - every page is drawn at the set-up's page offsets, with a next page between two pages; a report that places no
@@ -99,6 +101,8 @@ namespace PWKReportFrame {
 inline constexpr const char* kNothingToPrint = "Nothing to print.";
 // Every margin of a printed report, in inches.
 inline constexpr double kMargin = 0.75;
+// The most lines a report title wraps to.
+inline constexpr int64_t kTitleLines = 3;
 
 enum class Outcome { NothingToPrint, Cancelled, Refused, Printed };
 

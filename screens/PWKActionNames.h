@@ -54,4 +54,16 @@ inline constexpr const char* DidFinishUpdateTransaction = "didFinishUpdateTransa
 // The selector the register gives for the "account update finished" notification.
 inline constexpr const char* DidFinishUpdateAccount = "didFinishUpdateAccount";
 
+// ---- The remote-entry sheets' ends, which the sheets send to the account list with themselves ----
+inline constexpr const char* SetupModalControllerDidFinish = "setupModalControllerDidFinish";
+inline constexpr const char* SetupModalControllerDidCancel = "setupModalControllerDidCancel";
+inline constexpr const char* SyncEntrySettingsDidFinish = "syncEntrySettingsDidFinish";
+inline constexpr const char* SyncEntryDownloadDidFinish = "syncEntryDownloadDidFinish";
+// Answered by the account list with no effect; the download view tells its account changes through a save.
+inline constexpr const char* SyncEntryDownloadDidUpdateAccount = "syncEntryDownloadDidUpdateAccount";
+
+// ---- The import assistant's steps ----
+// What a step's worker thread schedules on the main thread when it is through.
+inline constexpr const char* ProcessingFinished = "processingFinished";
+
 }  // namespace PWKActionNames

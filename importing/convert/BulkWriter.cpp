@@ -18,13 +18,20 @@ using platform::Date;
 using platform::Variant;
 using namespace Storage::keys;
 
+BalanceBeyondRange::BalanceBeyondRange(size_t account, const std::string& title, std::optional<size_t> transaction,
+                                       std::optional<size_t> schedule)
+    : OutOfBoundsException("The balance of the imported account \"" + title + "\" goes beyond the range of amounts."),
+      account(account),
+      transaction(transaction),
+      schedule(schedule) {}
+
 namespace {
 
 // The rows of one account, added to the batch.
 class AccountRows {
 public:
-    AccountRows(ImportBatch& batch, const ImportedAccount& account, const Date& now)
-        : batch_(batch), account_(account), now_(now) {}
+    AccountRows(ImportBatch& batch, const ImportedAccount& account, size_t place, const Date& now)
+        : batch_(batch), account_(account), place_(place), now_(now) {}
 
     // The rows of the account's own transactions, in the order given (the posted occurrences not among them).
     const std::vector<ImportBatch::Position>& transactionRows() const { return transactionRows_; }
@@ -112,7 +119,7 @@ public:
             rows.push_back(row);
         }
 
-        const Storage::ChainLayout layout = Storage::layOutChain(chain, account_.initialBalance.value_or(Currency()));
+        const Storage::ChainLayout layout = layOutChain(chain, occurrences);
         for (size_t position = 0; position < layout.order.size(); ++position) {
             const ImportBatch::Position row = rows[layout.order[position]];
             batch_.setValue(row, kSortOrder, Variant(int64_t(position)));
@@ -126,6 +133,19 @@ public:
     }
 
 private:
+    // The domain's layout; a balance out of range names the imported transaction or the posting's schedule.
+    Storage::ChainLayout layOutChain(const std::vector<Storage::ChainRow>& chain,
+                                     const std::vector<Storage::PostedOccurrence>& occurrences) const {
+        try {
+            return Storage::layOutChain(chain, account_.initialBalance.value_or(Currency()));
+        } catch (const Storage::BalanceOutOfRange& beyond) {
+            const size_t imported = account_.transactions.size();
+            if (beyond.row < imported) throw BalanceBeyondRange(place_, account_.title, beyond.row, std::nullopt);
+            throw BalanceBeyondRange(place_, account_.title, std::nullopt,
+                                     occurrences.at(beyond.row - imported).schedule);
+        }
+    }
+
     static Storage::ScheduleTerms termsOf(const ImportedSchedule& schedule) {
         Storage::ScheduleTerms terms;
         terms.enabled = schedule.enabled;
@@ -185,6 +205,7 @@ private:
 
     ImportBatch& batch_;
     const ImportedAccount& account_;
+    const size_t place_;
     const Date& now_;
     std::vector<ImportBatch::Position> transactionRows_;
 };
@@ -199,7 +220,7 @@ ImportBatch BulkWriter::rowsFor(const std::shared_ptr<OskeraStorage::StorageMode
     std::vector<std::vector<ImportBatch::Position>> transactionRows;
     transactionRows.reserve(accounts.size());
     for (const ImportedAccount& account : accounts) {
-        AccountRows rows(batch, account, now);
+        AccountRows rows(batch, account, transactionRows.size(), now);
         rows.add();
         transactionRows.push_back(rows.transactionRows());
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "importing/convert/ImportedRecords.h"
@@ -8,6 +11,7 @@
 #include "persistence/ObjectContext.h"
 #include "persistence/StorageModel.h"
 #include "platform/Date.h"
+#include "platform/Exceptions.h"
 
 // Turns what a conversion read (ImportedRecords.h) into the rows of the object context's import batch, so that an
 // import of any size is written by the next save in one store transaction, one INSERT a row.
@@ -25,11 +29,27 @@
 // Threads: rowsFor reads no object context and changes nothing shared, so a conversion's worker can call it; only
 // write touches the context, on the thread that owns it.
 //
-// Failures: a balance beyond the currency's range, or a schedule or transfer half given by a place that holds none,
-// raises platform::OutOfBoundsException; nothing is added to the context then. A posting that the objects' path
-// would leave out for that reason (it disables the schedule) fails the whole import here instead, so nothing is
+// Failures: a running balance beyond the currency's range raises BalanceBeyondRange, which says which transaction
+// (or which schedule's posting) took it there; a schedule or transfer half given by a place that holds none raises
+// platform::OutOfBoundsException; nothing is added to the context then. A posting that the objects' path would
+// leave out for that reason (it disables the schedule) fails the whole import here instead, so nothing is
 // half-imported.
 namespace ImportSupport {
+
+// An imported account's running balance leaves the range of amounts. The message names the account; a converter
+// that knows where its records came from says so instead (a document's table and row).
+class BalanceBeyondRange : public platform::OutOfBoundsException {
+public:
+    BalanceBeyondRange(size_t account, const std::string& title, std::optional<size_t> transaction,
+                       std::optional<size_t> schedule);
+
+    // The account's place in the accounts given.
+    size_t account;
+    // The place, in the account's transactions, of the one whose amount took the balance out of range; none when
+    // it was a posting of the schedule at `schedule`.
+    std::optional<size_t> transaction;
+    std::optional<size_t> schedule;
+};
 
 class BulkWriter {
 public:

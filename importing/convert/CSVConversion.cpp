@@ -1,6 +1,6 @@
 #include "importing/convert/CSVConversion.h"
 
-#include "domain/StorageEntities.h"
+#include "domain/Entry.h"
 #include "importing/ImportText.h"
 #include "importing/convert/BulkWriter.h"
 #include "platform/Exceptions.h"
@@ -63,7 +63,7 @@ ImportedAccount CSVConversion::accountFor(const std::string& title,
         t.description = record.description;
         t.dateCreated = now;
         t.dateModified = now;
-        t.mode = record.amount.raw() > 0 ? Storage::Transaction::Deposit : Storage::Transaction::Withdrawal;
+        t.mode = Storage::modeForAmount(record.amount);
         if (record.checkNumber != 0) t.type = std::to_string(record.checkNumber);
         account.transactions.push_back(std::move(t));
         reportProgress(progress);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "domain/StorageEntities.h"
 #include "importing/convert/BulkWriter.h"
 #include "importing/legacy/v3/StorageController.h"
@@ -21,11 +22,6 @@ namespace {
 using LegacyDocument::ScheduleRecord;
 using platform::Currency;
 using platform::Date;
-
-// An amount above 0 is a deposit; 0 and below a withdrawal.
-int64_t modeOf(const Currency& amount) {
-    return amount > Currency() ? Storage::Transaction::Deposit : Storage::Transaction::Withdrawal;
-}
 
 int64_t eventTypeOf(int64_t stored) {
     switch (stored) {
@@ -66,7 +62,7 @@ ImportedSchedule scheduleOf(const ScheduleRecord& record) {
     schedule.eventDate = record.eventDate;
     schedule.eventType = eventTypeOf(record.eventType);
     schedule.memo = record.memo;
-    schedule.mode = modeOf(record.amount);
+    schedule.mode = Storage::modeForAmount(record.amount);
     schedule.posted = record.posted;
     schedule.repeatCount = record.repeatCount;
     schedule.repeatInterval = record.repeatInterval;
@@ -89,7 +85,8 @@ ImportedTransaction transactionOf(const LegacyDocument::TransactionRecord& recor
     transaction.memo = record.memo;
     transaction.type = record.type;
     transaction.remoteID = record.syncid;
-    transaction.mode = record.isTransfer() ? int64_t(Storage::Transaction::Transfer) : modeOf(record.amount);
+    transaction.mode =
+        record.isTransfer() ? int64_t(Storage::Transaction::Transfer) : Storage::modeForAmount(record.amount);
     return transaction;
 }
 
@@ -164,9 +161,11 @@ LegacyImport::Records readDocument(Controller& controller, const Date& now, cons
     const auto accounts = controller.accounts();
     listProblems();
     records.accounts.reserve(accounts.size());
+    records.rowIds.reserve(accounts.size());
     for (const auto& account : accounts) {
         ImportedAccount imported = accountOf(*account);
         const size_t accountPlace = records.accounts.size();
+        LegacyImport::Records::RowIds& ids = records.rowIds.emplace_back();
 
         const auto schedules = controller.scheduledTransactions(account);
         listProblems();
@@ -175,6 +174,7 @@ LegacyImport::Records readDocument(Controller& controller, const Date& now, cons
         for (const auto& schedule : schedules) {
             scheduleIndex.insert_or_assign(schedule->id, imported.schedules.size());
             imported.schedules.push_back(scheduleOf(*schedule));
+            ids.schedules.push_back(schedule->id);
             reportProgress(progress);
         }
 
@@ -196,6 +196,7 @@ LegacyImport::Records readDocument(Controller& controller, const Date& now, cons
                 transfers.add(place, row->id, row->transferId(), transaction.amount > Currency());
             }
             imported.transactions.push_back(std::move(transaction));
+            ids.transactions.push_back(row->id);
             reportProgress(progress);
         }
         records.accounts.push_back(std::move(imported));
@@ -210,13 +211,37 @@ void convertDocument(ImportSession& session, Controller& controller) {
     LegacyImport::Records records = LegacyImport::recordsOf(controller, Date::now(), session.progressHook());
     session.appendErrors(&records.messages);
     session.appendErrors(&controller.errors);
-    session.setPendingWrite([accounts = std::move(records.accounts), transfers = std::move(records.transfers)](
+    session.setPendingWrite([accounts = std::move(records.accounts), transfers = std::move(records.transfers),
+                             rowIds = std::move(records.rowIds), document = controller.readProblems().documentName()](
                                 const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        BulkWriter::write(context, accounts, transfers);
+        try {
+            BulkWriter::write(context, accounts, transfers);
+        } catch (const BalanceBeyondRange& beyond) {
+            if (beyond.account >= rowIds.size()) throw;
+            throw LegacyImport::balanceBeyondRange(document, rowIds[beyond.account], beyond);
+        }
     });
 }
 
 }  // namespace
+
+LegacyDocument::DocumentException LegacyImport::balanceBeyondRange(const std::string& documentName,
+                                                                   const Records::RowIds& rows,
+                                                                   const BalanceBeyondRange& beyond) {
+    using LegacyDocument::ReadProblems;
+    if (beyond.transaction && *beyond.transaction < rows.transactions.size()) {
+        return {documentName,
+                ReadProblems::rowMessage(documentName, "trans_entry", rows.transactions[*beyond.transaction],
+                                         "The running balance after this row is beyond the range of amounts.")};
+    }
+    if (beyond.schedule && *beyond.schedule < rows.schedules.size()) {
+        return {documentName,
+                ReadProblems::rowMessage(documentName, "schedule", rows.schedules[*beyond.schedule],
+                                         "The running balance after a posting of this schedule is beyond the range of "
+                                         "amounts.")};
+    }
+    return {documentName, beyond.message()};
+}
 
 void LegacyImport::checkV3(ImportSession& session) {
     using FileFormatV3::StorageController;

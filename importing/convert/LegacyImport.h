@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "importing/ImportText.h"
 #include "importing/assistant/ImportFormats.h"
 #include "importing/assistant/ImportSession.h"
+#include "importing/convert/BulkWriter.h"
 #include "importing/convert/ImportedRecords.h"
+#include "importing/legacy/common/DocumentException.h"
 #include "platform/Date.h"
 
 namespace FileFormatV3 {
@@ -39,7 +42,9 @@ class StorageController;
 //   imported empty and listed by table and row id ("The document "x.pwkd": table "trans_entry", row 7: Date in
 //   unexpected format: soon."); a document that cannot be read (a table or column missing, damaged pages, a row
 //   that cannot be loaded) raises LegacyDocument::DocumentException, and the session imports nothing and lists
-//   "Nothing was imported." and that text;
+//   "Nothing was imported." and that text; so does a running balance that leaves the range of amounts, named by the
+//   row that took it there ("The document "x.pwkd": table "trans_entry", row 7: The running balance after this row
+//   is beyond the range of amounts.", or the schedule row whose posting did);
 // - the first-start migration runs the version-3 controller's version check itself (importing/migration/V3Migrator.h)
 //   and converts without the registry's check and without a worker: it fills a session (file, provider as
 //   std::shared_ptr<FileFormatV3::StorageController>, objectContext) and calls
@@ -58,7 +63,18 @@ public:
         std::vector<ImportedAccount> accounts;
         std::vector<ImportedTransfer> transfers;
         std::vector<std::string> messages;
+        // The document's row ids of each account's transactions and schedules, in the accounts' order and theirs.
+        struct RowIds {
+            std::vector<int64_t> transactions;
+            std::vector<int64_t> schedules;
+        };
+        std::vector<RowIds> rowIds;
     };
+
+    // The failure to list for a running balance out of range: the document's row that took it there.
+    static LegacyDocument::DocumentException balanceBeyondRange(const std::string& documentName,
+                                                                const Records::RowIds& rows,
+                                                                const BalanceBeyondRange& beyond);
 
     // The checks, on the file-check thread.
     static void checkV3(ImportSession& session);

@@ -4,18 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "importing/convert/BulkWriter.h"
 #include "platform/Files.h"
 
 namespace ImportSupport::QIFImport {
-
-namespace {
-
-// Storage::Transaction::Mode values.
-constexpr int64_t kDeposit = 1;
-constexpr int64_t kWithdrawal = 2;
-
-}  // namespace
 
 ImportedAccount recordsOf(const FileFormatQIF::Document& document, const std::string& title, const platform::Date& now,
                           const std::function<void()>& betweenRows) {
@@ -32,7 +25,7 @@ ImportedAccount recordsOf(const FileFormatQIF::Document& document, const std::st
         t.memo = record.memo;
         t.dateCreated = now;
         t.dateModified = now;
-        t.mode = record.amount > platform::Currency() ? kDeposit : kWithdrawal;
+        t.mode = Storage::modeForAmount(record.amount);
         t.type = record.type;
         if (betweenRows) betweenRows();
     }
@@ -42,6 +35,12 @@ ImportedAccount recordsOf(const FileFormatQIF::Document& document, const std::st
 void check(ImportSession& session) {
     auto document = std::make_shared<FileFormatQIF::Document>(session.file);
     if (!document->parse(session.progressHook())) {
+        if (document->failure() == FileFormatQIF::kNoTransactions) {
+            // Records were read but none could be taken: the reader's listing says why.
+            session.fail(document->failure());
+            session.appendErrors(&document->errors);
+            return;
+        }
         session.fail(std::string(kUnexpectedFileFormat));
         if (!document->failure().empty()) session.errors.push_back(document->failure());
         return;

@@ -13,19 +13,20 @@
 //
 // Rules:
 // - the check reads the session's file with the QIF reader and, when it reads, leaves the document in provider and
-//   the reader's messages in errors, in order and once (the conversion adds none). It adds no text of its own, also
-//   when no record was accepted;
+//   the reader's messages in errors, in order and once (the conversion adds none). It adds no text of its own;
 // - the conversion makes one new account titled with the file's name, extension included (two imports of a file give
 //   two accounts of that title), viewScope 4 and viewFilter 0, no opening balance, no schedules. Each accepted record
 //   becomes one transaction in file order: its signed amount, a deposit (mode 1) above zero else a withdrawal (2),
 //   its event date, confirmed on it, posted on it only when the record had a "C" line, its description, memo and
 //   type, and the moment the conversion started as dateCreated and dateModified (one value for the run). The
 //   register order, positions and running balances come from the bulk writer, so the file's order of days does not
-//   matter; an account whose records were all dropped is still made, empty;
+//   matter. A file of header lines only makes an empty account;
 // - the conversion never touches the context: it leaves the account as the session's pending write.
 // Failures: a file the reader cannot read fails the run: "Nothing was imported.", "Unexpected file format." and the
 // reader's reason ("The file could not be read.", "The file is not text.", "The file ends inside a record.",
-// "No data rows"); no reader is kept. Everything else (a stop, an exception) is the session's rule (runWork).
+// "No QIF record could be read."); no reader is kept. A file whose records were all left out (no date or amount,
+// only sections that hold no transactions) fails the run the same way with "Nothing was imported.", the reader's
+// kNoTransactions and its listing, and no account is made. Everything else (a stop, an exception) is the session's rule (runWork).
 namespace ImportSupport::QIFImport {
 
 // The one account of the document, titled `title`, its transactions stamped with `now`; betweenRows is called after

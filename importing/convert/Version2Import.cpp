@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/Entry.h"
 #include "domain/StorageEntities.h"
 #include "importing/convert/BulkWriter.h"
 
@@ -12,11 +13,6 @@ namespace ImportSupport {
 namespace {
 
 using FileFormatV2::ScheduledTransaction;
-
-// An amount above 0 is a deposit; 0 and below a withdrawal.
-int64_t modeOf(const platform::Currency& amount) {
-    return amount > platform::Currency() ? Storage::Transaction::Deposit : Storage::Transaction::Withdrawal;
-}
 
 // A unit that is none of the four repeats monthly.
 int64_t repeatTypeOf(int64_t unit) {
@@ -44,7 +40,7 @@ ImportedTransaction transactionOf(const FileFormatV2::Transaction& row, const pl
     transaction.description = row.description;
     transaction.memo = row.memo;
     transaction.type = row.transID;
-    transaction.mode = modeOf(row.amount);
+    transaction.mode = Storage::modeForAmount(row.amount);
     transaction.dateCreated = now;
     transaction.dateModified = now;
     return transaction;
@@ -63,7 +59,7 @@ ImportedSchedule scheduleOf(const ScheduledTransaction& record, const platform::
     schedule.memo = record.memo();
     schedule.title = record.nickname();
     schedule.type = record.type();
-    schedule.mode = modeOf(schedule.amount);
+    schedule.mode = Storage::modeForAmount(schedule.amount);
     schedule.repeatCount = record.remainingRuns();
     schedule.repeatInterval = record.scheduleInterval();
     schedule.repeatType = repeatTypeOf(record.scheduleUnit());

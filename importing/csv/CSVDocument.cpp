@@ -18,12 +18,6 @@ using Kind = ImportSupport::FieldMappingSetup::FieldNameID;
 // How far down the file the mapping samples: until every column with values has this many.
 constexpr int64_t kSamplesPerColumn = 5;
 
-std::optional<platform::Currency> readAmount(std::string_view text) {
-    std::string value = platform::text::trim(text);
-    if (auto plain = ImportSupport::parseCLocaleAmount(value)) return plain;
-    return platform::parseLocaleCurrency(value);
-}
-
 // A whole-text number, cut to its whole part; none for anything else, also for a number beyond 64 bits.
 std::optional<int64_t> readCheckNumber(std::string_view text) {
     std::optional<double> number = platform::parseNumberStrict(text);
@@ -102,33 +96,64 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
     if (!failure_.empty()) return false;
     if (setup.skipFirstLine) reader->MoveNext();
 
-    bool unsupportedKind = false, badDate = false, missingDate = false, missingAmount = false,
-         nonNumericCheck = false;
-    std::vector<std::string> listed;
     const std::vector<int64_t> columns = setup.importedFields();
+    std::vector<Kind> kinds;
     bool hasDateColumn = false;
-    for (int64_t column : columns) hasDateColumn |= setup.selectedFieldName(column) == Kind::EventDate;
-    const platform::Date runTime = platform::Date::now();
+    for (int64_t column : columns) {
+        kinds.push_back(setup.selectedFieldName(column));
+        hasDateColumn |= kinds.back() == Kind::EventDate;
+    }
 
+    // ---- First round: every row read once, the mapped values kept, every date and amount weighed ----
+    ImportSupport::NumberFormChoice numbers;
+    ImportSupport::DateOrderChoice dates;
+    std::vector<int64_t> rows;
+    std::vector<std::string> values;  // columns.size() a row
     for (; !reader->Eof(); reader->MoveNext()) {
         ImportSupport::reportProgress(progress);
         if (isBlankRow(*reader)) continue;
-        const int64_t row = reader->LineNumber();
+        rows.push_back(reader->LineNumber());
+        for (size_t k = 0; k < columns.size(); ++k) {
+            std::string& value = values.emplace_back(reader->IdxField(columns[k])->Value);
+            if (value.empty()) continue;
+            if (kinds[k] == Kind::EventDate) {
+                if (std::optional<ImportSupport::WrittenDate> written = ImportSupport::readWrittenDate(value)) {
+                    dates.add(*written);
+                }
+            } else if (kinds[k] == Kind::Amount || kinds[k] == Kind::DepositAmount ||
+                       kinds[k] == Kind::WithdrawalAmount) {
+                numbers.add(numbers.read(value));
+            }
+        }
+    }
+    if (reader->unclosedQuote()) {
+        failure_ = kQuoteNotClosed;
+        return false;
+    }
+
+    // ---- Second round: each row converted in the file's one order and form ----
+    bool unsupportedKind = false, badDate = false, missingDate = false, missingAmount = false, nonNumericCheck = false;
+    std::vector<std::string> listed;
+    const platform::Date runTime = platform::Date::now();
+    const ImportSupport::NumberForm form = numbers.form();
+    transactions.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        ImportSupport::reportProgress(progress);
+        const int64_t row = rows[r];
         Transaction t;
         t.row = row;
         bool dropped = false;
-        auto drop = [&](std::string_view what, const std::string& value) {
-            listed.push_back("Row " + std::to_string(row) + ": " + std::string(what) + " in unexpected format: " +
-                             value);
+        auto drop = [&](std::string_view why, const std::string& value) {
+            listed.push_back("Row " + std::to_string(row) + ": " + std::string(why) + value);
             dropped = true;
         };
         if (!hasDateColumn) {
             t.eventDate = runTime;
             missingDate = true;
         }
-        for (int64_t column : columns) {
-            const Kind kind = setup.selectedFieldName(column);
-            const std::string value = reader->IdxField(column)->Value;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const Kind kind = kinds[k];
+            const std::string& value = values[r * columns.size() + k];
             switch (kind) {
                 case Kind::Amount:
                 case Kind::DepositAmount:
@@ -140,10 +165,11 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
                         }
                         break;
                     }
-                    std::optional<platform::Currency> amount = readAmount(value);
+                    std::optional<platform::Currency> amount = numbers.readIn(value, form);
                     // The one amount that has no positive counterpart cannot be turned; it is no amount.
                     if (!amount || amount->raw() == std::numeric_limits<int64_t>::min()) {
-                        drop("Amount", value);
+                        const bool other = numbers.fitsOtherForm(numbers.read(value));
+                        drop(other ? ImportSupport::kAmountOtherForm : ImportSupport::kAmountUnexpected, value);
                         break;
                     }
                     if (kind == Kind::WithdrawalAmount && amount->raw() > 0) *amount = -*amount;
@@ -158,17 +184,22 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
                 case Kind::Description:
                     t.description = value;
                     break;
-                case Kind::EventDate:
+                case Kind::EventDate: {
                     if (value.empty()) {
                         t.eventDate = runTime;
                         missingDate = true;
-                    } else if (std::optional<platform::Date> date = ImportSupport::parseImportDate(value)) {
+                        break;
+                    }
+                    std::optional<ImportSupport::WrittenDate> written = ImportSupport::readWrittenDate(value);
+                    if (std::optional<platform::Date> date = written ? dates.dateOf(*written) : std::nullopt) {
                         t.eventDate = date;
                     } else {
                         badDate = true;
-                        drop("Date", value);
+                        const bool other = written && dates.contradicts(*written);
+                        drop(other ? ImportSupport::kDateOtherOrder : ImportSupport::kDateUnexpected, value);
                     }
                     break;
+                }
                 case Kind::None:
                     break;
                 default:
@@ -178,13 +209,11 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
         }
         if (!dropped) transactions.push_back(std::move(t));
     }
-    if (reader->unclosedQuote()) {
-        failure_ = kQuoteNotClosed;
-        transactions.clear();
-        return false;
-    }
 
     for (std::string& text : listed) errors.push_back(std::move(text));
+    for (std::string note : {dates.note(), numbers.note()}) {
+        if (!note.empty()) errors.push_back(std::move(note));
+    }
     const std::pair<bool, const char*> flags[] = {
         {unsupportedKind, "Some mapped fields not supported"},
         {badDate, "Bad date formats found"},

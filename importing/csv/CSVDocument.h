@@ -19,18 +19,22 @@
 //   user chooses them), and samples of the non-empty values of the first rows, read until every column with
 //   values has five or the file ends. The rest of the file is read through too, so a quoted field left open
 //   anywhere is found at the check.
-// - parse, during the conversion: one record per row with the mapping the user chose, and warnings.
+// - parse, during the conversion: one record per row with the mapping the user chose, and warnings. It reads the
+//   file once, keeping the mapped values of every row, and weighs all of its dates and amounts before converting
+//   any: the whole file is read in one order of day and month (ImportSupport::DateOrderChoice) and one number form
+//   (ImportSupport::NumberFormChoice), whose notes follow the row listings.
 //
 // Values (parse):
-// - "Event Date": parseImportDate. An empty value, and every row when no column is mapped as "Event Date",
-//   gets the run's date and time (read once per pass) and "Some dates were missing, used current date". A value
-//   in no date form drops the row, listed as "Row N: Date in unexpected format: V", and adds "Bad date formats
-//   found".
-// - "Amount", "Deposit Amount": the C-locale number first, then the locale's way of writing it
-//   (platform::parseLocaleCurrency: grouping, currency sign, parentheses); "Withdrawal Amount" is the same
-//   turned negative (-|v|). Then reversed when the mapping inverts amounts. A value in no number form drops the
-//   row, listed as "Row N: Amount in unexpected format: V". An empty "Amount" sets 0 and adds "Some entries did
-//   not have amount entered"; an empty deposit or withdrawal changes nothing.
+// - "Event Date": ImportSupport::readWrittenDate in the file's order. An empty value, and every row when no column is
+//   mapped as "Event Date", gets the run's date and time (read once per pass) and "Some dates were missing, used
+//   current date". A value in no date form drops the row, listed as "Row N: Date in unexpected format: V", one that
+//   reads only in the other order as "Row N: Date not in the file's order of day and month: V"; both add "Bad date
+//   formats found".
+// - "Amount", "Deposit Amount": ImportSupport::NumberFormChoice in the file's form (grouping, currency sign,
+//   parentheses); "Withdrawal Amount" is the same turned negative (-|v|). Then reversed when the mapping inverts
+//   amounts. A value in no number form drops the row, listed as "Row N: Amount in unexpected format: V", one in the
+//   other form of a mixed file as "Row N: Amount in the other number form: V". An empty "Amount" sets 0 and adds
+//   "Some entries did not have amount entered"; an empty deposit or withdrawal changes nothing.
 // - "Check Number": a whole-text C-locale number, cut to its whole part (0012 is 12, 12.7 is 12); anything else
 //   keeps 0 and adds "Found non-numeric check number entries".
 // - "Description": the value as read.
@@ -38,7 +42,8 @@
 // empty after trimming gives no record and no warning. Several columns of one kind set the record in column
 // order, the last wins. The warnings of the flags come after the row listings, each once, in the order
 // "Some mapped fields not supported", "Bad date formats found", "Some dates were missing, used current date",
-// "Some entries did not have amount entered", "Found non-numeric check number entries".
+// "Some entries did not have amount entered", "Found non-numeric check number entries". The progress hook of parse is
+// called once a row in each of its two rounds.
 //
 // Failure behaviour: nothing raises for file content. A file that cannot be read as text, or that holds a
 // quoted field with no closing quote (kQuoteNotClosed), makes the pass fail: createMapping gives a set-up

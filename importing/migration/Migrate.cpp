@@ -33,6 +33,12 @@ std::string MigrationRefused::withoutFinalPeriod(std::string text) {
     return text;
 }
 
+std::string PreferencesLeftBehind::message() const {
+    std::string text = kPrefix + preferences + ": " + reason;
+    if (text.empty() || text.back() != '.') text += ".";
+    return text;
+}
+
 // ---- Migrator ----
 
 std::shared_ptr<OskeraStorage::ObjectContext> Migrator::objectContext() const {
@@ -159,6 +165,9 @@ void markMigrationFinished(VL2PropertyTable& settings) { settings.setBooleanValu
 bool runMigrator(Migrator& migrator, platform::PlatformDialogs& dialogs) {
     try {
         migrator.start();
+        for (const PreferencesLeftBehind& leftBehind : migrator.preferencesLeftBehind()) {
+            dialogs.showMessageBox(leftBehind.message());
+        }
         return true;
     } catch (const MigrationRefused& refused) {
         dialogs.showMessageBox(refused.message());

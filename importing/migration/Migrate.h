@@ -35,12 +35,15 @@ class PlatformDialogs;
 //   3. write the settings the sources give (each key's old value kept);
 //   4. save the object context: the commit point;
 //   5. set "migration_finished" true and raise finished.
+// Preferences never stop a migration: a preference source that cannot be read leaves its preferences behind and the
+// accounts are carried over all the same; runMigrator then tells the user once which preferences were left and why
+// (MigrationIncomplete's text).
 // Sources are only read: preference databases are opened read-only on a private copy, documents through the
 // import's readers, which never write; the sources stay byte-identical and their folders gain no file.
 //
 // Failures:
-// - an expected problem with the sources (a file that cannot be read, is no document of its kind or holds a value
-//   the import's readers do not read) is a SourceProblem: the object context is rolled back, no setting is written,
+// - an expected problem with the accounts' sources (a document or folder that cannot be read, is no document of its
+//   kind or holds a value the import's readers do not read) is a SourceProblem: the object context is rolled back, no setting is written,
 //   and start raises MigrationRefused, whose message tells the user once what failed, naming the file and, where
 //   known, the record. runMigrator shows it and the start-up goes on with the empty store; the next start tries
 //   again;
@@ -85,6 +88,17 @@ private:
     static std::string withoutFinalPeriod(std::string text);
 };
 
+// Preferences a migration that succeeded did not carry over, and why: "the window position and print options" and
+// "\"com.quenlo.penwick.preferences\" is not a readable preference file".
+struct PreferencesLeftBehind {
+    std::string preferences;
+    std::string reason;
+
+    static constexpr const char* kPrefix = "Your accounts from an earlier version were carried over, but not its ";
+    // "Your accounts ... but not its <preferences>: <reason>."
+    std::string message() const;
+};
+
 // One setting the migration writes: apply keeps the old value, restore puts it back.
 struct SettingWrite {
     std::function<void()> apply;
@@ -105,6 +119,8 @@ public:
     // Raises finished; the last step of a migration that succeeded.
     void finish();
     void setFinishedHandler(Handler handler) { finished_ = std::move(handler); }
+    // What the sources' reading left behind (filled by readSources; read after start).
+    const std::vector<PreferencesLeftBehind>& preferencesLeftBehind() const { return leftBehind_; }
 
 protected:
     // Step 1: reads every source, raising SourceProblem for one that cannot be read.
@@ -124,12 +140,15 @@ protected:
     SettingWrite booleanSetting(const std::string& key, bool value) const;
 
     std::shared_ptr<OskeraStorage::ObjectContext> objectContext() const;
+    // For readSources: preferences that cannot be read are left behind instead of refusing the migration.
+    void leaveBehind(PreferencesLeftBehind leftBehind) { leftBehind_.push_back(std::move(leftBehind)); }
 
 private:
     SettingWrite rawSetting(const std::string& key, std::function<void(VL2PropertyTable&)> write) const;
     void saveStore();
 
     Handler finished_;
+    std::vector<PreferencesLeftBehind> leftBehind_;
 };
 
 // The version-3 and version-2 migrators for the installation in the user's folders, or none.
@@ -141,7 +160,8 @@ bool isMigrationDue(VL2PropertyTable& settings, bool storeIsNew, PWKStorageContr
 // A start with nothing to carry over: the first start is complete.
 void markMigrationFinished(VL2PropertyTable& settings);
 
-// Starts the migrator; a refusal is shown in one message box and answers false. Unexpected failures leave.
+// Starts the migrator; a refusal is shown in one message box and answers false, preferences left behind by a
+// migration that succeeded are told of in one message box each. Unexpected failures leave.
 bool runMigrator(Migrator& migrator, platform::PlatformDialogs& dialogs);
 
 }  // namespace Migrate

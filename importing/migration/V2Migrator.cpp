@@ -23,8 +23,9 @@ std::vector<std::filesystem::path> V2Migrator::documentsIn(const std::filesystem
 }
 
 void V2Migrator::readSources() {
+    // A file that cannot be read gives no records; none of its preferences is carried over anyway, so it neither
+    // stops the migration nor leaves anything behind to tell of.
     preferences_ = platform::make<RPreferences>(preferenceFile);
-    if (preferences_->readFailed()) throw SourceProblem::unreadable(preferenceFile, "preference file");
 
     std::vector<std::filesystem::path> documents;
     try {

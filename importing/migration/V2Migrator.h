@@ -15,8 +15,9 @@
 //
 // All documents are read before any is converted. A document the version-2 reader refuses, or one it read but
 // had to leave something of out (a row or a schedule in no form it reads), refuses the whole migration naming the
-// document and the line; so does a preference file or a folder that exists but cannot be read. Each migrator
-// runs once (Migrate::Migrator::start).
+// document and the line; so does a folder that exists but cannot be read. A preference file that cannot be read
+// stops nothing: its preferences are not carried over in any case. Each migrator runs once
+// (Migrate::Migrator::start).
 namespace Migrate {
 
 class V2Migrator : public Migrator {

@@ -1,5 +1,8 @@
 #include "importing/migration/V3Migrator.h"
 
+#include <iterator>
+#include <optional>
+
 #include "domain/Settings.h"
 #include "importing/assistant/ProcessThread.h"
 #include "importing/convert/LegacyImport.h"
@@ -44,7 +47,15 @@ void V3Migrator::readSources() {
 }
 
 void V3Migrator::readPreferenceDatabase() {
-    const SourceProblem unreadable = SourceProblem::unreadable(preferenceFile, "preference file");
+    if (std::optional<std::string> problem = readPreferenceTable()) {
+        preferences_.clear();
+        leaveBehind({kCopiedPreferencesName, *problem});
+    }
+}
+
+std::optional<std::string> V3Migrator::readPreferenceTable() {
+    const std::string unreadable =
+        "\"" + platform::files::name(preferenceFile) + "\" is not a readable preference file";
     ScratchFolder scratch;
     const std::filesystem::path copy = scratch.path / "preferences.sqlite";
     try {
@@ -55,45 +66,54 @@ void V3Migrator::readPreferenceDatabase() {
             if (platform::files::exists(beside)) platform::files::copyFile(beside, copy.string() + journal);
         }
     } catch (const platform::IOException&) {
-        throw unreadable;
+        return unreadable;
     }
 
     auto database = platform::make<platform::Database>(copy);
-    if (!database->connect()) throw unreadable;
+    if (!database->connect()) return unreadable;
     std::vector<std::string> tables = database->tableNames();
-    if (database->error()) throw unreadable;
+    if (database->error()) return unreadable;
     bool hasTable = false;
     for (const std::string& table : tables) hasTable = hasTable || table == VL2PropertyTable::kDefaultTableName;
-    if (!hasTable) return;
+    if (!hasTable) return std::nullopt;
 
-    VL2PropertyTable old;
-    if (!old.openOrCreateTable(database)) throw unreadable;
-    std::vector<std::string> keys;
-    try {
-        keys = old.keys();
-    } catch (const platform::NilObjectException&) {
-        throw unreadable;
+    // By the two columns the migration knows; any others the table has are passed over.
+    const std::vector<std::string> columns = database->columnNames(VL2PropertyTable::kDefaultTableName);
+    for (const char* known : {kKeyColumn, kValueColumn}) {
+        bool found = false;
+        for (const std::string& column : columns) found = found || platform::text::equalsIgnoringCase(column, known);
+        if (!found) {
+            return "\"" + platform::files::name(preferenceFile) + "\" has no column \"" + known + "\" in its table \"" +
+                   VL2PropertyTable::kDefaultTableName + "\"";
+        }
     }
-    for (const CopiedSetting& setting : kCopiedSettings) {
-        // The key as the old table spells it.
-        const std::string* stored = nullptr;
-        for (const std::string& key : keys) {
-            if (platform::text::equalsIgnoringCase(key, setting.key)) {
-                stored = &key;
-                break;
+    auto rows = database->selectSQL(std::string("SELECT ") + kKeyColumn + ", " + kValueColumn + " FROM " +
+                                    platform::quoteIdentifier(VL2PropertyTable::kDefaultTableName));
+    if (!rows || database->error()) return unreadable;
+    // The first row of each copied key, the key compared ignoring letter case.
+    std::vector<std::optional<platform::SqlValue>> found(std::size(kCopiedSettings));
+    for (; !rows->eof(); rows->moveNext()) {
+        const std::string key = rows->valueAt(1).toText();
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (!found[i] && platform::text::equalsIgnoringCase(key, kCopiedSettings[i].key)) {
+                found[i] = rows->valueAt(2);
             }
         }
-        if (!stored) continue;
+    }
+    if (database->error()) return unreadable;
+    database->close();
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!found[i]) continue;
+        const CopiedSetting& setting = kCopiedSettings[i];
         OldSetting value{setting.key, setting.kind, {}, false};
         if (setting.kind == SettingKind::Text) {
-            value.text = old.stringValue(*stored, "");
+            value.text = found[i]->toText();
         } else {
-            value.flag = old.booleanValue(*stored, false);
+            value.flag = found[i]->toBoolean();
         }
         preferences_.push_back(std::move(value));
     }
-    old.close();
-    database->close();
+    return std::nullopt;
 }
 
 void V3Migrator::readDocumentSettings() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,16 @@ class StorageController;
 //
 // The preference database is read from a private copy (so that neither SQLite's journals nor a missing table
 // change the original). Of its table "properties" only the keys of kCopiedSettings are copied, each under the same
-// key, and only when the old table has the key (letter case ignored); a database without that table copies
-// nothing. The document must pass the import's version check (a version-3 document, or a version-3.3 one, whose
+// key, and only when the old table has the key (letter case ignored; the first row of it); the table is read by its
+// columns key and value, whatever others it has; a database without that table copies nothing. A preference file
+// that cannot be read (no SQLite database, a table without those two columns, damaged) copies nothing and does not
+// stop the migration: the accounts are carried over and the user is told that the window position, sort order and
+// print preferences were not, and why (Migrate::PreferencesLeftBehind). The document must pass the import's version check (a version-3 document, or a version-3.3 one, whose
 // shared columns the version-3 reader reads); its settings are read before its accounts are converted. The
 // remote-entry settings, PIN included, are written through PWKSyncEntrySettings, which decides where the PIN is
 // kept; no value read here goes into a message.
 //
-// Refused (Migrate::SourceProblem): a preference file that is no SQLite database or whose "properties" table has
-// other columns; a document the version check refuses ("Cannot verify version: error N"), that cannot be opened or
+// Refused (Migrate::SourceProblem): a document the version check refuses ("Cannot verify version: error N"), that cannot be opened or
 // is damaged, or that holds a value the import's reader does not read (named by table and row id). Each migrator
 // runs once (Migrate::Migrator::start).
 namespace Migrate {
@@ -46,6 +49,12 @@ public:
         {"print_range_to", SettingKind::Text},          {"print_range_from", SettingKind::Text},
         {"print_balance_column", SettingKind::Boolean}, {"print_alternate_row_color", SettingKind::Boolean},
     };
+
+    // The columns of the old table that are read; the table may have others.
+    static constexpr const char* kKeyColumn = "key";
+    static constexpr const char* kValueColumn = "value";
+    // The copied settings as the user is told of them when they are left behind.
+    static constexpr const char* kCopiedPreferencesName = "window position, sort order and print preferences";
 
     V3Migrator(std::filesystem::path preferenceFile, std::filesystem::path accountFile);
     ~V3Migrator() override;
@@ -74,6 +83,8 @@ private:
     };
 
     void readPreferenceDatabase();
+    // Fills preferences_; the reason the file or its table cannot be read, else none.
+    std::optional<std::string> readPreferenceTable();
     void readDocumentSettings();
 
     std::vector<OldSetting> preferences_;

@@ -1,50 +1,102 @@
 #include "importing/qif/QIFDocument.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "importing/ImportAmounts.h"
-#include "importing/ImportDates.h"
 #include "platform/Text.h"
 
 namespace FileFormatQIF {
 
 namespace {
 
+using ImportSupport::AmountReadings;
+using ImportSupport::WrittenDate;
 using platform::Currency;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "1,234,567.89": groups of three digits after the first, and the "," only among the whole digits.
-std::optional<std::string> withoutGrouping(std::string_view text) {
-    size_t i = 0;
-    std::string plain;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) plain += text[i++];
-    size_t group = 0;
-    bool sawComma = false, first = true;
-    for (; i < text.size() && text[i] != '.'; ++i) {
-        if (isDigit(text[i])) {
-            plain += text[i];
-            ++group;
-            if (first && group > 3) return std::nullopt;
-        } else if (text[i] == ',') {
-            if (group == 0 || (!first && group != 3)) return std::nullopt;
-            sawComma = true;
-            first = false;
-            group = 0;
-        } else {
-            return std::nullopt;
-        }
+bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+// The text without white space at either end (platform::text::trim's rule), as a view into it.
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
+    if (s.empty() || (static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80)) {
+        return s;
     }
-    if (!sawComma || group != 3) return std::nullopt;
-    plain += text.substr(i);
-    return plain;
+    const std::string plain = platform::text::trim(s);
+    return plain.empty() ? std::string_view{} : s.substr(s.find(plain), plain.size());
 }
 
-// A C-locale number, also with "," grouping.
-std::optional<Currency> readPlainAmount(std::string_view text) {
-    if (auto plain = ImportSupport::parseCLocaleAmount(text)) return plain;
-    if (std::optional<std::string> plain = withoutGrouping(text)) return Currency::parse(*plain);
-    return std::nullopt;
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The section types and what their records are called in the listing; an empty name is a transaction section.
+struct SectionType {
+    std::string_view type;
+    std::string_view one;
+    std::string_view many;
+};
+constexpr SectionType kSectionTypes[] = {
+    {"Bank", "", ""},
+    {"Cash", "", ""},
+    {"CCard", "", ""},
+    {"Oth A", "", ""},
+    {"Oth L", "", ""},
+    {"Invst", "investment record", "investment records"},
+    {"Memorized", "memorized transaction", "memorized transactions"},
+    {"Cat", "category", "categories"},
+    {"Class", "class", "classes"},
+    {"Security", "security", "securities"},
+    {"Prices", "price record", "price records"},
+    {"Bill", "bill", "bills"},
+    {"Invoice", "invoice", "invoices"},
+    {"Budget", "budget record", "budget records"},
+};
+constexpr SectionType kUnknownType = {"", "record", "records"};
+
+// The section records are being read in.
+struct Section {
+    bool transactions = true;
+    int64_t line = 0;         // of its "!Type:" line
+    std::string_view header;  // that line
+    SectionType type = kSectionTypes[0];
+    int64_t records = 0;
+};
+
+// A date or amount as written, read in every way it can be before the file's order and form are known.
+struct DateValue {
+    int64_t line;
+    std::string_view text;
+    std::optional<WrittenDate> written;
+};
+struct AmountValue {
+    int64_t line;
+    std::string_view text;
+    AmountReadings readings;
+};
+
+// A record of a transaction section as written: its values are ranges of the file's value lists.
+struct PendingRecord {
+    int64_t firstLine = 0;
+    size_t dates = 0, datesEnd = 0;
+    size_t amounts = 0, amountsEnd = 0;
+    std::string_view payee, memo, type;
+    bool cleared = false;
+};
+
+// What a record that is not imported lacked: "no date", "an unreadable date", ...
+std::string missing(bool seen, std::string_view what) {
+    return std::string(seen ? "an unreadable " : "no ") + std::string(what);
 }
 
 // The first character of a line (a whole UTF-8 sequence) and the rest.
@@ -54,8 +106,15 @@ std::pair<std::string_view, std::string_view> letterAndRest(std::string_view lin
     return {line.substr(0, n), line.substr(n)};
 }
 
-// The general import dates first, then the reader's own rules.
-std::optional<platform::Date> readDate(std::string_view text);
+// The shared written forms first, then the reader's own.
+std::optional<WrittenDate> readDate(std::string_view text) {
+    if (std::optional<WrittenDate> written = ImportSupport::readWrittenDate(text)) return written;
+    return Document::writtenDate(text);
+}
+
+std::string lineText(int64_t line, std::string_view message) {
+    return "Line " + std::to_string(line) + ": " + std::string(message);
+}
 
 }  // namespace
 
@@ -65,7 +124,7 @@ Document Document::fromBytes(std::string bytes) {
     return document;
 }
 
-std::optional<platform::Date> Document::tryExtendedParseDate(std::string_view text) {
+std::optional<WrittenDate> Document::writtenDate(std::string_view text) {
     std::vector<std::string_view> numbers;
     size_t i = 0;
     while (i < text.size()) {
@@ -89,36 +148,18 @@ std::optional<platform::Date> Document::tryExtendedParseDate(std::string_view te
         counts[k] = n.size();
         for (char c : n) values[k] = values[k] * 10 + (c - '0');
     }
-    int month = values[0], day = values[1], year = values[2];
-    if (counts[2] <= 2) year = ImportSupport::yearFromTwoDigits(year);
-    else if (counts[2] != 4) return std::nullopt;
-    if (!ImportSupport::isCalendarDate(year, month, day)) return std::nullopt;
-    return platform::Date(year, month, day);
+    WrittenDate written;
+    written.first = values[0];
+    written.second = values[1];
+    if (counts[2] != 4 && counts[2] > 2) return std::nullopt;
+    written.year = counts[2] == 4 ? values[2] : ImportSupport::yearFromTwoDigits(values[2]);
+    return written;
 }
 
-bool Document::tryExtendedParseCurrency(std::string_view text, Currency& amount) {
-    std::string rest(text);
-    size_t dollar = rest.find('$');
-    if (dollar == std::string::npos) return false;
-    rest.erase(dollar, 1);
-    std::optional<Currency> read = readPlainAmount(platform::text::trim(rest));
-    if (!read) return false;
-    amount = *read;
-    return true;
-}
-
-namespace {
-std::optional<platform::Date> readDate(std::string_view text) {
-    if (std::optional<platform::Date> date = ImportSupport::parseImportDate(text)) return date;
-    return Document::tryExtendedParseDate(text);
-}
-}  // namespace
-
-std::optional<Currency> Document::parseAmount(std::string_view text) {
-    if (std::optional<Currency> plain = readPlainAmount(text)) return plain;
-    Currency amount;
-    if (tryExtendedParseCurrency(text, amount)) return amount;
-    return std::nullopt;
+std::optional<platform::Date> Document::tryExtendedParseDate(std::string_view text) {
+    std::optional<WrittenDate> written = writtenDate(text);
+    if (!written) return std::nullopt;
+    return ImportSupport::dateIn(*written, ImportSupport::DateOrder::MonthFirst);
 }
 
 bool Document::parse(const ImportSupport::ProgressHook& progress) {
@@ -133,99 +174,158 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
     const size_t transactionsBefore = transactions.size();
     account = Account{};
 
-    Transaction current;
-    bool cleared = false;
+    // ---- First pass: every line once, the values kept as views into the text ----
+    ImportSupport::NumberFormChoice numbers;
+    ImportSupport::DateOrderChoice dates;
+    std::vector<DateValue> dateValues;
+    std::vector<AmountValue> amountValues;
+    std::vector<PendingRecord> records;
+    std::vector<std::pair<int64_t, std::string>> listed;  // by line, sorted at the end
+
+    Section section;
+    std::optional<Section> beforeHeader;  // the section an account header block interrupts
+    bool autoSwitch = false;
+    PendingRecord current;
     int64_t addresses = 0;
-    bool anyLine = false, anyKnown = false;
+    int64_t recordsEnded = 0;
+    bool anyRecordLine = false;
     bool insideRecord = false;  // a line other than a header since the last "^"
+    auto endSection = [&] {
+        if (section.transactions || section.records == 0) return;
+        const bool one = section.records == 1;
+        listed.emplace_back(
+            section.line,
+            lineText(section.line, std::to_string(section.records) + " " +
+                                       std::string(one ? section.type.one : section.type.many) + " (" +
+                                       std::string(section.header) + ") " + (one ? "was" : "were") + " not imported."));
+    };
+
     int64_t lineNumber = 0;
-    std::string_view text = read.text;
+    const std::string_view text = read.text;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view rawLine = text.substr(pos, end - pos);
+        const std::string_view line = trimmed(text.substr(pos, end - pos));
         pos = end;
         if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
         ++lineNumber;
+        if (line.empty()) {
+            ImportSupport::reportProgress(progress);
+            continue;
+        }
+        auto [letterText, rest] = letterAndRest(line);
+        const std::string_view value = trimmed(rest);
+        const char letter =
+            letterText.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(letterText[0]))) : '\0';
 
-        std::string line = platform::text::trim(rawLine);
-        if (!line.empty()) {
-            anyLine = true;
-            auto [letterText, rest] = letterAndRest(line);
-            std::string value = platform::text::trim(rest);
-            char letter = letterText.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(letterText[0])))
-                                                 : '\0';
-            auto listLine = [&](const std::string& message) {
-                errors.push_back("Line " + std::to_string(lineNumber) + ": " + message);
-            };
-            bool known = true;
-            if (letter != '!') insideRecord = true;
-            switch (letter) {
-                case '!':
-                    break;
-                case 'C':
-                    cleared = true;
-                    if (current.eventDate) current.postedDate = current.eventDate;
-                    break;
-                case 'D':
-                    if (value.empty()) {
-                        listLine("Missing date value");
-                    } else if (std::optional<platform::Date> date = readDate(value)) {
-                        current.eventDate = date;
-                        if (cleared) current.postedDate = date;
-                    } else {
-                        listLine("Date in unexpected format: " + value);
-                    }
-                    break;
-                case 'N':
-                    current.type = value;
-                    break;
-                case 'P':
-                    if (current.description.empty() && !value.empty()) current.description = platform::text::titleCase(value);
-                    break;
-                case 'T':
-                    if (std::optional<Currency> amount = parseAmount(value)) current.amount = *amount;
-                    else listLine("Amount in unexpected format: " + value);
-                    break;
-                case 'M':
-                    if (current.memo.empty() && !value.empty()) current.memo = value;
-                    break;
-                case 'A':
-                    ++addresses;
-                    break;
-                case 'U':
-                case 'L':
-                case 'S':
-                case 'E':
-                case '$':
-                    break;
-                case '^':
-                    if (!current.memo.empty() && current.description.empty()) {
-                        current.description = std::move(current.memo);
-                        current.memo.clear();
-                    }
-                    if (current.eventDate && !current.description.empty() && current.amount != Currency()) {
-                        current.confirmDate = current.eventDate;
-                        transactions.push_back(std::move(current));
-                    }
-                    current = Transaction{};
-                    cleared = false;
-                    insideRecord = false;
-                    break;
-                default:
-                    known = false;
-                    errors.push_back("Unexpected value \"" + std::string(letterText) + "\" line type found.");
-                    break;
+        if (letter == '!') {
+            if (startsIgnoringCase(value, "Type:")) {
+                if (beforeHeader) beforeHeader.reset();
+                endSection();
+                const std::string_view type = trimmed(value.substr(5));
+                section = Section{};
+                section.line = lineNumber;
+                section.header = line;
+                section.type = kUnknownType;
+                for (const SectionType& known : kSectionTypes) {
+                    if (equalsIgnoringCase(type, known.type)) section.type = known;
+                }
+                section.transactions = section.type.one.empty();
+            } else if (equalsIgnoringCase(value, "Account")) {
+                if (!beforeHeader) beforeHeader = section;
+            } else if (equalsIgnoringCase(value, "Option:AutoSwitch")) {
+                autoSwitch = true;
+            } else if (equalsIgnoringCase(value, "Clear:AutoSwitch")) {
+                autoSwitch = false;
+                if (beforeHeader && !insideRecord) {
+                    section = *beforeHeader;
+                    beforeHeader.reset();
+                }
             }
-            anyKnown |= known;
+            ImportSupport::reportProgress(progress);
+            continue;
+        }
+
+        const bool recordHadLines = insideRecord;
+        insideRecord = true;
+        anyRecordLine = true;
+        if (letter == '^') {
+            insideRecord = false;
+            if (recordHadLines) ++recordsEnded;
+            if (beforeHeader) {
+                if (!autoSwitch) {
+                    section = *beforeHeader;
+                    beforeHeader.reset();
+                }
+            } else if (!section.transactions) {
+                if (recordHadLines) ++section.records;
+            } else if (current.firstLine != 0) {
+                current.datesEnd = dateValues.size();
+                current.amountsEnd = amountValues.size();
+                records.push_back(current);
+            }
+            current = PendingRecord{};
+            ImportSupport::reportProgress(progress);
+            continue;
+        }
+        if (beforeHeader || !section.transactions) {
+            ImportSupport::reportProgress(progress);
+            continue;
+        }
+        if (current.firstLine == 0) {
+            current.firstLine = lineNumber;
+            current.dates = dateValues.size();
+            current.amounts = amountValues.size();
+        }
+        switch (letter) {
+            case 'C':
+                current.cleared = true;
+                break;
+            case 'D': {
+                DateValue& date = dateValues.emplace_back(DateValue{lineNumber, value, std::nullopt});
+                if (!value.empty()) date.written = readDate(value);
+                if (date.written) dates.add(*date.written);
+                break;
+            }
+            case 'N':
+                current.type = value;
+                break;
+            case 'P':
+                if (current.payee.empty()) current.payee = value;
+                break;
+            case 'T': {
+                AmountValue& amount = amountValues.emplace_back(AmountValue{lineNumber, value, numbers.read(value)});
+                numbers.add(amount.readings);
+                break;
+            }
+            case 'M':
+                if (current.memo.empty()) current.memo = value;
+                break;
+            case 'A':
+                ++addresses;
+                break;
+            case 'U':
+            case 'L':
+            case 'S':
+            case 'E':
+            case '$':
+                break;
+            default:
+                listed.emplace_back(lineNumber, lineText(lineNumber, "Unexpected value \"" + std::string(letterText) +
+                                                                         "\" line type found."));
+                break;
         }
         ImportSupport::reportProgress(progress);
     }
+    endSection();
 
     std::string_view failure;
-    if (anyLine && !anyKnown) failure = kNoDataRows;
-    else if (insideRecord) failure = kEndsInsideRecord;
+    if (anyRecordLine && recordsEnded == 0) {
+        failure = kNoRecordRead;
+    } else if (insideRecord) {
+        failure = kEndsInsideRecord;
+    }
     if (!failure.empty()) {
         failure_ = failure;
         errors.resize(errorsBefore);
@@ -233,7 +333,76 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
         account.reset();
         return false;
     }
+
+    // ---- Second pass: each record converted in the file's one order and form ----
+    transactions.reserve(transactions.size() + records.size());
+    std::vector<std::pair<int64_t, std::string>> valueLines;
+    for (const PendingRecord& record : records) {
+        valueLines.clear();
+        std::optional<platform::Date> eventDate;
+        bool dateWritten = false;
+        for (size_t i = record.dates; i < record.datesEnd; ++i) {
+            const DateValue& date = dateValues[i];
+            dateWritten |= !date.text.empty();
+            std::optional<platform::Date> read = date.written ? dates.dateOf(*date.written) : std::nullopt;
+            if (read) {
+                eventDate = read;
+            } else if (date.text.empty()) {
+                valueLines.emplace_back(date.line, "Missing date value");
+            } else {
+                const bool other = date.written && dates.contradicts(*date.written);
+                valueLines.emplace_back(
+                    date.line, std::string(other ? ImportSupport::kDateOtherOrder : ImportSupport::kDateUnexpected) +
+                                   std::string(date.text));
+            }
+        }
+        std::optional<Currency> amount;
+        for (size_t i = record.amounts; i < record.amountsEnd; ++i) {
+            const AmountValue& written = amountValues[i];
+            if (std::optional<Currency> read = numbers.amountOf(written.readings)) {
+                amount = read;
+            } else {
+                const std::string_view why = numbers.fitsOtherForm(written.readings) ? ImportSupport::kAmountOtherForm
+                                                                                     : ImportSupport::kAmountUnexpected;
+                valueLines.emplace_back(written.line, std::string(why) + std::string(written.text));
+            }
+        }
+        if (eventDate && amount) {
+            Transaction& t = transactions.emplace_back();
+            t.amount = *amount;
+            t.eventDate = eventDate;
+            t.confirmDate = eventDate;
+            if (record.cleared) t.postedDate = eventDate;
+            if (!record.payee.empty()) {
+                t.description = platform::text::titleCase(record.payee);
+                t.memo = record.memo;
+            } else {
+                t.description = record.memo;
+            }
+            t.type = record.type;
+        } else {
+            std::string lacked;
+            if (!eventDate) lacked = missing(dateWritten, "date");
+            if (!amount)
+                lacked += (lacked.empty() ? "" : " and ") + missing(record.amountsEnd > record.amounts, "amount");
+            listed.emplace_back(record.firstLine,
+                                lineText(record.firstLine, "A record with " + lacked + " was not imported."));
+        }
+        for (auto& [line, message] : valueLines) listed.emplace_back(line, lineText(line, message));
+        ImportSupport::reportProgress(progress);
+    }
+
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, message] : listed) errors.push_back(std::move(message));
+    for (std::string note : {dates.note(), numbers.note()}) {
+        if (!note.empty()) errors.push_back(std::move(note));
+    }
     if (addresses > 0) errors.push_back(std::to_string(addresses) + " addresse(s) found that were not imported.");
+    if (transactions.size() == transactionsBefore && recordsEnded > 0) {
+        failure_ = kNoTransactions;
+        account.reset();
+        return false;
+    }
     return true;
 }
 

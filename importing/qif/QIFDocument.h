@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "importing/ImportDates.h"
 #include "importing/ImportText.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
@@ -15,32 +16,50 @@
 // check number or kind, payee, memo and the cleared mark.
 //
 // Lines end with CR LF, LF or CR, freely mixed, and are numbered from 1. Each line is trimmed; an empty one is
-// passed over. Its first character is its letter (compared ignoring case), the rest, trimmed, its value:
-//   "!" header, passed over        "C" cleared: posted on the event date     "D" event date
-//   "N" type, the last one counts  "P" description in title case, the first  "T" amount
-//   "M" memo, the first            "A" address, counted                      "U", "L", "S", "E", "$" passed over
-//   "^" ends the record            any other: Unexpected value "X" line type found.
-// Lines of an account header block act on the current record like any other lines.
+// passed over. Its first character is its letter (compared ignoring case), the rest, trimmed, its value.
 //
-// Dates: parseImportDate first (ISO, then month/day/year), then tryExtendedParseDate. Amounts: a C-locale number,
-// also with "," grouping ("1,234.56"), then the same after the first "$" is removed. A date or amount in no such
-// form, and an empty date, is listed with its line ("Line 16: Date in unexpected format: xx/yy") and leaves the
-// record without it, so the record is dropped at its "^" unless another line of it is readable.
+// Sections: a "!Type:" line starts a section of that type (compared ignoring case). Transactions come only from the
+// Bank, Cash, CCard, Oth A and Oth L sections, and from the lines before the first "!Type:" line. The records of any
+// other section (Invst, Memorized, Cat, Class, Security, Prices, Bill, Invoice, ...) are counted, not read, and each
+// such section holding records is listed once by its "!Type:" line: "Line 7: 2 investment records (!Type:Invst)
+// were not imported.". An "!Account" line starts an account header block, which ends at its "^" (between
+// "!Option:AutoSwitch" and "!Clear:AutoSwitch", where the accounts are listed one after the other, at the
+// "!Clear:AutoSwitch" line) or at the next "!Type:" line: its lines are passed over without a message, and the
+// section before it goes on after it. Other "!" lines ("!Option:", "!Clear:") are passed over.
 //
-// At "^" a record with a memo and no description takes the memo as description (not title case). It is
-// accepted when it has an event date, a description and an amount other than zero, and gets the event date as
-// confirm date; any other record is dropped without a message (zero amounts are not transactions). After the
-// last line: "N addresse(s) found that were not imported." when there were address lines.
+// Lines of a record in a transaction section:
+//   "C" cleared: posted on the event date     "D" event date                "N" type, the last one counts
+//   "P" description in title case, the first "T" amount                    "M" memo, the first
+//   "A" address, counted                      "U", "L", "S", "E", "$" passed over
+//   "^" ends the record                       any other: "Line N: Unexpected value "X" line type found."
+//
+// Every date and amount of the file is read before any is converted, so the whole file is read in one order of day
+// and month (ImportSupport::DateOrderChoice) and one number form (ImportSupport::NumberFormChoice); their notes
+// follow the listed lines. Dates: the shared written forms (ImportSupport::readWrittenDate), then the reader's own
+// (tryExtendedParseDate's, in the file's order). A "D" line whose value is empty ("Line N: Missing date value"),
+// reads in no form ("Line N: Date in unexpected format: V"), reads only in the other order ("Line N: Date not in the
+// file's order of day and month: V") is listed; so is a "T" value in no number form ("Line N: Amount in unexpected
+// format: V") or only in the other form of a mixed file ("Line N: Amount in the other number form: V"). The last
+// readable "D" and "T" of a record count.
+//
+// At "^" a record with a memo and no description takes the memo as description (not title case). A record with an
+// event date and an amount is accepted, also with an empty description or a zero amount, and gets the event date as
+// confirm date. Any other record that had lines is listed by its first line with what it lacked: "Line N: A record
+// with no date and an unreadable amount was not imported.". After the listed lines, in line order: the notes, then
+// "N addresse(s) found that were not imported." when there were address lines.
 //
 // Failure behaviour: nothing raises for file content. parse answers false, with no records, no messages and
-// failure() saying why, when the file cannot be read as text (ImportSupport::readImportText), when its last record
-// has no "^" (kEndsInsideRecord; header lines after the last "^" aside), or when it is not empty but has no line
-// this reader knows (kNoDataRows). An empty file, or one of header lines only, answers true with nothing in it.
-// The progress hook is called after every line; an ImportStopped it raises passes through.
+// failure() saying why, when the file cannot be read as text (ImportSupport::readImportText), when it holds lines
+// other than headers but no record ended with "^" (kNoRecordRead: prose, a page of anything else), or when its last
+// record has no "^" (kEndsInsideRecord; header lines after the last "^" aside). When records ended but none was
+// accepted, parse answers false with kNoTransactions and keeps its messages, which say why. An empty file, or one of
+// header lines only, answers true with nothing in it. The progress hook is called after every line and every record;
+// an ImportStopped it raises passes through.
 namespace FileFormatQIF {
 
 inline constexpr std::string_view kEndsInsideRecord = "The file ends inside a record.";
-inline constexpr std::string_view kNoDataRows = "No data rows";
+inline constexpr std::string_view kNoRecordRead = "No QIF record could be read.";
+inline constexpr std::string_view kNoTransactions = "The file holds no transaction that could be imported.";
 
 struct Account {
     std::string name;  // nothing fills it: the import names the account after the file
@@ -66,14 +85,12 @@ public:
     bool parse(const ImportSupport::ProgressHook& progress = {});
 
     // The reader's own date rules: the text cut into runs of digits and runs of other characters (a blank
-    // belongs to none), so "1/ 5'05" gives 1, 5 and 05; exactly three numbers, month 1-12, a day of that month,
+    // belongs to none), so "1/ 5'05" gives 1, 5 and 05; exactly three numbers, month and day (in the file's order),
     // and a year of one or two digits (below 70: 2000 onwards, else 1900s) or four; leading zeros are not
-    // counted ("00" and "0005" are 2000 and 2005). At 00:00:00.
+    // counted ("00" and "0005" are 2000 and 2005). writtenDate gives the numbers, tryExtendedParseDate the date
+    // month first (month 1-12, a day of that month). At 00:00:00.
+    static std::optional<ImportSupport::WrittenDate> writtenDate(std::string_view text);
     static std::optional<platform::Date> tryExtendedParseDate(std::string_view text);
-    // The amount after the first "$" is removed; on success written to amount.
-    static bool tryExtendedParseCurrency(std::string_view text, platform::Currency& amount);
-    // Both amount rules in turn.
-    static std::optional<platform::Currency> parseAmount(std::string_view text);
 
     const std::string& failure() const { return failure_; }
 

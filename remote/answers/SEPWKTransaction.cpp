@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/NumberParse.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -16,17 +17,20 @@ struct IgnoringAsciiCase {
     }
 };
 
-// A plain decimal number ("12.50", "-3"); anything else, or a number out of range, is 0.
-platform::Currency readAmount(const std::string& text) {
+// A plain decimal number ("12.50", "-3"); nothing for anything else or a number out of range.
+std::optional<platform::Currency> readAmount(const std::string& text) {
     std::optional<double> value = platform::parseNumberStrict(text);
-    if (!value || !(*value > -1e14 && *value < 1e14)) return {};
+    if (!value || !(*value > -1e14 && *value < 1e14)) return std::nullopt;
     return platform::Currency::fromDouble(*value);
 }
 
-int64_t readInteger(const std::string& text) {
+// A decimal integer, blanks around it allowed; nothing for anything else.
+std::optional<int64_t> readInteger(const std::string& text) {
+    const std::string digits = platform::text::trim(text);
     int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -50,14 +54,23 @@ void SEPWKTransaction::initWithXMLNode(const platform::xml::Node& item) {
         }
         return &it->second;
     };
+    auto readNumber = [&](const char* key, auto reader, auto& field) {
+        const std::string* text = read(key);
+        if (!text) return;
+        if (auto value = reader(*text)) {
+            field = *value;
+        } else {
+            unreadableNodes.push_back(key);
+        }
+    };
     if (auto v = read("transaction_id")) transactionId = *v;
     if (auto v = read("account_id")) accountId = *v;
     if (auto v = read("source_id")) sourceId = *v;
-    if (auto v = read("type_id")) typeId = readInteger(*v);
+    readNumber("type_id", readInteger, typeId);
     if (auto v = read("description")) description = *v;
     if (auto v = read("memo")) memo = *v;
     if (auto v = read("date")) eventDate = platform::Date::fromSQL(*v);
-    if (auto v = read("amount")) amount = readAmount(*v);
+    readNumber("amount", readAmount, amount);
     if (auto v = read("posted")) posted = *v == "1";
     if (auto v = read("estimate")) estimate = *v == "1";
     if (auto v = read("type")) type = *v;

@@ -32,6 +32,8 @@ public:
     std::optional<platform::Date> eventDate;
     std::string memo;
     std::vector<std::string> missingNodes;
+    // "type_id" and "amount" when present with text that is no number.
+    std::vector<std::string> unreadableNodes;
     bool posted = false;
     std::string sourceId;
     std::string transactionId;
@@ -44,4 +46,6 @@ public:
 
     virtual void initWithXMLNode(const platform::xml::Node& item);
     virtual bool isValid() const { return missingNodes.empty(); }
+    // Whether every number the record holds was read from its text.
+    bool hasReadableNumbers() const { return unreadableNodes.empty(); }
 };

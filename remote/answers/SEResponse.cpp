@@ -88,7 +88,10 @@ void SEGetTransactionListResponse::initWithAnswer(int64_t status, int64_t error,
     SEResponse::initWithAnswer(status, error, body);
     if (responseCode != kStatusOK) return;
     auto document = load(body);
-    if (!document) return;
+    if (!document) {
+        unreadableBody = true;
+        return;
+    }
     size_t errors = 0;
     for (platform::xml::Node child = document->root().firstChild(); child; child = child.nextSibling()) {
         if (!child.isNamed("item")) {
@@ -101,6 +104,7 @@ void SEGetTransactionListResponse::initWithAnswer(int64_t status, int64_t error,
             transactions.push_back(std::move(record));
         } else {
             ++errors;
+            ++incompleteItems;
         }
     }
     if (errors > 0) errorMessage = "Found " + std::to_string(errors) + " errors in parsing transactions.";

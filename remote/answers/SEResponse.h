@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@ class SEConnection;
 // without regard to ASCII case).
 //
 // Rules: a body that does not have the expected shape leaves the value at its default and states the first
-// failed check in errorMessage; parsing never raises. A transaction-list answer is parsed only at status 200;
-// device and account answers are parsed whatever the status. A request that got no answer arrives with
+// failed check in errorMessage; parsing never raises. A transaction-list answer is parsed only at status 200, and
+// it tells apart a body that could not be read at all (unreadableBody) from items it could not keep
+// (incompleteItems); device and account answers are parsed whatever the status. A request that got no answer arrives with
 // responseCode 0, the client's error code in errorCode and its reason in errorMessage, and is not parsed.
 // The XML is read without entities or DTDs (platform/Xml.h).
 //
@@ -63,6 +65,11 @@ public:
 
     // The valid records in document order.
     std::vector<std::shared_ptr<SEPWKTransaction>> transactions;
+    // "item" elements that were not kept because an element was missing.
+    size_t incompleteItems = 0;
+    // A status-200 body that is no transaction list at all (not XML, cut short, or another root element): nothing
+    // of it could be read.
+    bool unreadableBody = false;
 
     static std::shared_ptr<SEGetTransactionListResponse> responseWithConnection(const SEConnection& connection);
     void initWithAnswer(int64_t status, int64_t error, std::string_view body) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "domain/Entry.h"
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "domain/Suggestions.h"
@@ -141,13 +142,9 @@ void PWKTransactionEditorViewController::didFinishTransactionEditor() {
     transaction->setEventDate(Storage::atNoon(*date));
     transaction->setType(typeField->Text());
     transaction->setMemo(memoField->Text());
-    const bool posted = Storage::isPosted(transaction);
-    if (postedButton->Value() && !posted) {
-        transaction->setPostedDate(now);
-    } else if (!postedButton->Value() && posted) {
-        transaction->setPostedDate(std::nullopt);
-    }
-    if (!Storage::isConfirmed(transaction)) transaction->setConfirmDate(now);
+    Storage::setPosted(transaction, postedButton->Value(), now);
+    // Finishing confirms; a transfer's other side takes the confirm date along (the register places both).
+    Storage::setConfirmed(transaction, /*confirmed=*/true, Storage::OtherSide::Follows, now);
     if (auto delegate = viewDelegate()) delegate->didFinishTransactionEditor(*this);
 }
 

@@ -11,7 +11,8 @@
 //   editor never saves, rolls back or dismisses: the delegate does;
 // - the amount is shown without sign and stored as typed for a deposit, negated for a withdrawal (a typed sign is
 //   kept, not normalised); the date at noon; "Posted" ticked on an unposted transaction posts it today, unticked
-//   clears the posted date; an unconfirmed transaction is confirmed today; mode is never touched;
+//   clears the posted date; an unconfirmed transaction is confirmed today, and the other side of a transfer takes
+//   its confirm date (the marks of domain/Entry.h); mode is never touched;
 // - a new transaction (never stored) shows its date, or today without one, and empty fields; a stored one shows
 //   every field, an empty date field when it has no date;
 // - the transaction is held strongly, the delegate weakly.

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MainLoop.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/importing/FieldMappingViewController.h"
 #include "screens/importing/ImportViewController.h"
@@ -15,7 +16,7 @@ namespace ImportSupport {
 
 namespace {
 
-constexpr const char* kContinuationMethod = "processingFinished";
+constexpr const char* kContinuationMethod = PWKActionNames::ProcessingFinished;
 
 }  // namespace
 

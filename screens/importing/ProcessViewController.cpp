@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MainLoop.h"
+#include "screens/PWKActionNames.h"
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/importing/ResultViewController.h"
 #include "viewkit/controls/VL2ProgressSpinner.h"
@@ -12,7 +13,7 @@ namespace ImportSupport {
 
 namespace {
 
-constexpr const char* kContinuationMethod = "processingFinished";
+constexpr const char* kContinuationMethod = PWKActionNames::ProcessingFinished;
 
 }  // namespace
 

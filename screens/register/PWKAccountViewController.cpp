@@ -1,8 +1,10 @@
 #include "screens/register/PWKAccountViewController.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "domain/App.h"
+#include "domain/AttributeKeys.h"
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "domain/RegisterQuery.h"
@@ -34,12 +36,16 @@ using platform::Variant;
 using platform::VariantArray;
 using Storage::Account;
 using Storage::Transaction;
+namespace keys = Storage::keys;
 
 namespace {
 
 // The names the register's own search field and column header send to it.
 constexpr const char* kDidChangeDateSortOrder = "didChangeDateSortOrder";
 constexpr const char* kSearchPhraseDidChange = "searchPhraseDidChange";
+// The header's amount columns: Deposit, Withdrawal and Balance side by side.
+constexpr int64_t kDepositColumn = 3;
+constexpr int64_t kBalanceColumn = 5;
 
 // The first argument as an object of the class, or null for Nil or another class.
 template <class T>
@@ -93,16 +99,19 @@ void PWKAccountViewController::loadView() {
         const char* title;
         int64_t width;
         bool flexible;
-        const char* identifier;
+        std::string identifier;
     };
     static const Column columns[] = {
-        {"Date", 110, false, "eventDate"},        {"Type", 110, false, "type"},
-        {"Description", 0, true, "description"},  {"Deposit", 100, false, "deposit"},
-        {"Withdrawal", 100, false, "withdrawal"}, {"Balance", 100, false, ""},
-        {"*", 16, false, "postedDate"},
+        {"Date", 110, false, keys::kEventDate},
+        {"Type", 110, false, keys::kType},
+        {"Description", 0, true, keys::kDescription},
+        {"Deposit", AmountColumnWidth, false, "deposit"},
+        {"Withdrawal", AmountColumnWidth, false, "withdrawal"},
+        {"Balance", AmountColumnWidth, false, ""},
+        {"*", 16, false, keys::kPostedDate},
     };
     for (const auto& column : columns) {
-        const bool isDate = column.identifier == std::string("eventDate");
+        const bool isDate = column.identifier == keys::kEventDate;
         auto cell = listHeaderView->addColumn(column.title, column.width, isDate, column.flexible, column.identifier);
         cell->addTarget(target, PWKTableHeaderCell::ActionEvent, kDidChangeDateSortOrder);
         if (isDate) cell->ascending = App().settings()->booleanValue(DefaultSortAscendingKey, false);
@@ -248,11 +257,11 @@ std::shared_ptr<PWKTransactionRequest> PWKAccountViewController::currentRequest(
     if (auto cell = listHeaderView->selectedCell()) {
         request->ascending = cell->ascending;
         if (cell->identifier == "deposit") {
-            request->sortBy.push_back("amount");
+            request->sortBy.push_back(keys::kAmount);
         } else if (cell->identifier == "withdrawal") {
-            request->sortBy.push_back("amount");
+            request->sortBy.push_back(keys::kAmount);
             request->ascending = !request->ascending;
-        } else if (cell->identifier != "eventDate") {
+        } else if (cell->identifier != keys::kEventDate) {
             request->sortBy.push_back(cell->identifier);
         }
     }
@@ -304,7 +313,9 @@ void PWKAccountViewController::selectAgain(const std::vector<int64_t>& selected)
 
 void PWKAccountViewController::showRows(PWKTransactionRows rows, const std::vector<int64_t>& selected) {
     transactionCache = std::move(rows);
+    amountWidths_.reset();
     mainList->reload();
+    fitAmountColumns();
     selectAgain(selected);
     updateVisibleItemsBalanceLabel();
 }
@@ -359,13 +370,44 @@ int64_t PWKAccountViewController::listViewNumberOfRowsInSection(VL2ListView&, in
 std::shared_ptr<VL2ListViewCell> PWKAccountViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
     auto row = PWKScreenParts::reusableRow<PWKTransactionRowView>(list);
-    row->setupForObject(transactionWithIndexPath(path));
+    auto transaction = transactionWithIndexPath(path);
+    if (transaction) {
+        const bool amountGrew = amountWidths_.note(transaction->amount());
+        if (amountWidths_.note(transaction->balance()) || amountGrew) fitAmountColumns();
+    }
+    row->amountWidth = amountColumnWidth_ - 10;
+    row->setupForObject(transaction);
     row->setReconcileMode(reconcileMode);
     return row;
 }
 
 void PWKAccountViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
     PWKScreenParts::followTheme(list, theme);
+    fitAmountColumns();
+}
+
+void PWKAccountViewController::fitAmountColumns() {
+    const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
+    // A label is 10 narrower than its column.
+    const int64_t width = std::max(AmountColumnWidth, amountWidths_.textWidth(font) + 10);
+    if (width == amountColumnWidth_) return;
+    amountColumnWidth_ = width;
+    if (listHeaderView) {
+        for (int64_t column = kDepositColumn; column <= kBalanceColumn; ++column) {
+            auto cell = listHeaderView->columnAtIndex(column);
+            cell->Resize(width, int64_t(cell->Height()), /*refresh=*/false);
+        }
+        listHeaderView->LayoutSubviews();
+        listHeaderView->Refresh();
+    }
+    if (!mainList) return;
+    for (const auto& cell : mainList->rowCell) {
+        if (auto row = std::dynamic_pointer_cast<PWKTransactionRowView>(cell)) {
+            row->amountWidth = width - 10;
+            row->LayoutLabels();
+            row->Refresh();
+        }
+    }
 }
 
 // ---- filters, reconcile mode and validation ----

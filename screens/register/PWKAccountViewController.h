@@ -11,6 +11,7 @@
 #include "domain/TransactionRows.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
+#include "screens/PWKAmountWidth.h"
 #include "screens/entry/PWKTransactionEditorViewController.h"
 #include "screens/entry/PWKTransferEntryViewController.h"
 #include "viewkit/controls/VL2ListView.h"
@@ -52,7 +53,8 @@ class VL2ToolbarView;
 // date, negated amount, type and confirm date, saves, selects the row and closes; a cancelled one rolls the
 // context back, so no unsaved change outlives a sheet. "Delete" and the batch change (Get Info on several rows)
 // act only for a menu item without a tag, ask first in a platform message dialog, and save (or roll back a
-// cancelled batch change). The row menu marks rows posted or confirmed (saved at once) and keeps descriptions out
+// cancelled batch change). The row menu marks the chosen rows alone posted or confirmed (a transfer's other side
+// keeps its marks; saved at once) and keeps descriptions out
 // of, or lets them back into, the description suggestions (the exclude list's file is rewritten at once).
 // "Export Tab-Separated..." writes the shown rows to a file the save dialog names (PWKRegisterExport.h).
 // "Print..." opens the print options sheet (PWKPrintOptionsViewController.h) filled from the settings and the account
@@ -61,6 +63,10 @@ class VL2ToolbarView;
 // (PWKRegisterReport.h): the shown rows as they are ("Visible Records"), or every transaction of the account
 // between the two days, oldest first when the selected column ascends and newest first otherwise ("Date Range").
 // Cancel closes the sheet and stores nothing.
+//
+// Columns: Deposit, Withdrawal and Balance are AmountColumnWidth wide, or wider when the widest amount or balance of
+// the rows handed out since the last refill needs it in the theme's control font (PWKAmountWidth, noted as rows come
+// into view); the header's cells and the rows on screen follow at once. A new font size measures again.
 //
 // Failures: a controller without an account, or whose account has no storage controller, raises
 // platform::NilObjectException when its view is built; store errors of the query and of the saves propagate, as
@@ -78,6 +84,8 @@ public:
     // The batch change's action, enabled by validation for two rows or more (the menus' actions are in
     // PWKActionNames).
     static constexpr const char* BatchChangeAction = "batchChange";
+    // The narrowest the amount columns get (header cells; their labels are 10 narrower).
+    static constexpr int64_t AmountColumnWidth = 100;
 
     explicit PWKAccountViewController(std::shared_ptr<Storage::Account> account);
 
@@ -106,6 +114,8 @@ public:
     std::shared_ptr<VL2IndexPath> indexPathForTransaction(const std::shared_ptr<Storage::Transaction>& transaction);
     std::shared_ptr<Storage::Transaction> transactionWithIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     void updateVisibleItemsBalanceLabel();
+    // The width of the Deposit, Withdrawal and Balance columns now.
+    int64_t amountColumnWidth() const { return amountColumnWidth_; }
 
     // ---- filters, reconcile mode and validation ----
     void showReconciledOnlyItems();
@@ -188,10 +198,10 @@ protected:
 private:
     // The transactions of the paths that name a row, in the paths' order.
     std::vector<std::shared_ptr<Storage::Transaction>> transactionsAt(const VL2IndexPathList& paths);
-    // Changes each transaction of the row menu's entry for which change answers true, updates those in their
-    // chains and saves; nothing when the sender is no menu entry.
+    // Marks each transaction of the row menu's entry (the domain's marks place what changed) and saves once;
+    // nothing when the sender is no menu entry.
     void markItems(const platform::Variant& sender,
-                   const std::function<bool(const std::shared_ptr<Storage::Transaction>&)>& change);
+                   const std::function<void(const std::shared_ptr<Storage::Transaction>&)>& mark);
     // The register's account's object context.
     std::shared_ptr<OskeraStorage::ObjectContext> context() const;
     std::shared_ptr<VL2Object> preferences() const;
@@ -225,4 +235,8 @@ private:
     std::shared_ptr<PWKTransactionRequest> rowsRequest_;
     std::optional<int64_t> rowsAsOf_;
     bool postingOwnUpdate_ = false;
+    // Gives the amount columns the width the widest amount noted needs, in the header and the rows on screen.
+    void fitAmountColumns();
+    PWKAmountWidth amountWidths_;
+    int64_t amountColumnWidth_ = AmountColumnWidth;
 };

@@ -149,8 +149,9 @@ void PWKAccountViewController::didFinishTransactionEditor(PWKTransactionEditorVi
         if (auto date = transaction->eventDate()) lastNewTransactionDate = Storage::atNoon(*date);
     }
     transaction->setAccount(account);
-    // The other side of a transfer follows the edited one.
-    Storage::UpdateTransactionAndTransfer(transaction);
+    // The other side of a transfer follows the edited one; the editor's confirm mark has already brought its
+    // confirm date along.
+    Storage::UpdateTransactionAndTransfer(transaction, {.confirmDate = false});
     context()->save();
     if (auto path = indexPathForTransaction(transaction)) {
         mainList->selectRowAtIndexPath(path);
@@ -312,44 +313,34 @@ std::shared_ptr<VL2MenuItem> PWKAccountViewController::listViewMenuForRowsAtInde
 }
 
 void PWKAccountViewController::markItems(const Variant& sender,
-                                         const std::function<bool(const TransactionPtr&)>& change) {
+                                         const std::function<void(const TransactionPtr&)>& mark) {
     auto paths = pathsOfMenuItem(sender);
     if (!paths) return;
-    for (const auto& transaction : transactionsAt(*paths)) {
-        if (change(transaction)) Storage::UpdateTransaction(transaction);
-    }
+    for (const auto& transaction : transactionsAt(*paths)) mark(transaction);
     context()->save();
 }
 
+// One moment for every row: each mark set is today's date. A transfer's other side keeps its own marks: the
+// rows chosen are what the user marks.
 void PWKAccountViewController::markItemsPosted(const Variant& sender) {
     const platform::Date now = platform::Date::now();
-    markItems(sender, [&now](const TransactionPtr& transaction) {
-        if (Storage::isPosted(transaction)) return false;
-        transaction->setPostedDate(now);
-        return true;
-    });
+    markItems(sender, [&now](const TransactionPtr& transaction) { Storage::markPosted(transaction, true, now); });
 }
 
 void PWKAccountViewController::markItemsNotPosted(const Variant& sender) {
-    markItems(sender, [](const TransactionPtr& transaction) {
-        transaction->setPostedDate(std::nullopt);
-        return true;
-    });
+    markItems(sender, [](const TransactionPtr& transaction) { Storage::markPosted(transaction, false); });
 }
 
 void PWKAccountViewController::markItemsConfirmed(const Variant& sender) {
     const platform::Date now = platform::Date::now();
     markItems(sender, [&now](const TransactionPtr& transaction) {
-        if (Storage::isConfirmed(transaction)) return false;
-        transaction->setConfirmDate(now);
-        return true;
+        Storage::markConfirmed(transaction, true, Storage::OtherSide::Stays, now);
     });
 }
 
 void PWKAccountViewController::markItemsNotConfirmed(const Variant& sender) {
     markItems(sender, [](const TransactionPtr& transaction) {
-        transaction->setConfirmDate(std::nullopt);
-        return true;
+        Storage::markConfirmed(transaction, false, Storage::OtherSide::Stays);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "domain/Entry.h"
 #include "domain/Register.h"
 #include "persistence/ObjectContext.h"
 #include "platform/LocaleDates.h"
@@ -71,11 +72,11 @@ void PWKTransactionRowView::LayoutLabels() {
     const auto width = int64_t(ContentView->Width());
     dateView->Resize(DateWidth, height, /*refresh=*/false);
     typeView->Resize(DateWidth, height, false);
-    depositView->Resize(AmountWidth, height, false);
-    withdrawalView->Resize(AmountWidth, height, false);
-    balanceView->Resize(AmountWidth, height, false);
+    depositView->Resize(amountWidth, height, false);
+    withdrawalView->Resize(amountWidth, height, false);
+    balanceView->Resize(amountWidth, height, false);
     postedView->AutoSize();
-    const int64_t others = 2 * DateWidth + 3 * AmountWidth + int64_t(postedView->Width());
+    const int64_t others = 2 * DateWidth + 3 * amountWidth + int64_t(postedView->Width());
     // A row narrower than the fixed columns gives the description no room rather than a negative width.
     descriptionView->Resize(std::max<int64_t>(0, width - others - 60), height, false);
     int64_t x = 5;
@@ -104,14 +105,7 @@ void PWKTransactionRowView::LayoutLabels() {
 void PWKTransactionRowView::didChangePostedButton(const std::shared_ptr<VL2StateButtonView>& button) {
     platform::require(button, "No posted check box was given.");
     if (!transaction) return;
-    const bool posted = Storage::isPosted(transaction);
-    if (button->Value() && !posted) {
-        transaction->setPostedDate(platform::Date::now());
-        Storage::UpdateTransaction(transaction);
-    } else if (!button->Value() && posted) {
-        transaction->setPostedDate(std::nullopt);
-        Storage::UpdateTransaction(transaction);
-    }
+    Storage::markPosted(transaction, button->Value());
     // Keep the row while the save's notifications make the register refill (and maybe reuse it).
     auto self = selfAs<PWKTransactionRowView>();
     if (auto context = transaction->context(); context && context->hasChanges()) context->save();

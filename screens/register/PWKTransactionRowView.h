@@ -12,7 +12,8 @@ class VL2StaticTextView;
 
 // One row of the register: date, type, description, deposit, withdrawal, running balance and the posted check box
 // of one transaction, each label 5 pixels inside its header column and 10 narrower (date and type 100 wide, the
-// amounts 90, the description what is left: content width - 546 with a 16-pixel box, never below 0).
+// amounts amountWidth, 90 unless the register widens them for its widest amount, the description what is left:
+// content width - 276 - 3 x amountWidth with a 16-pixel box, never below 0).
 //
 // Rules: setupForObject writes the texts (UpdateLabels), setReconcileMode lays out and colours (LayoutLabels); the
 // register calls both for every row it hands out. Texts: the locale's short date (empty without a date), type,
@@ -44,6 +45,8 @@ public:
     void LayoutLabels();
     void didChangePostedButton(const std::shared_ptr<VL2StateButtonView>& button);
 
+    // The width of the deposit, withdrawal and balance labels; LayoutLabels applies it.
+    int64_t amountWidth = AmountWidth;
     std::shared_ptr<VL2StaticTextView> balanceView;
     std::shared_ptr<VL2StaticTextView> dateView;
     std::shared_ptr<VL2StaticTextView> depositView;

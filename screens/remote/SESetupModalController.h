@@ -4,6 +4,7 @@
 #include <string>
 
 #include "domain/PWKStorageController.h"
+#include "screens/PWKActionNames.h"
 #include "viewkit/views/VL2NavigationViewController.h"
 
 class SyncEntryService;
@@ -29,8 +30,8 @@ class SESetupModalController : public VL2NavigationViewController {
 public:
     static constexpr const char* kCancelSetup = "cancelSetup";
     static constexpr const char* kDidFinishSetup = "didFinishSetup";
-    static constexpr const char* DidFinishMessage = "setupModalControllerDidFinish";
-    static constexpr const char* DidCancelMessage = "setupModalControllerDidCancel";
+    static constexpr const char* DidFinishMessage = PWKActionNames::SetupModalControllerDidFinish;
+    static constexpr const char* DidCancelMessage = PWKActionNames::SetupModalControllerDidCancel;
 
     virtual void initWithSetupDelegate(const std::shared_ptr<VL2Object>& delegate);
     virtual void initWithSetupDelegateForRegisterAccounts(const std::shared_ptr<VL2Object>& delegate);

@@ -27,6 +27,9 @@ void SyncEntryDownloadViewController::loadView() {
     messageLabel = VL2StaticTextView::Label("");
     messageLabel->Resize(380, 20, /*refresh=*/false);
     place(panel, messageLabel, kGap, kGap);
+    cancelButton = makeButton("Cancel", selfAs<SyncEntryDownloadViewController>(), kCancelDownload);
+    cancelButton->IsCancel = true;
+    placeBottomRight(panel, cancelButton);
     setView(panel.root);
 }
 
@@ -43,6 +46,7 @@ void SyncEntryDownloadViewController::syncBegin() {
 }
 
 void SyncEntryDownloadViewController::syncNextAccount() {
+    if (cancelled_) return;
     std::shared_ptr<Storage::Account> next;
     if (!currentAccount) {
         if (!accounts.empty()) next = accounts.front();
@@ -68,9 +72,13 @@ void SyncEntryDownloadViewController::syncNextAccount() {
 void SyncEntryDownloadViewController::serviceDidFinishRequestTransactionList(
     const std::shared_ptr<SEGetTransactionListResponse>& response) {
     requestToken.reset();
+    // An answer that slipped past a cancel is not entered.
+    if (cancelled_) return;
     auto account = platform::require(currentAccount, "No account was being synced.");
     if (response->responseCode == SEGetTransactionListResponse::kStatusOK) {
-        SyncEntryDownload::enterTransactions(account, response->transactions);
+        const std::string notEntered =
+            SyncEntryDownload::notEnteredText(account->title(), SyncEntryDownload::enterAnswer(account, *response));
+        if (!notEntered.empty()) showMessage(notEntered);
     } else if (response->responseCode != SEGetTransactionListResponse::kStatusNothingNew) {
         showMessage("Error syncing account " + account->title());
     }
@@ -78,15 +86,31 @@ void SyncEntryDownloadViewController::serviceDidFinishRequestTransactionList(
 }
 
 void SyncEntryDownloadViewController::syncFinish() {
+    // The delegate closes the view: it hears of the end once, also when Cancel comes while the view goes away.
+    if (finished_) return;
+    finished_ = true;
     if (auto delegate = viewDelegate_.lock()) {
         Vorlen2Engine::VL2MessageSend(delegate, DidFinishMessage,
                                       Vorlen2Engine::VL2ObjectVariant(selfAs<SyncEntryDownloadViewController>()));
     }
 }
 
+void SyncEntryDownloadViewController::cancelDownload() {
+    if (cancelled_ || finished_) return;
+    cancelled_ = true;
+    if (requestToken) service->cancelRequest(requestToken);
+    requestToken.reset();
+    syncFinish();
+}
+
 VL2Action SyncEntryDownloadViewController::findAction(const std::string& name) {
     using Self = SyncEntryDownloadViewController;
     static const VL2ActionTable<Self> actions{
+        {kCancelDownload,
+         [](Self& self, const platform::VariantArray&) {
+             self.cancelDownload();
+             return platform::Variant();
+         }},
         {kServiceDidFinish, [](Self& self, const platform::VariantArray& args) {
              self.serviceDidFinishRequestTransactionList(
                  answerArgument<SEGetTransactionListResponse>(args, kServiceDidFinish));

@@ -5,6 +5,7 @@
 
 #include "domain/PWKStorageController.h"
 #include "domain/Settings.h"
+#include "screens/PWKActionNames.h"
 #include "viewkit/views/VL2ViewController.h"
 
 class VL2PushButtonView;
@@ -33,7 +34,7 @@ class SyncEntrySettingsViewController : public VL2ViewController {
 public:
     static constexpr int64_t kWidth = 400;
     static constexpr int64_t kHeight = 200;
-    static constexpr const char* DidFinishMessage = "syncEntrySettingsDidFinish";
+    static constexpr const char* DidFinishMessage = PWKActionNames::SyncEntrySettingsDidFinish;
     static constexpr const char* kFinishedEditingSettings = "finishedEditingSettings";
     static constexpr const char* kUnregisterComputer = "unregisterComputer";
     static constexpr const char* kUnlinkMessage =

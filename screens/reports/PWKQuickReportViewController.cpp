@@ -3,10 +3,13 @@
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
+#include "reports/KRVContent.h"
 #include "reports/PWKQuickReport.h"
 #include "screens/PWKActionNames.h"
 #include "screens/PWKScreenParts.h"
 #include "screens/register/PWKViewOptionsBar.h"
+#include "screens/PWKAmountWidth.h"
+#include "screens/reports/PWKAmountColumn.h"
 #include "screens/reports/PWKQuickSummaryExport.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/theme/VL2Theme.h"
@@ -43,10 +46,30 @@ std::optional<PWKQuickReportRange> printedRange(const std::shared_ptr<PWKDateRan
 PWKQuickSummaryRowView::PWKQuickSummaryRowView(const std::string& reuseIdentifier)
     : VL2ListViewDetailCell(LabelWithDetail, reuseIdentifier) {}
 
+void PWKQuickSummaryRowView::Event_Created() {
+    VL2ListViewDetailCell::Event_Created();
+    // The label stretches over what the amount leaves (a longer description ends in an ellipsis), so the amount
+    // never runs past the row's right edge; its own width comes from the flow, not from its text.
+    auto stack = std::static_pointer_cast<VL2Stack>(ContentView);
+    stack->removeAllSubviews();
+    LabelView->DynamicSize = false;
+    LabelView->Pinning->MakeFlexibleWidth();
+    LabelView->Attach(stack);
+    AmountView = PWKAmountTextView::make();
+    AmountView->Attach(stack);
+    DetailView = AmountView;
+}
+
 void PWKQuickSummaryRowView::setupForObject(const std::shared_ptr<PWKQuickSummaryItem>& item) {
     summaryItem = platform::require(item, "No summary item was given to the quick report's row.");
-    LabelView->setText(item->description);
+    LabelView->setText(KRVOneLineText(item->description));
     DetailView->setText(Storage::FormattedString(item->amount()));
+}
+
+void PWKQuickSummaryRowView::setAmountColumnWidth(int64_t width) {
+    if (AmountView->ColumnWidth == width) return;
+    AmountView->ColumnWidth = width;
+    std::static_pointer_cast<VL2Stack>(ContentView)->LayoutSubviews();
 }
 
 // ---- The view ----
@@ -99,6 +122,7 @@ void PWKQuickReportViewController::viewDidLoad() {
 void PWKQuickReportViewController::refreshTransactionTable() {
     while (auto path = mainList->indexPathForSelectedRow()) mainList->deselectRowAtIndexPath(path);
     summaryItems = Storage::quickSummaryItems(account, viewBar->dateRange());
+    measureAmountColumn();
     mainList->selectionStyle = VL2ListView::NoSelection;
     mainList->reload();
     mainList->Refresh();
@@ -110,6 +134,12 @@ void PWKQuickReportViewController::refreshTransactionTable() {
 }
 
 void PWKQuickReportViewController::viewBarDidChange() { refreshTransactionTable(); }
+
+void PWKQuickReportViewController::measureAmountColumn() {
+    PWKAmountWidth widths;
+    for (const auto& item : summaryItems) widths.note(item->amount());
+    amountColumnWidth = widths.textWidth(PWKAmountTextView::font());
+}
 
 void PWKQuickReportViewController::print(const Variant&) {
     std::vector<PWKQuickReportItem> items;
@@ -138,12 +168,15 @@ int64_t PWKQuickReportViewController::listViewNumberOfRowsInSection(VL2ListView&
 std::shared_ptr<VL2ListViewCell> PWKQuickReportViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
     auto row = PWKScreenParts::reusableRow<PWKQuickSummaryRowView>(list);
+    row->setAmountColumnWidth(amountColumnWidth);
     row->setupForObject(summaryItems.at(size_t(VL2ListViewIndexPathCategory::row(path))));
     return row;
 }
 
 void PWKQuickReportViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
     PWKScreenParts::followTheme(list, theme);
+    // The list reloads after this, handing every row the new width.
+    measureAmountColumn();
 }
 
 VL2Action PWKQuickReportViewController::findAction(const std::string& name) {

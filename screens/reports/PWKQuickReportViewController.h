@@ -13,6 +13,9 @@
 //   of the sums over the items;
 // - rows cannot be selected, have no menu and ignore double clicks; their stripes follow the alternate-row
 //   preference read once when the view is built; the row height follows the theme;
+// - a row shows its description on one line (line ends as blanks) in what the amount column leaves, cut with an
+//   ellipsis when it is longer; the amount column is as wide as the widest amount listed, measured again at every
+//   refresh and theme change (font size), so every amount shows whole at the right (PWKAmountColumn);
 // - actions answered by name: viewBarDidChange, print, exportTabSeparated; both menu items stay enabled.
 // Failures: building the view with an account that has no storage controller raises NilObjectException; store
 // errors of the refresh propagate.
@@ -28,19 +31,26 @@
 #include "viewkit/controls/VL2ListViewCell.h"
 #include "viewkit/views/VL2ViewController.h"
 
+class PWKAmountTextView;
 class PWKViewOptionsBar;
 class VL2StaticTextView;
 
-// One row of the quick report: the item's description at the left, its net amount at the right.
+// One row of the quick report: the item's description at the left, taking the width the amount leaves, and its net
+// amount at the right in a column of the list's amount width. DetailView is the AmountView.
 class PWKQuickSummaryRowView : public VL2ListViewDetailCell {
 public:
     static constexpr const char* ReuseIdentifier = "quick_summary_row";
 
     explicit PWKQuickSummaryRowView(const std::string& reuseIdentifier);
+    // Replaces the detail cell's label, space and caption with the flexible label and the amount column.
+    void Event_Created() override;
     // Shows the item and holds it while the row shows it. Failures: no item raises platform::NilObjectException.
     void setupForObject(const std::shared_ptr<PWKQuickSummaryItem>& item);
+    // The amount column's width in pixels; a change lays the row out again.
+    void setAmountColumnWidth(int64_t width);
 
     std::shared_ptr<PWKQuickSummaryItem> summaryItem;
+    std::shared_ptr<PWKAmountTextView> AmountView;
 };
 
 class PWKQuickReportViewController : public VL2ViewController,
@@ -76,7 +86,13 @@ public:
     std::shared_ptr<PWKViewOptionsBar> viewBar;
     // The items of the last refresh, in list order: row i shows element i.
     std::vector<std::shared_ptr<PWKQuickSummaryItem>> summaryItems;
+    // The width of the rows' amount column for the items and the theme's current font, in pixels.
+    int64_t amountColumnWidth = 0;
 
 protected:
     VL2Action findAction(const std::string& name) override;
+
+private:
+    // Measures amountColumnWidth for the items at the current font.
+    void measureAmountColumn();
 };

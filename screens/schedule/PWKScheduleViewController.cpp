@@ -1,5 +1,6 @@
 #include "screens/schedule/PWKScheduleViewController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "domain/PWKStorageController.h"
@@ -35,6 +36,8 @@ namespace {
 
 // The toolbar's width until the screen's stack stretches it.
 constexpr double kToolbarStartWidth = 300;
+// The header's Amount column, after Description and Next Due.
+constexpr int64_t kAmountColumn = 2;
 
 void revalidateMenus() {
     if (platform::PlatformApplication::hasCurrent()) platform::PlatformApplication::current().validateMenus();
@@ -65,7 +68,7 @@ void PWKScheduleViewController::loadView() {
     listHeaderView = platform::make<PWKTableHeaderView>();
     listHeaderView->addColumn("Description", 100, /*selected=*/false, /*flexible=*/true, "");
     listHeaderView->addColumn("Next Due", 110, /*selected=*/true, /*flexible=*/false, "");
-    listHeaderView->addColumn("Amount", 110, /*selected=*/false, /*flexible=*/false, "");
+    listHeaderView->addColumn("Amount", AmountColumnWidth, /*selected=*/false, /*flexible=*/false, "");
     listHeaderView->AutoSize();
     listHeaderView->Pinning->MakeFlexibleWidth();
     listHeaderView->Attach(root);
@@ -222,8 +225,33 @@ bool PWKScheduleViewController::validateToolbarItem(const std::shared_ptr<VL2Vie
 void PWKScheduleViewController::refreshTransactionTable() {
     while (auto path = mainList->indexPathForSelectedRow()) mainList->deselectRowAtIndexPath(path);
     transactionCache = Storage::sortedScheduledTransactions(account);
+    amountWidths_.reset();
+    for (const auto& schedule : transactionCache) amountWidths_.note(schedule->amount());
+    fitAmountColumn();
     mainList->reload();
     mainList->Refresh();
+}
+
+void PWKScheduleViewController::fitAmountColumn() {
+    const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
+    // The label is 10 narrower than its column.
+    const int64_t width = std::max(AmountColumnWidth, amountWidths_.textWidth(font) + 10);
+    if (width == amountColumnWidth_) return;
+    amountColumnWidth_ = width;
+    if (listHeaderView) {
+        auto cell = listHeaderView->columnAtIndex(kAmountColumn);
+        cell->Resize(width, int64_t(cell->Height()), /*refresh=*/false);
+        listHeaderView->LayoutSubviews();
+        listHeaderView->Refresh();
+    }
+    if (!mainList) return;
+    for (const auto& cell : mainList->rowCell) {
+        if (auto row = std::dynamic_pointer_cast<PWKScheduledTransactionRowView>(cell)) {
+            row->amountWidth = width - 10;
+            row->LayoutLabels();
+            row->Refresh();
+        }
+    }
 }
 
 int64_t PWKScheduleViewController::listViewNumberOfRowsInSection(VL2ListView&, int64_t) {
@@ -233,6 +261,8 @@ int64_t PWKScheduleViewController::listViewNumberOfRowsInSection(VL2ListView&, i
 std::shared_ptr<VL2ListViewCell> PWKScheduleViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
     auto row = PWKScreenParts::reusableRow<PWKScheduledTransactionRowView>(list);
+    row->amountWidth = amountColumnWidth_ - 10;
+    row->LayoutLabels();
     row->setupForObject(transactionCache.at(size_t(VL2ListViewIndexPathCategory::row(path))));
     return row;
 }
@@ -247,6 +277,7 @@ void PWKScheduleViewController::listViewDidDoubleClickRowAtIndexPath(VL2ListView
 
 void PWKScheduleViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
     PWKScreenParts::followTheme(list, theme);
+    fitAmountColumn();
 }
 
 VL2Action PWKScheduleViewController::findAction(const std::string& name) {

@@ -20,6 +20,8 @@
 // - PWKActionNames::Delete goes on only for a menu item without a tag, with rows selected and no editor open, and after
 //   the user chose "Delete" in the confirmation; the schedules go and the context is saved once; transactions they
 //   entered stay in the register;
+// - the Amount column is AmountColumnWidth wide, or wider when the widest amount of the rows needs it in the
+//   theme's control font (PWKAmountWidth), measured again when the rows are re-read or the font changes;
 // - actions answered by name: newDeposit, newWithdrawal, newTransfer, delete, print, validateMenuItem,
 //   validateToolbarItem; PWKActionNames::Print prints the rows as listed (PWKScheduleReport), its item always enabled.
 // Failures: "New Transfer" with fewer than two accounts shows "You must have more than one account to create a
@@ -34,6 +36,7 @@
 
 #include "domain/StorageEntities.h"
 #include "platform/Variant.h"
+#include "screens/PWKAmountWidth.h"
 #include "screens/schedule/PWKScheduledTransactionEditorViewController.h"
 #include "viewkit/controls/VL2ListView.h"
 #include "viewkit/views/VL2ViewController.h"
@@ -106,7 +109,16 @@ public:
 protected:
     VL2Action findAction(const std::string& name) override;
 
+    // The narrowest the Amount column gets (its label is 10 narrower).
+    static constexpr int64_t AmountColumnWidth = 110;
+    // The width of the Amount column now.
+    int64_t amountColumnWidth() const { return amountColumnWidth_; }
+
 private:
+    // Gives the Amount column the width the rows' widest amount needs, in the header and the rows on screen.
+    void fitAmountColumn();
+    PWKAmountWidth amountWidths_;
+    int64_t amountColumnWidth_ = AmountColumnWidth;
     // After the editor opened or closed: the toolbar, the list and the menu bar follow isEditing().
     void editingStateChanged();
     // Closes the editor's sheet and forgets the editor.

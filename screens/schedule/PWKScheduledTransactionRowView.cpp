@@ -46,9 +46,10 @@ void PWKScheduledTransactionRowView::LayoutLabels() {
     const auto width = int64_t(ContentView->Width());
     const auto height = int64_t(ContentView->Height());
     // A row narrower than the fixed columns gives the description no room rather than a negative width.
-    descriptionView->Resize(std::max<int64_t>(0, width - 2 * DateWidth - 2 * Margin), height, /*refresh=*/false);
+    descriptionView->Resize(std::max<int64_t>(0, width - DateWidth - amountWidth - 3 * Margin), height,
+                            /*refresh=*/false);
     dateView->Resize(DateWidth, height, /*refresh=*/false);
-    amountView->Resize(AmountWidth, height, /*refresh=*/false);
+    amountView->Resize(amountWidth, height, /*refresh=*/false);
     int64_t x = Margin;
     descriptionView->Move(x, 0, /*refresh=*/false);
     x += int64_t(descriptionView->Width()) + Margin;

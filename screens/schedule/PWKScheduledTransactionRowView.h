@@ -9,9 +9,10 @@
 // - the date column reads "Soon" for event type Soon, "Someday" for Someday, the locale's short date for a Dated,
 //   enabled schedule with a due date, and "Not Set" for anything else (disabled, no due date, unknown event type);
 // - the amount is Storage::FormattedString of the stored amount, sign kept, right-aligned;
-// - LayoutLabels (run on every resize) places the labels in a content width W: description 10 to W - 230, date
-//   W - 220 to W - 110, amount W - 110 to W - 10; below W = 240 the description gets width 0 and the other two start
-//   at its right edge.
+// - LayoutLabels (run on every resize) places the labels in a content width W, with the amount label amountWidth
+//   wide (A, AmountWidth unless the screen widens it for its widest amount): description 10 to W - A - 130, date
+//   W - A - 120 to W - A - 10, amount W - A - 10 to W - 10; below W = A + 140 the description gets width 0 and the
+//   other two start at its right edge.
 // Failures: setupForObject with no schedule raises platform::NilObjectException.
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     // The text of the date column for the schedule.
     static std::string dueText(Storage::ScheduledTransaction& schedule);
 
+    // The width of the amount label; LayoutLabels applies it.
+    int64_t amountWidth = AmountWidth;
     std::shared_ptr<VL2StaticTextView> dateView;
     std::shared_ptr<VL2StaticTextView> descriptionView;
     std::shared_ptr<VL2StaticTextView> amountView;

@@ -12,7 +12,8 @@
 //
 // Each screen reports its end by name to the delegate it is made with (held weakly), with itself as the one
 // argument: the set-up sheet "setupModalControllerDidFinish" or "setupModalControllerDidCancel", the settings view
-// "syncEntrySettingsDidFinish", the download view "syncEntryDownloadDidFinish". Main thread only.
+// "syncEntrySettingsDidFinish", the download view "syncEntryDownloadDidFinish" (spelt in PWKActionNames.h). Main
+// thread only.
 class PWKRemoteEntryScreens {
 public:
     virtual ~PWKRemoteEntryScreens() = default;

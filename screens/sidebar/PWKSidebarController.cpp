@@ -483,10 +483,10 @@ VL2Action PWKSidebarController::findAction(const std::string& name) {
     // The remote-entry sheets' ends, which get the sheet.
     using SheetEnd = void (Self::*)(const std::shared_ptr<VL2ViewController>&);
     static const std::pair<const char*, SheetEnd> sheetEnds[] = {
-        {"setupModalControllerDidCancel", &Self::setupModalControllerDidCancel},
-        {"setupModalControllerDidFinish", &Self::setupModalControllerDidFinish},
-        {"syncEntrySettingsDidFinish", &Self::syncEntrySettingsDidFinish},
-        {"syncEntryDownloadDidFinish", &Self::syncEntryDownloadDidFinish},
+        {PWKActionNames::SetupModalControllerDidCancel, &Self::setupModalControllerDidCancel},
+        {PWKActionNames::SetupModalControllerDidFinish, &Self::setupModalControllerDidFinish},
+        {PWKActionNames::SyncEntrySettingsDidFinish, &Self::syncEntrySettingsDidFinish},
+        {PWKActionNames::SyncEntryDownloadDidFinish, &Self::syncEntryDownloadDidFinish},
     };
     for (const auto& [actionName, method] : plainActions) {
         if (name == actionName) {
@@ -529,7 +529,7 @@ VL2Action PWKSidebarController::findAction(const std::string& name) {
              self.deleteAccount(Vorlen2Engine::VL2Argument(args, 0));
              return platform::Variant();
          }},
-        {"syncEntryDownloadDidUpdateAccount", [](Self& self, const Args& args) {
+        {PWKActionNames::SyncEntryDownloadDidUpdateAccount, [](Self& self, const Args& args) {
              self.syncEntryDownloadDidUpdateAccount(objectArgument<VL2ViewController>(args, 0),
                                                     objectArgument<Storage::Account>(args, 1));
              return platform::Variant();

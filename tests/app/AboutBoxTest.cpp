@@ -8,6 +8,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "viewkit/controls/VL2PictureView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/theme/VL2Graphics.h"
 
 using namespace apptest;
 
@@ -55,6 +56,27 @@ TEST_F(AboutBox, TheAboutItemOpensOneCentredFixedWindow) {
     EXPECT_EQ(QXAboutBoxKit::QXAboutBoxWindow(), about);
     EXPECT_EQ(about->StaticCopyright()->Text(), "changed");
     EXPECT_EQ(desktop.windows().size(), 2u);
+}
+
+// The copyright line is whole in the window: its lines, broken between words, fit the label's width and height
+// and hold every word.
+TEST_F(AboutBox, TheCopyrightLineShowsWhole) {
+    chooseAbout();
+    auto label = QXAboutBoxKit::QXAboutBoxWindow()->StaticCopyright();
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->Left() + label->Width(), AboutWindow::kWidth);
+    EXPECT_LE(label->Top() + label->Height(), AboutWindow::kHeight);
+    VL2Graphics g;
+    label->setupForSize(g);
+    const auto lines = AboutWindow::linesBetweenWords(g, label->Text(), int64_t(label->Width()));
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(g.StringWidth(line), label->Width()) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, PenwickApplication::kCopyright);
+    EXPECT_LE(g.TextHeight() * int64_t(lines.size()), label->Height());
+    EXPECT_EQ(AboutWindow::linesBetweenWords(g, "", 100), std::vector<std::string>{});
 }
 
 // Ctrl+W closes the about box, not the main window; the next request opens a new one at the centre again.

@@ -208,34 +208,67 @@ TEST_F(CrashLog, TheServiceTokenAndPinNeverReachTheRecordNorStandardError) {
         std::string written = crashLogs().empty() ? "" : platform::files::readText(crashFolder() / crashLogs()[0]);
         const std::string& record = c.answer == platform::DialogResult::Cancel ? written : said;
         EXPECT_NE(record.find(shown + "\n"), std::string::npos) << record;
-        for (const std::string& secret :
-             {token, std::string("4711"), std::string(PWKServiceSettings::kDefaultSyncEntryToken)}) {
+        for (const std::string& secret : {token, std::string(PWKServiceSettings::kDefaultSyncEntryToken)}) {
             EXPECT_EQ(written.find(secret), std::string::npos) << secret;
             EXPECT_EQ(said.find(secret), std::string::npos) << secret;
+        }
+        // The PIN's digits may turn up in the stack's addresses by chance; the message holds it nowhere.
+        for (const std::string& text : {written, said}) {
+            for (const std::string& line : platform::files::splitLines(text)) {
+                if (line.rfind("Message: ", 0) == 0) EXPECT_EQ(line.find("4711"), std::string::npos) << line;
+            }
         }
     }
 }
 
-TEST(CrashLogReport, SecretsAreHiddenInTheMessageAndEveryStackLine) {
+TEST(CrashLogReport, SecretsAreHiddenAsWholeWordsInTheMessageAndStackLinesAreLeftWhole) {
     struct Case {
         std::vector<std::string> secrets;
         std::string text;
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {{"abc", "abcdef"}, "xabcdefy abc", "x(hidden)y (hidden)"},
+        {{"abc", "abcdef"}, "xabcdefy abc abcdef", "xabcdefy (hidden) (hidden)"},
         // Text put in for one secret is not searched for another.
         {{"4711", "den"}, "4711 den", "(hidden) (hidden)"},
         {{"", "zz"}, "plain text", "plain text"},
-        {{"aa"}, "aaa", "(hidden)a"},
+        {{"aa"}, "aaa", "aaa"},
+        // Only whole words: a one-digit secret leaves the digits of numbers, addresses and words alone.
+        {{"7"}, "row 17, 0x7f, v7, 7_a, \u00e97, 2024-07-01", "row 17, 0x7f, v7, 7_a, \u00e97, 2024-07-01"},
+        {{"7"}, "pin=7&x=(7)", "pin=(hidden)&x=((hidden))"},
+        // A secret that ends in a separator needs no word boundary there.
+        {{"dG9rZW4="}, "auth=dG9rZW4=abc, xdG9rZW4=", "auth=(hidden)abc, xdG9rZW4="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         PWKCrashLog::ExceptionReport report{"OskeraStorage.StorageException", c.text, 7, {"frame", c.text}};
         auto hidden = report.withoutSecrets(c.secrets);
         EXPECT_EQ(hidden.message, c.shown);
-        EXPECT_EQ(hidden.stack, (std::vector<std::string>{"frame", c.shown}));
+        EXPECT_EQ(hidden.stack, report.stack) << "frames name code, never data";
         EXPECT_EQ(hidden.className, report.className);
         EXPECT_EQ(hidden.errorNumber, 7);
     }
+}
+
+// A one-digit PIN shows nowhere in the record, neither hidden nor shown: a message and a real stack full of that
+// digit ("libc.so.6" among the frames) are written as the exception gives them, and no "(hidden)" tells the reader
+// which digit it is.
+TEST_F(CrashLog, AOneDigitPinLeavesTheRecordAsTheExceptionGivesIt) {
+    fs::create_directories(dataFolder());
+    App().openSettingsInFolder(dataFolder());
+    PWKSyncEntrySettings(App().settings()).setSecurityPin("6");
+    const std::string message = "Row 16 of account 6B failed at 0x6f6 in v6.";
+    auto exception = std::make_exception_ptr(OskeraStorage::StorageException(message, 66));
+    const PWKCrashLog::ExceptionReport described = PWKCrashLog::ExceptionReport::describe(exception);
+    ASSERT_FALSE(described.stack.empty());
+    dialogs().answerMessageDialog(platform::DialogResult::Cancel);
+    EXPECT_TRUE(crash(exception));
+
+    std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 8 + described.stack.size());
+    EXPECT_EQ(lines[5], "Message: " + message);
+    EXPECT_EQ(lines[6], "Code: 66");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 7 + described.stack.size()), described.stack);
+    const std::string written = platform::files::readText(crashFolder() / crashLogs()[0]);
+    EXPECT_EQ(written.find(PWKCrashLog::kHiddenText), std::string::npos) << written;
 }

@@ -371,12 +371,13 @@ TEST_F(ImportAssistant, QuittingStopsTheCheckAndNothingGoesOn) {
 }
 
 // The program's own QIF entry through every step: the sample file saved with the reader's messages, then a picture
-// named .qif refused with the store left as it was.
-TEST_F(ImportAssistant, AQIFFileGoesThroughEveryStepAndAPictureImportsNothing) {
+// and a page of prose named .qif refused with the store left as it was.
+TEST_F(ImportAssistant, AQIFFileGoesThroughEveryStepAndPictureOrProseImportsNothing) {
     importFile(importtest::copyFixture(userData, "Bank.qif"));
     finishCheck();
     finishProcessing();
-    EXPECT_EQ(result(), (Texts{"File import completed.", "Unexpected value \"X\" line type found.",
+    EXPECT_EQ(result(), (Texts{"File import completed.", "Line 16: A record with no date and no amount was not imported.",
+                               "Line 18: Unexpected value \"X\" line type found.",
                                "2 addresse(s) found that were not imported."}));
     EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"});
     step<ResultViewController>()->finishedButton->simulatePush();
@@ -386,6 +387,16 @@ TEST_F(ImportAssistant, AQIFFileGoesThroughEveryStepAndAPictureImportsNothing) {
     finishCheck();
     EXPECT_EQ(result(), (Texts{"File import failed.", "Nothing was imported.", "Unexpected file format.",
                                "The file is not text."}));
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"});
+    step<ResultViewController>()->finishedButton->simulatePush();
+
+    // A page of prose is text, but holds no record: refused the same way, and no empty account.
+    importFile(importtest::writeFile(userData, "Letter.qif",
+                                     "Dear reader,\nThank you for your letter.\nPlease find the figures below.\n"));
+    finishCheck();
+    EXPECT_EQ(result(), (Texts{"File import failed.", "Nothing was imported.", "Unexpected file format.",
+                               "No QIF record could be read."}));
     EXPECT_EQ(storeBytes(), before);
     EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"});
 }

@@ -8,15 +8,18 @@
 #include "domain/Register.h"
 #include "domain/StorageEntities.h"
 #include "screens/register/PWKAccountInformationViewController.h"
-#include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/register/PWKAccountViewController.h"
-#include "screens/sidebar/PWKNoAccountsViewController.h"
-#include "screens/sidebar/PWKRemoteEntryScreens.h"
 #include "screens/register/PWKViewOptionsBar.h"
 #include "screens/schedule/PWKScheduleViewController.h"
+#include "screens/sidebar/PWKAccountSettingsViewController.h"
+#include "screens/sidebar/PWKNoAccountsViewController.h"
+#include "screens/sidebar/PWKRemoteEntryScreens.h"
 #include "tests/app/AppTestSupport.h"
+#include "viewkit/controls/VL2ListViewCell.h"
+#include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/desktop/VL2MenuItem.h"
+#include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2PushButtonView.h"
 
@@ -465,6 +468,33 @@ TEST_F(Sidebar, TheListIsAClearColumnOfThemeRowHeight) {
     list.rowHeight = 3;
     sidebar->listViewThemeChanged(list, theme);
     EXPECT_EQ(list.rowHeight, theme->StandardTableRowHeight());
+}
+
+// At X-Large (the font-size preference's 2), a balance of six figures shows whole and a title too long for the
+// list ends with an ellipsis inside the row instead of running under its edge.
+TEST_F(Sidebar, AtXLargeBalancesShowWholeAndLongTitlesEndInAnEllipsis) {
+    application->AdjustFontSize(2);
+    addAccount("Household checking account at the credit union downtown", -109572.36);
+    sidebar->reloadAccountTable();
+    auto cellAt = [this](int64_t row) {
+        return std::dynamic_pointer_cast<VL2ListViewDetailCell>(sidebar->mainList->cellForRowAtIndexPath(path(0, row)));
+    };
+    auto textWidth = [](VL2StaticTextView& label) {
+        VL2Graphics g;
+        label.setupForSize(g);
+        return g.StringWidth(label.Text());
+    };
+    auto balance = cellAt(PWKSidebarController::BalanceRow);
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->LabelView->Text(), "  -$109,572.36");
+    EXPECT_LE(textWidth(*balance->LabelView), balance->LabelView->Width());
+    EXPECT_LE(balance->LabelView->Left() + balance->LabelView->Width(), balance->Width());
+
+    auto title = cellAt(PWKSidebarController::TitleRow);
+    ASSERT_TRUE(title);
+    EXPECT_GT(textWidth(*title->LabelView), title->LabelView->Width()) << "cut, so drawn with an ellipsis";
+    EXPECT_LE(title->LabelView->Left() + title->LabelView->Width(), title->Width() - 10);
+    application->AdjustFontSize(0);
 }
 
 }  // namespace

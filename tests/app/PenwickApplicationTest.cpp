@@ -288,10 +288,12 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
          "OskeraStorage.StorageException", platform::DialogResult::Cancel,
          "The store cannot be locked: Cannot open the lock file " +
              OskeraStorage::StoreCoordinator::lockFileFor(storeFile()).string() + ": Is a directory"},
-        {"a version stamp that is a folder", [this] { fs::create_directories(dataFolder() / "Version"); },
-         "platform.IOException"},
-        {"a crash dialog closed without an answer", [this] { fs::create_directories(dataFolder() / "Version"); },
-         "platform.IOException", platform::DialogResult::None},
+        {"a crash dialog closed without an answer",
+         [this] {
+             fs::create_directories(storeFile().parent_path());
+             platform::files::writeText(storeFile(), "these are my accounts\n");
+         },
+         "OskeraStorage.StorageException", platform::DialogResult::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,6 +321,24 @@ TEST_F(StartUp, BadStoresAndStampsEndInTheCrashDialogWithTheStoreUntouched) {
             EXPECT_EQ(platform::files::readBytes(storeFile()), storeBefore);
         }
     }
+}
+
+// A "Version" in the data folder that is no readable file (here a folder) is named in a message box and passed over;
+// the start goes on to the main window, the entry is left as it is and nothing reaches the crash log.
+TEST_F(StartUp, AVersionStampThatCannotBeReadIsToldOfAndTheStartGoesOn) {
+    const fs::path stamp = dataFolder() / "Version";
+    fs::create_directories(stamp / "inside");
+    start();
+
+    EXPECT_EQ(dialogs().messageBoxTexts(),
+              std::vector<std::string>{"\"" + stamp.string() +
+                                       "\" is not a readable version file. Penwick starts without it."});
+    EXPECT_TRUE(mainWindow());
+    EXPECT_FALSE(desktop.isQuitting());
+    EXPECT_TRUE(crashLogs().empty());
+    EXPECT_TRUE(fs::is_directory(stamp / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(storeFile()));
+    EXPECT_EQ(application->migratorRequests, 1) << "the first start's migration still runs";
 }
 
 TEST_F(StartUp, AnUnexpectedMigrationFailureLeavesNoStoreBehindAndReachesTheCrashLog) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <thread>
 
@@ -337,6 +339,32 @@ TEST_F(MainWindow, TheHelpItemsOpenOnePageEach) {
         EXPECT_EQ(services().openedUrls().back(), c.url);
     }
     EXPECT_EQ(services().openedUrls().size(), cases.size());
+}
+
+// A desktop without a browser or file manager: each Help item says so in a message box that names the page or
+// folder, so the user can open it another way.
+TEST_F(MainWindow, AHelpItemThatCannotOpenAnythingSaysSo) {
+    services().setLaunchSucceeds(false);
+    struct Case {
+        std::function<void()> choose;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[this] { desktop.chooseMenuItem(item("Help", "Penwick Help"), nullptr); },
+         std::string(PenwickApplication::kNoBrowserMessage) + "http://help.quenlo.com/penwick"},
+        {[this] { desktop.chooseMenuItem(item("Help", "Provide Feedback..."), nullptr); },
+         std::string(PenwickApplication::kNoBrowserMessage) + "https://www.quenlo.com/support"},
+        {[this] { mainWindow()->performMethod("showDataFolder", {}); },
+         std::string(PenwickWindow::kNoFileManagerMessage) + dataFolder().string()},
+        {[this] { mainWindow()->performMethod("showCrashesFolder", {}); },
+         std::string(PenwickWindow::kNoFileManagerMessage) + crashFolder().string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs().clear();
+        c.choose();
+        EXPECT_EQ(dialogs().messageBoxTexts(), (std::vector<std::string>{c.message}));
+    }
 }
 
 TEST_F(MainWindow, EachUpdateCheckAsksTheAddressInTheSettingsAndShowsWhatItFound) {

@@ -1,4 +1,5 @@
-// Covers: domain/Entry.cpp (new transactions, transfer pairs, the other side following an edit, batch changes).
+// Covers: domain/Entry.cpp (new transactions, transfer pairs, the other side following an edit, batch changes,
+// the posted and confirmed marks, the mode of an amount).
 
 #include "domain/Entry.h"
 
@@ -461,6 +462,150 @@ TEST_F(BatchChanges, EveryRowIsUpdatedEvenWithNothingGiven) {
     EXPECT_EQ(checking->lastTransaction()->balance(), money("25"));
     EXPECT_FALSE(incoming->hasChanges());
     expectChains();
+}
+
+// ---- marks ----
+
+// The transfer of TransferEdits with its incoming side confirmed a day later (6 March), and u, an unconfirmed
+// 7.00 in Checking on 8 March; today is 20 March. Checking: a 80, the outgoing side 55, u 55, c 60. Savings: s 11,
+// the incoming side 36, later 38.
+class Marks : public TransferEdits {
+protected:
+    void SetUp() override {
+        TransferEdits::SetUp();
+        incoming->setConfirmDate(day(2024, 3, 6));
+        Storage::UpdateTransaction(incoming);
+        u = enter(checking, day(2024, 3, 8), "7", "u", Unconfirmed);
+        context->save();
+    }
+
+    TransactionPtr byName(const std::string& name) const {
+        if (name == "a") return a;
+        if (name == "c") return c;
+        if (name == "u") return u;
+        return name == "incoming" ? incoming : outgoing;
+    }
+
+    TransactionPtr u;
+    platform::ScopedNow now{Date(2024, 3, 20, 9)};
+};
+
+// Each mark is set to today unless the row has it already, cleared when taken off, never touches the other mark
+// and is placed only when it changed; a transfer's other side keeps its marks.
+TEST_F(Marks, AreSetTodayUnlessPresentAndClearedWhenTakenOff) {
+    enum Mark { Posted, Confirmed };
+    struct Case {
+        const char* name;
+        Mark mark;
+        const char* row;
+        bool on;
+        bool changed;
+        const char* values;  // the row's values afterwards
+        const char* place;
+    };
+    const Case cases[] = {
+        {"posting an unposted row", Posted, "c", true, true,
+         "2024-03-10 5  'c' memo: confirmed:2024-03-10 posted:2024-03-20", "3 60"},
+        {"posting a posted row keeps its date", Posted, "a", true, false,
+         "2024-03-01 -20  'a' memo: confirmed:2024-03-01 posted:2024-03-02", "0 80"},
+        {"unposting a posted row", Posted, "a", false, true, "2024-03-01 -20  'a' memo: confirmed:2024-03-01 posted:-",
+         "0 80"},
+        {"unposting an unposted row", Posted, "c", false, false,
+         "2024-03-10 5  'c' memo: confirmed:2024-03-10 posted:-", "3 60"},
+        {"posting one side of a transfer", Posted, "outgoing", true, true,
+         "2024-03-05 -25 TRANSFER 'Transfer to Savings' memo: confirmed:2024-03-05 posted:2024-03-20", "1 55"},
+        {"confirming an unconfirmed row counts it from there on", Confirmed, "u", true, true,
+         "2024-03-08 7  'u' memo: confirmed:2024-03-20 posted:-", "2 62"},
+        {"confirming a confirmed row keeps its date", Confirmed, "c", true, false,
+         "2024-03-10 5  'c' memo: confirmed:2024-03-10 posted:-", "3 60"},
+        {"unconfirming a posted row leaves it posted", Confirmed, "a", false, true,
+         "2024-03-01 -20  'a' memo: confirmed:- posted:2024-03-02", "0 100"},
+        {"unconfirming an unconfirmed row", Confirmed, "u", false, false,
+         "2024-03-08 7  'u' memo: confirmed:- posted:-", "2 55"},
+        {"unconfirming one side of a transfer", Confirmed, "outgoing", false, true,
+         "2024-03-05 -25 TRANSFER 'Transfer to Savings' memo: confirmed:- posted:-", "1 80"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto row = byName(k.row);
+        const bool changed = k.mark == Posted ? Storage::markPosted(row, k.on)
+                                              : Storage::markConfirmed(row, k.on, Storage::OtherSide::Stays);
+        EXPECT_EQ(changed, k.changed);
+        EXPECT_EQ(row->hasChanges(), k.changed);
+        EXPECT_EQ(valuesOf(row), k.values);
+        EXPECT_EQ(placeOf(row), k.place);
+        EXPECT_FALSE(incoming->hasChanges());
+        expectChains();
+        context->rollback();
+    }
+}
+
+// Whether the other side of a transfer follows the confirm mark is the caller's: following, it takes the marked
+// side's confirm date (also when that did not change) and its place; staying, it is not touched.
+TEST_F(Marks, TheOtherSideFollowsTheConfirmMarkOnlyWhenAsked) {
+    using Storage::OtherSide;
+    struct Case {
+        const char* name;
+        const char* row;
+        bool startUnconfirmed;
+        bool on;
+        OtherSide otherSide;
+        const char* rowConfirmed;
+        const char* otherValues;
+        const char* otherPlace;
+    };
+    const Case cases[] = {
+        {"confirmed again, the other side takes its date", "outgoing", false, true, OtherSide::Follows, "2024-03-05",
+         "2024-03-05 25 TRANSFER 'Transfer from Checking' memo: confirmed:2024-03-05 posted:-", "1 36"},
+        {"unconfirmed, the other side too", "outgoing", false, false, OtherSide::Follows, "-",
+         "2024-03-05 25 TRANSFER 'Transfer from Checking' memo: confirmed:- posted:-", "1 11"},
+        {"unconfirmed alone", "outgoing", false, false, OtherSide::Stays, "-",
+         "2024-03-05 25 TRANSFER 'Transfer from Checking' memo: confirmed:2024-03-06 posted:-", "1 36"},
+        {"confirmed from the incoming side, the other side too", "incoming", true, true, OtherSide::Follows,
+         "2024-03-20", "2024-03-05 -25 TRANSFER 'Transfer to Savings' memo: confirmed:2024-03-20 posted:-", "1 55"},
+        {"confirmed from the incoming side alone", "incoming", true, true, OtherSide::Stays, "2024-03-20",
+         "2024-03-05 -25 TRANSFER 'Transfer to Savings' memo: confirmed:2024-03-05 posted:-", "1 55"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto row = byName(k.row);
+        const auto other = Storage::transferredTransaction(row);
+        if (k.startUnconfirmed) {
+            row->setConfirmDate(std::nullopt);
+            Storage::UpdateTransaction(row);
+        }
+        Storage::markConfirmed(row, k.on, k.otherSide);
+        EXPECT_EQ(row->confirmDate() ? row->confirmDate()->sqlDate() : "-", k.rowConfirmed);
+        EXPECT_EQ(valuesOf(other), k.otherValues);
+        EXPECT_EQ(placeOf(other), k.otherPlace);
+        if (k.otherSide == OtherSide::Stays) EXPECT_FALSE(other->hasChanges());
+        expectChains();
+        context->rollback();
+    }
+}
+
+// The marks only write: the caller places (the editor's way, finished by the register), and a transaction that is
+// no transfer has no other side to follow.
+TEST_F(Marks, WritingAloneLeavesThePlacingToTheCaller) {
+    EXPECT_TRUE(Storage::setConfirmed(u, true, Storage::OtherSide::Follows, day(2024, 3, 9)));
+    EXPECT_TRUE(Storage::setPosted(u, true, day(2024, 3, 9)));
+    EXPECT_EQ(placeOf(u), "2 55");
+    Storage::UpdateTransactionAndTransfer(u);
+    EXPECT_EQ(valuesOf(u), "2024-03-08 7  'u' memo: confirmed:2024-03-09 posted:2024-03-09");
+    EXPECT_EQ(placeOf(u), "2 62");
+    expectChains();
+}
+
+// ---- modes ----
+
+TEST(ModeForAmount, FollowsTheSignAndCountsZeroAsAWithdrawal) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"0.01", Transaction::Deposit},
+        {"1500", Transaction::Deposit},
+        {"0", Transaction::Withdrawal},
+        {"-0.01", Transaction::Withdrawal},
+    };
+    for (const auto& [amount, mode] : cases) EXPECT_EQ(Storage::modeForAmount(money(amount)), mode) << amount;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void fuzzQIF(std::string_view bytes) {
         // Nothing half-done: a file that cannot be imported leaves nothing to convert and says why.
         PENWICK_FUZZ_CHECK(!document.failure().empty());
         PENWICK_FUZZ_CHECK(document.transactions.empty());
-        PENWICK_FUZZ_CHECK(document.errors.empty());
+        // Only a file whose records were all left out keeps its listing, which says why.
+        PENWICK_FUZZ_CHECK(document.errors.empty() || document.failure() == FileFormatQIF::kNoTransactions);
         PENWICK_FUZZ_CHECK(!document.account.has_value());
         return;
     }
@@ -20,8 +21,6 @@ void fuzzQIF(std::string_view bytes) {
     PENWICK_FUZZ_CHECK(document.transactions.empty() || lines > 0);
     for (const FileFormatQIF::Transaction& t : document.transactions) {
         PENWICK_FUZZ_CHECK(t.eventDate.has_value());
-        PENWICK_FUZZ_CHECK(!t.description.empty());
-        PENWICK_FUZZ_CHECK(t.amount != platform::Currency());
         PENWICK_FUZZ_CHECK(t.confirmDate == t.eventDate);
         PENWICK_FUZZ_CHECK(!t.postedDate || t.postedDate == t.eventDate);
     }

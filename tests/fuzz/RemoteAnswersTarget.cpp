@@ -22,6 +22,13 @@ void fuzzRemoteAnswers(std::string_view bytes) {
         PENWICK_FUZZ_CHECK(record && record->isValid() && record->missingNodes.empty());
         PENWICK_FUZZ_CHECK(record->amount.toDouble() > -1e14 && record->amount.toDouble() < 1e14);
     }
+    // A body that could not be read gives nothing; a number that could not be read stays 0.
+    PENWICK_FUZZ_CHECK(!list->unreadableBody || (list->transactions.empty() && list->incompleteItems == 0));
+    for (const auto& record : list->transactions) {
+        for (const std::string& key : record->unreadableNodes) {
+            PENWICK_FUZZ_CHECK(key == "amount" ? record->amount.isZero() : record->typeId == 0);
+        }
+    }
     // Reading is deterministic.
     auto again = platform::make<SEGetTransactionListResponse>();
     again->initWithAnswer(200, 0, bytes);
@@ -30,7 +37,7 @@ void fuzzRemoteAnswers(std::string_view bytes) {
     // Any other status is not read at all.
     auto other = platform::make<SEGetTransactionListResponse>();
     other->initWithAnswer(204, 0, bytes);
-    PENWICK_FUZZ_CHECK(other->transactions.empty() && other->errorMessage.empty());
+    PENWICK_FUZZ_CHECK(other->transactions.empty() && other->errorMessage.empty() && !other->unreadableBody);
 }
 
 }  // namespace fuzztargets

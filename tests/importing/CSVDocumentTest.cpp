@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "importing/ImportAmounts.h"
+#include "importing/ImportDates.h"
 #include "importing/csv/CSVDocument.h"
+#include "platform/Text.h"
 #include "tests/importing/ImportFixtures.h"
 
 using namespace FileFormatCSV;
@@ -72,36 +75,44 @@ TEST(CSVDocument, ValuesByKind) {
         const char* record;  // describe() of the record, or "" when the row is dropped
         std::vector<std::string> errors;
     } cases[] = {
-        {Kind::Amount, "12.50", false, "2014-01-02 00:00:00 12.5 \"d\" #0", {}},
-        {Kind::Amount, "25.00", true, "2014-01-02 00:00:00 -25 \"d\" #0", {}},
-        {Kind::Amount, "\"$1,234.50\"", false, "2014-01-02 00:00:00 1234.5 \"d\" #0", {}},
-        {Kind::Amount, "(7.25)", false, "2014-01-02 00:00:00 -7.25 \"d\" #0", {}},
-        {Kind::Amount, "", false, "2014-01-02 00:00:00 0 \"d\" #0", {"Some entries did not have amount entered"}},
+        {Kind::Amount, "12.50", false, "2014-01-20 00:00:00 12.5 \"d\" #0", {}},
+        {Kind::Amount, "25.00", true, "2014-01-20 00:00:00 -25 \"d\" #0", {}},
+        {Kind::Amount, "\"$1,234.50\"", false, "2014-01-20 00:00:00 1234.5 \"d\" #0", {}},
+        {Kind::Amount, "(7.25)", false, "2014-01-20 00:00:00 -7.25 \"d\" #0", {}},
+        {Kind::Amount, "", false, "2014-01-20 00:00:00 0 \"d\" #0", {"Some entries did not have amount entered"}},
         {Kind::Amount, "1.2.3", false, "", {"Row 1: Amount in unexpected format: 1.2.3"}},
-        {Kind::Amount, "1.5e3", false, "2014-01-02 00:00:00 1500 \"d\" #0", {}},
+        {Kind::Amount, "1.5e3", false, "2014-01-20 00:00:00 1500 \"d\" #0", {}},
         {Kind::Amount, "1e300", false, "", {"Row 1: Amount in unexpected format: 1e300"}},
         {Kind::Amount, "12abc", false, "", {"Row 1: Amount in unexpected format: 12abc"}},
-        {Kind::DepositAmount, "40", false, "2014-01-02 00:00:00 40 \"d\" #0", {}},
-        {Kind::DepositAmount, "", false, "2014-01-02 00:00:00 0 \"d\" #0", {}},
-        {Kind::WithdrawalAmount, "40", false, "2014-01-02 00:00:00 -40 \"d\" #0", {}},
-        {Kind::WithdrawalAmount, "-40", false, "2014-01-02 00:00:00 -40 \"d\" #0", {}},
-        {Kind::WithdrawalAmount, "40", true, "2014-01-02 00:00:00 40 \"d\" #0", {}},
-        {Kind::WithdrawalAmount, "", false, "2014-01-02 00:00:00 0 \"d\" #0", {}},
-        {Kind::CheckNumber, "0012", false, "2014-01-02 00:00:00 0 \"d\" #12", {}},
-        {Kind::CheckNumber, "12.7", false, "2014-01-02 00:00:00 0 \"d\" #12", {}},
-        {Kind::CheckNumber, "12A", false, "2014-01-02 00:00:00 0 \"d\" #0", {"Found non-numeric check number entries"}},
-        {Kind::CheckNumber, "1e30", false, "2014-01-02 00:00:00 0 \"d\" #0", {"Found non-numeric check number entries"}},
-        {Kind::Description, "  Rent  ", false, "2014-01-02 00:00:00 0 \"Rent  \" #0", {}},
+        {Kind::DepositAmount, "40", false, "2014-01-20 00:00:00 40 \"d\" #0", {}},
+        {Kind::DepositAmount, "", false, "2014-01-20 00:00:00 0 \"d\" #0", {}},
+        {Kind::WithdrawalAmount, "40", false, "2014-01-20 00:00:00 -40 \"d\" #0", {}},
+        {Kind::WithdrawalAmount, "-40", false, "2014-01-20 00:00:00 -40 \"d\" #0", {}},
+        {Kind::WithdrawalAmount, "40", true, "2014-01-20 00:00:00 40 \"d\" #0", {}},
+        {Kind::WithdrawalAmount, "", false, "2014-01-20 00:00:00 0 \"d\" #0", {}},
+        {Kind::CheckNumber, "0012", false, "2014-01-20 00:00:00 0 \"d\" #12", {}},
+        {Kind::CheckNumber, "12.7", false, "2014-01-20 00:00:00 0 \"d\" #12", {}},
+        {Kind::CheckNumber, "12A", false, "2014-01-20 00:00:00 0 \"d\" #0", {"Found non-numeric check number entries"}},
+        {Kind::CheckNumber,
+         "1e30",
+         false,
+         "2014-01-20 00:00:00 0 \"d\" #0",
+         {"Found non-numeric check number entries"}},
+        {Kind::Description, "  Rent  ", false, "2014-01-20 00:00:00 0 \"Rent  \" #0", {}},
         {Kind::EventDate, "12/31/1999 10:30", false, "1999-12-31 10:30:00 0 \"d\" #0", {}},
         {Kind::EventDate, "", false, "2024-03-20 09:15:00 0 \"d\" #0", {"Some dates were missing, used current date"}},
-        {Kind::EventDate, "2/30/2020", false, "", {"Row 1: Date in unexpected format: 2/30/2020", "Bad date formats found"}},
-        {static_cast<Kind>(9), "x", false, "2014-01-02 00:00:00 0 \"d\" #0", {"Some mapped fields not supported"}},
+        {Kind::EventDate,
+         "2/30/2020",
+         false,
+         "",
+         {"Row 1: Date in unexpected format: 2/30/2020", "Bad date formats found"}},
+        {static_cast<Kind>(9), "x", false, "2014-01-20 00:00:00 0 \"d\" #0", {"Some mapped fields not supported"}},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ImportSupport::FieldMappingSetup::displayName(c.kind)) + " " + c.value);
         // Column 1 a date, column 2 a description, column 3 the value under test (which may replace either).
-        Account account(importtest::writeFile(dir, "one.csv", std::string("1/2/2014,d,") + c.value + "\r\n"));
+        Account account(importtest::writeFile(dir, "one.csv", std::string("1/20/2014,d,") + c.value + "\r\n"));
         auto setup = mapped(account, {Kind::EventDate, Kind::Description, c.kind});
         setup->invertedAmount = c.inverted;
         ASSERT_TRUE(account.parse(*setup));
@@ -114,13 +125,13 @@ TEST(CSVDocument, ValuesByKind) {
 TEST(CSVDocument, DroppedRowsAreListedByTheirRow) {
     testsupport::TempDir dir;
     Account account(importtest::writeFile(
-        dir, "list.csv", "Date,Amount\r\n1/1/2020,5\r\n1/2/2020,1.2.3\r\n1/2/2020,3\r\nxx/yy,4\r\n1/3/2020,$1\r\n"));
+        dir, "list.csv", "Date,Amount\r\n1/1/2020,5\r\n1/20/2020,1.2.3\r\n1/20/2020,3\r\nxx/yy,4\r\n1/30/2020,$1\r\n"));
     auto setup = mapped(account, {Kind::EventDate, Kind::Amount});
     setup->skipFirstLine = true;
     ASSERT_TRUE(account.parse(*setup));
-    EXPECT_EQ(describeAll(account), (std::vector<std::string>{"2020-01-01 00:00:00 5 \"\" #0",
-                                                              "2020-01-02 00:00:00 3 \"\" #0",
-                                                              "2020-01-03 00:00:00 1 \"\" #0"}));
+    EXPECT_EQ(describeAll(account),
+              (std::vector<std::string>{"2020-01-01 00:00:00 5 \"\" #0", "2020-01-20 00:00:00 3 \"\" #0",
+                                        "2020-01-30 00:00:00 1 \"\" #0"}));
     EXPECT_EQ(account.errors, (std::vector<std::string>{"Row 3: Amount in unexpected format: 1.2.3",
                                                         "Row 5: Date in unexpected format: xx/yy",
                                                         "Bad date formats found"}));
@@ -128,7 +139,7 @@ TEST(CSVDocument, DroppedRowsAreListedByTheirRow) {
 
 TEST(CSVDocument, BlankRowsGiveNoRecord) {
     testsupport::TempDir dir;
-    Account account(importtest::writeFile(dir, "blank.csv", "1/1/2020,a,1\r\n , ,\t\r\n\r\n,,\r\n1/2/2020,b,2\r\n"));
+    Account account(importtest::writeFile(dir, "blank.csv", "1/1/2020,a,1\r\n , ,\t\r\n\r\n,,\r\n1/20/2020,b,2\r\n"));
     auto setup = mapped(account, {Kind::EventDate, Kind::Description, Kind::Amount});
     ASSERT_TRUE(account.parse(*setup));
     EXPECT_EQ(account.transactions.size(), 2u);
@@ -198,7 +209,7 @@ TEST(CSVDocument, TheProgressHookRunsBetweenRowsAndCanStopThePass) {
     auto setup = mapped(account, {Kind::EventDate, Kind::Amount});
     int calls = 0;
     ASSERT_TRUE(account.parse(*setup, [&] { ++calls; }));
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 6);  // once a row in each of the two rounds
     Account stopped(account.file);
     EXPECT_THROW(stopped.parse(*setup, [] { throw ImportSupport::ImportStopped(); }), ImportSupport::ImportStopped);
 }
@@ -207,10 +218,10 @@ TEST(CSVDocument, ShortRowsUnmappedFilesAndASkippedOnlyRow) {
     platform::ScopedNow now(kRunTime);
     testsupport::TempDir dir;
     // A mapped column beyond the end of a short row reads as empty.
-    Account shortRows(importtest::writeFile(dir, "short.csv", "1/1/2020,a,5\n1/2/2020\n"));
+    Account shortRows(importtest::writeFile(dir, "short.csv", "1/1/2020,a,5\n1/20/2020\n"));
     ASSERT_TRUE(shortRows.parse(*mapped(shortRows, {Kind::EventDate, Kind::Description, Kind::Amount})));
-    EXPECT_EQ(describeAll(shortRows), (std::vector<std::string>{"2020-01-01 00:00:00 5 \"a\" #0",
-                                                                "2020-01-02 00:00:00 0 \"\" #0"}));
+    EXPECT_EQ(describeAll(shortRows),
+              (std::vector<std::string>{"2020-01-01 00:00:00 5 \"a\" #0", "2020-01-20 00:00:00 0 \"\" #0"}));
     EXPECT_EQ(shortRows.errors, (std::vector<std::string>{"Some entries did not have amount entered"}));
 
     // Nothing mapped: a record a row all the same, dated by the run.
@@ -227,4 +238,44 @@ TEST(CSVDocument, ShortRowsUnmappedFilesAndASkippedOnlyRow) {
     ASSERT_TRUE(one.parse(*setup));
     EXPECT_TRUE(one.transactions.empty());
     EXPECT_TRUE(one.errors.empty());
+}
+
+// A Date,Amount file read whole in one order of day and month and one number form, under both locales.
+TEST(CSVDocument, OneNumberFormAndDateOrderAFile) {
+    const std::string monthFirst(ImportSupport::kMonthFirstNote), dayFirst(ImportSupport::kDayFirstNote);
+    const std::string point(ImportSupport::kPointFormNote), comma(ImportSupport::kCommaFormNote);
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::vector<std::string> records;
+        std::vector<std::string> errors;
+    } cases[] = {
+        // Written on a German machine (the comma amounts quoted): day first, decimal comma, whatever the locale.
+        {"en_US.UTF-8", "15.01.2024,1.500\n03.02.2024,\"-1.234,56\"\n", {"2024-01-15 1500", "2024-02-03 -1234.56"}, {}},
+        {"de_DE.UTF-8", "01/15/2024,\"1,500\"\n02/03/2024,-45.20\n", {"2024-01-15 1500", "2024-02-03 -45.2"}, {}},
+        // Nothing decides: the locale's order and form, each said once.
+        {"en_US.UTF-8", "03/02/2024,1.500\n04/05/2024,2\n", {"2024-03-02 1.5", "2024-04-05 2"}, {monthFirst, point}},
+        {"de_DE.UTF-8", "03/02/2024,1.500\n04/05/2024,2\n", {"2024-02-03 1500", "2024-05-04 2"}, {dayFirst, comma}},
+        // Both orders and both forms: the locale's, the rows that do not fit it listed.
+        {"de_DE.UTF-8",
+         "15/01/2024,\"1,50\"\n01/20/2024,2\n05/05/2024,2.50\n",
+         {"2024-01-15 1.5"},
+         {"Row 2: Date not in the file's order of day and month: 01/20/2024",
+          "Row 3: Amount in the other number form: 2.50", dayFirst, comma, "Bad date formats found"}},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        auto locale = platform::Locale::named(c.locale);
+        if (!locale) GTEST_SKIP() << c.locale << " is not installed";
+        platform::ScopedLocale scoped(locale);
+        Account account(importtest::writeFile(dir, "de.csv", c.text));
+        ASSERT_TRUE(account.parse(*mapped(account, {Kind::EventDate, Kind::Amount})));
+        std::vector<std::string> records;
+        for (const Transaction& t : account.transactions) {
+            records.push_back(importtest::show(t.eventDate).substr(0, 10) + " " + t.amount.toString());
+        }
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(account.errors, c.errors);
+    }
 }

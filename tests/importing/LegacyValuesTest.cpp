@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,39 @@ TEST(LegacyValueReaders, ByStorageClass) {
         const std::optional<Currency> amount = readCurrency(c.value);
         EXPECT_EQ(amount ? amount->toString() : "none", c.currency);
         EXPECT_EQ(show(SafeDateValue(c.value)), c.date);
+    }
+}
+
+// An amount is held exactly or not at all: a number past the range is never held at its end nor read as 0.
+TEST(LegacyValueReaders, AmountsBeyondTheRangeAreNoAmounts) {
+    struct Case {
+        SqlValue value;
+        const char* currency;  // "none" when the value is no amount
+        bool beyondRange;
+    } cases[] = {
+        {SqlValue::integer(922337203685477), "922337203685477", false},
+        {SqlValue::integer(-922337203685477), "-922337203685477", false},
+        {SqlValue::integer(922337203685478), "none", true},
+        {SqlValue::integer(10000000000000000), "none", true},
+        {SqlValue::integer(INT64_MIN), "none", true},
+        {SqlValue::real(-92233720368.25), "-92233720368.25", false},
+        {SqlValue::real(1e16), "none", true},
+        {SqlValue::real(-1e16), "none", true},
+        {SqlValue::real(std::numeric_limits<double>::infinity()), "none", true},
+        {SqlValue::real(-std::numeric_limits<double>::infinity()), "none", true},
+        {SqlValue::real(std::numeric_limits<double>::quiet_NaN()), "none", true},
+        {SqlValue::text("99999999999999999"), "none", true},
+        {SqlValue::blob("1e16"), "none", true},
+        // No number at all: in unexpected format, not too large.
+        {SqlValue::text("NaN"), "none", false},
+        {SqlValue::text("Infinity"), "none", false},
+        {SqlValue::blob("3e2"), "none", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toText());
+        const std::optional<Currency> amount = readCurrency(c.value);
+        EXPECT_EQ(amount ? amount->toString() : "none", c.currency);
+        EXPECT_EQ(isBeyondAmountRange(c.value), c.beyondRange);
     }
 }
 
@@ -170,6 +206,23 @@ TEST(LegacyRowReader, ListsWhatIsPresentAndUnreadable) {
                      "The document \"x.pwkd\": table \"trans_entry\", row 10: Date in unexpected format: 20140115.",
                      "The document \"x.pwkd\": table \"trans_entry\", row 11: Date in unexpected format: soon.",
                      "The document \"x.pwkd\": table \"trans_entry\", row 11: Amount in unexpected format: \xC3\xBF."}));
+}
+
+// SQLite keeps 1e16 as INTEGER and 1e999 as an infinite REAL in a column of NUMERIC affinity; both are listed as
+// too large and read as 0.
+TEST(LegacyRowReader, ListsAmountsBeyondTheRange) {
+    RowFixture fixture("(7, NULL, 1e16), (8, NULL, '1e999'), (9, NULL, -9e999), (10, NULL, 922337203685477)");
+    auto rows = fixture.rows();
+    RowReader reader(*rows, "trans_entry", fixture.problems);
+    Texts amounts;
+    for (; !rows->eof(); rows->moveNext()) amounts.push_back(reader.currency("amount").toString());
+    EXPECT_EQ(amounts, (Texts{"0", "0", "0", "922337203685477"}));
+    EXPECT_EQ(fixture.problems.messages(),
+              (Texts{"The document \"x.pwkd\": table \"trans_entry\", row 7: Amount beyond the range of amounts: "
+                     "10000000000000000.",
+                     "The document \"x.pwkd\": table \"trans_entry\", row 8: Amount beyond the range of amounts: Inf.",
+                     "The document \"x.pwkd\": table \"trans_entry\", row 9: Amount beyond the range of amounts: "
+                     "-Inf."}));
 }
 
 TEST(LegacyRowReader, AMissingColumnIsTheDocumentsDamage) {

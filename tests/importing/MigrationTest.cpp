@@ -105,16 +105,6 @@ TEST_F(VersionTwoInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAgai
                                                            row("2009-07-17", "Fee", "1,5")}));
          },
          [&] { write(savings, savingsBytes); }, "\"Savings.PWK\", line 6: Amount in unexpected format: 1,5"},
-        {"a preference file that cannot be read",
-         [&] {
-             fs::rename(preferenceFile(), home / "kept");
-             fs::create_directory(preferenceFile());
-         },
-         [&] {
-             fs::remove(preferenceFile());
-             fs::rename(home / "kept", preferenceFile());
-         },
-         "\"Penwick Preferences\" is not a readable preference file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +133,22 @@ TEST_F(VersionTwoInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAgai
         store.context->save();
         settings->setDateValue(Migrate::kMigrationFinishedKey, std::nullopt);
     }
+}
+
+// None of the version-2 preferences is carried over, so a preference file that cannot be read holds nothing back and
+// leaves nothing to tell of.
+TEST_F(VersionTwoInstallation, APreferenceFileThatCannotBeReadStopsNothing) {
+    fs::remove(preferenceFile());
+    fs::create_directory(preferenceFile());
+    const auto before = installation();
+    Migrate::V2Migrator migrator(preferenceFile(), accountsFolder());
+    int finished = 0;
+    migrator.setFinishedHandler([&](Migrate::Migrator&) { ++finished; });
+    EXPECT_TRUE(migrate(migrator));
+    EXPECT_EQ(storedAccounts(), (std::vector<std::string>{"Checking", "Savings"}));
+    EXPECT_TRUE(dialogs.messageBoxTexts().empty());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(installation(), before);
 }
 
 TEST_F(VersionTwoInstallation, DetectionNeedsBothItems) {

@@ -131,14 +131,6 @@ TEST_F(VersionThreeInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAg
         std::string what;
     };
     const std::vector<Case> cases = {
-        {"a preference file that is no SQLite file", [&] { write(preferenceFile(), "not a database at all"); },
-         "\"com.quenlo.penwick.preferences\" is not a readable preference file"},
-        {"a preference table of other columns",
-         [&] {
-             fs::remove(preferenceFile());
-             runSql(preferenceFile(), "CREATE TABLE properties (id integer primary key, name, value);");
-         },
-         "\"com.quenlo.penwick.preferences\" is not a readable preference file"},
         {"a document that is no SQLite file", [&] { write(documentFile(), "plain text"); },
          "\"Penwick Accounts.pwkd\": Cannot verify version: error 3"},
         {"a version the check refuses",
@@ -153,6 +145,20 @@ TEST_F(VersionThreeInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAg
         {"a date in no form the reader reads",
          [&] { writeDocument(kTwoAccounts + "UPDATE trans_entry SET event_date = 'soon' WHERE id = 7;"); },
          "The document \"Penwick Accounts.pwkd\": table \"trans_entry\", row 7: Date in unexpected format: soon"},
+        {"an amount beyond the range of amounts",
+         [&] { writeDocument(kTwoAccounts + "UPDATE trans_entry SET amount = 1e16 WHERE id = 7;"); },
+         "The document \"Penwick Accounts.pwkd\": table \"trans_entry\", row 7: Amount beyond the range of amounts: "
+         "10000000000000000"},
+        {"an infinite amount",
+         [&] { writeDocument(kTwoAccounts + "UPDATE schedule SET amount = -9e999 WHERE id = 2;"); },
+         "The document \"Penwick Accounts.pwkd\": table \"schedule\", row 2: Amount beyond the range of amounts: -Inf"},
+        {"a running balance beyond the range of amounts",
+         [&] {
+             writeDocument(kTwoAccounts + "UPDATE account SET init_balance = 900000000000000 WHERE id = 2;" +
+                           "UPDATE trans_entry SET amount = 900000000000000 WHERE id = 7;");
+         },
+         "The document \"Penwick Accounts.pwkd\": table \"trans_entry\", row 7: The running balance after this row "
+         "is beyond the range of amounts"},
     };
     const std::string preferences = platform::files::readBytes(preferenceFile());
     const std::string document = platform::files::readBytes(documentFile());
@@ -194,6 +200,85 @@ TEST_F(VersionThreeInstallation, AnUnreadableSourceRefusesEverythingAndIsTriedAg
                                 "syncentry_securitypin", "syncentry_username"}) {
             settings->setDateValue(key, std::nullopt);
         }
+    }
+}
+
+// The old preference table is read by the columns it knows, whatever others it has.
+TEST_F(VersionThreeInstallation, APreferenceTableWithMoreColumnsIsReadByKeyAndValue) {
+    fs::remove(preferenceFile());
+    runSql(preferenceFile(),
+           "CREATE TABLE properties (id integer primary key, key string, value string, note string);"
+           "INSERT INTO properties (key, value, note) VALUES ('print_memo', 'true', 'kept'), "
+           "('print_range_type', 'all', NULL);");
+    Migrate::V3Migrator migrator(preferenceFile(), documentFile());
+    EXPECT_TRUE(migrate(migrator));
+    EXPECT_TRUE(dialogs.messageBoxTexts().empty());
+    EXPECT_TRUE(settings->booleanValue("print_memo", false));
+    EXPECT_EQ(settings->stringValue("print_range_type", ""), "all");
+    EXPECT_EQ(storedAccounts(), (std::vector<std::string>{"A", "B"}));
+}
+
+// Preferences that cannot be read do not hold the accounts back: they are carried over with the document's own
+// settings, the old preferences are left, and one message says which and why; the migration is finished.
+TEST_F(VersionThreeInstallation, UnreadablePreferencesAreLeftBehindAndTheAccountsCarriedOver) {
+    const std::string unreadable = "\"com.quenlo.penwick.preferences\" is not a readable preference file";
+    struct Case {
+        std::string name;
+        std::function<void()> breakIt;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"no SQLite file", [&] { write(preferenceFile(), "not a database at all"); }, unreadable},
+        {"a folder",
+         [&] {
+             fs::remove(preferenceFile());
+             fs::create_directory(preferenceFile());
+         },
+         unreadable},
+        {"a table without a key column",
+         [&] {
+             fs::remove(preferenceFile());
+             runSql(preferenceFile(),
+                    "CREATE TABLE properties (id integer primary key, name, value);"
+                    "INSERT INTO properties (name, value) VALUES ('print_memo', 'true');");
+         },
+         "\"com.quenlo.penwick.preferences\" has no column \"key\" in its table \"properties\""},
+        {"damaged pages",
+         [&] {
+             std::string rows = "BEGIN;";
+             for (int i = 0; i < 300; ++i) {
+                 rows += "INSERT INTO properties (key, value) VALUES ('print_memo', '" + std::string(80, 'x') + "');";
+             }
+             writePreferences(rows + "COMMIT;");
+             std::string bytes = platform::files::readBytes(preferenceFile());
+             std::fill(bytes.begin() + std::ptrdiff_t(bytes.size() / 2), bytes.end(), '\xa5');
+             platform::files::writeBytes(preferenceFile(), bytes);
+         },
+         unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(preferenceFile());
+        c.breakIt();
+        const auto before = installation();
+        dialogs.clear();
+        settings->setDateValue("print_memo", std::nullopt);
+        settings->setDateValue(Migrate::kMigrationFinishedKey, std::nullopt);
+
+        Migrate::V3Migrator migrator(preferenceFile(), documentFile());
+        EXPECT_TRUE(migrate(migrator));
+        EXPECT_EQ(dialogs.messageBoxTexts(),
+                  std::vector<std::string>{"Your accounts from an earlier version were carried over, but not its "
+                                           "window position, sort order and print preferences: " +
+                                           c.why + "."});
+        EXPECT_EQ(storedAccounts(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(settings->stringValue("print_memo", "none"), "none");
+        EXPECT_EQ(store.controller->syncEntrySettings()->username(), "bob") << "the document's settings still come";
+        EXPECT_TRUE(settings->booleanValue(Migrate::kMigrationFinishedKey, false));
+        EXPECT_EQ(installation(), before);
+
+        for (const auto& account : store.controller->accounts()) store.context->deleteObject(account);
+        store.context->save();
     }
 }
 

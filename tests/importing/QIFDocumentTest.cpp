@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "importing/ImportAmounts.h"
 #include "importing/qif/QIFDocument.h"
+#include "platform/Text.h"
 #include "tests/importing/ImportFixtures.h"
 
 using namespace FileFormatQIF;
@@ -40,8 +42,11 @@ TEST(QIFDocument, BankExample) {
               (std::vector<std::string>{
                   "2005-01-05 -45.2 \"Grocery Store\" memo \"\" type \"101\" posted 2005-01-05 confirmed 2005-01-05",
                   "1999-12-31 1500 \"Paycheck\" memo \"\" type \"\" posted none confirmed 1999-12-31",
+                  "1998-03-15 0 \"Zero\" memo \"\" type \"\" posted none confirmed 1998-03-15",
               }));
-    EXPECT_EQ(document.errors, (std::vector<std::string>{"Unexpected value \"X\" line type found.", kAddresses}));
+    EXPECT_EQ(document.errors,
+              (std::vector<std::string>{"Line 16: A record with no date and no amount was not imported.",
+                                        "Line 18: Unexpected value \"X\" line type found.", kAddresses}));
 
     // The same file with an unreadable date as lines 16 to 18: that record alone is dropped, and listed.
     std::string text = platform::files::readText(document.file);
@@ -49,9 +54,11 @@ TEST(QIFDocument, BankExample) {
     text.insert(addresses, "Dxx/yy\nT10\n^\n");
     Document bad(importtest::writeFile(dir, "Bank2.qif", text));
     ASSERT_TRUE(bad.parse());
-    EXPECT_EQ(bad.transactions.size(), 2u);
-    EXPECT_EQ(bad.errors, (std::vector<std::string>{"Line 16: Date in unexpected format: xx/yy",
-                                                    "Unexpected value \"X\" line type found.", kAddresses}));
+    EXPECT_EQ(bad.transactions.size(), 3u);
+    EXPECT_EQ(bad.errors, (std::vector<std::string>{"Line 16: A record with an unreadable date was not imported.",
+                                                    "Line 16: Date in unexpected format: xx/yy",
+                                                    "Line 19: A record with no date and no amount was not imported.",
+                                                    "Line 21: Unexpected value \"X\" line type found.", kAddresses}));
 }
 
 TEST(QIFDocument, ReadersOwnDates) {
@@ -89,57 +96,194 @@ TEST(QIFDocument, ReadersOwnDates) {
     }
 }
 
-TEST(QIFDocument, DateLines) {
-    struct Case {
-        const char* value;
-        const char* day;  // of the accepted record, or "" when it is dropped
-        std::vector<std::string> errors;
-    } cases[] = {
-        {"2020-01-15", "2020-01-15", {}},  // the shared forms come first
-        {"12/31/99", "1999-12-31", {}},
-        {"1/ 5'05", "2005-01-05", {}},
-        {"1/2/0005", "2005-01-02", {}},  // leading zeros are the reader's own rule
-        {"2/30/2020", "", {"Line 1: Date in unexpected format: 2/30/2020"}},
-        {"", "", {"Line 1: Missing date value"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        Document document = parsed(std::string("D") + c.value + "\nT5\nPx\n^\n");
-        EXPECT_EQ(document.transactions.empty() ? "" : importtest::show(document.transactions[0].eventDate).substr(0, 10),
-                  c.day);
-        EXPECT_EQ(document.errors, c.errors);
+namespace {
+
+// The records a file gives in one line each ("day amount description"), and its messages.
+struct FileCase {
+    const char* name;
+    const char* locale;
+    std::string text;
+    std::vector<std::string> records;
+    std::vector<std::string> errors;
+};
+
+void expectFile(const FileCase& c) {
+    SCOPED_TRACE(std::string(c.name) + " under " + c.locale);
+    auto locale = platform::Locale::named(c.locale);
+    if (!locale) GTEST_SKIP() << c.locale << " is not installed";
+    platform::ScopedLocale scoped(locale);
+    Document document = Document::fromBytes(c.text);
+    const bool read = document.parse();
+    EXPECT_EQ(read, !c.records.empty()) << document.failure();
+    std::vector<std::string> records;
+    for (const Transaction& t : document.transactions) {
+        records.push_back(importtest::show(t.eventDate).substr(0, 10) + " " + t.amount.toString() + " " +
+                          t.description);
     }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(document.errors, c.errors);
 }
 
-TEST(QIFDocument, Amounts) {
-    struct Case {
-        const char* value;
-        std::optional<Currency> amount;
-    } cases[] = {
-        {"-1234.56", Currency::fromRaw(-12345600)},
-        {"1,234.56", Currency::fromRaw(12345600)},
-        {"-1,234,567", Currency::fromInteger(-1234567)},
-        {"$12.50", Currency::fromRaw(125000)},
-        {"12.50$", Currency::fromRaw(125000)},
-        {"-$1,000.00", Currency::fromInteger(-1000)},
-        {"1e3", Currency::fromInteger(1000)},
-        {"$$5", std::nullopt},
-        {"1,23", std::nullopt},
-        {"12,3456", std::nullopt},
-        {"1.234,56", std::nullopt},
-        {"abc", std::nullopt},
-        {"1e300", std::nullopt},
+// A record a date, each with the amount 1 and the payee r.
+std::string datedRecords(std::vector<std::string> days) {
+    std::string text = "!Type:Bank\n";
+    for (const std::string& day : days) text += "D" + day + "\nT1\nPr\n^\n";
+    return text;
+}
+
+const std::string kMonthFirst(ImportSupport::kMonthFirstNote);
+const std::string kDayFirst(ImportSupport::kDayFirstNote);
+
+// A record an amount, each on the first of January 2020 with the payee r.
+std::string amountRecords(std::vector<std::string> amounts) {
+    std::string text = "!Type:Bank\n";
+    for (const std::string& amount : amounts) text += "D1/1/2020\nT" + amount + "\nPr\n^\n";
+    return text;
+}
+
+const std::string kPoint(ImportSupport::kPointFormNote);
+const std::string kComma(ImportSupport::kCommaFormNote);
+
+}  // namespace
+
+TEST(QIFDocument, OneOrderOfDayAndMonthAFile) {
+    const FileCase cases[] = {
+        {"a day above 12 makes the file day first",
+         "en_US.UTF-8",
+         datedRecords({"15/01/2020", "03/02/2020"}),
+         {"2020-01-15 1 R", "2020-02-03 1 R"},
+         {}},
+        {"a second number above 12 makes it month first",
+         "de_DE.UTF-8",
+         datedRecords({"01/15/2020", "03.02.2020"}),
+         {"2020-01-15 1 R", "2020-03-02 1 R"},
+         {}},
+        {"nothing decides: the locale's order, said once",
+         "en_US.UTF-8",
+         datedRecords({"03/02/2020", "04/05/2020"}),
+         {"2020-03-02 1 R", "2020-04-05 1 R"},
+         {kMonthFirst}},
+        {"nothing decides: the locale's order, said once",
+         "de_DE.UTF-8",
+         datedRecords({"03/02/2020", "04/05/2020"}),
+         {"2020-02-03 1 R", "2020-05-04 1 R"},
+         {kDayFirst}},
+        {"day and month alike leave nothing open",
+         "de_DE.UTF-8",
+         datedRecords({"05/05/2020", "1/1/20"}),
+         {"2020-05-05 1 R", "2020-01-01 1 R"},
+         {}},
+        {"ISO and the apostrophe forms in a day-first file",
+         "en_US.UTF-8",
+         datedRecords({"2020-01-15", "15/1'20", "1/ 5'05", "31.12.99"}),
+         {"2020-01-15 1 R", "2020-01-15 1 R", "2005-05-01 1 R", "1999-12-31 1 R"},
+         {}},
+        {"a file with both: the locale's order, the other rows listed",
+         "en_US.UTF-8",
+         datedRecords({"15/01/2020", "01/20/2020", "03/02/2020"}),
+         {"2020-01-20 1 R", "2020-03-02 1 R"},
+         {"Line 2: A record with an unreadable date was not imported.",
+          "Line 2: Date not in the file's order of day and month: 15/01/2020", kMonthFirst}},
+        {"no date in either order, an empty date, no date line",
+         "en_US.UTF-8",
+         "D2/30/2020\nT1\nPa\n^\nD\nT2\nPb\n^\nT3\nPc\n^\nD1/2/2020\nT4\nPd\n^\n",
+         {"2020-01-02 4 D"},
+         {"Line 1: A record with an unreadable date was not imported.", "Line 1: Date in unexpected format: 2/30/2020",
+          "Line 5: A record with no date was not imported.", "Line 5: Missing date value",
+          "Line 9: A record with no date was not imported.", kMonthFirst}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(Document::parseAmount(c.value), c.amount);
-    }
-    // An unreadable amount is listed and leaves the one read before it.
-    Document document = parsed("D1/1/2020\nT5\nT1.2.3\nPx\n^\nD1/2/2020\nT$$5\nPy\n^\n");
-    ASSERT_EQ(document.transactions.size(), 1u);
-    EXPECT_EQ(document.transactions[0].amount, Currency::fromInteger(5));
-    EXPECT_EQ(document.errors, (std::vector<std::string>{"Line 3: Amount in unexpected format: 1.2.3",
-                                                         "Line 7: Amount in unexpected format: $$5"}));
+    for (const FileCase& c : cases) expectFile(c);
+}
+
+TEST(QIFDocument, OneNumberFormAFile) {
+    const FileCase cases[] = {
+        {"a comma decimal decides the whole file",
+         "en_US.UTF-8",
+         amountRecords({"1.500", "-1.234,56"}),
+         {"2020-01-01 1500 R", "2020-01-01 -1234.56 R"},
+         {}},
+        {"a point decimal decides the whole file",
+         "de_DE.UTF-8",
+         amountRecords({"1,500", "-45.20", "$12.50"}),
+         {"2020-01-01 1500 R", "2020-01-01 -45.2 R", "2020-01-01 12.5 R"},
+         {}},
+        {"only 1.500: the locale's form, said once",
+         "en_US.UTF-8",
+         amountRecords({"1.500"}),
+         {"2020-01-01 1.5 R"},
+         {kPoint}},
+        {"only 1.500: the locale's form, said once",
+         "de_DE.UTF-8",
+         amountRecords({"1.500"}),
+         {"2020-01-01 1500 R"},
+         {kComma}},
+        {"amounts alike in both forms say nothing",
+         "de_DE.UTF-8",
+         amountRecords({"1500", "-20", "0"}),
+         {"2020-01-01 1500 R", "2020-01-01 -20 R", "2020-01-01 0 R"},
+         {}},
+        {"mixed forms: the locale's, the others listed",
+         "en_US.UTF-8",
+         amountRecords({"1,234.56", "1.234,56", "7"}),
+         {"2020-01-01 1234.56 R", "2020-01-01 7 R"},
+         {"Line 6: A record with an unreadable amount was not imported.",
+          "Line 7: Amount in the other number form: 1.234,56", kPoint}},
+        {"mixed forms: the locale's, the others listed",
+         "de_DE.UTF-8",
+         amountRecords({"1,234.56", "1.234,56"}),
+         {"2020-01-01 1234.56 R"},
+         {"Line 2: A record with an unreadable amount was not imported.",
+          "Line 3: Amount in the other number form: 1,234.56", kComma}},
+        {"signs, parentheses and exponents",
+         "en_US.UTF-8",
+         amountRecords({"-$1,000.00", "12.50$", "(7.25)", "1e3"}),
+         {"2020-01-01 -1000 R", "2020-01-01 12.5 R", "2020-01-01 -7.25 R", "2020-01-01 1000 R"},
+         {}},
+        {"amounts in no form; the last readable T counts",
+         "en_US.UTF-8",
+         "D1/1/2020\nT5\nT1.2.3\nPx\n^\nD1/1/2020\nT$$5\nPy\n^\nD1/1/2020\nT1e300\nPz\n^\n",
+         {"2020-01-01 5 X"},
+         {"Line 3: Amount in unexpected format: 1.2.3", "Line 6: A record with an unreadable amount was not imported.",
+          "Line 7: Amount in unexpected format: $$5", "Line 10: A record with an unreadable amount was not imported.",
+          "Line 11: Amount in unexpected format: 1e300"}},
+    };
+    for (const FileCase& c : cases) expectFile(c);
+}
+
+TEST(QIFDocument, SectionsWithoutTransactionsAreListedOnce) {
+    const FileCase cases[] = {
+        {"investments and memorized transactions",
+         "en_US.UTF-8",
+         "!Type:Bank\nD1/1/2020\nT5\nPa\n^\n!Type:Invst\nD1/2/2020\nNBuy\nYACME\nI10\nQ5\nT50.00\n^\nD1/3/2020\n"
+         "NSell\nT20\n^\n!Type:Memorized\nKC\nT-5\nPRent\n^\n",
+         {"2020-01-01 5 A"},
+         {"Line 6: 2 investment records (!Type:Invst) were not imported.",
+          "Line 18: 1 memorized transaction (!Type:Memorized) was not imported."}},
+        {"lists, an unknown type, letters in any case",
+         "en_US.UTF-8",
+         "!Type:Cat\nNFood\nDGroceries\nE\n^\n!Type:Class\nNHome\n^\n!Type:Foo\nXbar\n^\n!type:ccard\nD1/13/2020\n"
+         "T-5\nPa\n^\n!Type:Oth L\nD1/14/2020\nT-6\nPb\n^\n!Type:Cash\nD1/15/2020\nT7\nPc\n^\n!Type:Security\n^\n",
+         {"2020-01-13 -5 A", "2020-01-14 -6 B", "2020-01-15 7 C"},
+         {"Line 1: 1 category (!Type:Cat) was not imported.", "Line 6: 1 class (!Type:Class) was not imported.",
+          "Line 9: 1 record (!Type:Foo) was not imported."}},
+        {"account headers, alone and as a list, are no records",
+         "en_US.UTF-8",
+         "!Option:AutoSwitch\n!Account\nNChecking\nTBank\nDMain account\n^\nNVisa\nTCCard\nL5000\n$12.50\n^\n"
+         "!Clear:AutoSwitch\n!Account\nNChecking\nTBank\nD1/1/2020\n^\n!Type:Bank\nD1/1/2020\nT5\nPa\n^\n!Account\n"
+         "NSavings\nTBank\n^\n!Type:Bank\nD1/13/2020\nT6\nPb\n^\n",
+         {"2020-01-01 5 A", "2020-01-13 6 B"},
+         {}},
+        {"only investments: nothing to import, and why",
+         "en_US.UTF-8",
+         "!Type:Invst\nD1/2/2020\nNBuy\nT50.00\n^\n",
+         {},
+         {"Line 1: 1 investment record (!Type:Invst) was not imported."}},
+    };
+    for (const FileCase& c : cases) expectFile(c);
+    Document investments = Document::fromBytes(cases[3].text);
+    EXPECT_FALSE(investments.parse());
+    EXPECT_EQ(investments.failure(), kNoTransactions);
+    EXPECT_FALSE(investments.account.has_value());
 }
 
 TEST(QIFDocument, RecordRules) {
@@ -148,22 +292,35 @@ TEST(QIFDocument, RecordRules) {
         const char* text;
         std::vector<std::string> records;
     } cases[] = {
-        {"memo stands in for a missing payee", "D1/1/2020\nT-5\nMcoffee beans\n^\n",
+        {"memo stands in for a missing payee",
+         "D1/1/2020\nT-5\nMcoffee beans\n^\n",
          {"2020-01-01 -5 \"coffee beans\" memo \"\" type \"\" posted none confirmed 2020-01-01"}},
-        {"first P and M, last N", "D1/1/2020\nT5\nN1\nPfirst one\nPsecond\nMm1\nMm2\nN2\n^\n",
+        {"first P and M, last N",
+         "D1/1/2020\nT5\nN1\nPfirst one\nPsecond\nMm1\nMm2\nN2\n^\n",
          {"2020-01-01 5 \"First One\" memo \"m1\" type \"2\" posted none confirmed 2020-01-01"}},
-        {"an empty N empties the type", "D1/1/2020\nT5\nPx\nN7\nN\n^\n",
+        {"an empty N empties the type",
+         "D1/1/2020\nT5\nPx\nN7\nN\n^\n",
          {"2020-01-01 5 \"X\" memo \"\" type \"\" posted none confirmed 2020-01-01"}},
-        {"C before D", "C\nD1/1/2020\nT5\nPx\n^\n",
+        {"C before D",
+         "C\nD1/1/2020\nT5\nPx\n^\n",
          {"2020-01-01 5 \"X\" memo \"\" type \"\" posted 2020-01-01 confirmed 2020-01-01"}},
-        {"lower-case letters, blanks, CR and CR LF", "  d1/1/2020 \r t5\r\npx\r\nc\r\n^\r\n",
+        {"lower-case letters, blanks, CR and CR LF",
+         "  d1/1/2020 \r t5\r\npx\r\nc\r\n^\r\n",
          {"2020-01-01 5 \"X\" memo \"\" type \"\" posted 2020-01-01 confirmed 2020-01-01"}},
-        {"zero amount, no date, no payee: dropped", "D1/1/2020\nT0\nPx\n^\nT5\nPx\n^\nD1/1/2020\nT5\n^\n", {}},
-        {"a later readable D rescues the record", "Dxx\nD1/1/2020\nT5\nPx\n^\n",
+        {"a zero amount and no payee are kept; no date is not",
+         "D1/1/2020\nT0\nPx\n^\nT5\nPx\n^\nD1/1/2020\nT5\n^\n",
+         {"2020-01-01 0 \"X\" memo \"\" type \"\" posted none confirmed 2020-01-01",
+          "2020-01-01 5 \"\" memo \"\" type \"\" posted none confirmed 2020-01-01"}},
+        {"a split payment without a payee",
+         "D1/1/2020\nT-1,000.00\nLRent\nSRent\nEMarch\n$-1,000.00\n^\n",
+         {"2020-01-01 -1000 \"\" memo \"\" type \"\" posted none confirmed 2020-01-01"}},
+        {"a later readable D rescues the record",
+         "Dxx\nD1/1/2020\nT5\nPx\n^\n",
          {"2020-01-01 5 \"X\" memo \"\" type \"\" posted none confirmed 2020-01-01"}},
-        {"the cleared mark ends with its record", "C\n^\nD1/1/2020\nT5\nPx\n^\n",
+        {"the cleared mark ends with its record",
+         "C\n^\nD1/1/2020\nT5\nPx\n^\n",
          {"2020-01-01 5 \"X\" memo \"\" type \"\" posted none confirmed 2020-01-01"}},
-        {"several sections, header blocks acting on the record",
+        {"several sections and account header blocks",
          "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/1/2020\nT5\nPa\n^\n!Account\nNSavings\n^\n!Type:Bank\n"
          "D1/2/2020\nT6\nPb\n^\n",
          {"2020-01-01 5 \"A\" memo \"\" type \"\" posted none confirmed 2020-01-01",
@@ -174,10 +331,9 @@ TEST(QIFDocument, RecordRules) {
         Document document = parsed(c.text);
         EXPECT_EQ(describeAll(document), c.records);
     }
-    EXPECT_EQ(parsed("!Account\nNChecking\nTBank\n^\n").errors,
-              (std::vector<std::string>{"Line 3: Amount in unexpected format: Bank"}));
-    EXPECT_EQ(parsed("A1\nZz\n^\nA2\nA3\n^\n").errors,
-              (std::vector<std::string>{"Unexpected value \"Z\" line type found.",
+    EXPECT_EQ(parsed("A1\nZz\n^\nA2\nA3\nD1/1/2020\nT5\n^\n^\n").errors,
+              (std::vector<std::string>{"Line 1: A record with no date and no amount was not imported.",
+                                        "Line 2: Unexpected value \"Z\" line type found.",
                                         "3 addresse(s) found that were not imported."}));
 }
 
@@ -193,8 +349,9 @@ TEST(QIFDocument, FilesThatCannotBeImported) {
         {"header lines only", "!Type:Bank\n!Option:AutoSwitch\n", {}},
         {"headers after the last record", "D1/1/2020\nT5\nPx\n^\n!Type:Bank\n", {}},
         {"last record without ^", "D1/1/2020\nT5\nPx\n^\nD1/2/2020\nT6\nPy\n", kEndsInsideRecord},
-        {"a header after an open record", "D1/2/2020\nT6\nPy\n!Type:Bank\n", kEndsInsideRecord},
-        {"no line the reader knows", "Hello,\nwhat is this?\n", kNoDataRows},
+        {"a single record without ^", "D1/2/2020\nT6\nPy\n!Type:Bank\n", kNoRecordRead},
+        {"no line the reader knows", "Hello,\nwhat is this?\n", kNoRecordRead},
+        {"prose", "Dear reader,\nThis page is no QIF file.\n\nPlease look elsewhere. ^\nMore text.\n", kNoRecordRead},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ImportSupport::kFileNotText},
     };
     for (const Case& c : cases) {
@@ -206,17 +363,24 @@ TEST(QIFDocument, FilesThatCannotBeImported) {
         EXPECT_EQ(document.transactions.size(), c.name == std::string("headers after the last record") ? 1u : 0u);
         EXPECT_TRUE(document.errors.empty());
     }
+    // Records that all had to be left out: nothing is taken, and the listing says why.
+    Document undated(importtest::writeFile(dir, "undated.qif", "!Type:Bank\nT5\nPx\n^\n"));
+    EXPECT_FALSE(undated.parse());
+    EXPECT_EQ(undated.failure(), kNoTransactions);
+    EXPECT_FALSE(undated.account.has_value());
+    EXPECT_EQ(undated.errors, std::vector<std::string>{"Line 2: A record with no date was not imported."});
+
     Document missing(dir / "missing.qif");
     EXPECT_FALSE(missing.parse());
     EXPECT_EQ(missing.failure(), ImportSupport::kFileNotReadable);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.qif"));
 }
 
-TEST(QIFDocument, TheProgressHookRunsAfterEveryLine) {
+TEST(QIFDocument, TheProgressHookRunsAfterEveryLineAndRecord) {
     int calls = 0;
     Document document = Document::fromBytes("!Type:Bank\n\nD1/1/2020\nT5\nPx\n^\n");
     ASSERT_TRUE(document.parse([&] { ++calls; }));
-    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(calls, 7);  // six lines, one record
     Document stopped = Document::fromBytes("D1/1/2020\n^\n");
     EXPECT_THROW(stopped.parse([] { throw ImportSupport::ImportStopped(); }), ImportSupport::ImportStopped);
 }

@@ -7,6 +7,7 @@
 #include "importing/assistant/ProcessThread.h"
 #include "importing/convert/QIFImport.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
 
@@ -16,7 +17,8 @@ using Texts = std::vector<std::string>;
 namespace {
 
 constexpr const char* kAddresses = "2 addresse(s) found that were not imported.";
-constexpr const char* kUnexpectedX = "Unexpected value \"X\" line type found.";
+constexpr const char* kUnexpectedX = "Line 18: Unexpected value \"X\" line type found.";
+constexpr const char* kAddressRecord = "Line 16: A record with no date and no amount was not imported.";
 
 // A whole import of one file on the headless pump: the check's worker, the conversion's worker, then the commit on
 // this thread, as the assistant's steps run them.
@@ -65,26 +67,30 @@ protected:
 TEST_F(QIFImportRun, BankFileIsStoredInDayOrderWithTheReadersMessagesOnce) {
     auto session = import(importtest::copyFixture(folder, "Bank.qif"));
     EXPECT_FALSE(session->failed());
-    EXPECT_EQ(session->errors, (Texts{kUnexpectedX, kAddresses}));
+    EXPECT_EQ(session->errors, (Texts{kAddressRecord, kUnexpectedX, kAddresses}));
     EXPECT_EQ(accounts(), Texts{"Bank.qif|4|0"});
     EXPECT_EQ(stored(), (Texts{
+                            "Bank.qif|1998-03-15|0.0|Zero|||2|1998-03-15|-|0.0",
                             "Bank.qif|1999-12-31|1500.0|Paycheck|||1|1999-12-31|-|1500.0",
                             "Bank.qif|2005-01-05|-45.2|Grocery Store||101|2|2005-01-05|2005-01-05|1454.8",
                         }));
-    // Dates at noon; both rows stamped with the one moment the conversion started.
+    // Dates at noon; every row stamped with the one moment the conversion started.
     EXPECT_EQ(store.rows("SELECT DISTINCT time(z_eventdate), time(z_confirmdate) FROM z_transaction"),
               Texts{"12:00:00|12:00:00"});
     EXPECT_EQ(store.rows("SELECT COUNT(DISTINCT z_datecreated), COUNT(DISTINCT z_datemodified), "
                          "SUM(z_datecreated = z_datemodified) FROM z_transaction"),
-              Texts{"1|1|2"});
+              Texts{"1|1|3"});
 }
 
 TEST_F(QIFImportRun, AnUnreadableDateDropsThatRecordAloneAndListsItsLine) {
     auto session = import(bankWithUnreadableDate());
     EXPECT_FALSE(session->failed());
-    EXPECT_EQ(session->errors, (Texts{"Line 16: Date in unexpected format: xx/yy", kUnexpectedX, kAddresses}));
+    EXPECT_EQ(session->errors, (Texts{"Line 16: A record with an unreadable date was not imported.",
+                                      "Line 16: Date in unexpected format: xx/yy",
+                                      "Line 19: A record with no date and no amount was not imported.",
+                                      "Line 21: Unexpected value \"X\" line type found.", kAddresses}));
     EXPECT_EQ(store.rows("SELECT z_description, z_balance FROM z_transaction ORDER BY z_sortorder"),
-              (Texts{"Paycheck|1500.0", "Grocery Store|1454.8"}));
+              (Texts{"Zero|0.0", "Paycheck|1500.0", "Grocery Store|1454.8"}));
 }
 
 // A file the reader cannot read imports nothing, leaves the store as it was and says why.
@@ -96,8 +102,10 @@ TEST_F(QIFImportRun, AFileThatCannotBeReadImportsNothing) {
     } cases[] = {
         {"Missing.qif", "", "The file could not be read."},
         {"x.qif", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "The file is not text."},
-        {"Open.qif", "!Type:Bank\nD1/1/2020\nT5\nPOpen\n", "The file ends inside a record."},
-        {"Prose.qif", "Hello,\nyou there.\n", "No data rows"},
+        {"Open.qif", "!Type:Bank\nD1/1/2020\nT5\nPOpen\n^\nD1/2/2020\nT6\n", "The file ends inside a record."},
+        {"Prose.qif", "Hello,\nyou there.\n", "No QIF record could be read."},
+        {"Letter.qif", "Dear reader,\nThank you for your letter.\nPlease find the figures below.\nMany thanks.\n",
+         "No QIF record could be read."},
     };
     const std::string before = store.bytes();
     for (const Case& c : cases) {
@@ -122,21 +130,71 @@ TEST_F(QIFImportRun, AFileThatCannotBeReadImportsNothing) {
     EXPECT_EQ(store.bytes(), before);
 }
 
-// No record accepted still makes the account; a second import of the same file makes a second one; several account
-// sections make one account.
-TEST_F(QIFImportRun, OneAccountPerImportWhateverTheFileHolds) {
-    import(importtest::writeFile(folder, "Empty.qif", "!Type:Bank\nD1/1/2020\nT0\nPZero\n^\n"));
+// A file whose records could not be taken imports nothing and says why; a second import of the same file makes a
+// second account; several account sections make one account.
+TEST_F(QIFImportRun, OneAccountPerImportUnlessNoRecordCouldBeTaken) {
+    const std::string before = store.bytes();
+    const struct {
+        const char* name;
+        const char* text;
+        Texts errors;
+    } refused[] = {
+        {"Undated.qif",
+         "!Type:Bank\nT-5\nPNo date\n^\nD1/1/2020\nPNo amount\n^\n",
+         {"Nothing was imported.", "The file holds no transaction that could be imported.",
+          "Line 2: A record with no date was not imported.", "Line 5: A record with no amount was not imported."}},
+        {"Shares.qif",
+         "!Type:Invst\nD1/2/2020\nNBuy\nYACME\nQ5\nT50.00\n^\n",
+         {"Nothing was imported.", "The file holds no transaction that could be imported.",
+          "Line 1: 1 investment record (!Type:Invst) was not imported."}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto session = import(importtest::writeFile(folder, c.name, c.text));
+        EXPECT_TRUE(session->failed());
+        EXPECT_EQ(session->errors, c.errors);
+        EXPECT_EQ(store.bytes(), before) << "no empty account";
+    }
     const std::filesystem::path sections = importtest::writeFile(folder, "Two.qif",
                                                                  "!Account\nNChecking\n^\n!Type:Bank\nD2/1/2020\n"
                                                                  "T-10\nPRent\n^\n!Account\nNSavings\n^\n"
                                                                  "!Type:Bank\nD1/1/2020\nT100\nPSalary\n^\n");
     import(sections);
     auto again = import(sections);
-    EXPECT_TRUE(again->errors.empty());
-    EXPECT_EQ(accounts(), (Texts{"Empty.qif|4|0", "Two.qif|4|0", "Two.qif|4|0"}));
+    EXPECT_EQ(again->errors, Texts{"Dates were read with the month first (12/31/2024), the order of this computer's "
+                                   "settings."});
+    EXPECT_EQ(accounts(), (Texts{"Two.qif|4|0", "Two.qif|4|0"}));
     EXPECT_EQ(store.rows("SELECT a.z_account_id, t.z_description, t.z_balance FROM z_account a JOIN z_transaction t "
                          "ON t.z_account_id = a.z_account_id ORDER BY a.z_account_id, t.z_sortorder"),
-              (Texts{"2|Salary|100.0", "2|Rent|90.0", "3|Salary|100.0", "3|Rent|90.0"}));
+              (Texts{"1|Salary|100.0", "1|Rent|90.0", "2|Salary|100.0", "2|Rent|90.0"}));
+}
+
+// A file written where amounts take a decimal comma and dates the day first is read that way whatever the locale:
+// "1.500,00" is 1500, "03.02.2024" the third of February.
+TEST_F(QIFImportRun, AGermanFileKeepsItsAmountsAndDates) {
+    for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(name);
+        auto locale = platform::Locale::named(name);
+        if (!locale) GTEST_SKIP() << name << " is not installed";
+        platform::ScopedLocale scoped(locale);
+        auto session = import(importtest::writeFile(folder, std::string("Konto-") + name + ".qif",
+                                                    "!Type:Bank\nD15.01.2024\nT1.500,00\nPGehalt\n^\n"
+                                                    "D03.02.2024\nT-1.234,56\nPMiete\n^\nD04.02.2024\nT-12,50\n"
+                                                    "PB\xC3\xA4"
+                                                    "cker\n^\nD05.02.2024\nT1.000\nPBonus\n^\n"));
+        EXPECT_FALSE(session->failed());
+        EXPECT_TRUE(session->errors.empty());
+    }
+    const std::string rows =
+        "|2024-01-15|1500.0|Gehalt|2024-02-03|-1234.56|Miete|2024-02-04|-12.5|B\xC3\xA4"
+        "cker"
+        "|2024-02-05|1000.0|Bonus|1252.94";
+    EXPECT_EQ(store.rows("SELECT a.z_title, group_concat(date(t.z_eventdate) || '|' || t.z_amount || '|' || "
+                         "t.z_description, '|'), (SELECT z_balance FROM z_transaction WHERE z_account_id = "
+                         "a.z_account_id ORDER BY z_sortorder DESC LIMIT 1) FROM z_account a JOIN (SELECT * FROM "
+                         "z_transaction ORDER BY z_sortorder) t ON t.z_account_id = a.z_account_id GROUP BY "
+                         "a.z_account_id ORDER BY a.z_account_id"),
+              (Texts{"Konto-de_DE.UTF-8.qif" + rows, "Konto-en_US.UTF-8.qif" + rows}));
 }
 
 // Quitting between the check and the conversion: the conversion stops at its first yield and nothing is written.

@@ -53,6 +53,18 @@ TEST(LocaleDatesText, GermanForms) {
     EXPECT_EQ(shortDateText(date), "14.12.2026");
 }
 
+TEST(LocaleDatesText, FieldOrderOfTheShortDate) {
+    struct Case {
+        const char* locale;
+        const char* order;
+    } cases[] = {{"en_US.UTF-8", "mdy"}, {"de_DE.UTF-8", "dmy"}, {"C", "mdy"}};
+    for (const Case& c : cases) {
+        auto locale = Locale::named(c.locale);
+        if (!locale) continue;  // not generated on this machine
+        EXPECT_EQ(dateFieldOrder(*locale), c.order) << c.locale;
+    }
+}
+
 TEST(LocaleDatesParse, EnglishTexts) {
     ScopedNow now(Date(2026, 6, 15, 10, 0));
     auto en = english();

@@ -87,6 +87,8 @@ TEST(RemoteAnswers, TransactionListsKeepTheValidItemsInOrderAndCountTheRest) {
         std::string body;
         std::vector<std::string> ids;
         std::string message;
+        size_t incomplete = 0;
+        bool unreadable = false;
     };
     const std::string second = kFullItem.substr(0, kFullItem.find("</transaction_id>")).replace(16, 2, "T2") +
                                kFullItem.substr(kFullItem.find("</transaction_id>"));
@@ -98,11 +100,16 @@ TEST(RemoteAnswers, TransactionListsKeepTheValidItemsInOrderAndCountTheRest) {
         {500, "<xml><item/></xml>", {}, ""},
         {200, "<xml/>", {}, ""},
         {200, "<xml>" + item(kFullItem) + item(second) + item(withoutMemo) + "<count>3</count></xml>",
-         {"T1", "T2"}, "Found 2 errors in parsing transactions."},
+         {"T1", "T2"}, "Found 2 errors in parsing transactions.", 1},
         // Indented answers read like compact ones.
         {200, "<xml>\n  <item>\n    " + kFullItem + "\n  </item>\n  <!-- note -->\n</xml>\n", {"T1"},
          "Found 1 errors in parsing transactions."},
-        {200, "<result>" + item(kFullItem) + "</result>", {}, "Expected xml root node."},
+        {200, "<result>" + item(kFullItem) + "</result>", {}, "Expected xml root node.", 0, true},
+        // Cut short, empty, or another format altogether: nothing can be read.
+        {200, "<xml>" + item(kFullItem) + "<item><transaction_id>T2</transa", {}, "", 0, true},
+        {200, "", {}, "", 0, true},
+        {200, "{\"items\": []}", {}, "", 0, true},
+        {500, "{\"items\": []}", {}, "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -112,7 +119,13 @@ TEST(RemoteAnswers, TransactionListsKeepTheValidItemsInOrderAndCountTheRest) {
         std::vector<std::string> ids;
         for (const auto& record : list->transactions) ids.push_back(record->transactionId);
         EXPECT_EQ(ids, c.ids);
-        EXPECT_EQ(list->errorMessage, c.message);
+        if (c.unreadable && c.message.empty()) {
+            EXPECT_EQ(list->errorMessage.rfind("Couldn't parse XML because ", 0), 0u) << list->errorMessage;
+        } else {
+            EXPECT_EQ(list->errorMessage, c.message);
+        }
+        EXPECT_EQ(list->incompleteItems, c.incomplete);
+        EXPECT_EQ(list->unreadableBody, c.unreadable);
     }
 }
 
@@ -154,6 +167,7 @@ TEST(RemoteAnswers, ItemRecordsReadEachElementByItsRule) {
              EXPECT_FALSE(r.estimate);
              EXPECT_EQ(r.type, "DEB");
              EXPECT_FALSE(r.downloaded);
+             EXPECT_TRUE(r.unreadableNodes.empty());
          }},
         {"no memo", replace(kFullItem, "<memo>weekly</memo>", ""), {"memo"}, {}},
         {"no amount, no account", replace(replace(kFullItem, "<amount>12.50</amount>", ""),
@@ -176,7 +190,23 @@ TEST(RemoteAnswers, ItemRecordsReadEachElementByItsRule) {
              EXPECT_FALSE(r.posted);
              EXPECT_EQ(r.amount, platform::Currency());
              EXPECT_EQ(r.typeId, 0);
+             EXPECT_EQ(r.unreadableNodes, (std::vector<std::string>{"type_id", "amount"}));
+             EXPECT_FALSE(r.hasReadableNumbers());
          }},
+        {"an empty amount is no number",
+         replace(kFullItem, "<amount>12.50</amount>", "<amount/>"), {},
+         [](const SEPWKTransaction& r) { EXPECT_EQ(r.unreadableNodes, std::vector<std::string>{"amount"}); }},
+        {"numbers with blanks round them",
+         replace(replace(kFullItem, "<amount>12.50</amount>", "<amount> -3.5 </amount>"), "<type_id>2</type_id>",
+                 "<type_id>\n 1 </type_id>"),
+         {},
+         [](const SEPWKTransaction& r) {
+             EXPECT_TRUE(r.hasReadableNumbers());
+             EXPECT_EQ(r.amount, *platform::Currency::parse("-3.50"));
+             EXPECT_EQ(r.typeId, 1);
+         }},
+        {"an amount out of range", replace(kFullItem, "<amount>12.50</amount>", "<amount>1e20</amount>"), {},
+         [](const SEPWKTransaction& r) { EXPECT_EQ(r.unreadableNodes, std::vector<std::string>{"amount"}); }},
         {"untrimmed texts", replace(kFullItem, "<description>Groceries</description>",
                                     "<description> Groceries </description>"), {},
          [](const SEPWKTransaction& r) { EXPECT_EQ(r.description, " Groceries "); }},

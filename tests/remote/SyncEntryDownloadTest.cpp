@@ -114,4 +114,67 @@ TEST_F(DownloadIntoARegister, TheTypeIdSignsTheAmountAndPostedDecidesThePostedDa
     }
 }
 
+// A record whose amount or type id is no number is not entered as 0.00, and its id is not taken as seen: the
+// corrected record, later in the same answer or in the next download, is entered.
+TEST_F(DownloadIntoARegister, ARecordWithAValueThatIsNoNumberIsSkippedAndItsCorrectionEntered) {
+    auto account = makeAccount("Checking");
+    account->setRemoteID("A1");
+    context->save();
+    auto withAmount = [](std::string text, const std::string& amount) {
+        return text.replace(text.find("12.50"), 5, amount);
+    };
+    const std::string badAmount = withAmount(item("T1", "A1", "2024-03-10"), "12,50");
+    const std::string badType = item("T2", "A1", "2024-03-10", "<memo/>", "two");
+    SyncEntryDownload::Outcome outcome = SyncEntryDownload::enterTransactions(
+        account, records(badAmount + badType + withAmount(item("T1", "A1", "2024-03-10"), "12.75")));
+    EXPECT_EQ(outcome.entered, 1u);
+    EXPECT_EQ(outcome.unreadableNumbers, 2u);
+    EXPECT_EQ(outcome.alreadyKnown, 0u);
+
+    outcome = SyncEntryDownload::enterTransactions(account, records(badType + item("T2", "A1", "2024-03-10")));
+    EXPECT_EQ(outcome.entered, 1u);
+    EXPECT_EQ(outcome.unreadableNumbers, 1u);
+    auto stored = saved();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]->remoteID(), "T1");
+    EXPECT_EQ(stored[0]->amount(), money("-12.75"));
+    EXPECT_EQ(stored[1]->remoteID(), "T2");
+    EXPECT_EQ(stored[1]->amount(), money("-12.50"));
+}
+
+TEST(DownloadReport, SaysWhatWasNotEnteredAndNothingWhenAllWas) {
+    using SyncEntryDownload::Outcome;
+    struct Case {
+        Outcome outcome;
+        std::string text;
+    };
+    auto outcome = [](size_t undated, size_t other, size_t numbers, size_t incomplete) {
+        Outcome o;
+        o.entered = 4;
+        o.alreadyKnown = 2;
+        o.undated = undated;
+        o.otherAccount = other;
+        o.unreadableNumbers = numbers;
+        o.incomplete = incomplete;
+        return o;
+    };
+    Outcome unreadable;
+    unreadable.unreadableAnswer = true;
+    const std::vector<Case> cases = {
+        {outcome(0, 0, 0, 0), ""},
+        {outcome(1, 0, 0, 0), "1 downloaded transaction for account Checking was not entered: 1 without a date."},
+        {outcome(2, 1, 3, 1),
+         "7 downloaded transactions for account Checking were not entered: 2 without a date, 1 for another account, "
+         "3 with an amount or type that is not a number, 1 with missing details."},
+        {outcome(0, 0, 2, 0),
+         "2 downloaded transactions for account Checking were not entered: 2 with an amount or type that is not a "
+         "number."},
+        {unreadable, "Could not read the server's answer for account Checking. Nothing was entered."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SyncEntryDownload::notEnteredText("Checking", c.outcome), c.text);
+    }
+}
+
 }  // namespace

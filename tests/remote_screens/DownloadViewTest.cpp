@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "domain/Register.h"
+#include "remote/SyncEntryService.h"
 #include "remote/answers/SEResponse.h"
 #include "screens/remote/SyncEntryDownloadViewController.h"
 #include "tests/remote_screens/RemoteScreensTestSupport.h"
 #include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/views/VL2PushButtonView.h"
 
 using namespace remotetest;
 using Texts = std::vector<std::string>;
@@ -27,11 +32,16 @@ std::string item(const std::string& id, const std::string& account, const std::s
 
 class DownloadView : public RemoteScreenTest {
 protected:
-    // Presents the download, runs it to its end (the delegate told) and answers its labels as they were shown.
-    std::shared_ptr<SyncEntryDownloadViewController> run() {
+    // Presents the download; its first request is out.
+    std::shared_ptr<SyncEntryDownloadViewController> present() {
         auto view = platform::make<SyncEntryDownloadViewController>();
         view->initWithStorageController(store.controller, recorder);
         screen->presentModalViewController(view, /*animated=*/true);
+        return view;
+    }
+    // Presents the download, runs it to its end (the delegate told) and answers its labels as they were shown.
+    std::shared_ptr<SyncEntryDownloadViewController> run() {
+        auto view = present();
         EXPECT_TRUE(deliverUntil([&] { return !recorder->heard.empty(); }));
         return view;
     }
@@ -56,6 +66,10 @@ TEST_F(DownloadView, EachRecordOfTheAccountIsEnteredOnce) {
                             item("T-3", "A9", "2024-03-10", "Other") + item("T-4", "A1", "soon", "Later") + "</xml>"});
     run();
     EXPECT_EQ(recorder->names(), Texts{SyncEntryDownloadViewController::DidFinishMessage});
+    const std::string notEntered =
+        "3 downloaded transactions for account Checking were not entered: 1 without a "
+        "date, 1 for another account, 1 with missing details.";
+    EXPECT_EQ(messages(), Texts{notEntered});
     EXPECT_FALSE(store.context->hasChanges()) << "saved before the next account";
     auto transactions = checking->transactions();
     ASSERT_EQ(transactions.size(), 1u);
@@ -72,6 +86,7 @@ TEST_F(DownloadView, EachRecordOfTheAccountIsEnteredOnce) {
     closeSheets();
     run();
     EXPECT_EQ(checking->transactions().size(), 1u);
+    EXPECT_EQ(messages(), (Texts{notEntered, notEntered})) << "records entered before are not reported";
 }
 
 // The accounts with a remote id are asked in title order with the stored credentials; 204 is nothing to do, any
@@ -102,6 +117,8 @@ TEST_F(DownloadView, ItEndsWhenNothingCanBeAsked) {
     auto view = run();
     EXPECT_EQ(view->messageLabel->Text(), SyncEntryDownloadViewController::kSyncingText);
     EXPECT_TRUE(server.requests().empty());
+    view->cancelButton->simulatePush();
+    EXPECT_EQ(recorder->heard.size(), 1u) << "Cancel after the end tells nobody again";
 
     savedAccount("Checking", "A1");
     savedAccount("Savings", "A2");
@@ -111,4 +128,104 @@ TEST_F(DownloadView, ItEndsWhenNothingCanBeAsked) {
     run();
     EXPECT_EQ(desktop.headlessDialogs().messageBoxTexts(), Texts{"Could not sync account with server: Checking"});
     EXPECT_EQ(recorder->names(), Texts{SyncEntryDownloadViewController::DidFinishMessage});
+}
+
+// A record whose amount or type id is no number is not entered and is said so; the service's corrected record is
+// entered by the next download. A download that entered everything says nothing.
+TEST_F(DownloadView, ARecordWithAValueThatIsNoNumberIsToldAndItsCorrectionEntered) {
+    setUpComputer();
+    auto checking = savedAccount("Checking", "A1");
+    std::string badAmount = item("T-1", "A1", "2024-03-10", "Noon");
+    badAmount.replace(badAmount.find("12.50"), 5, "12,50");
+    server.answer("/api/penwick/account_transactions",
+                  {200, "<xml>" + badAmount + item("T-2", "A1", "2024-03-11", "Tea", "debit") + "</xml>"});
+    server.answer("/api/penwick/account_transactions",
+                  {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon") + "</xml>"});
+    run();
+    EXPECT_TRUE(checking->transactions().empty());
+    EXPECT_EQ(messages(), Texts{"2 downloaded transactions for account Checking were not entered: 2 with an amount "
+                                "or type that is not a number."});
+
+    recorder->heard.clear();
+    closeSheets();
+    desktop.headlessDialogs().clear();
+    run();
+    ASSERT_EQ(checking->transactions().size(), 1u);
+    EXPECT_EQ(checking->transactions()[0]->amount(), registertest::money("-12.50"));
+    EXPECT_TRUE(messages().empty());
+}
+
+// A status-200 answer whose body cannot be read (cut short, empty, another format) is told by account; the accounts
+// after it are still asked.
+TEST_F(DownloadView, AnAnswerThatCannotBeReadIsTold) {
+    setUpComputer();
+    auto bank = savedAccount("Bank", "A0");
+    savedAccount("Checking", "A1");
+    savedAccount("Savings", "A2");
+    savedAccount("Travel", "A3");
+    const std::string whole = item("T-1", "A0", "2024-03-10", "Noon");
+    server.answer("/api/penwick/account_transactions", {200, "<xml>" + whole + whole.substr(0, 40)});
+    server.answer("/api/penwick/account_transactions", {200, ""});
+    server.answer("/api/penwick/account_transactions", {200, "<html><body>Sign in</body></html>"});
+    server.answer("/api/penwick/account_transactions", {200, "<xml/>"});
+    run();
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(messages(), (Texts{"Could not read the server's answer for account Bank. Nothing was entered.",
+                                 "Could not read the server's answer for account Checking. Nothing was entered.",
+                                 "Could not read the server's answer for account Savings. Nothing was entered."}));
+    EXPECT_TRUE(bank->transactions().empty()) << "nothing of a cut answer is entered";
+}
+
+// Cancel (Escape) while the service does not answer: the request is abandoned, no further account is asked and
+// the delegate is told at once.
+TEST_F(DownloadView, CancelEndsTheWaitForADeadService) {
+    setUpComputer();
+    auto checking = savedAccount("Checking", "A1");
+    savedAccount("Savings", "A2");
+    server.answer("/api/penwick/account_transactions", {.silent = true});
+    auto view = present();
+    ASSERT_TRUE(deliverUntil([&] { return server.requests().size() == 1; }));
+    EXPECT_EQ(view->messageLabel->Text(), "Syncing Checking...");
+    EXPECT_TRUE(recorder->heard.empty());
+    ASSERT_TRUE(VL2PushButtonView::performCancelButtonNearView(view->messageLabel));
+    EXPECT_EQ(recorder->names(), Texts{SyncEntryDownloadViewController::DidFinishMessage});
+    EXPECT_TRUE(view->service->connections().empty()) << "the request was abandoned";
+    desktop.advance(100);
+    EXPECT_EQ(server.requests().size(), 1u) << "no further account is asked";
+    EXPECT_EQ(recorder->heard.size(), 1u);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(checking->transactions().empty());
+    // A second press while the view goes away tells nobody again.
+    view->cancelButton->simulatePush();
+    EXPECT_EQ(recorder->heard.size(), 1u);
+}
+
+// An answer that arrives after the cancel is never entered: nothing of the abandoned account is half-entered.
+TEST_F(DownloadView, AnAnswerArrivingAfterTheCancelIsNotEntered) {
+    setUpComputer();
+    auto checking = savedAccount("Checking", "A1");
+    const std::string answer = "<xml>" + item("T-1", "A1", "2024-03-10", "Noon") + "</xml>";
+    server.answer("/api/penwick/account_transactions", {200, answer});
+    auto view = present();
+    ASSERT_TRUE(deliverUntil([&] { return view->requestToken != nullptr; }));
+    // The server answers while the main loop stands still, so the answer waits for delivery when Cancel is pressed.
+    for (int i = 0; i < 300 && server.requests().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    view->cancelButton->simulatePush();
+    EXPECT_EQ(recorder->names(), Texts{SyncEntryDownloadViewController::DidFinishMessage});
+    for (int i = 0; i < 50; ++i) {
+        desktop.advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Also an answer handed to the view itself after the cancel.
+    auto late = platform::make<SEGetTransactionListResponse>();
+    late->initWithAnswer(200, 0, answer);
+    view->serviceDidFinishRequestTransactionList(late);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(checking->transactions().empty());
+    EXPECT_FALSE(store.context->hasChanges());
+    EXPECT_EQ(recorder->heard.size(), 1u);
+    EXPECT_TRUE(messages().empty());
 }

@@ -133,6 +133,66 @@ TEST(KRVTextContent, AutoSizeTakesTheWidthAndTheWrappedTextsHeight) {
     EXPECT_EQ(measured->getHeight(), before);
 }
 
+TEST(KRVTextContent, MaxLinesCutsALongerTextToThoseLinesWithAnEllipsis) {
+    KRVRuler ruler;
+    platform::Graphics& g = reportstest::measuring(12);
+    const double line = g.textHeight();
+    std::string longText;
+    for (int i = 0; i < 60; ++i) longText += "Household account " + std::to_string(i) + " ";
+
+    auto cut = textBlock(longText);
+    cut->maxLines = 3;
+    cut->AutoSize(2, 0, ruler);
+    EXPECT_LE(cut->getHeight() * 72, 3 * line);
+    EXPECT_GT(cut->getHeight() * 72, 2 * line);
+    ASSERT_GE(cut->text.size(), 4u);
+    EXPECT_EQ(cut->text.substr(cut->text.size() - 3), "\u2026");
+    const std::string start = cut->text.substr(0, cut->text.size() - 3);
+    EXPECT_EQ(longText.rfind(start, 0), 0u) << "a start of the text: " << cut->text;
+    // The start fills the three lines rather than stopping short of the last.
+    EXPECT_GT(reportstest::measuring(12).textHeight(cut->text, 144), reportstest::measuring(12).textHeight("X\nX", 0));
+
+    // Texts within the limit stay as they are.
+    for (const std::string& text : {std::string("Rent"), std::string()}) {
+        auto kept = textBlock(text);
+        kept->maxLines = 1;
+        kept->AutoSize(2, 0, ruler);
+        EXPECT_EQ(kept->text, text);
+        EXPECT_DOUBLE_EQ(kept->getHeight(), line / 72);
+    }
+}
+
+TEST(KRVContent, OneLineTextTurnsEveryLineEndIntoABlank) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"two\r\nlines", "two  lines"},
+        {"cr\ronly", "cr only"},
+        {"\nlead and trail\n", " lead and trail "},
+        {"next\u0085line\u2028sep\u2029para", "next line sep para"},
+        {"tab\tstays, \u00e9 and \u20ac too", "tab\tstays, \u00e9 and \u20ac too"},
+        {"stray \xC2 byte", "stray \xC2 byte"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(KRVOneLineText(text), expected) << text;
+}
+
+TEST(KRVContent, CutTextKeepsTheLongestStartThatFitsAtACharacterBoundary) {
+    auto byLength = [](size_t most) { return [most](const std::string& s) { return s.size() <= most; }; };
+    const std::string ellipsis = KRVEllipsis;
+    struct Case {
+        std::string text;
+        size_t most;  // bytes the cut text may have, the ellipsis's three included
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abcdefgh", 6, "abc" + ellipsis},
+        {"ab  cdefgh", 7, "ab" + ellipsis},                    // trailing blanks of the start are dropped
+        {"\u00e9\u00e9\u00e9\u00e9", 6, "\u00e9" + ellipsis},  // never half a character
+        {"abcdefgh", 2, ellipsis},                             // nothing fits: the ellipsis alone
+        {"abcdefgh", 100, "abcdefg" + ellipsis},               // always short of the whole text
+    };
+    for (const Case& c : cases) EXPECT_EQ(KRVCutText(c.text, byLength(c.most)), c.expected) << c.text;
+}
+
 TEST(KRVTextContent, RenderAlignsTheTextOnTheBlocksFirstLine) {
     KRVRuler ruler;
     const std::string wide = "A memo far too long for a block of two inches, which therefore wraps";

@@ -60,6 +60,34 @@ TEST_F(PrintedQuickReport, TitlePeriodFiguresAndRowsOfTheSummary) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A description prints on one line: its line ends as blanks (not as box glyphs), and one too long for its column
+// squeezed no further than the floor and cut with an ellipsis rather than smeared into the column.
+TEST_F(PrintedQuickReport, DescriptionsPrintOnOneReadableLine) {
+    const std::string longDescription =
+        "Builders for the kitchen extension, second instalment of four, paid by bank transfer after the inspection of "
+        "the foundations and the drains by the council, with the receipts kept in the blue folder marked 2026";
+    auto items = cashAndRent();
+    items.push_back({"Groceries\r\nand fuel", 2, money("-80"), money("0"), money("-80")});
+    items.push_back({longDescription, 1, money("-109572.36"), money("0"), money("-109572.36")});
+    ASSERT_EQ(print(std::move(items), december()), PWKReportFrame::Outcome::Printed);
+    const auto pages = testsupport::pageTexts(service.writtenFiles().at(0));
+    ASSERT_EQ(pages.size(), 1u);
+    using reportstest::linesWith;
+
+    const auto groceries = linesWith(pages[0], "Groceries");
+    ASSERT_EQ(groceries.size(), 1u) << pages[0];
+    // Only blanks between the two lines' words: nothing printed for the line end itself.
+    const size_t after = groceries[0].find("Groceries") + std::string("Groceries").size();
+    EXPECT_EQ(groceries[0].compare(groceries[0].find_first_not_of(' ', after), 8, "and fuel"), 0) << groceries[0];
+    EXPECT_NE(groceries[0].find("-$80.00"), std::string::npos) << groceries[0];
+
+    const auto builders = linesWith(pages[0], "Builders for the kitchen extension");
+    ASSERT_EQ(builders.size(), 1u) << pages[0];
+    EXPECT_NE(builders[0].find("\u2026"), std::string::npos) << builders[0];
+    EXPECT_EQ(builders[0].find("marked 2026"), std::string::npos) << builders[0];
+    EXPECT_NE(builders[0].find("1"), std::string::npos) << builders[0];
+}
+
 // The range is checked after the print dialog: a refused print shows its message and leaves no file.
 TEST_F(PrintedQuickReport, RangeChecksComeAfterTheDialogAndPrintNothing) {
     struct Case {

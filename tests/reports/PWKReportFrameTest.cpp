@@ -8,6 +8,7 @@
 
 #include "platform/headless/Headless.h"
 #include "tests/reports/ReportFrameTestSupport.h"
+#include "tests/reports/ReportsTestSupport.h"
 #include "tests/support/PopplerTools.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +25,7 @@ public:
     explicit PaymentsReport(int items) : items(items) {}
 
     bool isEmpty() const override { return items == 0; }
-    std::string title() override { return "Household Ledger"; }
+    std::string title() override { return titleText; }
     std::optional<std::string> subtitle() override { return subtitleText; }
     std::vector<PWKReportFigure> figures() override {
         return {{"Total Paid: ", Currency::fromRaw(-125000) * items}, {"Count: ", Currency::fromInteger(items)}};
@@ -41,6 +42,7 @@ public:
     int64_t flexibleColumn() override { return 0; }
 
     int items;
+    std::string titleText = "Household Ledger";
     std::optional<std::string> subtitleText = "Printed Monday";
     bool placesRows = true;
 };
@@ -141,6 +143,26 @@ TEST_F(ReportFrame, ColumnWidthsAndHeaderLines) {
         }
         EXPECT_EQ(block.FindAttribute(KRVStyle::textWeight).toText(), expected[i].weight ? "bold" : "");
     }
+}
+
+// A title that would wrap past the page is cut to a few lines, so the figures and rows still print under it; its
+// line ends print as blanks.
+TEST_F(ReportFrame, ATitleTallerThanAPageIsCutSoTheFiguresAndRowsPrint) {
+    PaymentsReport report(3);
+    report.titleText = "Household\r\nLedger";
+    for (int i = 0; i < 400; ++i) report.titleText += " of the family account number " + std::to_string(i);
+    auto document = PWKReportFrame::layout(report, reportstest::letterSetup());
+    const double line = reportstest::measuring(16, /*bold=*/true).textHeight() / 72;
+    EXPECT_LE(document->header.at(0)->getHeight(), PWKReportFrame::kTitleLines * line);
+    EXPECT_GT(document->header.at(0)->getHeight(), (PWKReportFrame::kTitleLines - 1) * line);
+
+    ASSERT_EQ(print(report), PWKReportFrame::Outcome::Printed);
+    const auto pages = testsupport::pageTexts(service.writtenFiles().at(0));
+    ASSERT_EQ(pages.size(), 1u);
+    testsupport::expectInOrder(pages[0],
+                               {"Household", "Ledger of the family account number 0", "\u2026", "Printed Monday",
+                                "Total Paid: -$37.50", "Description", "Payment 1", "Payment 3"});
+    EXPECT_EQ(pages[0].find("number 399"), std::string::npos) << pages[0];
 }
 
 TEST(ReportRowStyles, PlainAndShadedInTwoSizes) {

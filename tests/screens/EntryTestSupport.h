@@ -155,8 +155,8 @@ inline void expectEveryShortDateFits(VL2DateField& field, int64_t firstWidth) {
     const int64_t textEnd = int64_t(field.TextField->Left()) + 3 + widest;
     EXPECT_LE(textEnd, int64_t(field.rightAccessoryView->Left()))
         << "\"" << platform::shortDateText(Date(2026, 12, 15)) << "\" reaches the calendar button";
-    EXPECT_EQ(field.TextField->Left() + field.TextField->Width(), field.rightAccessoryView->Left() + 1)
-        << "the text field keeps its place beside the button";
+    EXPECT_EQ(field.TextField->Left() + field.TextField->Width(), field.rightAccessoryView->Left() - 1)
+        << "the text field keeps its place, one margin before the button";
     if (field.Width() > firstWidth) {
         EXPECT_LE(field.rightAccessoryView->Left() - textEnd, 5) << "widened more than needed";
     }

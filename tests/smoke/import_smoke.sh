@@ -24,15 +24,22 @@
 #       and the result step lists the three warnings; "Finished" closes the sheet and Ctrl+Q quits with status 0.
 #
 #   import_smoke.sh qif PENWICK TOOL SQL_QUERY
-#       The same road with the sample Bank.qif (tests/importing/fixtures): the result step lists two texts (an unknown
-#       line type, the addresses not imported), the store holds the new account "Bank.qif" beside "Checking", and after
-#       "Finished" and Ctrl+Q it dumps with the two imported transactions in day order and their running balances.
+#       The same road with the sample Bank.qif (tests/importing/fixtures): the result step lists three texts (the
+#       record of addresses left out, an unknown line type, the addresses not imported), the store holds the new
+#       account "Bank.qif" beside "Checking", and after "Finished" and Ctrl+Q it dumps with the three imported
+#       transactions (one of 0.00) in day order and their running balances.
 #
 #   import_smoke.sh qif-bad PENWICK TOOL SQL_QUERY
 #       Two imports in one run. A picture named x.qif: the result step lists three texts (nothing imported, the file's
 #       format, not text) and the store is byte-identical. Then Bank.qif with an unreadable date ("Dxx/yy", "T10",
-#       "^" as lines 16 to 18): three texts (that line, the unknown line type, the addresses) and the other two records
-#       in the store.
+#       "^" as lines 16 to 18): five texts (that record and its date, the record of addresses, the unknown line type,
+#       the addresses) and the other three records in the store.
+#
+#   import_smoke.sh qif-de PENWICK TOOL SQL_QUERY
+#       The program started with German numbers, money and dates (LANG=de_DE.UTF-8, messages in English) imports
+#       Konto.qif as a German machine writes it: dates day first ("03.02.2024"), amounts with a decimal comma
+#       ("-1.234,56") and "1.000" a thousand. The result step lists no text; the store holds the four rows in day
+#       order, their running balances ending at 1252.94.
 #
 #   import_smoke.sh v3 PENWICK TOOL SQL_QUERY
 #       Accounts.pwkd, a version-3 document (tests/importing/fixtures): the result step lists one text (its undated row
@@ -314,14 +321,15 @@ qif)
     start_penwick
     place_sheet
     import_file "$work/Bank.qif"
-    wait_for_result 2
+    wait_for_result 3
     wait_for_store "SELECT z_title FROM z_account ORDER BY z_account_id" "$(printf 'Checking\nBank.qif')"
     click_finished
     quit_penwick
     expect_dump --balances <<'EOF'
 account|Bank.qif|1454.80|2
-transaction|Bank.qif|1999-12-31||Paycheck|1500.00|-|1999-12-31||-|-|balance=1500.00|order=0
-transaction|Bank.qif|2005-01-05|101|Grocery Store|-45.20|2005-01-05|2005-01-05||-|-|balance=1454.80|order=1
+transaction|Bank.qif|1998-03-15||Zero|0.00|-|1998-03-15||-|-|balance=0.00|order=0
+transaction|Bank.qif|1999-12-31||Paycheck|1500.00|-|1999-12-31||-|-|balance=1500.00|order=1
+transaction|Bank.qif|2005-01-05|101|Grocery Store|-45.20|2005-01-05|2005-01-05||-|-|balance=1454.80|order=2
 account|Checking|150.00|1
 transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
 EOF
@@ -342,12 +350,41 @@ qif-bad)
     click_finished
 
     import_file "$work/Bank.qif"
-    wait_for_result 3
+    wait_for_result 5
     wait_for_store "SELECT group_concat(z_description, ',') FROM (SELECT t.z_description FROM z_transaction t JOIN \
 z_account a ON a.z_account_id = t.z_account_id WHERE a.z_title = 'Bank.qif' ORDER BY t.z_sortorder)" \
-        "Paycheck,Grocery Store"
+        "Zero,Paycheck,Grocery Store"
     click_finished
     quit_penwick
+    ;;
+qif-de)
+    seed_store
+    printf '%s\n' '!Type:Bank' 'D15.01.2024' 'T1.500,00' 'PGehalt' '^' 'D04.02.2024' 'T-12,50' 'PBäcker' 'C*' '^' \
+        'D03.02.2024' 'T-1.234,56' 'PMiete' 'N101' '^' 'D05.02.2024' 'T1.000' 'PBonus' '^' >"$work/Konto.qif"
+    # German numbers, money and dates; GTK's dialogs keep their English titles.
+    unset LC_ALL
+    export LANG=de_DE.UTF-8 LC_MESSAGES=en_US.UTF-8
+    start_penwick
+    export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    unset LC_MESSAGES
+    place_sheet
+    import_file "$work/Konto.qif"
+    wait_for_result 0
+    wait_for_store "SELECT group_concat(r, ';') FROM (SELECT date(t.z_eventdate) || ' ' || t.z_amount || ' ' || \
+t.z_balance AS r FROM z_transaction t JOIN z_account a ON a.z_account_id = t.z_account_id WHERE a.z_title = \
+'Konto.qif' ORDER BY t.z_sortorder)" \
+        "2024-01-15 1500.0 1500.0;2024-02-03 -1234.56 265.44;2024-02-04 -12.5 252.94;2024-02-05 1000.0 1252.94"
+    click_finished
+    quit_penwick
+    expect_dump --balances <<'EOF'
+account|Checking|150.00|1
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
+account|Konto.qif|1252.94|2
+transaction|Konto.qif|2024-01-15||Gehalt|1500.00|-|2024-01-15||-|-|balance=1500.00|order=0
+transaction|Konto.qif|2024-02-03|101|Miete|-1234.56|-|2024-02-03||-|-|balance=265.44|order=1
+transaction|Konto.qif|2024-02-04||Bäcker|-12.50|2024-02-04|2024-02-04||-|-|balance=252.94|order=2
+transaction|Konto.qif|2024-02-05||Bonus|1000.00|-|2024-02-05||-|-|balance=1252.94|order=3
+EOF
     ;;
 v3)
     seed_store

@@ -12,6 +12,13 @@
 #       nothing the program wrote to its output. The sources' SHA-256 sums and the folders' listings are unchanged.
 #       A second start migrates nothing and keeps the two accounts.
 #
+#   migration_smoke.sh version3-left-behind PENWICK TOOL SQL_QUERY
+#       The same document beside a preference file that is no database, and a folder named "Version" in the data
+#       folder. A message names the folder and Return closes it; a second message says the preferences were not
+#       carried over and Return closes it; the main window opens and Ctrl+Q quits. The store holds A and B, the
+#       document's settings came over, print_memo did not, the migration is finished, the folder is as it was and no
+#       crash log was written.
+#
 #   migration_smoke.sh version2-corrupt PENWICK TOOL SQL_QUERY
 #       A version-2 installation whose folder holds Checking.pwk, Savings.PWK, notes.txt and a Broken.pwk that is no
 #       account document. A message window says what failed; Return closes it and the main window opens; Ctrl+Q quits
@@ -75,11 +82,9 @@ expect_setting() {
     [ "$seen" = "$2" ] || fail "the setting $1 is '$seen', expected '$2'"
 }
 
-case "$mode" in
-version3)
-    make_database "$preferences/com.quenlo.penwick.preferences" \
-        "CREATE TABLE properties ( id integer primary key autoincrement,key string, value string );
-         INSERT INTO properties (key, value) VALUES ('print_memo', 'true');"
+# The version-3 document "Penwick Accounts.pwkd": accounts A and B with a transaction and a schedule each, the
+# remote-entry user bob and the PIN 73915.
+make_version3_document() {
     make_database "$documents/Penwick Accounts.pwkd" "
         CREATE TABLE account ( id integer primary key autoincrement, date_created timestamp, date_modified timestamp,
             sync_id string, sort_order integer, label string, init_balance currency );
@@ -113,6 +118,14 @@ version3)
         INSERT INTO schedule VALUES
             (1, '', NULL, NULL, 0, 1, 0, -10, 0, 'Rent', 1, '2099-01-01', 0, '', 'Rent', 0, -1, 1, 2, ''),
             (2, '', NULL, NULL, 0, 2, 0, -20, 0, 'Gym', 1, '2099-02-01', 0, '', 'Gym', 0, -1, 1, 2, '');"
+}
+
+case "$mode" in
+version3)
+    make_database "$preferences/com.quenlo.penwick.preferences" \
+        "CREATE TABLE properties ( id integer primary key autoincrement,key string, value string );
+         INSERT INTO properties (key, value) VALUES ('print_memo', 'true');"
+    make_version3_document
     installation >"$work/before"
     before_first_start
 
@@ -140,6 +153,34 @@ version3)
     cp "$work/dump" "$work/first-dump"
     start_and_quit
     "$store_tool" dump "$store" | diff "$work/first-dump" - >&2 || fail "the second start changed the store"
+    ;;
+
+version3-left-behind)
+    # A preference file that is no database, and a folder named "Version" in the data folder.
+    echo "not a database" >"$preferences/com.quenlo.penwick.preferences"
+    make_version3_document
+    installation >"$work/before"
+    before_first_start
+    mkdir -p "$data/Version/inside"
+
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    window=""
+    find_dialog
+    dismiss_dialog Return
+    find_dialog
+    dismiss_dialog Return
+    find_window '^Penwick$'
+    [ -z "$(other_windows)" ] || fail "a third message opened"
+    quit_penwick
+    accounts="$(query "$store" "SELECT z_title FROM z_account ORDER BY 1" | tr '\n' ' ')"
+    [ "$accounts" = "A B " ] || fail "the migration carried over '$accounts'"
+    expect_setting print_memo ""
+    expect_setting syncentry_username bob
+    expect_setting migration_finished 1
+    [ -d "$data/Version/inside" ] || fail "the folder named Version was changed"
+    ! ls "$data/Crash Logs" >/dev/null 2>&1 || fail "a crash log was written"
+    installation | diff "$work/before" - >&2 || fail "the earlier installation changed"
     ;;
 
 version2-corrupt)

@@ -7,7 +7,8 @@
 #   penwick_smoke.sh shortcut PENWICK        Ctrl+Q, the menu shortcut, quits with status 0 and stores the frame
 #   penwick_smoke.sh frame PENWICK CLOSER SQL_QUERY
 #                                            the frame stored at a close is the window's (1024x750 at first); a
-#                                            window moved and closed opens there again and stores the same frame
+#                                            window moved and closed opens there again and stores the same frame;
+#                                            a frame larger than the screen opens within it
 #   penwick_smoke.sh private PENWICK CLOSER  under umask 000, then 022, with the data folder made before the start
 #                                            (wide open, then as an older version left it): every folder in it is
 #                                            0700 and every file 0600 while the program runs and after it closed
@@ -138,6 +139,20 @@ frame)
         again="$(setting default_window_position)"
         [ "$again" = "$stored" ] || fail "start $start stored '$again' after '$stored'"
     done
+
+    # A frame kept on a 1920x1080 screen opens within this smaller one, its far edges in reach.
+    "$sql_query" --write "$settings" \
+        "UPDATE properties SET value = '0,0,1920,1080' WHERE key = 'default_window_position'" ||
+        fail "could not store a large frame"
+    read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+    "$penwick" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    find_window '^Penwick$'
+    read -r width height < <(size_of "$window")
+    read -r left top < <(position_of "$window")
+    [ "$((left + width))" -le "$screen_width" ] && [ "$((top + height))" -le "$screen_height" ] ||
+        fail "a 1920x1080 frame opened ${width}x${height} at $left,$top on a ${screen_width}x${screen_height} screen"
+    close_penwick
     ;;
 private)
     need_display

@@ -6,9 +6,11 @@
 #   remote_smoke.sh setup PENWICK TOOL SQL_QUERY SERVER
 #       "Checking" seeded: File > Remote Setup..., a click on "Login to Penwick Remote", "alice" Tab "Home Computer"
 #       Return, a click in the PIN field, the PIN, clicks on "Validate Pin" and "Done"; Ctrl+Shift+D twice; Help >
-#       Check for Update... and Return on "No Update Found."; Ctrl+Q, a second start and Ctrl+Shift+D. The server's log
-#       holds the exact bodies in order and the GET; Checking holds one -12.50, posted, with its remote id; no file under HOME, no output and no log holds the
-#       PIN.
+#       Check for Update... and Return on "No Update Found."; Ctrl+Q, a second start and Ctrl+Shift+D. Then
+#       Ctrl+Shift+D to an answer whose records have an amount that is no number and no date: a message box, Return;
+#       and Ctrl+Shift+D to a service that never answers: a click on the download's "Cancel" closes it at once. The
+#       server's log holds the exact bodies in order and the GET; Checking holds one -12.50, posted, with its remote
+#       id; no file under HOME, no output and no log holds the PIN.
 #   remote_smoke.sh keyring PENWICK TOOL SQL_QUERY SERVER
 #       A PIN in "syncentry_securitypin": start, Ctrl+Q: secret-tool finds the PIN in the keyring and Settings.sqlite no
 #       longer holds it. The same with the session bus disabled: the PIN stays in the settings.
@@ -54,11 +56,17 @@ start_keyring() {
 token=0123456789abcdefghijABCDEFGHIJ01
 pin=482916
 
-# Starts the loopback server with the answers in $work/answers (PATH STATUS FILE a line) for up to 120 seconds and
-# points the program's services at it; sets $port.
+# Starts the loopback server with the answers in $work/answers (PATH STATUS FILE a line; STATUS "silent" with no
+# FILE for an answer that never comes) for up to 120 seconds and points the program's services at it; sets $port.
 start_server() {
     local args=()
-    while read -r path status file; do args+=(--answer "$path" "$status" "$file"); done <"$work/answers"
+    while read -r path status file; do
+        if [ "$status" = silent ]; then
+            args+=(--silent "$path")
+        else
+            args+=(--answer "$path" "$status" "$file")
+        fi
+    done <"$work/answers"
     "$loopback_server" --port-file "$work/port" --log "$work/server.log" --seconds 120 "${args[@]}" \
         >"$work/server.out" 2>&1 &
     server_pid=$!
@@ -147,11 +155,19 @@ EOF
 <type_id>2</type_id><description>Lunch</description><memo>Noon</memo><date>2024-03-10</date>
 <amount>12.50</amount><posted>1</posted><estimate>0</estimate><type>POS</type><downloaded>0</downloaded></item></xml>
 EOF
+    # A corrected list would be entered; these records are not: an amount with a comma, a date that is none.
+    sed -e 's/T-1/T-2/; s/12\.50/12,50/' "$work/list.xml" >"$work/bad.xml"
+    sed -e 's/T-1/T-3/; s/2024-03-10/soon/' "$work/list.xml" >>"$work/bad.xml"
+    sed -i -e '3s|</xml>$||; 4s|^<xml>||' "$work/bad.xml"
     printf '{"version":"4.0.1.0","date":"2024-01-02","info":"https://example.test/n"}' >"$work/version.json"
     cat >"$work/answers" <<EOF
 /api/software_registration/device 200 $work/device.xml
 /api/penwick/account 200 $work/account.xml
 /api/penwick/account_transactions 200 $work/list.xml
+/api/penwick/account_transactions 200 $work/list.xml
+/api/penwick/account_transactions 200 $work/list.xml
+/api/penwick/account_transactions 200 $work/bad.xml
+/api/penwick/account_transactions silent
 /api/version/penwick/desktop 200 $work/version.json
 EOF
     start_server
@@ -204,11 +220,26 @@ EOF
     keys ctrl+shift+d
     wait_for_request 6 "$list_request"
     wait_for_no_sheet
+    # Records that are not entered are told in a message box over the download.
+    keys ctrl+shift+d
+    wait_for_request 7 "$list_request"
+    find_dialog
+    dismiss_dialog
+    wait_for_no_sheet
+    # A service that never answers: the download's "Cancel" (at its bottom right) ends the wait at once.
+    keys ctrl+shift+d
+    wait_for_request 8 "$list_request"
+    wait_for_sheet
+    place_sheet 200
+    cancelled_at=$(now_ms)
+    click_sheet 365 175
+    wait_for_no_sheet
+    [ $(($(now_ms) - cancelled_at)) -lt 15000 ] || fail "Cancel did not end the download at once"
     quit_penwick
     stop_server
 
     printf '%s\n' "$device_request" "$account_request" "$list_request" "$list_request" "$update_request" \
-        "$list_request" >"$work/expected.log"
+        "$list_request" "$list_request" "$list_request" >"$work/expected.log"
     diff "$work/expected.log" "$work/server.log" >&2 || fail "the server did not get the expected requests"
     stored="$(query "$store" \
         "SELECT printf('%.2f', z_amount), z_remoteid, z_posteddate IS NOT NULL FROM z_transaction")"

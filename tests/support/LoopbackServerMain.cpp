@@ -1,8 +1,9 @@
 // penwick_loopback_server: the tests' loopback HTTP server as a program of its own, for the smoke tests.
 //
 //   penwick_loopback_server --port-file FILE --log FILE [--requests N] [--seconds S]
-//                           [--answer PATH STATUS BODY_FILE]...
+//                           [--answer PATH STATUS BODY_FILE]... [--silent PATH]...
 //
+// --silent adds an answer to the path that keeps the connection open without answering until the server ends.
 // Writes the port it listens on (127.0.0.1) into the port file once it listens, then one line per request into the
 // log as it arrives: METHOD, the path and the body, separated by single blanks. Ends after N requests or S seconds
 // (20 unless given).
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
             a.answer.body = readFile(next());
             a.answer.contentType = a.path.find("version") != std::string::npos ? "application/json" : "text/xml";
             answers.push_back(std::move(a));
+        } else if (arg == "--silent") {
+            Answer a;
+            a.path = next();
+            a.answer.silent = true;
+            answers.push_back(std::move(a));
         } else {
             std::cerr << "unknown argument " << arg << "\n";
             return 2;
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
     }
     if (portFile.empty() || logFile.empty()) {
         std::cerr << "usage: penwick_loopback_server --port-file FILE --log FILE [--requests N] [--seconds S] "
-                     "[--answer PATH STATUS BODY_FILE]...\n";
+                     "[--answer PATH STATUS BODY_FILE]... [--silent PATH]...\n";
         return 2;
     }
     testsupport::LoopbackHttpServer server(options);

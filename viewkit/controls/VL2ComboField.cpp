@@ -66,7 +66,8 @@ void VL2ComboField::Event_Created() {
     rightAccessoryView->Resize(static_cast<int64_t>(side), static_cast<int64_t>(side), /*refresh=*/false);
     rightAccessoryView->Move(static_cast<int64_t>(Width() - side - m), static_cast<int64_t>(m), /*refresh=*/false);
     rightAccessoryView->Pinning->lockRightHeight();
-    TextField->Resize(static_cast<int64_t>(Width() - side - m), static_cast<int64_t>(Height() - 2 * m),
+    // The text field ends one margin before the accessory, so its text never runs under the arrow.
+    TextField->Resize(static_cast<int64_t>(Width() - side - 3 * m), static_cast<int64_t>(Height() - 2 * m),
                       /*refresh=*/false);
     TextField->Move(static_cast<int64_t>(m), static_cast<int64_t>(m), /*refresh=*/false);
     TextField->Pinning->lockAllSides();

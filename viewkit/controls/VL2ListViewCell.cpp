@@ -1,5 +1,7 @@
 #include "viewkit/controls/VL2ListViewCell.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "viewkit/controls/VL2ListView.h"
 #include "viewkit/desktop/Vorlen2Input.h"
@@ -12,6 +14,8 @@ namespace {
 
 // The width of the outline of a row whose context menu is open.
 constexpr int64_t kMenuOutlineWidth = 3;
+// The detail cell's stack: spacing and padding alike.
+constexpr int64_t kDetailStackSpacing = 10;
 
 }  // namespace
 
@@ -68,7 +72,8 @@ void VL2ListViewCell::MouseUp(int64_t x, int64_t y) {
 // ---- The detail cell ----
 
 VL2ListViewDetailCell::VL2ListViewDetailCell(int64_t style, std::string reuseIdentifier)
-    : VL2ListViewCell(VL2Stack::Horizontal(10, 10, VL2Stack::LayoutDefault), std::move(reuseIdentifier)),
+    : VL2ListViewCell(VL2Stack::Horizontal(kDetailStackSpacing, kDetailStackSpacing, VL2Stack::LayoutDefault),
+                      std::move(reuseIdentifier)),
       Style(style) {}
 
 void VL2ListViewDetailCell::Event_Created() {
@@ -85,6 +90,17 @@ void VL2ListViewDetailCell::Event_Created() {
     DetailView->TextColor = theme->SecondaryTextColor(theme->BackgroundColor);
     DetailView->HighlightedTextColor = theme->SecondaryTextColor(theme->PrimaryColor);
     DetailView->Attach(stack);
+}
+
+void VL2ListViewDetailCell::Resized(const platform::Rect& oldFrame) {
+    VL2ListViewCell::Resized(oldFrame);
+    if (!LabelView || !DetailView) return;
+    // The stack's padding on both sides and its spacing on both sides of the flexible space.
+    const int64_t room = Width() - 4 * kDetailStackSpacing - int64_t(DetailView->Width());
+    const int64_t maximum = std::max<int64_t>(1, room);
+    if (maximum == LabelView->MaximumWidth) return;
+    LabelView->MaximumWidth = maximum;
+    LabelView->AutoSize();
 }
 
 // ---- Index paths of a list ----

@@ -65,6 +65,8 @@ private:
 // (spacing 10, padding 10) holding, in the LabelWithDetail style, a label, a flexible space and a caption, their
 // colours taken from the theme current when the cell is made (the standard and secondary text colours of its
 // background, and of its primary colour while highlighted). Any other style leaves the stack empty for the maker.
+// Whenever the cell is sized, the label's MaximumWidth becomes the room the row leaves beside the caption (never
+// below 1), so a label too long for the row ends with an ellipsis instead of running under the edge.
 // Failures: making one needs the application's current theme (NilObjectException otherwise).
 class VL2ListViewDetailCell : public VL2ListViewCell {
 public:
@@ -81,6 +83,10 @@ public:
     std::shared_ptr<VL2StaticTextView> DetailView;
     // The layout chosen at construction.
     int64_t Style = LabelWithDetail;
+
+protected:
+    // Limits the label to the room the row leaves it.
+    void Resized(const platform::Rect& oldFrame) override;
 };
 
 // A list view's index path holds two integers: the section, then the row within it, both counted from 0.

@@ -86,7 +86,10 @@ platform::Size VL2StaticTextView::IntrinsicSize() {
     VL2Graphics g;
     setupForSize(g);
     const auto lineHeight = static_cast<double>(g.TextHeight());
-    if (!Multiline) return {static_cast<double>(g.StringWidth(text_)), lineHeight};
+    if (!Multiline) {
+        const int64_t width = g.StringWidth(text_);
+        return {static_cast<double>(MaximumWidth > 0 ? std::min(width, MaximumWidth) : width), lineHeight};
+    }
     const auto height = static_cast<double>(g.StringHeight(text_, Width()));
     // Whole lines; a font without a line height has none.
     const double lines = lineHeight > 0 ? std::ceil(height / lineHeight) : 0;

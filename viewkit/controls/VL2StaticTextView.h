@@ -18,7 +18,8 @@
 // - setting Text to the text it has does nothing (texts compare exactly: "paid" -> "Paid" is a change); before
 //   the view is attached a new text is only stored; an attached view repaints, and with DynamicSize also sizes
 //   itself to the text, telling its surface so that a hosting stack lays out again;
-// - a single line wider than the view is drawn from x = 0, cut to the view's width with an ellipsis;
+// - a single line wider than the view is drawn from x = 0, cut to the view's width with an ellipsis; with a
+//   MaximumWidth above 0 a single line measures no wider than it, so a sized label keeps to it and cuts;
 // - named properties "text" and "color" (the "text" property stores without the unchanged test or DynamicSize).
 // Failures: measuring and painting a label, title or caption need an application object with a theme
 // (NilObjectException without one); any other Style leaves the graphics' font as it is.
@@ -60,6 +61,8 @@ public:
     bool DynamicSize = false;
     int64_t FontSizeOffset = 0;
     platform::Color HighlightedTextColor{0xFFFFFF};
+    // The widest a single line measures (IntrinsicSize); 0: no limit.
+    int64_t MaximumWidth = 0;
     bool Multiline = false;
     int64_t Style = LabelStyle;
     platform::Color TextColor{0x000000};

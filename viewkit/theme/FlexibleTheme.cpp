@@ -113,6 +113,22 @@ void FlexibleTheme::DrawScrollbar(const std::shared_ptr<VL2Graphics>& g, const s
     }
 }
 
+Color FlexibleTheme::ControlOutlineColor() {
+    constexpr double kLeastContrast = 3.0;
+    constexpr double kStep = 0.15;
+    constexpr int kMostSteps = 10;
+    auto contrast = [](Color a, Color b) {
+        const double la = VorlenColor::Luminance(a), lb = VorlenColor::Luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const bool lightFill = Vorlen2Extends::IsLight(BackgroundColor);
+    Color outline = ContentBorderColor;
+    for (int step = 0; step < kMostSteps && contrast(outline, BackgroundColor) < kLeastContrast; ++step) {
+        outline = lightFill ? VorlenColor::Extends::Darken(outline, kStep) : VorlenColor::Lighten(outline, kStep);
+    }
+    return outline;
+}
+
 void FlexibleTheme::DrawStateButton(const std::shared_ptr<VL2Graphics>& g,
                                     const std::shared_ptr<VL2StateButtonPart>& button, const RectList& spots,
                                     const std::string& label, int64_t style, int64_t,
@@ -134,7 +150,7 @@ void FlexibleTheme::DrawStateButton(const std::shared_ptr<VL2Graphics>& g,
             if (look.Editable) {
                 g->setForeColor(BackgroundColor);
                 g->FillRect(left, top, width, height);
-                g->setForeColor(ContentBorderColor);
+                g->setForeColor(ControlOutlineColor());
                 g->DrawRect(left, top, width, height);
                 if (state == VL2Control::State::Pressed) {
                     g->setForeColor(PressedColor(BackgroundColor));
@@ -153,7 +169,7 @@ void FlexibleTheme::DrawStateButton(const std::shared_ptr<VL2Graphics>& g,
                     g->setForeColor(PressedColor(BackgroundColor));
                     g->DrawOval(truncated(L + 1), truncated(T + 1), truncated(W - 2), truncated(H - 2));
                 } else {
-                    g->setForeColor(ContentBorderColor);
+                    g->setForeColor(ControlOutlineColor());
                     g->DrawOval(left, top, width, height);
                 }
             }

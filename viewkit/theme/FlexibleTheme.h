@@ -25,6 +25,10 @@ public:
     // A light colour (luminance above 0.3) darkened by 0.3 (each channel C - C x 0.3), any other lightened by 0.3
     // (towards white); opaque.
     platform::Color PressedColor(platform::Color color) override;
+    // The outline of check boxes and radio buttons: ContentBorderColor, darkened on a light BackgroundColor (the
+    // boxes' fill) and lightened on a dark one, 0.15 at a time, until it stands 3:1 from the fill by WCAG contrast
+    // (at most ten steps), so that an empty box shows on white.
+    platform::Color ControlOutlineColor();
 
     void DrawPopupMenu(const std::shared_ptr<VL2Graphics>& g, const std::shared_ptr<VL2PopupMenuPart>& popup, bool down,
                        bool mouseWithin) override;

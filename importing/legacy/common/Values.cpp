@@ -81,20 +81,61 @@ bool isPresent(const SqlValue& value) {
     return true;
 }
 
+namespace {
+
+// Whole units as an amount; none beyond the range (the currency's own conversion would hold the range's end).
+std::optional<Currency> amountOfInteger(int64_t units) {
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(units, Currency::kScale, &raw)) return std::nullopt;
+    return Currency::fromRaw(raw);
+}
+
+// A REAL rounded to the nearest ten-thousandth as the currency's conversion rounds it; none for an infinite or
+// NaN value or one beyond the range (which that conversion would hold at the end or read as 0).
+std::optional<Currency> amountOfReal(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    // 2^63 ten-thousandths, the first raw value past the range; its negative is still inside.
+    constexpr double kPastRange = 9223372036854775808.0;
+    const double scaled = std::round(value * Currency::kScale);
+    if (scaled >= kPastRange || scaled < -kPastRange) return std::nullopt;
+    return Currency::fromRaw(static_cast<int64_t>(scaled));
+}
+
+}  // namespace
+
 std::optional<Currency> readCurrency(const SqlValue& value) {
     switch (value.type()) {
         case StorageType::Null:
             return Currency();
         case StorageType::Integer:
-            return Currency::fromInteger(value.toInt64());
+            return amountOfInteger(value.toInt64());
         case StorageType::Real:
-            return Currency::fromDouble(value.toDouble());
+            return amountOfReal(value.toDouble());
         case StorageType::Text:
         case StorageType::Blob:
             if (value.bytes().empty()) return Currency();
             return Currency::parse(value.bytes());
     }
     return std::nullopt;
+}
+
+bool isBeyondAmountRange(const SqlValue& value) {
+    switch (value.type()) {
+        case StorageType::Integer:
+        case StorageType::Real:
+            return !readCurrency(value);
+        case StorageType::Text:
+        case StorageType::Blob:
+            // A number in any of SQLite's forms, exponents included, whose size no amount holds.
+            if (readCurrency(value)) return false;
+            if (std::optional<double> number = platform::parseNumberStrict(value.bytes())) {
+                return !amountOfReal(*number);
+            }
+            return false;
+        case StorageType::Null:
+            break;
+    }
+    return false;
 }
 
 std::optional<Date> DateOrNil(const platform::Variant& value) {
@@ -117,10 +158,22 @@ std::optional<Date> PlainDateValue(const SqlValue& value) { return value.toDate(
 
 // ---- problems ----
 
+std::string ReadProblems::rowMessage(std::string_view documentName, std::string_view table, int64_t rowId,
+                                     std::string_view text) {
+    return "The document \"" + std::string(documentName) + "\": table \"" + std::string(table) + "\", row " +
+           std::to_string(rowId) + ": " + std::string(text);
+}
+
 void ReadProblems::add(std::string_view table, int64_t rowId, std::string_view what, std::string_view value) {
-    std::string message = "The document \"" + documentName_ + "\": table \"" + std::string(table) + "\", row " +
-                          std::to_string(rowId) + ": " + std::string(what) + " in unexpected format: " +
-                          std::string(value) + ".";
+    addText(table, rowId, std::string(what) + " in unexpected format: " + std::string(value) + ".");
+}
+
+void ReadProblems::addBeyondRange(std::string_view table, int64_t rowId, std::string_view value) {
+    addText(table, rowId, "Amount beyond the range of amounts: " + std::string(value) + ".");
+}
+
+void ReadProblems::addText(std::string_view table, int64_t rowId, std::string_view text) {
+    std::string message = rowMessage(documentName_, table, rowId, text);
     if (seen_.insert(message).second) messages_.push_back(std::move(message));
 }
 
@@ -173,7 +226,11 @@ bool RowReader::boolean(std::string_view column) { return readBoolean(raw(column
 Currency RowReader::currency(std::string_view column) {
     const SqlValue& value = raw(column);
     if (std::optional<Currency> amount = readCurrency(value)) return *amount;
-    problems_.add(table_, rowId(), "Amount", readText(value));
+    if (isBeyondAmountRange(value)) {
+        problems_.addBeyondRange(table_, rowId(), readText(value));
+    } else {
+        problems_.add(table_, rowId(), "Amount", readText(value));
+    }
     return {};
 }
 

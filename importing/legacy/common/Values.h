@@ -21,7 +21,9 @@
 //   text      TEXT as it is (bytes that are not UTF-8 read as Windows-1252), INTEGER its digits, REAL SQLite's
 //             rendering, NULL the empty text
 //   int64     INTEGER exactly, REAL truncated, TEXT its leading number, NULL 0
-//   currency  INTEGER whole units, REAL rounded to the nearest ten-thousandth, TEXT a decimal number exactly
+//   currency  INTEGER whole units, REAL rounded to the nearest ten-thousandth, TEXT a decimal number exactly;
+//             a number beyond the range of amounts (1e16, an infinite REAL) is no amount: it is never held at the
+//             range's end nor read as 0
 //   boolean   numbers not zero, texts "true"/"false", "YES"/"NO" in any letter case or a leading number
 //   date      SQL date or SQL date-time text; NULL, the empty text and anything else none
 // A reader never raises on a value. A date or amount that is present but in none of these forms is not taken
@@ -56,9 +58,11 @@ void setStoredText(platform::DatabaseField field, std::string text);
 std::string readText(const platform::SqlValue& value);
 int64_t readInt64(const platform::SqlValue& value);
 bool readBoolean(const platform::SqlValue& value);
-// None for a value that is present but no amount (a text that is no decimal number, a blob); NULL and the
-// empty text are 0.
+// None for a value that is present but no amount (a text that is no decimal number, a blob, a number beyond the
+// range of amounts); NULL and the empty text are 0.
 std::optional<platform::Currency> readCurrency(const platform::SqlValue& value);
+// Whether the value is a number, or a decimal text, that readCurrency refuses only for its size.
+bool isBeyondAmountRange(const platform::SqlValue& value);
 // Whether a currency or date value is present: not NULL and not the empty text.
 bool isPresent(const platform::SqlValue& value);
 
@@ -76,6 +80,7 @@ std::optional<platform::Date> PlainDateValue(const platform::SqlValue& value);
 
 // The dates and amounts of a document that were present and unreadable, in the order they were met, each once:
 //   The document "x.pwkd": table "trans_entry", row 7: Date in unexpected format: soon.
+//   The document "x.pwkd": table "trans_entry", row 8: Amount beyond the range of amounts: 10000000000000000.
 // The record keeps the field empty (a date none, an amount 0).
 class ReadProblems {
 public:
@@ -86,11 +91,19 @@ public:
 
     // what: "Date" or "Amount".
     void add(std::string_view table, int64_t rowId, std::string_view what, std::string_view value);
+    // An amount that is a number, but beyond the range of amounts.
+    void addBeyondRange(std::string_view table, int64_t rowId, std::string_view value);
     const std::vector<std::string>& messages() const { return messages_; }
     bool empty() const { return messages_.empty(); }
     void clear();
 
+    // "The document "x.pwkd": table "trans_entry", row 7: " followed by the text.
+    static std::string rowMessage(std::string_view documentName, std::string_view table, int64_t rowId,
+                                  std::string_view text);
+
 private:
+    void addText(std::string_view table, int64_t rowId, std::string_view text);
+
     std::string documentName_;
     std::vector<std::string> messages_;
     std::set<std::string> seen_;
@@ -116,7 +129,8 @@ public:
     std::string text(std::string_view column);
     int64_t int64(std::string_view column);
     bool boolean(std::string_view column);
-    // An unreadable amount is listed ("Amount in unexpected format: ...") and reads 0.
+    // An unreadable amount is listed ("Amount in unexpected format: ...", or "Amount beyond the range of amounts:
+    // ..." for a number too large) and reads 0.
     platform::Currency currency(std::string_view column);
     // An unreadable date is listed ("Date in unexpected format: ...") and reads none.
     std::optional<platform::Date> date(std::string_view column, DateReading reading = DateReading::Safe);

@@ -176,7 +176,8 @@ public:
         static constexpr int64_t Reconciled = 3;   // confirmed, not void, posted
         static constexpr int64_t Scheduled = 4;    // not confirmed, not void
     };
-    // Raises platform::TypeMismatchException for a kind outside PWKBalanceType.
+    // Raises platform::TypeMismatchException for a kind outside PWKBalanceType. A summed kind whose sum no amount
+    // holds raises platform::OutOfBoundsException naming the account.
     platform::Currency accountBalance(const std::shared_ptr<Account>& account, int64_t kind);
     platform::Currency outstandingBalanceWithAccount(const std::shared_ptr<Account>& account,
                                                      const LegacyDocument::Connection& db = nullptr);

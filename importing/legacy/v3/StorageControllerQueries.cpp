@@ -79,7 +79,10 @@ Currency sumOfAmounts(LegacyDocument::ControllerBase& controller, const Account&
     auto rows = database->selectSQL(statement, {Variant(account.id)});
     if (!rows || database->error()) throw platform::NilObjectException("The document refused a balance's sum.");
     if (rows->eof()) return {};
-    return LegacyDocument::readCurrency(rows->valueAt(1)).value_or(Currency());
+    // A sum no amount holds is no balance of 0.
+    if (std::optional<Currency> sum = LegacyDocument::readCurrency(rows->valueAt(1))) return *sum;
+    throw platform::OutOfBoundsException("The balance of account " + account.id_to_s() +
+                                         " is beyond the range of amounts.");
 }
 
 }  // namespace

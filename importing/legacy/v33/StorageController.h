@@ -231,7 +231,8 @@ public:
         ScheduledBalance = 4,    // not void, not confirmed
     };
     // The account's balance of the kind; the summed kinds do not include the initial balance. Raises
-    // platform::TypeMismatchException for another kind.
+    // platform::TypeMismatchException for another kind, platform::OutOfBoundsException naming the account for a
+    // sum no amount holds.
     platform::Currency accountBalance(const std::shared_ptr<Account>& account, int64_t type);
 
     // ---- register query ----

@@ -66,8 +66,11 @@ Currency StorageController::summedAmount(const std::shared_ptr<Account>& account
                                            db->errorMessage() + ").");
     }
     if (rows->eof()) return {};
-    // NULL when no row counts; SQLite sums REAL amounts in binary, so the sum is rounded like an amount.
-    return LegacyDocument::readCurrency(rows->valueAt(1)).value_or(Currency());
+    // NULL when no row counts; SQLite sums REAL amounts in binary, so the sum is rounded like an amount. A sum no
+    // amount holds is no balance of 0.
+    if (std::optional<Currency> sum = LegacyDocument::readCurrency(rows->valueAt(1))) return *sum;
+    throw platform::OutOfBoundsException("The balance of account " + account->id_to_s() +
+                                         " is beyond the range of amounts.");
 }
 
 Currency StorageController::outstandingBalanceWithAccount(const std::shared_ptr<Account>& account,

@@ -1,4 +1,5 @@
 // The posting of due scheduled transactions of a version-3.3 document.
+#include "domain/Entry.h"
 #include "domain/Scheduling.h"
 #include "importing/legacy/common/SchedulePosting.h"
 #include "importing/legacy/v33/StorageController.h"
@@ -72,13 +73,12 @@ void StorageController::postOccurrence(const std::shared_ptr<ScheduledTransactio
     std::shared_ptr<Transaction> partner;
     if (schedule->mode == ScheduledTransaction::kTransferMode) {
         partner = occurrence(schedule, schedule->transferAccount, schedule->amount * -1, entry);
-        if (partner->amount.isNegative()) {
-            partner->description = "Transfer To " + schedule->account->label;
-            transaction->description = "Transfer From " + schedule->transferAccount->label;
-        } else {
-            partner->description = "Transfer From " + schedule->account->label;
-            transaction->description = "Transfer To " + schedule->transferAccount->label;
-        }
+        // The side whose amount is negative is the outgoing one; each names the other's account.
+        const bool partnerOutgoing = partner->amount.isNegative();
+        partner->description =
+            Storage::transferDescription(Storage::TransferWording::Title, partnerOutgoing, schedule->account->label);
+        transaction->description = Storage::transferDescription(Storage::TransferWording::Title, !partnerOutgoing,
+                                                                schedule->transferAccount->label);
     }
     UpdateTransaction(transaction, db);
     if (!partner) return;

@@ -1,9 +1,13 @@
-// Covers: screens/reports/PWKQuickReportViewController.cpp, screens/reports/PWKQuickSummaryExport.cpp.
+// Covers: screens/reports/PWKQuickReportViewController.cpp, screens/reports/PWKQuickSummaryExport.cpp,
+// screens/reports/PWKAmountColumn.cpp.
 #include "screens/reports/PWKQuickReportViewController.h"
+
+#include <algorithm>
 
 #include "platform/Files.h"
 #include "platform/canvas/Printing.h"
 #include "screens/register/PWKViewOptionsBar.h"
+#include "screens/reports/PWKAmountColumn.h"
 #include "screens/reports/PWKQuickSummaryExport.h"
 #include "tests/screens/RegisterStoreSupport.h"
 #include "tests/screens/RegisterTestSupport.h"
@@ -11,6 +15,7 @@
 #include "tests/support/TempDir.h"
 #include "viewkit/controls/VL2PictureButtonView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/theme/VL2Graphics.h"
 
 namespace registertest {
 namespace {
@@ -83,6 +88,98 @@ TEST_F(QuickReportScreenTest, ShowsTheMonthsSummaryAndFollowsTheBar) {
               (std::vector<std::string>{"Total Deposits: $0.00", "Total Withdrawals: $0.00", "Total Balance: $0.00"}));
     for (const char* action : {"viewBarDidChange", "print", "exportTabSeparated"}) {
         EXPECT_TRUE(shown->respondsToMethod(action)) << action;
+    }
+}
+
+// The rows of the list as cells, in order.
+std::vector<std::shared_ptr<PWKQuickSummaryRowView>> cells(PWKQuickReportViewController& shown) {
+    std::vector<std::shared_ptr<PWKQuickSummaryRowView>> result;
+    for (int64_t row = 0; row < shown.listViewNumberOfRowsInSection(*shown.mainList, 0); ++row) {
+        auto cell = std::dynamic_pointer_cast<PWKQuickSummaryRowView>(
+            shown.mainList->cellForRowAtIndexPath(VL2IndexPath::indexPathWithValues({0, row})));
+        if (cell) result.push_back(cell);
+    }
+    return result;
+}
+
+// The width of a text as the view draws it now.
+int64_t drawnWidth(VL2StaticTextView& view, const std::string& text) {
+    VL2Graphics g;
+    view.setupForSize(g);
+    return g.StringWidth(text);
+}
+
+// Whether a painted pixel carries ink (text), not a row's light background.
+bool inked(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) < 0xC0 || ((pixel >> 8) & 0xFF) < 0xC0 || (pixel & 0xFF) < 0xC0;
+}
+
+// At every font size each row shows its description on one line, cut with an ellipsis before the amount column,
+// and its amount whole in a column as wide as the widest amount.
+TEST_F(QuickReportScreenTest, LongDescriptionsEndBeforeAWholeAmountAtEveryFontSize) {
+    std::string longDescription = "Builders for the kitchen extension";
+    while (longDescription.size() < 400) longDescription += ", second instalment paid after the inspection";
+    store.enter(checking, Date(2026, 12, 6, 12), "-109572.36", "", longDescription);
+    store.enter(checking, Date(2026, 12, 7, 12), "-80", "", "Groceries\r\nand fuel");
+    store.context->save();
+    open();
+    EXPECT_EQ(rows(), (std::vector<std::string>{longDescription + " -$109,572.36", "Cash $70.00",
+                                                "Groceries  and fuel -$80.00", "Rent -$20.50"}));
+
+    const auto theme = application->Theme;
+    // The theme outlives the test: its fonts go back to the system size however the test ends.
+    std::shared_ptr<void> normalSize(nullptr, [theme](void*) { theme->OffsetFontSize(0); });
+    for (int64_t offset : {0, 2, 4}) {  // Normal, Large, X-Large
+        SCOPED_TRACE(offset);
+        theme->OffsetFontSize(offset);
+        Vorlen2Theme::VL2Theme_ChangeTheme(theme);
+        const auto shownCells = cells(*shown);
+        ASSERT_EQ(shownCells.size(), 4u);
+        int64_t widest = 0;
+        for (const auto& cell : shownCells) {
+            widest = std::max(widest, drawnWidth(*cell->AmountView, cell->AmountView->Text()));
+        }
+        // Measured by the widest-digit form of the largest and smallest amount: never narrower than any drawn.
+        EXPECT_GE(shown->amountColumnWidth, widest);
+        for (const auto& cell : shownCells) {
+            const platform::Rect label = cell->LabelView->Frame();
+            const platform::Rect amount = cell->AmountView->Frame();
+            EXPECT_EQ(cell->DetailView, cell->AmountView);
+            EXPECT_EQ(amount.Width, shown->amountColumnWidth) << cell->AmountView->Text();
+            EXPECT_LE(label.Right(), amount.Left) << cell->LabelView->Text();
+            EXPECT_LE(amount.Right(), cell->Width()) << cell->AmountView->Text();
+        }
+
+        // Painted: the long description's ink stops short of the amount column, which holds the whole amount.
+        const auto& builders = shownCells[0];
+        ASSERT_GT(drawnWidth(*builders->LabelView, builders->LabelView->Text()), builders->LabelView->Width());
+        headless->paint();
+        const auto label = builders->LabelView->bounds(VL2Surface::WindowSpace);
+        const auto amount = builders->AmountView->bounds(VL2Surface::WindowSpace);
+        auto inkIn = [&](double from, double to) {
+            std::vector<int> columns;
+            for (int x = int(from); x < int(to); ++x) {
+                for (int y = int(label->Top); y < int(label->Bottom()); ++y) {
+                    if (inked(headless->pixel(x, y))) {
+                        columns.push_back(x);
+                        break;
+                    }
+                }
+            }
+            return columns;
+        };
+        const auto labelInk = inkIn(label->Left, amount->Left);
+        const auto amountInk = inkIn(amount->Left, 1024);
+        ASSERT_FALSE(labelInk.empty());
+        ASSERT_FALSE(amountInk.empty());
+        EXPECT_LT(labelInk.back(), label->Right()) << "the description ends before the amount column";
+        EXPECT_GT(labelInk.back(), label->Right() - 20) << "and fills the room it has";
+        // The amount, drawn whole against the right edge, inks about its whole width (less the glyphs' side
+        // bearings and the faint edges of the grey).
+        const int64_t amountWidth = drawnWidth(*builders->AmountView, "-$109,572.36");
+        EXPECT_LE(amountInk.back(), amount->Right());
+        EXPECT_GE(amountInk.front(), amount->Right() - amountWidth - 1);
+        EXPECT_GE(amountInk.back() - amountInk.front() + 1, amountWidth - 6);
     }
 }
 

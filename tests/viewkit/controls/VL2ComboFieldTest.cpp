@@ -66,13 +66,13 @@ TEST_F(ComboFields, SizesFromItsTextFieldAndKeepsTheAccessoryAtTheRight) {
     EXPECT_EQ(rectText(combo->Frame()), rectText(Rect(10, 10, field.Width + field.Height + 3, field.Height + 2)));
     const double side = field.Height;
     EXPECT_EQ(rectText(combo->rightAccessoryView->Frame()), rectText(Rect(field.Width + 2, 1, side, side)));
-    EXPECT_EQ(rectText(combo->TextField->Frame()), rectText(Rect(1, 1, field.Width + 2, side)));
+    EXPECT_EQ(rectText(combo->TextField->Frame()), rectText(Rect(1, 1, field.Width, side)));
 
-    // Wider, the accessory keeps its square at the right and the text field reaches one margin under it (with a
-    // text field of 20 high, a combo 123 wide has the accessory 20 x 20 at (102, 1) and the text field 102 wide).
+    // Wider, the accessory keeps its square at the right and the text field ends one margin before it (with a
+    // text field of 20 high, a combo 123 wide has the accessory 20 x 20 at (102, 1) and the text field 100 wide).
     combo->Resize(123, static_cast<int64_t>(side + 2), /*refresh=*/false);
     EXPECT_EQ(rectText(combo->rightAccessoryView->Frame()), rectText(Rect(122 - side, 1, side, side)));
-    EXPECT_EQ(rectText(combo->TextField->Frame()), rectText(Rect(1, 1, 122 - side, side)));
+    EXPECT_EQ(rectText(combo->TextField->Frame()), rectText(Rect(1, 1, 120 - side, side)));
 
     combo->ButtonMargin = 2;
     EXPECT_EQ(rectText(combo->rightAccessoryView->Frame()),

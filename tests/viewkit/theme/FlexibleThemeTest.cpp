@@ -11,6 +11,7 @@
 #include "tests/viewkit/theme/ThemeTestSupport.h"
 #include "viewkit/desktop/Vorlen2Input.h"
 #include "viewkit/theme/FlexibleTheme.h"
+#include "viewkit/theme/VorlenColor.h"
 
 using platform::Color;
 using platform::Variant;
@@ -155,6 +156,18 @@ TEST_F(FlexibleThemeParts, PartsOnScreen) {
     EXPECT_EQ(box->picture->rgbSurface()->pixel(5, 5), Color(0x1675BD));
     EXPECT_EQ(box->picture->rgbSurface()->pixel(3, 10), Color(0xFFFFFF));
 
+    // An empty check box on white: its outline stands out from the white by at least 3:1.
+    auto empty = RecordingGraphics::create(14, 14);
+    empty->setForeColor(Color(0xFFFFFF));
+    empty->FillRect(0, 0, 14, 14);
+    button->look.ControlState = VL2Control::State::Normal;
+    theme->drawPart(
+        empty, "checkbox", 0,
+        {Variant(button), Variant(Vorlen2Utilities::VL2RectListToDictionary({tagRect("picture", 0, 0, 14, 14)}))});
+    const double edge = VorlenColor::Luminance(empty->picture->rgbSurface()->pixel(0, 7));
+    EXPECT_GE(1.05 / (edge + 0.05), 3.0);
+    EXPECT_EQ(empty->picture->rgbSurface()->pixel(7, 7), Color(0xFFFFFF));
+
     // Overlay scroll bars off over white content: the bar is washed with black at 10 % opacity.
     auto bar = RecordingGraphics::create(16, 100);
     bar->setForeColor(Color(0xFFFFFF));
@@ -171,7 +184,7 @@ TEST_F(FlexibleThemeParts, StateButtonBoxesMarksAndDots) {
     const auto label = tagRect("label", 20, 0, 60, 14);
     const std::string labelLine = "DrawString(\"Cleared\", 20, 12, -1, 0) #191919 pen 1";
     const std::string box = "FillRect(0, 0, 14, 14) #FFFFFF pen 1";
-    const std::string border = "DrawRect(0, 0, 14, 14) #D9D9D9 pen 1";
+    const std::string border = "DrawRect(0, 0, 14, 14) #848484 pen 1";
     const Lines mark = {"DrawLine(3, 3, 7, 8) #1675BD pen 2", "DrawLine(7, 8, 13, -1) #1675BD pen 2"};
     struct Case {
         const char* name;
@@ -202,7 +215,7 @@ TEST_F(FlexibleThemeParts, StateButtonBoxesMarksAndDots) {
          "radio_button",
          1,
          {VL2Control::State::Normal, true, false},
-         {"FillOval(0, 0, 14, 14) #FFFFFF pen 1", "DrawOval(0, 0, 14, 14) #D9D9D9 pen 1", labelLine}},
+         {"FillOval(0, 0, 14, 14) #FFFFFF pen 1", "DrawOval(0, 0, 14, 14) #848484 pen 1", labelLine}},
         {"radio button pressed",
          "radio_button",
          1,
@@ -212,7 +225,7 @@ TEST_F(FlexibleThemeParts, StateButtonBoxesMarksAndDots) {
          "radio_button",
          1,
          {VL2Control::State::On, true, false},
-         {"FillOval(0, 0, 14, 14) #FFFFFF pen 1", "DrawOval(0, 0, 14, 14) #D9D9D9 pen 1",
+         {"FillOval(0, 0, 14, 14) #FFFFFF pen 1", "DrawOval(0, 0, 14, 14) #848484 pen 1",
           "FillOval(3, 3, 8, 8) #1675BD pen 1", labelLine}},
         {"read-only radio button on",
          "radio_button",

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Currency.h"
+
+class VL2Font;
+
+// The width a list's amount column needs: the text of the widest amount the list has shown since its last reset,
+// measured in the list's font.
+//
+// Rules: the list notes each amount as it hands out the row showing it (rows load as they come into view, so a list
+// of 100,000 rows notes the few dozen it shows), which costs two comparisons; only the largest and the smallest
+// amount are kept. The width is measured only when one of them or the font changed since the last measure: it is
+// the wider of the two amounts written as the lists write them (Storage::FormattedString), every digit replaced by
+// the font's widest digit, so that any amount of no more digits fits too. Nothing noted measures 0.
+// Failures: measuring needs a font (NilObjectException without one).
+class PWKAmountWidth {
+public:
+    // Notes an amount shown; true when it is a new largest or smallest one (the width may have grown).
+    bool note(platform::Currency value);
+    // Forgets every amount noted: the list shows other rows.
+    void reset();
+    // The width in whole units of the widest noted amount in the font.
+    int64_t textWidth(const std::shared_ptr<VL2Font>& font);
+    // The text measured for an amount: its written form with each digit replaced by the font's widest digit.
+    static std::string widestDigitsForm(platform::Currency value, const std::shared_ptr<VL2Font>& font);
+
+private:
+    std::optional<platform::Currency> largest_;
+    std::optional<platform::Currency> smallest_;
+    // The font and the extremes the last measure was made with.
+    std::shared_ptr<VL2Font> measuredFont_;
+    std::optional<platform::Currency> measuredLargest_;
+    std::optional<platform::Currency> measuredSmallest_;
+    int64_t width_ = 0;
+};
