@@ -2,6 +2,7 @@
 # ./test.sh [--debug]: installs what is missing, builds the tests and runs every one of them once.
 #   (default)  under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (what CI runs);
 #   --debug    in the plain Debug build, build/ (the folder ./run.sh builds), for a faster local round.
+# Before building, scripts/check_layers.sh checks that every include points down the library table.
 # The default run then fuzzes each import target for 30 s (scripts/fuzzing.sh) where clang 14 is present.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -17,6 +18,8 @@ case "${1:-}" in
 esac
 
 prepare
+# The includes follow the layers of docs/architecture.md before anything is built.
+bash "$ROOT/scripts/check_layers.sh"
 configure "$dir" Debug -DPENWICK_TESTS=ON "${settings[@]}"
 build "$dir"
 run_tests "$dir"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/PWKPictures.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2PictureView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/theme/VL2Graphics.h"

@@ -9,7 +9,7 @@
 #include "domain/Settings.h"
 #include "persistence/StorageException.h"
 #include "platform/Files.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/FileModes.h"
 
 using namespace apptest;

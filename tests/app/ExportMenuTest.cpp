@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 using namespace apptest;
 

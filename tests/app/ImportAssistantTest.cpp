@@ -20,7 +20,7 @@
 #include "screens/importing/ImportViewController.h"
 #include "screens/importing/ProcessViewController.h"
 #include "screens/importing/ResultViewController.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
 #include "tests/support/WriteFailures.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2SearchFieldView.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/core/Vorlen2Engine.h"

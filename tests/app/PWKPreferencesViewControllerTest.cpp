@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/Settings.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2SegmentedView.h"
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/core/VorlenKeyValueObserving.h"

@@ -9,7 +9,7 @@
 #include "domain/StorageEntities.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
 #include "screens/PWKProgressViewController.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/core/Vorlen2Engine.h"
 #include "viewkit/views/VL2Stack.h"
 

@@ -17,7 +17,7 @@
 #include "platform/SecretStore.h"
 #include "platform/Sqlite.h"
 #include "remote/SEConnection.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/FileModes.h"
 #include "viewkit/theme/FlexibleTheme.h"
 #include "viewkit/theme/VL2Font.h"

@@ -6,7 +6,7 @@
 #include "domain/Settings.h"
 #include "platform/Files.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/FlexibleTheme.h"
 #include "viewkit/views/VL2View.h"

@@ -11,7 +11,7 @@
 #include "domain/ServiceSettings.h"
 #include "platform/Files.h"
 #include "platform/MainLoop.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/views/VL2View.h"

@@ -10,7 +10,7 @@
 #include "platform/MainLoop.h"
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/PWKProgressViewController.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2ProgressBarView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 

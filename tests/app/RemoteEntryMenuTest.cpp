@@ -10,7 +10,7 @@
 #include "screens/remote/SyncEntrySettingsViewController.h"
 #include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/sidebar/PWKRemoteEntryScreens.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/views/VL2PushButtonView.h"
 
 using namespace apptest;

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the import's tests share: a kind's registry entry replaced for a test's life, a reader that stands for a
+// What the import's tests share: a whole import of a file as the assistant runs it, a kind's registry entry replaced
+// for a test's life, a reader that stands for a
 // kind's reader with its check and conversion, and a real store in a temporary folder behind a storage controller,
 // as the program opens it (so a refused save meets the controller's own failure handling).
 
@@ -19,7 +20,10 @@
 #include "domain/PWKStorageController.h"
 #include "domain/Register.h"
 #include "domain/StorageEntities.h"
+#include "importing/assistant/FileCheckThread.h"
 #include "importing/assistant/ImportFormats.h"
+#include "importing/assistant/ImportSession.h"
+#include "importing/assistant/ProcessThread.h"
 #include "platform/Currency.h"
 #include "platform/Date.h"
 #include "platform/MainLoop.h"
@@ -133,5 +137,27 @@ public:
     std::shared_ptr<PWKStorageController> controller;
     std::vector<std::string> reported;
 };
+
+// A whole import of the file into the context, as the assistant's steps run it: the check's worker, the conversion's
+// worker when the check opened the file (asked to stop first when `stopBeforeConversion`), then the commit on this
+// thread. The test thread holds the application lock (platform::MainLoop::install()), as the real main loop does.
+inline std::shared_ptr<ImportSupport::ImportSession> importWhole(
+    const std::shared_ptr<OskeraStorage::ObjectContext>& context, const std::filesystem::path& file,
+    bool stopBeforeConversion = false) {
+    auto session = platform::make<ImportSupport::ImportSession>();
+    session->objectContext = context;
+    session->file = file;
+    auto check = platform::make<ImportSupport::FileCheckThread>(session);
+    check->start();
+    check->join();
+    if (session->provider.has_value()) {
+        if (stopBeforeConversion) session->stop();
+        auto conversion = platform::make<ImportSupport::ProcessThread>(session);
+        conversion->start();
+        conversion->join();
+    }
+    session->commit();
+    return session;
+}
 
 }  // namespace importingtest

@@ -10,7 +10,7 @@
 
 #include "importing/legacy/v3/StorageController.h"
 #include "platform/Exceptions.h"
-#include "tests/importing/LegacyWrites.h"
+#include "tests/importing/legacy/LegacyWrites.h"
 
 using namespace legacytest;
 using FileFormatV3::Account;

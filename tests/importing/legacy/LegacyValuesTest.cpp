@@ -10,7 +10,7 @@
 #include "importing/legacy/common/ControllerBase.h"
 #include "importing/legacy/common/DocumentException.h"
 #include "importing/legacy/common/Values.h"
-#include "tests/importing/LegacyDocuments.h"
+#include "tests/importing/legacy/LegacyDocuments.h"
 
 using namespace LegacyDocument;
 using platform::Currency;

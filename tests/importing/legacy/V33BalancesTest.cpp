@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "tests/importing/V33TestSupport.h"
+#include "tests/importing/legacy/V33TestSupport.h"
 
 using namespace v33test;
 

@@ -19,7 +19,7 @@
 #include "platform/Files.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
-#include "tests/importing/LegacyImportDocuments.h"
+#include "tests/importing/convert/LegacyImportDocuments.h"
 
 using namespace ImportSupport;
 using namespace importingtest;
@@ -44,18 +44,7 @@ protected:
     // The whole run on a file: the check's worker, the conversion's worker when the check opened the document, and
     // the commit as the processing step makes it.
     std::shared_ptr<ImportSession> import(const fs::path& file) {
-        auto session = platform::make<ImportSession>();
-        session->objectContext = store.context;
-        session->file = file;
-        auto check = platform::make<FileCheckThread>(session);
-        check->start();
-        check->join();
-        if (!session->provider.has_value()) return session;
-        auto conversion = platform::make<ProcessThread>(session);
-        conversion->start();
-        conversion->join();
-        session->commit();
-        return session;
+        return importingtest::importWhole(store.context, file);
     }
 
     // A version-3 document with the rows, in a folder of its own (so that nothing beside it goes unseen).
@@ -545,16 +534,7 @@ TEST_F(LegacyImport, TheRowsAreThoseOfTheObjectsPath) {
         SCOPED_TRACE(sample.name);
         ImportStore imported;
         ImportStore objects;
-        auto session = platform::make<ImportSession>();
-        session->objectContext = imported.context;
-        session->file = sample.file;
-        auto check = platform::make<FileCheckThread>(session);
-        check->start();
-        check->join();
-        auto conversion = platform::make<ProcessThread>(session);
-        conversion->start();
-        conversion->join();
-        session->commit();
+        auto session = importingtest::importWhole(imported.context, sample.file);
         ASSERT_FALSE(session->failed()) << ::testing::PrintToString(session->errors);
 
         if (sample.version33) {

@@ -37,18 +37,7 @@ protected:
     // The whole run on a file: the check's worker, the conversion's worker when the check opened the document, and
     // the commit as the processing step makes it.
     std::shared_ptr<ImportSession> import(const std::filesystem::path& file) {
-        auto session = platform::make<ImportSession>();
-        session->objectContext = store.context;
-        session->file = file;
-        auto check = platform::make<FileCheckThread>(session);
-        check->start();
-        check->join();
-        if (!session->provider.has_value()) return session;
-        auto conversion = platform::make<ProcessThread>(session);
-        conversion->start();
-        conversion->join();
-        session->commit();
-        return session;
+        return importingtest::importWhole(store.context, file);
     }
     std::shared_ptr<ImportSession> importBytes(const std::string& bytes, const std::string& name = "Budget.pwk") {
         return import(importtest::writeFile(store.folder, name, bytes));

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "tests/importing/V33TestSupport.h"
+#include "tests/importing/legacy/V33TestSupport.h"
 
 using namespace v33test;
 

@@ -11,7 +11,7 @@
 #include "importing/migration/Migrate.h"
 #include "importing/migration/V2Migrator.h"
 #include "importing/version2/RPreferences.h"
-#include "tests/importing/MigrationTestSupport.h"
+#include "tests/importing/migration/MigrationTestSupport.h"
 
 using namespace migrationtest;
 

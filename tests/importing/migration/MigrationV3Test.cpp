@@ -12,8 +12,8 @@
 #include "importing/migration/Migrate.h"
 #include "importing/migration/V3Migrator.h"
 #include "persistence/PropertyTable.h"
-#include "tests/importing/LegacyImportDocuments.h"
-#include "tests/importing/MigrationTestSupport.h"
+#include "tests/importing/convert/LegacyImportDocuments.h"
+#include "tests/importing/migration/MigrationTestSupport.h"
 
 using namespace migrationtest;
 using importingtest::accountRow;

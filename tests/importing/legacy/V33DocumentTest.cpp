@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "tests/importing/V33DocumentSupport.h"
+#include "tests/importing/legacy/V33DocumentSupport.h"
 
 using namespace v33test;
 

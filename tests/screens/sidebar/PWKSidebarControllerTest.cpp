@@ -14,7 +14,7 @@
 #include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
 #include "screens/sidebar/PWKRemoteEntryScreens.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2ListViewCell.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/controls/VL2TextField.h"

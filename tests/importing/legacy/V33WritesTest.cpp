@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/importing/V33DocumentSupport.h"
+#include "tests/importing/legacy/V33DocumentSupport.h"
 
 using namespace v33test;
 using FileFormatV33::Category;

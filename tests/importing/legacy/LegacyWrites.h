@@ -17,7 +17,7 @@
 #include "platform/Currency.h"
 #include "platform/Date.h"
 #include "platform/Sqlite.h"
-#include "tests/importing/LegacyDocuments.h"
+#include "tests/importing/legacy/LegacyDocuments.h"
 
 namespace legacytest {
 

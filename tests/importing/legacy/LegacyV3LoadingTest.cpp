@@ -5,7 +5,7 @@
 
 #include "importing/legacy/v3/StorageController.h"
 #include "platform/Files.h"
-#include "tests/importing/LegacyDocuments.h"
+#include "tests/importing/legacy/LegacyDocuments.h"
 
 using namespace legacytest;
 using FileFormatV3::Account;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "importing/assistant/FileCheckThread.h"
-#include "importing/assistant/ProcessThread.h"
 #include "importing/convert/QIFImport.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -28,20 +26,7 @@ protected:
     QIFImportRun() { platform::MainLoop::install(); }
 
     std::shared_ptr<ImportSession> import(const std::filesystem::path& file, bool stopBeforeConversion = false) {
-        auto session = platform::make<ImportSession>();
-        session->objectContext = store.context;
-        session->file = file;
-        auto checker = platform::make<FileCheckThread>(session);
-        checker->start();
-        checker->join();
-        if (session->provider.has_value()) {
-            if (stopBeforeConversion) session->stop();
-            auto processor = platform::make<ProcessThread>(session);
-            processor->start();
-            processor->join();
-        }
-        session->commit();
-        return session;
+        return importingtest::importWhole(store.context, file, stopBeforeConversion);
     }
 
     // Every stored transaction in register order: account, day, amount, description, memo, type, mode, confirmed

@@ -11,7 +11,7 @@
 
 #include "importing/legacy/v3/Account.h"
 #include "platform/Files.h"
-#include "tests/importing/V33DocumentSupport.h"
+#include "tests/importing/legacy/V33DocumentSupport.h"
 
 using namespace v33test;
 using FileFormatV33::Category;

@@ -11,7 +11,7 @@
 
 #include "importing/legacy/v33/StorageController.h"
 #include "platform/Sqlite.h"
-#include "tests/importing/V33DocumentSupport.h"
+#include "tests/importing/legacy/V33DocumentSupport.h"
 
 namespace v33test {
 

@@ -8,7 +8,7 @@
 #include "screens/sidebar/PWKAccountSettingsViewController.h"
 #include "screens/sidebar/PWKNoAccountsViewController.h"
 #include "screens/PWKPopoverContainerView.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2TextField.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/views/VL2PushButtonView.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/importing/V33TestSupport.h"
+#include "tests/importing/legacy/V33TestSupport.h"
 
 using namespace v33test;
 

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "importing/assistant/FileCheckThread.h"
-#include "importing/assistant/ProcessThread.h"
 #include "platform/Files.h"
 #include "tests/importing/ImportingTestSupport.h"
-#include "tests/importing/LegacyImportDocuments.h"
+#include "tests/importing/convert/LegacyImportDocuments.h"
 
 using namespace ImportSupport;
 using namespace importingtest;
@@ -57,18 +55,7 @@ protected:
 
     // The whole run on a file, as the import assistant makes it: check, conversion, commit.
     std::shared_ptr<ImportSession> import(const fs::path& file) {
-        auto session = platform::make<ImportSession>();
-        session->objectContext = store.context;
-        session->file = file;
-        auto check = platform::make<FileCheckThread>(session);
-        check->start();
-        check->join();
-        if (!session->provider.has_value()) return session;
-        auto conversion = platform::make<ProcessThread>(session);
-        conversion->start();
-        conversion->join();
-        session->commit();
-        return session;
+        return importingtest::importWhole(store.context, file);
     }
 
     // The document of the version with the rows, in a folder of its own.

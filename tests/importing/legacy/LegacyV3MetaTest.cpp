@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "importing/legacy/v3/StorageController.h"
-#include "tests/importing/LegacyDocuments.h"
+#include "tests/importing/legacy/LegacyDocuments.h"
 
 using namespace legacytest;
 using FileFormatV3::Account;
