@@ -622,7 +622,9 @@ TEST_F(Marks, TheOtherSideFollowsTheConfirmMarkOnlyWhenAsked) {
         EXPECT_EQ(row->confirmDate() ? row->confirmDate()->sqlDate() : "-", k.rowConfirmed);
         EXPECT_EQ(valuesOf(other), k.otherValues);
         EXPECT_EQ(placeOf(other), k.otherPlace);
-        if (k.otherSide == OtherSide::Stays) EXPECT_FALSE(other->hasChanges());
+        if (k.otherSide == OtherSide::Stays) {
+            EXPECT_FALSE(other->hasChanges());
+        }
         expectChains();
         context->rollback();
     }

@@ -71,7 +71,9 @@ protected:
             SCOPED_TRACE(what + ": " + sql + "\n" + plan);
             EXPECT_EQ(plan.find("SCAN z_transaction"), std::string::npos);
             EXPECT_NE(plan.find("SEARCH z_transaction USING"), std::string::npos);
-            if (!index.empty()) EXPECT_NE(plan.find(index), std::string::npos);
+            if (!index.empty()) {
+                EXPECT_NE(plan.find(index), std::string::npos);
+            }
         }
         recorder->plans.clear();
     }

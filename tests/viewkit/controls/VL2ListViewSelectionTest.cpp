@@ -119,7 +119,9 @@ TEST_F(Selections, SelectingFollowsTheStyleAndTheModifiersAndTellsTheDelegateRow
         EXPECT_EQ(told(), c.told) << c.name;
         EXPECT_EQ(elements(made->indexPathsForSelectedRows()), c.selection) << c.name;
         EXPECT_EQ(made->selectedRowCount(), int64_t(c.selection.size())) << c.name;
-        if (!c.selection.empty()) EXPECT_EQ(made->indexPathForSelectedRow()->index, c.selection.back()) << c.name;
+        if (!c.selection.empty()) {
+            EXPECT_EQ(made->indexPathForSelectedRow()->index, c.selection.back()) << c.name;
+        }
     }
 }
 

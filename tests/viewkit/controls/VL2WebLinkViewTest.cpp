@@ -62,7 +62,9 @@ TEST_F(WebLinks, AClickOpensOnlyHttpHttpsAndMailtoAddressesAndBeepsForTheRest) {
         link->URL = c.url;
         EXPECT_TRUE(click(*link, 150, 5));  // anywhere in the view, not only on the text
         EXPECT_EQ(services().openedUrls().size(), openedBefore + (c.opened ? 1 : 0));
-        if (c.opened) EXPECT_EQ(services().openedUrls().back(), c.url);  // handed over unchanged
+        if (c.opened) {  // handed over unchanged
+            EXPECT_EQ(services().openedUrls().back(), c.url);
+        }
         EXPECT_EQ(services().beepCount(), beepsBefore + (c.opened ? 0 : 1));
     }
 }

@@ -149,7 +149,9 @@ TEST(ViewEvents, ADisabledViewAnswersFalseAndRaisesNothingThroughEveryGatedEntry
             const std::optional<bool> answer = c.call(*view);
             const bool quiet = c.gated && !enabled;
             EXPECT_EQ(view->events, quiet ? Events{} : c.raised);
-            if (answer) EXPECT_EQ(*answer, !quiet);
+            if (answer) {
+                EXPECT_EQ(*answer, !quiet);
+            }
         }
     }
 }
