@@ -48,8 +48,9 @@ TEST_F(TransferEditorTest, OpensOnTheFirstOtherAccountWithTheFocusInTheAmount) {
     EXPECT_EQ(editor->toAccountMenu->mItem, (std::vector<std::string>{"Brokerage", "Savings"}));
     EXPECT_EQ(editor->toAccountMenu->text(), "Brokerage");
     EXPECT_EQ(window->currentFocusView(), editor->amountField);
-    const std::vector<std::shared_ptr<VL2View>> ring{editor->memoField, editor->dateField->TextField, editor->typeField,
-                                                     editor->amountField};
+    const std::vector<std::shared_ptr<VL2View>> ring{
+        editor->memoField,      editor->postedView,    editor->dateField->TextField, editor->typeField,
+        editor->toFromSelector, editor->toAccountMenu, editor->amountField};
     for (const auto& expected : ring) {
         headless->pressKey(platform::keysym::kTab);
         EXPECT_EQ(window->currentFocusView(), expected);
