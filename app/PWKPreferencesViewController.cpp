@@ -13,8 +13,9 @@
 
 namespace {
 
-// The name the sheet's "OK" sends to it.
+// The names the sheet's "OK" and "Cancel" send to it.
 constexpr const char* kSaveSettings = "saveSettings";
+constexpr const char* kCancelSettings = "cancelSettings";
 
 PenwickApplication& application() {
     return *platform::require(PenwickApplication::current(), "The preferences need the application object.");
@@ -60,9 +61,14 @@ void PWKPreferencesViewController::loadView() {
 
     VL2SpaceView::Space(30, 30)->Attach(column);
     auto buttons = rowIn(column, VL2Stack::LayoutTrailing);
-    VL2PushButtonView::Button("OK", [weak] {
+    cancelButton = VL2PushButtonView::CancelButton("Cancel", [weak] {
+        if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, kCancelSettings);
+    });
+    cancelButton->Attach(buttons);
+    okButton = VL2PushButtonView::DefaultButton("OK", [weak] {
         if (auto self = weak.lock()) Vorlen2Engine::VL2MessageSend(self, kSaveSettings);
-    })->Attach(buttons);
+    });
+    okButton->Attach(buttons);
 
     column->AutoSize();
     root->Resize(column->Width(), column->Height(), /*refresh=*/false);
@@ -82,6 +88,17 @@ void PWKPreferencesViewController::saveSettings() {
         preferences->setFontSizeAdjustment(FontSizeAdjustmentChoices->selectedIndex);
     }
     application().setUseOverlayScrollbars(UseOverlayScrollbarsOption->Value());
+    tellDelegate();
+}
+
+void PWKPreferencesViewController::cancelSettings() {
+    if (FontSizeAdjustmentChoices->selectedIndex != preferences->FontSizeAdjustment()) {
+        application().AdjustFontSize(preferences->FontSizeAdjustment());
+    }
+    tellDelegate();
+}
+
+void PWKPreferencesViewController::tellDelegate() {
     auto delegate = viewDelegate();
     if (delegate && Vorlen2Engine::VL2MessageFound(delegate, DidFinishMessage)) {
         Vorlen2Engine::VL2MessageSend(delegate, DidFinishMessage,
@@ -91,10 +108,17 @@ void PWKPreferencesViewController::saveSettings() {
 
 VL2Action PWKPreferencesViewController::findAction(const std::string& name) {
     static const VL2ActionTable<PWKPreferencesViewController> actions{
-        {kSaveSettings, [](PWKPreferencesViewController& self, const platform::VariantArray&) {
+        {kSaveSettings,
+         [](PWKPreferencesViewController& self, const platform::VariantArray&) {
              self.saveSettings();
              return platform::Variant();
-         }}};
+         }},
+        {kCancelSettings,
+         [](PWKPreferencesViewController& self, const platform::VariantArray&) {
+             self.cancelSettings();
+             return platform::Variant();
+         }},
+    };
     if (VL2Action action = actions.bind(*this, name)) return action;
     return VL2ViewController::findAction(name);
 }

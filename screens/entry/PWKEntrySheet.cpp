@@ -61,6 +61,12 @@ std::shared_ptr<VL2Stack> row(bool fullWidth, int64_t alignment) {
     return stack;
 }
 
+std::shared_ptr<VL2Stack> captionRow(bool fullWidth) {
+    auto stack = row(fullWidth);
+    stack->Arrangement->VerticalAlignment = VL2ViewArrangement::AlignLeading;
+    return stack;
+}
+
 std::shared_ptr<VL2Stack> column(const std::shared_ptr<VL2View>& caption, const std::shared_ptr<VL2View>& control,
                                  std::optional<int64_t> alignment) {
     auto stack = bare(VL2Stack::Vertical(kColumnSpacing, kFactoryPadding, VL2Stack::LayoutDefault));

@@ -50,6 +50,9 @@ inline constexpr const char* kCancelCategory = "cancel";
 
 // A row (horizontal, spacing 10); fullWidth pins it to the width of the content column.
 std::shared_ptr<VL2Stack> row(bool fullWidth, int64_t alignment = VL2ViewArrangement::AlignDefault);
+// A row of columns (captions over controls) at the top of the row, so that the captions share one line and the
+// controls start on the next; otherwise as row.
+std::shared_ptr<VL2Stack> captionRow(bool fullWidth);
 // A column (vertical, spacing 10) holding the caption over the control, attached in that order (a null one is
 // left out).
 std::shared_ptr<VL2Stack> column(const std::shared_ptr<VL2View>& caption, const std::shared_ptr<VL2View>& control,

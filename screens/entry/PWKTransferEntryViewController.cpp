@@ -68,18 +68,19 @@ void PWKTransferEntryViewController::loadView() {
     const auto buttons = PWKEntrySheet::actionButtons("Transfer", selfAs<VL2Object>(), kPerformEntry, kCancelEntry);
     defaultButton = buttons.defaultButton;
     cancelButton = buttons.cancelButton;
-    PWKEntrySheet::linkFocusRing({dateField, typeField, amountField, memoField});
+    PWKEntrySheet::linkFocusRing(
+        {dateField, typeField, toFromSelector, toAccountMenu, amountField, memoField, postedView});
 
     using namespace PWKEntrySheet;
     constexpr int64_t left = VL2ViewArrangement::AlignLeading;
-    auto blank = [] { return VL2StaticTextView::Label(" ", /*dynamicSize=*/true); };
     setView(panel({
         fill(row(/*fullWidth=*/true), {VL2StaticTextView::Title("Transfer Information", /*dynamicSize=*/true)}),
-        fill(row(/*fullWidth=*/false),
+        fill(captionRow(/*fullWidth=*/false),
              {column(caption("Date: "), dateField, left), column(caption("Type / Check"), typeField, left),
-              column(VL2StaticTextView::Label("Account", /*dynamicSize=*/true), toFromSelector, left),
-              column(blank(), toAccountMenu, left), column(caption("Amount"), amountField, left)}),
-        fill(row(/*fullWidth=*/true), {column(caption("Memo: "), memoField, left), column(blank(), postedView)}),
+              column(caption("Account"), toFromSelector, left), column(caption(" "), toAccountMenu, left),
+              column(caption("Amount"), amountField, left)}),
+        fill(captionRow(/*fullWidth=*/true),
+             {column(caption("Memo: "), memoField, left), column(caption(" "), postedView)}),
         buttons.row(),
     }));
 }

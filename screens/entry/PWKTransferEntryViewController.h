@@ -11,6 +11,10 @@
 //   from <outgoing account>"; both get the type, the memo, the date at noon, today's confirm date and, with
 //   "Posted" ticked, today's posted date; the outgoing side's transferDestination is the incoming side;
 // - the account popup lists every other account in title order and starts on the first one with a title;
+// - every control works from the keyboard: Tab (Shift-Tab) runs date, type, the To/From switch, the account popup,
+//   amount, memo and "Posted", wrapping; Space or the arrows switch To/From, the arrows step the account popup and
+//   Space opens it, Space ticks "Posted"; Return performs the transfer and Escape cancels from any of them;
+// - the captions of a row stand on one line, each over the left edge of its control;
 // - the editor holds its delegate strongly and never saves, rolls back or dismisses.
 // Failures: a date the date field cannot read shows "Date field is not properly formatted.", an amount that is no
 // number "Amount is not a number." (past the largest amount "The amount is too large."), no other account chosen "Choose the other account of the transfer."; each

@@ -54,7 +54,8 @@ FieldMappingRow::FieldMappingRow()
     fieldButton->Attach(content);
     sampleField = platform::make<VL2StaticTextView>();
     sampleField->TextColor = platform::Color{kSampleColor};
-    sampleField->Pinning->MakeFlexible();
+    // As wide as the row leaves it, as high as its line: centred in the row, never squeezed by the row's padding.
+    sampleField->Pinning->MakeFlexibleWidth();
     sampleField->Attach(content);
 }
 

@@ -16,8 +16,8 @@ class VL2StaticTextView;
 // The assistant's column mapping step for a CSV file (see ImportViewController.h), pushed by the file check when the
 // check left a column mapping in the session: "Match import fields" above one list row per column of the file, in
 // ascending column order, each with a menu of field kinds (empty, "Event Date", "Description", "Amount",
-// "Check Number", "Deposit Amount", "Withdrawal Amount") showing the column's kind and, in grey beside it, the
-// column's samples joined with ", "; under the list the checkboxes "Skip first row" and "Invert amount", then
+// "Check Number", "Deposit Amount", "Withdrawal Amount") showing the column's kind and, in dark grey beside it, the
+// column's samples joined with ", " on one line as high as the font needs, centred in the row; under the list the checkboxes "Skip first row" and "Invert amount", then
 // "Cancel" (Escape) and "Next" (Return, Enter).
 //
 // Rules:
@@ -37,7 +37,8 @@ public:
     static constexpr const char* kReuseIdentifier = "field-mapping";
     // Every row's menu is as wide as this caption would be, whatever its own captions.
     static constexpr const char* kMeasuringText = "Rather Long Field Name";
-    static constexpr uint32_t kSampleColor = 0x929292;
+    // A grey that reads on the list's white at more than 7:1, so that a comma is not taken for a full stop.
+    static constexpr uint32_t kSampleColor = 0x595959;
 
     FieldMappingRow();
 

@@ -2,14 +2,68 @@
 
 #include "platform/Exceptions.h"
 #include "screens/PWKPopoverContainerView.h"
-#include "screens/PWKScreenParts.h"
 #include "viewkit/controls/VL2ListViewCell.h"
 #include "viewkit/controls/VL2StaticTextView.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2NavigationViewController.h"
 #include "viewkit/views/VL2PushButtonView.h"
+#include "viewkit/views/VL2SpaceView.h"
+#include "viewkit/views/VL2Stack.h"
 
 namespace ImportSupport {
+
+namespace {
+
+// The room above and below one line (each) that a row of the theme's standard height leaves around it; at least 2.
+int64_t verticalRoom(VL2Theme& theme, VL2StaticTextView& label) {
+    VL2Graphics g;
+    label.setupForSize(g);
+    return std::max<int64_t>((theme.StandardTableRowHeight() - g.TextHeight()) / 2, 2);
+}
+
+VL2Theme& currentTheme() { return *platform::require(Vorlen2Theme::CurrentTheme(), "There is no current theme."); }
+
+}  // namespace
+
+// ---- ResultRow ----
+
+ResultRow::ResultRow() : VL2ListViewCell(VL2Stack::Horizontal(0, 0, VL2Stack::LayoutDefault), kReuseIdentifier) {
+    auto content = std::static_pointer_cast<VL2Stack>(ContentView);
+    inset_ = VL2SpaceView::Space(kTextInset, 1);
+    inset_->Attach(content);
+    LabelView = VL2StaticTextView::Label("");
+    LabelView->Multiline = true;
+    LabelView->Pinning->MakeFlexible();
+    LabelView->Attach(content);
+}
+
+void ResultRow::show(const std::string& text, VL2Theme& theme) {
+    const int64_t room = verticalRoom(theme, *LabelView);
+    auto content = std::static_pointer_cast<VL2Stack>(ContentView);
+    content->Arrangement->Padding = room;
+    inset_->Resize(std::max<int64_t>(kTextInset - room, 0), 1, /*refresh=*/false);
+    LabelView->setText(text);
+    content->LayoutSubviews();
+}
+
+int64_t ResultRow::heightFor(const std::string& text, int64_t rowWidth, VL2Theme& theme) {
+    auto label = VL2StaticTextView::Label(text);
+    const int64_t room = verticalRoom(theme, *label);
+    VL2Graphics g;
+    label->setupForSize(g);
+    // The stack's padding stands at the right too; the inset and the padding make kTextInset at the left.
+    const int64_t wrapWidth = std::max<int64_t>(rowWidth - std::max(kTextInset, room) - room, 1);
+    return std::max(g.StringHeight(text, wrapWidth), g.TextHeight()) + 2 * room;
+}
+
+// ---- ResultList ----
+
+void ResultList::Resized(const platform::Rect& oldFrame) {
+    VL2ListView::Resized(oldFrame);
+    if (oldFrame.Width != Frame().Width) reload();
+}
+
+// ---- ResultViewController ----
 
 void ResultViewController::showOrEnd(const std::shared_ptr<ImportSession>& session,
                                      const std::shared_ptr<VL2NavigationViewController>& sheet) {
@@ -33,17 +87,18 @@ void ResultViewController::loadView() {
     buttons->Pinning->UnlockAll();
     buttons->Pinning->MakeFlexibleWidth();
 
-    errorTable = platform::make<VL2ListView>();
+    errorTable = platform::make<ResultList>();
     errorTable->setDataSource(selfAs<ResultViewController>());
     errorTable->setListDelegate(selfAs<ResultViewController>());
-    errorTable->rowHeight = Vorlen2Theme::CurrentTheme()->StandardTableRowHeight();
+    errorTable->rowHeight = VL2ListView::PerRowHeight;
     errorTable->Pinning->MakeFlexible();
     errorTable->Attach(root);
 
     std::weak_ptr<ResultViewController> weak = selfAs<ResultViewController>();
-    finishedButton = VL2PushButtonView::Button("Finished", [weak] {
+    finishedButton = VL2PushButtonView::DefaultButton("Finished", [weak] {
         if (auto self = weak.lock()) self->done();
     });
+    finishedButton->IsCancel = true;
     finishedButton->Attach(buttons);
     buttons->Attach(root);
     setView(root);
@@ -62,10 +117,11 @@ void ResultViewController::done() { session->finish(); }
 
 std::shared_ptr<VL2ListViewCell> ResultViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
-    auto cell = std::dynamic_pointer_cast<VL2ListViewDetailCell>(list.dequeueCellWithReuseIdentifier(kReuseIdentifier));
-    if (!cell) cell = platform::make<VL2ListViewDetailCell>(VL2ListViewDetailCell::LabelWithDetail, kReuseIdentifier);
+    auto cell = std::dynamic_pointer_cast<ResultRow>(list.dequeueCellWithReuseIdentifier(ResultRow::kReuseIdentifier));
+    if (!cell) cell = platform::make<ResultRow>();
     const int64_t row = VL2ListViewIndexPathCategory::row(path);
-    if (row >= 0 && row < int64_t(session->errors.size())) cell->LabelView->setText(session->errors[size_t(row)]);
+    const bool known = row >= 0 && row < int64_t(session->errors.size());
+    cell->show(known ? session->errors[size_t(row)] : std::string(), currentTheme());
     return cell;
 }
 
@@ -73,8 +129,13 @@ int64_t ResultViewController::listViewNumberOfRowsInSection(VL2ListView&, int64_
     return int64_t(session->errors.size());
 }
 
-void ResultViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
-    PWKScreenParts::followTheme(list, theme);
+bool ResultViewController::listViewHeightForRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path,
+                                                           int64_t& height) {
+    const int64_t row = VL2ListViewIndexPathCategory::row(path);
+    const bool known = row >= 0 && row < int64_t(session->errors.size());
+    height = ResultRow::heightFor(known ? session->errors[size_t(row)] : std::string(),
+                                  static_cast<int64_t>(list.VisibleArea().Width), currentTheme());
+    return true;
 }
 
 }  // namespace ImportSupport

@@ -13,19 +13,47 @@ class VL2PushButtonView;
 class VL2StaticTextView;
 
 // The assistant's last step (see ImportViewController.h): "File import completed." (or "File import failed." when
-// the run failed and nothing was imported) above the list of the session's errors, one row per text in list order,
-// each in a row's main label with an empty detail; with no text the list is hidden. "Finished", neither default nor
-// cancel, raises the session's finished. The rows are the current theme's StandardTableRowHeight high and follow a
-// new theme; nothing can be selected, double-clicked or opened in a menu.
+// the run failed and nothing was imported) above the list of the session's errors, one row per text in list order;
+// with no text the list is hidden. "Finished" raises the session's finished; it is both the default and the cancel
+// button, so Return, Enter and Escape end the step as it does (the import is over: there is nothing to cancel).
+// Nothing can be selected, double-clicked or opened in a menu.
+//
+// Every text is shown whole: it wraps at the list's width (a word longer than a line breaks inside it), and its row
+// is as high as its lines plus the room a row of the theme's StandardTableRowHeight leaves around one line, so a
+// one-line text keeps that height. The heights are measured again when the list's width or the theme changes.
 // Failures: none of its own.
 namespace ImportSupport {
+
+// One text of the result list: a label that wraps, inset from the row's edges.
+class ResultRow : public VL2ListViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "error_cell";
+    // How far the text stands from the row's left edge.
+    static constexpr int64_t kTextInset = 10;
+
+    ResultRow();
+
+    // Shows the text with the room above and below it (and at the right) that the theme's rows leave.
+    void show(const std::string& text, VL2Theme& theme);
+    // The height of a row showing the text, wrapped to fit a row of that width.
+    static int64_t heightFor(const std::string& text, int64_t rowWidth, VL2Theme& theme);
+
+    std::shared_ptr<VL2StaticTextView> LabelView;
+
+private:
+    std::shared_ptr<VL2View> inset_;
+};
+
+// The result list: it measures its rows again when its width changes.
+class ResultList : public VL2ListView {
+protected:
+    void Resized(const platform::Rect& oldFrame) override;
+};
 
 class ResultViewController : public VL2ViewController, public VL2ListViewDataSource, public VL2ListViewDelegate {
 public:
     static constexpr const char* kCompletedText = "File import completed.";
     static constexpr const char* kFailedText = "File import failed.";
-    static constexpr const char* kReuseIdentifier = "error_cell";
-
     explicit ResultViewController(std::shared_ptr<ImportSession> session) : session(std::move(session)) {}
 
     // Pushes the result step on the sheet; when even that fails the session's finished is raised, so that the sheet
@@ -44,9 +72,9 @@ public:
                                                                    const std::shared_ptr<VL2IndexPath>& path) override;
     int64_t listViewNumberOfRowsInSection(VL2ListView& list, int64_t section) override;
     int64_t listViewNumberOfSections(VL2ListView& list) override { return 1; }
-
-    // ---- VL2ListViewDelegate ----
-    void listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) override;
+    // The text's row height at the list's width.
+    bool listViewHeightForRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path,
+                                         int64_t& height) override;
 
     std::shared_ptr<VL2ListView> errorTable;
     std::shared_ptr<VL2PushButtonView> finishedButton;

@@ -107,7 +107,8 @@ void PWKScheduledTransactionEditorViewController::loadView() {
     auto dateLabel = caption("Date");
     dateLabel->Resize(kDateLabelWidth, kDateLabelHeight, /*refresh=*/false);
     if (transfer) {
-        PWKEntrySheet::linkFocusRing({dateField, amountField, memoField});
+        PWKEntrySheet::linkFocusRing(
+            {dateField, transferDirectionSelector, transferAccountMenu, amountField, memoField});
     } else {
         PWKEntrySheet::linkFocusRing({dateField, typeField, descriptionField, amountField, memoField});
     }

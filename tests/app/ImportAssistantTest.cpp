@@ -14,6 +14,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/Sqlite.h"
+#include "platform/ui/Keys.h"
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/importing/FieldMappingViewController.h"
 #include "screens/importing/FileCheckViewController.h"
@@ -90,10 +91,9 @@ protected:
         Texts texts{shown->headingLabel->Text()};
         if (!shown->errorTable->Visible()) return texts;
         for (int64_t row = 0; row < shown->listViewNumberOfRowsInSection(*shown->errorTable, 0); ++row) {
-            auto cell = std::dynamic_pointer_cast<VL2ListViewDetailCell>(
+            auto cell = std::dynamic_pointer_cast<ResultRow>(
                 shown->errorTable->cellForRowAtIndexPath(VL2IndexPath::indexPathWithValues({0, row})));
-            texts.push_back(cell ? cell->LabelView->Text() + (cell->DetailView->Text().empty() ? "" : " + detail")
-                                 : "<no cell>");
+            texts.push_back(cell ? cell->LabelView->Text() : "<no cell>");
         }
         return texts;
     }
@@ -144,10 +144,8 @@ TEST_F(ImportAssistant, AnUnsupportedFileEndsOnTheResultStepAlone) {
     desktop.advance(1);
     EXPECT_EQ(result(), (Texts{"File import failed.", "Unsupported file type."}));
     EXPECT_EQ(sheet()->viewControllers().size(), 3u) << "every step stays on the sheet";
-    EXPECT_FALSE(step<ResultViewController>()->finishedButton->IsDefault);
-    EXPECT_FALSE(step<ResultViewController>()->finishedButton->IsCancel);
-
-    step<ResultViewController>()->finishedButton->simulatePush();
+    // Return (the earlier steps' default buttons are on the sheet too) ends the step as "Finished" does.
+    headlessWindow()->pressKey(platform::keysym::kReturn);
     EXPECT_FALSE(sidebar->modalViewController());
     EXPECT_EQ(storeBytes(), before);
 
@@ -192,7 +190,7 @@ TEST_F(ImportAssistant, AConvertedFileIsSavedAndItsWarningsListed) {
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(listedAccounts(), Texts{"Bank.qif"}) << "the save's notification rebuilt the list";
 
-    step<ResultViewController>()->finishedButton->simulatePush();
+    headlessWindow()->pressKey(platform::keysym::kEscape);  // as "Finished"
     EXPECT_FALSE(sidebar->modalViewController());
     auto shown = std::dynamic_pointer_cast<PWKAccountViewController>(
         mainWindow()->windowController->contentViewController());

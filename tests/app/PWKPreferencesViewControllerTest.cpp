@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/Settings.h"
+#include "platform/ui/Keys.h"
 #include "tests/support/AppTestSupport.h"
 #include "viewkit/controls/VL2SegmentedView.h"
 #include "viewkit/controls/VL2StateButtonView.h"
@@ -60,10 +61,7 @@ TEST_F(PreferencesSheet, OpensFromTheStoredValuesAndOkWithoutChangesWritesNothin
     EXPECT_TRUE(sheet->UseOverlayScrollbarsOption->Value());
     EXPECT_EQ(sheet->FontSizeAdjustmentChoices->selectedIndex, 0);
     const auto keysBefore = storedKeys();
-    headlessWindow()->pressKey(0xff0d);  // Return: "OK" is not the default button
-    EXPECT_EQ(controller->sidebarController->modalViewController(), sheet);
-
-    sheet->performMethod("saveSettings", {});
+    headlessWindow()->pressKey(platform::keysym::kReturn);  // "OK" is the default button
     EXPECT_EQ(storedKeys(), keysBefore);
     EXPECT_TRUE(listener->keyPaths.empty());
     EXPECT_EQ(controller->sidebarController->modalViewController(), nullptr);
@@ -96,6 +94,42 @@ TEST_F(PreferencesSheet, UntickedOptionsAreStoredAnnouncedAndApplied) {
     EXPECT_EQ(listener->keyPaths, std::vector<std::string>{"alternate_row_color_in_lists"});
     EXPECT_FALSE(App().settings()->booleanValue(PenwickApplication::kUseOverlayScrollbarsKey, true));
     EXPECT_FALSE(Vorlen2Theme::CurrentTheme()->OverlayScrollbars);
+}
+
+// Escape is "Cancel": nothing is stored or announced, and the size chosen meanwhile gives way to the stored one.
+TEST_F(PreferencesSheet, EscapeStoresNothingAndTakesTheFontSizeBack) {
+    const float normal = fontSize();
+    const auto keysBefore = storedKeys();
+    clickSize(/*largest=*/true);
+    sheet->alternateRowColorOption->setValue(false);
+    ASSERT_EQ(fontSize(), normal + 4);
+    headlessWindow()->pressKey(platform::keysym::kEscape);
+    EXPECT_EQ(controller->sidebarController->modalViewController(), nullptr);
+    EXPECT_EQ(fontSize(), normal);
+    EXPECT_EQ(storedKeys(), keysBefore);
+    EXPECT_TRUE(listener->keyPaths.empty());
+    EXPECT_TRUE(sheet->respondsToMethod("cancelSettings"));
+}
+
+// By keys alone: Tab runs through the two options and the sizes, Space ticks, Right picks the next size at once, and
+// Return stores.
+TEST_F(PreferencesSheet, KeysAloneReachEveryChoiceAndReturnStoresThem) {
+    const float normal = fontSize();
+    const std::vector<std::shared_ptr<VL2View>> order{sheet->alternateRowColorOption, sheet->UseOverlayScrollbarsOption,
+                                                      sheet->FontSizeAdjustmentChoices, sheet->alternateRowColorOption};
+    for (const auto& expected : order) {
+        headlessWindow()->pressKey(platform::keysym::kTab);
+        EXPECT_EQ(mainWindow()->currentFocusView(), expected);
+    }
+    headlessWindow()->typeText(" ");
+    EXPECT_FALSE(sheet->alternateRowColorOption->Value());
+    headlessWindow()->pressKey(platform::keysym::kTab, platform::Modifiers{.shift = true});
+    headlessWindow()->pressKey(platform::keysym::kRight);
+    EXPECT_EQ(fontSize(), normal + 2);
+    headlessWindow()->pressKey(platform::keysym::kReturn);
+    EXPECT_EQ(controller->sidebarController->modalViewController(), nullptr);
+    EXPECT_FALSE(App().settings()->booleanValue(PWKPreferences::kAlternateRowColorInLists, true));
+    EXPECT_EQ(App().settings()->integerValue(PWKPreferences::kFontSizeAdjustment, 0), 1);
 }
 
 TEST_F(PreferencesSheet, EachOpeningMakesANewSheet) {

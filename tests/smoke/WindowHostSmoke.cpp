@@ -4,7 +4,7 @@
 // covering the canvas, holding (canvas coordinates):
 //
 //   (20, 20) (145, 20) (270, 20), 110 x 24   the fields a, b and c: focusable, a click gives them the focus
-//   (20, 60) 150 x 22                         the checkbox "Remember"
+//   (20, 60) 150 x 22                         the checkbox "Remember": focusable from Tab, Space ticks it
 //   (20, 100) 150 x 24                        a view with a help message
 //   (20, 250) 100 x 30                        the push button "Sheet" presenting the sheet
 //   (280, 250) 100 x 30                       the default push button "OK"
@@ -18,7 +18,7 @@
 //
 //   opening, activated, painted      the window opened, became active, painted
 //   checkbox box X Y W H             where the checkbox's box lies in the canvas (before the window opens)
-//   focus NAME                       a field got the focus (a to e)
+//   focus NAME                       a field got the focus (a to e), or the checkbox (NAME "checkbox")
 //   window key CODE                  a key reached the window's own KeyDown (CODE: its first byte, in decimal)
 //   ok                               the window's OK button fired
 //   checkbox VALUE                   the checkbox fired with its new value
@@ -145,6 +145,7 @@ public:
                 if (auto shown = box.lock()) say("checkbox " + std::to_string(shown->IntegerValue()));
             },
             VL2ButtonView::ActionEvent);
+        checkbox->addTarget([] { say("focus checkbox"); }, VL2View::GotFocusEvent);
         checkbox->Attach(content);
 
         auto help = make<VL2View>();

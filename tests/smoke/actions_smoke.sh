@@ -14,6 +14,15 @@
 #       Account > New Transfer, "25", Return: the store holds both sides of type "Transfer" dated today, -25.00
 #       "Transfer to Savings" in Checking and 25.00 "Transfer from Checking" in Savings, and both accounts' balances
 #       follow.
+#   actions_smoke.sh transfer-keys PENWICK TOOL SQL_QUERY
+#       The transfer editor by keys alone, a third account "Brokerage" in the store (the popup starts on it): Account >
+#       New Transfer, "25" into the amount, Tab twice to "Posted" and Space, Tab three times to the To/From switch and
+#       Space ("From"), Tab to the account popup and Down ("Savings"), Return: the store holds -25.00 "Transfer to
+#       Checking" in Savings and 25.00 "Transfer from Savings" in Checking, both posted today.
+#   actions_smoke.sh preferences PENWICK TOOL SQL_QUERY
+#       Ctrl+, opens the preferences sheet; Tab, Space unticks "Alternate Row Color In Lists" and Return ("OK") closes
+#       the sheet and stores it. Opened again: Tab three times to the font sizes, Right ("Large"), Space on nothing
+#       else, and Escape ("Cancel") closes the sheet without storing the size. Ctrl+Q quits with status 0.
 #   actions_smoke.sh menus PENWICK TOOL SQL_QUERY
 #       F10 opens File, two Rights reach View: no item of File shows anything in the place of a check mark (no empty
 #       box beside "New Account..."), while View shows the mark of its checked filter, "Reconciled & Outstanding",
@@ -214,6 +223,52 @@ transaction|Savings|2024-03-03||Interest|5.00|-|2024-03-03||-|-|balance=5.00|ord
 transaction|Savings|2024-03-04||Gift|10.00|-|2024-03-04||-|-|balance=15.00|order=1
 transaction|Savings|$today|Transfer|Transfer from Checking|25.00|-|$today||Checking|-|balance=40.00|order=2
 EOF
+    ;;
+transfer-keys)
+    seed <<'EOF'
+account|Brokerage|0|scope=all
+account|Checking|100|scope=all
+account|Savings|0|scope=all
+transaction|Checking|2024-03-01|ATM|Cash|50
+transaction|Savings|2024-03-03||Interest|5
+EOF
+    start_penwick
+    # As for "transfer"; then every choice by keys, from the amount field that has the keyboard.
+    open_menu_bar
+    xdotool key --clearmodifiers Right Right Right Up Up Return
+    wait_for_sheet
+    type_text "25"
+    xdotool key --clearmodifiers Tab Tab space Tab Tab Tab space Tab Down Return
+    wait_for_store "SELECT COUNT(*) FROM z_transaction" 4
+    wait_for_no_sheet
+    quit_penwick
+    today="$(date +%F)"
+    expect_dump --balances <<EOF
+account|Brokerage|0.00|1
+account|Checking|175.00|2
+transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
+transaction|Checking|$today|Transfer|Transfer from Savings|25.00|$today|$today||Savings|-|balance=175.00|order=1
+account|Savings|-20.00|3
+transaction|Savings|2024-03-03||Interest|5.00|-|2024-03-03||-|-|balance=5.00|order=0
+transaction|Savings|$today|Transfer|Transfer to Checking|-25.00|$today|$today||Checking|-|balance=-20.00|order=1
+EOF
+    ;;
+preferences)
+    seed_store
+    start_penwick
+    keys ctrl+comma
+    wait_for_sheet
+    xdotool key --clearmodifiers Tab space Return
+    wait_for_no_sheet
+    [ "$(setting alternate_row_color_in_lists)" = 0 ] ||
+        fail "Return did not store the unticked option: '$(setting alternate_row_color_in_lists)'"
+    keys ctrl+comma
+    wait_for_sheet
+    xdotool key --clearmodifiers Tab Tab Tab Right Escape
+    wait_for_no_sheet
+    [ -z "$(setting fontSizeAdjustment)" ] || fail "Escape stored the font size '$(setting fontSizeAdjustment)'"
+    quit_penwick
+    [ -z "$(setting fontSizeAdjustment)" ] || fail "the font size '$(setting fontSizeAdjustment)' was stored"
     ;;
 menus)
     seed_store

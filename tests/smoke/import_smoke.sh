@@ -41,6 +41,10 @@
 #       ("-1.234,56") and "1.000" a thousand. The result step lists no text; the store holds the four rows in day
 #       order, their running balances ending at 1252.94.
 #
+#   import_smoke.sh keys PENWICK TOOL SQL_QUERY
+#       Two imports in one run, each result step closed from the keyboard: notes.txt ("Unsupported file type.") with
+#       Return, then Bank.qif (two texts, its two records stored) with Escape; Ctrl+Q quits with status 0.
+#
 #   import_smoke.sh v3 PENWICK TOOL SQL_QUERY
 #       Accounts.pwkd, a version-3 document (tests/importing/fixtures): the result step lists one text (its undated row
 #       was reset to today); the store holds "Checking" and "Savings" beside the seeded account, the transfer's two
@@ -106,15 +110,24 @@ place_sheet() {
     sheet_y=$((canvas_y + (window_height - (canvas_y - window_y) - sheet_height) / 2))
 }
 
+# Joins the runs of dark_runs on standard input that lie at most 4 pixel rows apart: the lines of one wrapped text,
+# which stand closer together than two texts of a list.
+join_wrapped_lines() {
+    awk '$1 - bottom <= 5 && NR > 1 { bottom = $2; next }
+        NR > 1 { print top, bottom, left }
+        { top = $1; bottom = $2; left = $3 }
+        END { if (NR > 0) print top, bottom, left }'
+}
+
 # Waits up to 10 seconds for the result step: the heading above the list, ROWS (1 unless given) listed texts inside the
-# list, and the button's caption below it, each a run of text rows in the sheet.
+# list, and the button's caption below it, each a run of text rows in the sheet (a wrapped text's lines count as one).
 wait_for_result() {
     local rows="${1:-1}" runs tops top i
     for _ in $(seq 1 50); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended before the result step showed"
         screenshot
         runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + 5)) $((sheet_x + sheet_width - 10)) \
-            $((sheet_y + sheet_height - 5)))"
+            $((sheet_y + sheet_height - 5)) | join_wrapped_lines)"
         if [ "$(grep -c . <<<"$runs")" -eq $((rows + 2)) ]; then
             mapfile -t tops < <(cut -d' ' -f1 <<<"$runs")
             i=0
@@ -206,7 +219,7 @@ wait_for_listed() {
     for _ in $(seq 1 50); do
         screenshot
         runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + list_top)) $((sheet_x + sheet_width - 10)) \
-            $((sheet_y + list_bottom)))"
+            $((sheet_y + list_bottom)) | join_wrapped_lines)"
         [ "$(grep -c . <<<"$runs")" -eq "$1" ] && return 0
         sleep 0.2
     done
@@ -333,6 +346,24 @@ transaction|Bank.qif|2005-01-05|101|Grocery Store|-45.20|2005-01-05|2005-01-05||
 account|Checking|150.00|1
 transaction|Checking|2024-03-01|ATM|Cash|50.00|-|2024-03-01||-|-|balance=150.00|order=0
 EOF
+    ;;
+keys)
+    seed_store
+    printf 'not an import\n' >"$work/notes.txt"
+    cp "$fixtures/Bank.qif" "$work/Bank.qif"
+    start_penwick
+    place_sheet
+    import_file "$work/notes.txt"
+    wait_for_result
+    keys Return
+    wait_for_no_sheet
+
+    import_file "$work/Bank.qif"
+    wait_for_result 2
+    wait_for_store "SELECT z_title FROM z_account ORDER BY z_account_id" "$(printf 'Checking\nBank.qif')"
+    keys Escape
+    wait_for_no_sheet
+    quit_penwick
     ;;
 qif-bad)
     seed_store

@@ -7,8 +7,9 @@
 #                                                 nothing and shows it at rest (&h1675BD) again; clicks on the
 #                                                 checkbox's box show and hide its mark and fire 1 and 0
 #   window_host_smoke.sh keys PROGRAM CLOSER      with no focus Return reaches only the window; a click focuses a
-#                                                 field, Tab and Shift-Tab cycle the three fields both ways and
-#                                                 wrap; Return then fires OK
+#                                                 field, Tab and Shift-Tab cycle the three fields and the
+#                                                 checkbox both ways and wrap, Space ticks the checkbox; Return
+#                                                 then fires OK
 #   window_host_smoke.sh sheet PROGRAM CLOSER     a quick double click opens one sheet; the sheet dims the window;
 #                                                 Tab and Shift-Tab stay in it; a click outside it does nothing;
 #                                                 Return fires its OK and Escape its Cancel, never the window's;
@@ -191,7 +192,12 @@ keys)
     click_field a
     key_focuses Tab b
     key_focuses Tab c
+    key_focuses Tab checkbox
+    # Space ticks the focused checkbox.
+    xdotool key --clearmodifiers space
+    wait_for_line '^checkbox 1$'
     key_focuses Tab a
+    key_focuses shift+Tab checkbox
     key_focuses shift+Tab c
     key_focuses shift+Tab b
 

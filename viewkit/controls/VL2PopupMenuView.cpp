@@ -1,9 +1,12 @@
 #include "viewkit/controls/VL2PopupMenuView.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PopupMenus.h"
 #include "viewkit/controls/VL2ControlProperties.h"
+#include "viewkit/controls/VL2KeyboardControl.h"
 #include "viewkit/desktop/VL2MenuItem.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
@@ -12,6 +15,8 @@
 namespace {
 
 constexpr const char* kTextProperty = "text";
+// The corners of the focus ring, near those the themes give the popup.
+constexpr int64_t kFocusRingArc = 8;
 
 // The caption as a menu shows it literally: each ampersand doubled, so none is taken for an access-key mark.
 std::string literalMenuText(const std::string& caption) {
@@ -26,6 +31,11 @@ std::string literalMenuText(const std::string& caption) {
 }  // namespace
 
 std::shared_ptr<platform::Object> VL2PopupMenuView::createInstance() { return platform::make<VL2PopupMenuView>(); }
+
+void VL2PopupMenuView::Event_Created() {
+    VL2View::Event_Created();
+    CanFocus = true;
+}
 
 // ---- Rows ----
 
@@ -73,6 +83,13 @@ void VL2PopupMenuView::setText(const std::string& text) {
 // ---- The menu ----
 
 VL2EventAnswer<bool> VL2PopupMenuView::Event_MouseDown(int64_t x, int64_t y) {
+    runMenu(bounds(LocalSpace)->Contains({double(x), double(y)}));
+    return true;
+}
+
+void VL2PopupMenuView::openMenu() { runMenu(/*mouseWithin=*/true); }
+
+void VL2PopupMenuView::runMenu(bool mouseWithin) {
     auto menu = platform::MenuItem::create("");
     std::vector<std::shared_ptr<platform::MenuItem>> shown;
     for (size_t i = 0; i < mItem.size(); ++i) {
@@ -83,7 +100,7 @@ VL2EventAnswer<bool> VL2PopupMenuView::Event_MouseDown(int64_t x, int64_t y) {
         shown.push_back(item);
     }
     DownFrame = true;
-    MouseWithin = bounds(LocalSpace)->Contains({double(x), double(y)});
+    MouseWithin = mouseWithin;
     Refresh();
 
     // The menu runs a loop of its own, in which anything may happen to the view: it is held until the end.
@@ -102,7 +119,6 @@ VL2EventAnswer<bool> VL2PopupMenuView::Event_MouseDown(int64_t x, int64_t y) {
         throw;
     }
     endPress();
-    return true;
 }
 
 std::shared_ptr<platform::MenuItem> VL2PopupMenuView::showMenu(const std::shared_ptr<platform::MenuItem>& menu) {
@@ -134,6 +150,10 @@ void VL2PopupMenuView::applyChoice(const std::shared_ptr<platform::MenuItem>& ch
             break;
         }
     }
+    announceChoice(caption, chosen);
+}
+
+void VL2PopupMenuView::announceChoice(const std::string& caption, const std::shared_ptr<platform::MenuItem>& chosen) {
     if (caption == text_) return;
     text_ = caption;
     auto record = Vorlen2Utilities::VL2MenuItemToMenuInfo(chosen);
@@ -142,6 +162,32 @@ void VL2PopupMenuView::applyChoice(const std::shared_ptr<platform::MenuItem>& ch
     info->set(MenuKey, record);
     info->set(TagKey, chosen->tag());
     if (!EventHandlerTable->triggerEventHandler(MenuActionEvent, selfAs<VL2Object>(), info)) Action(chosen);
+}
+
+// ---- Keys ----
+
+VL2EventAnswer<bool> VL2PopupMenuView::Event_KeyDown(const std::string& key) {
+    if (VL2KeyboardControl::isPressKey(key)) {
+        openMenu();
+        return true;
+    }
+    if (const int64_t step = VL2KeyboardControl::verticalStep(key)) {
+        stepSelection(step);
+        return true;
+    }
+    return std::nullopt;
+}
+
+void VL2PopupMenuView::stepSelection(int64_t step) {
+    const auto count = static_cast<int64_t>(mItem.size());
+    if (count == 0 || step == 0) return;
+    const int64_t from = selectedIndex_ >= 0 ? selectedIndex_ : (step > 0 ? -1 : count);
+    const size_t row = static_cast<size_t>(std::clamp<int64_t>(from + step, 0, count - 1));
+    auto item = platform::MenuItem::create(literalMenuText(mItem[row]));
+    item->setTag(mTag[row]);
+    selectedIndex_ = static_cast<int64_t>(row);
+    Refresh();
+    announceChoice(mItem[row], item);
 }
 
 // ---- Size and drawing ----
@@ -167,6 +213,7 @@ void VL2PopupMenuView::Event_PaintRect(VL2Graphics& g, const platform::Rect& are
     platform::VariantArray params{platform::Variant(selfAs<VL2PopupMenuView>()), DownFrame, MouseWithin};
     auto shared = std::dynamic_pointer_cast<VL2Graphics>(g.weak_from_this().lock());
     Vorlen2Theme::VL2Theme_DrawPart(shared ? shared : g.Copy(), VL2ThemePartName::PopupMenu, 0, params);
+    if (hasFocus()) VL2KeyboardControl::drawFocusRing(g, *bounds(LocalSpace), kFocusRingArc);
 }
 
 // ---- Properties by name ----

@@ -12,6 +12,9 @@
 //   choice ends, also when a 'mact' handler throws. The view is kept alive through the call; when it has left its
 //   window meanwhile, the choice is dropped and nothing fires.
 // - Captions are shown as they are: an ampersand is not taken for an access-key mark.
+// - The keyboard (VL2KeyboardControl): Tab brings the focus, Space opens the menu as a press does, Up and Down
+//   choose the row above or below the selected one at once (no row selected: Down the first, Up the last; nothing
+//   past the ends), firing 'mact' as a choice in the menu does. The focused popup shows the focus ring.
 // - Adding rows changes neither the text nor the selection and repaints nothing; assigning the text selects the
 //   first row with that caption (-1 for none) and repaints; selectedTag is nil for no selection.
 //
@@ -36,6 +39,8 @@ public:
     static constexpr int64_t TagKey = platform::fourCharCode("_tag");
 
     static std::shared_ptr<platform::Object> createInstance();
+    // Takes the keyboard focus from Tab.
+    void Event_Created() override;
 
     // ---- Rows ----
     void AddRow(const std::string& caption, const platform::Variant& tag = {});
@@ -49,6 +54,13 @@ public:
     void selectRowWithTag(const platform::Variant& tag);
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
+
+    // ---- Keys ----
+    // Opens the menu as a press inside the view does.
+    void openMenu();
+    // Chooses the row that many rows below the selected one (above for a negative step), as a choice in the menu
+    // does; a step past the first or last row stops there, and a choice of the selected row changes nothing.
+    void stepSelection(int64_t step);
 
     // The widest caption (or MeasuringText when set) plus the font's Height and three Margins, by Height plus one
     // Margin; not rounded.
@@ -74,6 +86,11 @@ public:
 protected:
     // Opens the menu and applies the choice; always takes the press.
     VL2EventAnswer<bool> Event_MouseDown(int64_t x, int64_t y) override;
+    // Space and the Up and Down arrows; every other key is left to the window.
+    VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override;
+    // Repaint for the focus ring.
+    void Event_GotFocus() override { Refresh(); }
+    void Event_LostFocus() override { Refresh(); }
     void Event_PaintRect(VL2Graphics& g, const platform::Rect& area) override;
     // "text", read only.
     VL2EventAnswer<bool> Event_PropertyCheck(const platform::VariantArray& names) override;
@@ -85,11 +102,16 @@ protected:
     virtual void Action(const std::shared_ptr<platform::MenuItem>& item) {}
 
 private:
+    // Opens the menu with the pressed look (MouseWithin: the press was inside the view) and applies the choice.
+    void runMenu(bool mouseWithin);
     // Pops the menu up at the view's top-left corner; the chosen item, or null.
     std::shared_ptr<platform::MenuItem> showMenu(const std::shared_ptr<platform::MenuItem>& menu);
     // The choice the menu answered (null: dismissed).
     void applyChoice(const std::shared_ptr<platform::MenuItem>& chosen,
                      const std::vector<std::shared_ptr<platform::MenuItem>>& shown);
+    // A row with that caption was chosen as the item (the selection already made): when the caption differs from
+    // the text, shows it and fires 'mact'.
+    void announceChoice(const std::string& caption, const std::shared_ptr<platform::MenuItem>& chosen);
 
     int64_t selectedIndex_ = -1;
     std::string text_;

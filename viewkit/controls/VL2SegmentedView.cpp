@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Exceptions.h"
+#include "viewkit/controls/VL2KeyboardControl.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 
@@ -16,6 +17,11 @@ constexpr double kMinimumSpotHeight = 22;
 
 VL2SegmentedView::VL2SegmentedView(std::vector<std::string> titles) : _segments(std::move(titles)) {
     for (size_t i = 0; i < _segments.size(); ++i) HotSpot.push_back(platform::make<platform::Rect>());
+}
+
+void VL2SegmentedView::Event_Created() {
+    VL2ButtonView::Event_Created();
+    CanFocus = true;
 }
 
 std::string VL2SegmentedView::titleForIndex(int64_t index) const {
@@ -59,12 +65,34 @@ void VL2SegmentedView::Event_Resized(const platform::Rect& oldFrame) {
 VL2EventAnswer<bool> VL2SegmentedView::MouseDown(int64_t x, int64_t y, const std::shared_ptr<platform::Rect>&) {
     const auto hot = FindHotSpotAtPoint({double(x), double(y)});
     const auto found = std::find(HotSpot.begin(), HotSpot.end(), hot);
-    selectedIndex = hot && found != HotSpot.end() ? found - HotSpot.begin() : -1;
+    selectSegment(hot && found != HotSpot.end() ? found - HotSpot.begin() : -1);
+    return true;
+}
+
+void VL2SegmentedView::selectSegment(int64_t index) {
+    selectedIndex = index;
     Refresh();
     if (!EventHandlerTable->triggerEventHandler(ActionEvent, selfAs<VL2Object>())) {
         EventHandlerTable->triggerEventHandler(ChangedEvent, selfAs<VL2Object>());
     }
-    return true;
+}
+
+// ---- Keys ----
+
+VL2EventAnswer<bool> VL2SegmentedView::Event_KeyDown(const std::string& key) {
+    const auto count = static_cast<int64_t>(_segments.size());
+    if (VL2KeyboardControl::isPressKey(key)) {
+        if (count > 0) selectSegment(isSegment(selectedIndex) ? (selectedIndex + 1) % count : 0);
+        return true;
+    }
+    if (const int64_t step = VL2KeyboardControl::horizontalStep(key)) {
+        if (count == 0) return true;
+        const int64_t from = isSegment(selectedIndex) ? selectedIndex : (step > 0 ? -1 : count);
+        const int64_t to = std::clamp<int64_t>(from + step, 0, count - 1);
+        if (to != selectedIndex) selectSegment(to);
+        return true;
+    }
+    return std::nullopt;
 }
 
 // ---- Painting ----
@@ -88,4 +116,5 @@ void VL2SegmentedView::PaintRect(VL2Graphics& g, const platform::Rect& area) {
         g.setForeColor(theme->StandardTextColor(selected ? theme->PrimaryColor : theme->BackgroundColor));
         g.DrawString(_segments[i], *HotSpot[i], Vorlen2Engine::AlignCenter, /*condense=*/true);
     }
+    if (hasFocus()) VL2KeyboardControl::drawFocusRing(g, *bounds(LocalSpace), arc);
 }

@@ -9,6 +9,10 @@
 //   every segment, then repaints and fires 'actn', or 'chgd' when nothing is bound to 'actn' - on every press,
 //   also of the segment already selected. Handlers read selectedIndex from the sender.
 // - The hot spots are laid out at every resize and at no other time; each is at least 22 high.
+// - The keyboard (VL2KeyboardControl): Tab brings the focus; Left and Right select the segment beside the selected
+//   one (nothing past the ends), Space the next one, wrapping from the last to the first (with two segments it
+//   switches between them); each such key selects, repaints and fires as a press does. The focused control shows
+//   the focus ring.
 // - selectedIndex is assigned directly, without a repaint or an event. An index outside the segments (the
 //   callers' mistake) means none: no segment is painted selected, and titleForIndex answers "".
 //
@@ -40,6 +44,10 @@ public:
     void LayoutHotSpots();
     // The titles' widths plus 20 each, by the control font's Height plus its Margin.
     platform::Size IntrinsicSize() override;
+    // Selects the segment (-1: none), repaints and fires 'actn', or 'chgd' when nothing is bound to 'actn'.
+    void selectSegment(int64_t index);
+    // Takes the keyboard focus from Tab.
+    void Event_Created() override;
 
     // ---- Fields ----
     std::vector<std::string> _segments;
@@ -50,6 +58,11 @@ protected:
     // Selects the segment under the press and fires 'actn' or 'chgd'.
     VL2EventAnswer<bool> MouseDown(int64_t x, int64_t y, const std::shared_ptr<platform::Rect>& spot) override;
     void Event_Resized(const platform::Rect& oldFrame) override;
+    // Space and the Left and Right arrows; every other key is left to the window.
+    VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override;
+    // Repaint for the focus ring.
+    void Event_GotFocus() override { Refresh(); }
+    void Event_LostFocus() override { Refresh(); }
     // The frame, the selected segment's fill and the titles, in the theme's colours.
     void PaintRect(VL2Graphics& g, const platform::Rect& area) override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "viewkit/controls/VL2ControlProperties.h"
+#include "viewkit/controls/VL2KeyboardControl.h"
 #include "viewkit/core/VL2NotificationCenter.h"
 #include "viewkit/desktop/Vorlen2Input.h"
 #include "viewkit/theme/VL2Graphics.h"
@@ -16,6 +17,8 @@ constexpr const char* kIntProperty = "int";
 constexpr double kBoxRatio = 0.8125;
 constexpr double kLabelGap = 4;
 constexpr double kHeightRatio = 1.375;
+// The corners of the focus ring round the box.
+constexpr int64_t kFocusRingArc = 4;
 
 std::shared_ptr<VL2Font> controlFont() {
     return platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
@@ -46,9 +49,12 @@ void VL2StateButtonView::Event_Created() {
     LabelRect = platform::make<VL2TagRect>(platform::Variant("label"));
     HotSpot.push_back(PictureRect);
     HotSpot.push_back(LabelRect);
+    CanFocus = true;
     Vorlen2Engine::VL2DefaultNotificationCenter()->addObserver_Deprecated(selfAs<VL2Object>(), FamilyNotification,
                                                                           FamilyChangedCode);
 }
+
+bool VL2StateButtonView::DoesAcceptFocus() { return Editable && VL2ButtonView::DoesAcceptFocus(); }
 
 void VL2StateButtonView::SetupCheckbox(const std::string& label) {
     setup(label, CheckboxStyle, /*solo=*/false, /*wrap=*/true);
@@ -126,6 +132,17 @@ void VL2StateButtonView::Event_HandleMessage(const std::shared_ptr<VL2Object>& s
     message->result = Vorlen2Engine::VL2MessageResult::Handled;
 }
 
+// ---- Keys ----
+
+VL2EventAnswer<bool> VL2StateButtonView::Event_KeyDown(const std::string& key) {
+    if (!VL2KeyboardControl::isPressKey(key)) return std::nullopt;
+    if (!Editable) return true;
+    Event_Action(PictureRect, static_cast<int64_t>(PictureRect->Left + PictureRect->Width / 2),
+                 static_cast<int64_t>(PictureRect->Top + PictureRect->Height / 2));
+    Refresh();
+    return true;
+}
+
 // ---- Layout and painting ----
 
 void VL2StateButtonView::Event_Resized(const platform::Rect& oldFrame) {
@@ -168,6 +185,8 @@ void VL2StateButtonView::PaintRect(VL2Graphics& g, const platform::Rect& area) {
                                   DownFrame ? platform::Variant(DownFrame) : platform::Variant(),
                                   MouseWithin};
     Vorlen2Theme::VL2Theme_DrawPart(sharedGraphics(g), part, 0, params);
+    // The ring marks the box, leaving the label as the theme drew it.
+    if (hasFocus() && Editable) VL2KeyboardControl::drawFocusRing(g, *PictureRect, kFocusRingArc);
 }
 
 // ---- Properties by name ----

@@ -15,6 +15,8 @@
 // - Assigning Value, IntegerValue or text repaints nothing, fires nothing and tells no family; the hot spots get
 //   their sizes from the theme's control font at every resize (ArrangeSpots) and at no other time.
 // - Editable false: clicks do nothing, and the themes draw no box or circle.
+// - The keyboard (VL2KeyboardControl): an editable button takes the focus from Tab, and Space clicks it (the value
+//   steps, the family is told, 'actn' fires); the focused button shows the focus ring.
 //
 // Failures: an exception from an 'actn' handler or a family member passes out of the click, with the value
 // already stepped (the button base still ends the press). Measuring and arranging need the application's theme
@@ -82,8 +84,10 @@ public:
     void initWithCoder(VL2Decoder& decoder) override;
     std::string typeNameForCoder() const override { return "VL2StateButtonView"; }
 
-    // Adds the two hot spots and joins the family notification.
+    // Adds the two hot spots, joins the family notification and takes the keyboard focus from Tab.
     void Event_Created() override;
+    // Enabled, Editable and focusable.
+    bool DoesAcceptFocus() override;
 
     // ---- Fields ----
     int64_t mValue = 0;
@@ -108,6 +112,11 @@ protected:
     void Event_HandleMessage(const std::shared_ptr<VL2Object>& sender,
                              const std::shared_ptr<VL2Message>& message) override;
     void Event_Resized(const platform::Rect& oldFrame) override;
+    // Space clicks an editable button; every other key is left to the window.
+    VL2EventAnswer<bool> Event_KeyDown(const std::string& key) override;
+    // Repaint for the focus ring.
+    void Event_GotFocus() override { Refresh(); }
+    void Event_LostFocus() override { Refresh(); }
     // The theme draws the part for the style.
     void PaintRect(VL2Graphics& g, const platform::Rect& area) override;
     // "bool" (Value) and "int" (IntegerValue).

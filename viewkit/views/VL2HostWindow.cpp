@@ -205,12 +205,18 @@ bool VL2HostWindow::cycleFocus(const std::shared_ptr<VL2View>& focus) {
     if (!scope) return false;
     const VL2ViewList order = Vorlen2Engine::VL2FindFocusableViews(scope->VL2Surface_getViewList());
     if (order.empty()) return false;
+    const bool backward = platform::PlatformApplication::hasCurrent() &&
+                          platform::PlatformApplication::current().services().modifiers().shift;
+    // A container that holds the focus itself (a sheet's overlay before any of its views took it) hands it to its
+    // first view, or its last going backward.
+    if (std::dynamic_pointer_cast<VL2View>(scope) == focus) {
+        (backward ? order.back() : order.front())->ChangeFocus(TakeFocus);
+        return true;
+    }
     const auto at = std::find(order.begin(), order.end(), currentFocusView());
     // A focus view outside the order (disabled meanwhile, say) keeps the focus.
     if (at == order.end()) return true;
     const auto i = static_cast<size_t>(at - order.begin());
-    const bool backward = platform::PlatformApplication::hasCurrent() &&
-                          platform::PlatformApplication::current().services().modifiers().shift;
     const size_t next = backward ? (i == 0 ? order.size() - 1 : i - 1) : (i + 1 == order.size() ? 0 : i + 1);
     order[next]->ChangeFocus(TakeFocus);
     return true;

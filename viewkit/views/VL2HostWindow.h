@@ -77,7 +77,8 @@ public:
     bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
     // The focus view's DoKeyDown (which pushes the default and cancel buttons), then KeyDown; an untaken Tab
     // (Shift-Tab) then moves the focus to the next (previous) focusable view of the focus view's default-button
-    // container, in view-list order, wrapping. Without a focus view only KeyDown is asked.
+    // container, in view-list order, wrapping; a container that holds the focus itself (a sheet's overlay) gives it
+    // to its first (last) focusable view. Without a focus view only KeyDown is asked.
     bool Event_KeyDown(const std::string& key) override;
     bool Event_ConstructContextualMenu(platform::MenuItem& base, int x, int y) override;
     bool Event_ContextualMenuItemSelected(platform::MenuItem& item) override;

@@ -75,19 +75,20 @@ TEST_F(TransactionEditorTest, WithdrawalTypedThroughTheWindowIsStoredAndReopens)
     EXPECT_EQ(reopened->descriptionField->Text(), "Groceries");
 }
 
-TEST_F(TransactionEditorTest, TabRingsThroughTheFiveFields) {
+// Tab runs through the five fields and "Posted", in the sheet's order, and wraps.
+TEST_F(TransactionEditorTest, TabRingsThroughTheFiveFieldsAndPosted) {
     auto editor = open(newTransaction(checking), /*isDeposit=*/true);
     EXPECT_EQ(editor->editorLabel->Text(), "Deposit Information");
     EXPECT_EQ(editor->defaultButton->Text, "Deposit");
     const std::vector<std::shared_ptr<VL2View>> order{editor->typeField->TextField, editor->descriptionField->TextField,
-                                                      editor->amountField, editor->memoField,
-                                                      editor->dateField->TextField};
+                                                      editor->amountField,          editor->memoField,
+                                                      editor->postedButton,         editor->dateField->TextField};
     for (const auto& expected : order) {
         press(kTab);
         EXPECT_EQ(window->currentFocusView(), expected);
     }
     headless->pressKey(kTab, platform::Modifiers{.shift = true});
-    EXPECT_EQ(window->currentFocusView(), editor->memoField);
+    EXPECT_EQ(window->currentFocusView(), editor->postedButton);
 }
 
 // What the default button writes, by kind of entry, earlier state and the "Posted" box.

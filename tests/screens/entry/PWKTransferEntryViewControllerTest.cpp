@@ -1,5 +1,7 @@
 #include "screens/entry/PWKTransferEntryViewController.h"
 
+#include <algorithm>
+
 #include "platform/ui/Keys.h"
 #include "tests/screens/EntryTestSupport.h"
 #include "viewkit/controls/VL2AutoCompleteTextField.h"
@@ -48,8 +50,9 @@ TEST_F(TransferEditorTest, OpensOnTheFirstOtherAccountWithTheFocusInTheAmount) {
     EXPECT_EQ(editor->toAccountMenu->mItem, (std::vector<std::string>{"Brokerage", "Savings"}));
     EXPECT_EQ(editor->toAccountMenu->text(), "Brokerage");
     EXPECT_EQ(window->currentFocusView(), editor->amountField);
-    const std::vector<std::shared_ptr<VL2View>> ring{editor->memoField, editor->dateField->TextField, editor->typeField,
-                                                     editor->amountField};
+    const std::vector<std::shared_ptr<VL2View>> ring{
+        editor->memoField,      editor->postedView,    editor->dateField->TextField, editor->typeField,
+        editor->toFromSelector, editor->toAccountMenu, editor->amountField};
     for (const auto& expected : ring) {
         headless->pressKey(platform::keysym::kTab);
         EXPECT_EQ(window->currentFocusView(), expected);
@@ -107,6 +110,81 @@ TEST_F(TransferEditorTest, ReturnMakesTwoLinkedSides) {
     // Each "To" took 25 from Checking, the "From" brought 25 back.
     EXPECT_EQ(controller->accountBalance(checking, PWKStorageController::Current), money("75.00"));
     EXPECT_EQ(controller->accountBalance(savings, PWKStorageController::Current), money("25.00"));
+}
+
+// By keys alone: Shift-Tab from the amount reaches the account popup, Down chooses the next account, Shift-Tab the
+// switch, Space turns it to "From", and Return there performs the transfer.
+TEST_F(TransferEditorTest, KeysAloneChooseTheDirectionAndTheOtherAccount) {
+    makeAccount("Brokerage");
+    auto editor = open();
+    type("25");
+    const platform::Modifiers shift{.shift = true};
+    headless->pressKey(platform::keysym::kTab, shift);
+    ASSERT_EQ(window->currentFocusView(), editor->toAccountMenu);
+    press(platform::keysym::kDown);
+    EXPECT_EQ(editor->toAccountMenu->text(), "Savings");
+    headless->pressKey(platform::keysym::kTab, shift);
+    ASSERT_EQ(window->currentFocusView(), editor->toFromSelector);
+    headless->typeText(" ");
+    EXPECT_EQ(editor->toFromSelector->selectedIndex, Editor::FromSegment);
+    press(platform::keysym::kReturn);
+
+    ASSERT_EQ(screen->modalViewController(), nullptr);
+    ASSERT_TRUE(editor->outgoingTransaction && editor->incomingTransaction);
+    EXPECT_EQ(editor->outgoingTransaction->account(), savings);
+    EXPECT_EQ(editor->outgoingTransaction->amount(), money("-25.00"));
+    EXPECT_EQ(editor->incomingTransaction->account(), checking);
+    EXPECT_EQ(editor->incomingTransaction->description(), "Transfer from Savings");
+}
+
+// Escape cancels from the switch and the popup as from a field, and Space on the popup opens its menu.
+TEST_F(TransferEditorTest, EscapeCancelsFromTheSwitchAndThePopup) {
+    for (bool onPopup : {false, true}) {
+        SCOPED_TRACE(onPopup ? "popup" : "switch");
+        auto editor = open();
+        const auto control = onPopup ? std::static_pointer_cast<VL2View>(editor->toAccountMenu)
+                                     : std::static_pointer_cast<VL2View>(editor->toFromSelector);
+        control->ChangeFocus(VL2Surface::TakeFocus);
+        if (onPopup) {
+            desktop.headlessPopupMenus().dismissNext();
+            headless->typeText(" ");
+            EXPECT_EQ(desktop.headlessPopupMenus().shown().size(), 1u);
+        }
+        press(platform::keysym::kEscape);
+        EXPECT_EQ(screen->modalViewController(), nullptr);
+    }
+    EXPECT_EQ(delegate->cancelled, 2);
+    EXPECT_TRUE(checking->transactions().empty());
+}
+
+// The captions of the fields' row stand on one line, each over the left edge of its control, and the controls start
+// on one line below them, at the normal font size and at the largest.
+TEST_F(TransferEditorTest, CaptionsStandOnOneLineOverTheirControls) {
+    for (int64_t offset : {0, 4}) {
+        SCOPED_TRACE(offset);
+        Vorlen2Theme::CurrentTheme()->OffsetFontSize(offset);
+        auto editor = open();
+        const std::vector<std::shared_ptr<VL2View>> controls{
+            editor->dateField, editor->typeField, editor->toFromSelector, editor->toAccountMenu, editor->amountField};
+        std::vector<double> captionTops;
+        std::vector<double> controlTops;
+        for (const auto& control : controls) {
+            auto column = std::dynamic_pointer_cast<VL2Surface>(control->mSurface());
+            ASSERT_TRUE(column);
+            const auto caption = column->VL2Surface_getViewList().front();
+            ASSERT_NE(caption, control);
+            const auto captionFrame = caption->bounds(VL2View::WindowSpace);
+            const auto controlFrame = control->bounds(VL2View::WindowSpace);
+            EXPECT_EQ(captionFrame->Left, controlFrame->Left);
+            EXPECT_LT(captionFrame->Bottom(), controlFrame->Top);
+            captionTops.push_back(captionFrame->Top);
+            controlTops.push_back(controlFrame->Top);
+        }
+        EXPECT_EQ(std::count(captionTops.begin(), captionTops.end(), captionTops.front()), 5);
+        EXPECT_EQ(std::count(controlTops.begin(), controlTops.end(), controlTops.front()), 5);
+        press(platform::keysym::kEscape);
+    }
+    Vorlen2Theme::CurrentTheme()->OffsetFontSize(0);
 }
 
 // Rejected input creates nothing and keeps the sheet; Escape then finds no change in the context.

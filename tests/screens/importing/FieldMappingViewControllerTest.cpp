@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/importing/FieldMappingViewController.h"
 #include "screens/importing/ImportViewController.h"
@@ -11,8 +14,10 @@
 #include "viewkit/controls/VL2PopupMenuView.h"
 #include "viewkit/controls/VL2StateButtonView.h"
 #include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2NavigationViewController.h"
+#include "viewkit/views/VL2OverlayView.h"
 #include "viewkit/views/VL2PushButtonView.h"
 
 using namespace ImportSupport;
@@ -64,7 +69,7 @@ protected:
 };
 
 // One row per column in column order, each menu offering the kinds in menu order with the column's kind shown, its
-// samples in grey; the heading, the options as the mapping holds them, and the two buttons.
+// samples in dark grey; the heading, the options as the mapping holds them, and the two buttons.
 TEST_F(FieldMappingStep, EveryColumnHasARowWithItsMenuAndSamples) {
     mapping().setSelectedFieldName(4, Kind::CheckNumber);
     mapping().invertedAmount = true;
@@ -89,7 +94,7 @@ TEST_F(FieldMappingStep, EveryColumnHasARowWithItsMenuAndSamples) {
         EXPECT_EQ(cell->fieldButton->text(), kinds[size_t(index)]);
         EXPECT_EQ(cell->fieldButton->UserData(platform::Variant("fieldIndex")).toInt64(), index + 1);
         EXPECT_EQ(cell->sampleField->Text(), samples[size_t(index)]);
-        EXPECT_EQ(cell->sampleField->TextColor, platform::Color{0x929292});
+        EXPECT_EQ(cell->sampleField->TextColor, platform::Color{FieldMappingRow::kSampleColor});
     }
 
     EXPECT_TRUE(std::dynamic_pointer_cast<PWKPopoverContainerView>(step->view()));
@@ -105,6 +110,56 @@ TEST_F(FieldMappingStep, EveryColumnHasARowWithItsMenuAndSamples) {
     list.rowHeight = 3;
     step->listViewThemeChanged(list, platform::make<TallRowsTheme>());
     EXPECT_EQ(list.rowHeight, 41) << "33 times 1.25, truncated";
+}
+
+// The samples show whole: their line lies inside the row, a comma's tail included, at the normal font size and at the
+// largest; drawn in a grey dark enough to read on the list's white.
+TEST_F(FieldMappingStep, SamplesShowWholeInADarkEnoughGrey) {
+    mapping().addSample(3, "-1,234.56");
+    mapping().addSample(3, "12,50");
+    const platform::Color sample{FieldMappingRow::kSampleColor};
+    // Relative luminance of one channel and the contrast against white.
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * linear(sample.red() / 255.0) + 0.7152 * linear(sample.green() / 255.0) +
+                             0.0722 * linear(sample.blue() / 255.0);
+    EXPECT_GE(1.05 / (luminance + 0.05), 7.0);
+
+    for (int64_t offset : {0, 4}) {
+        SCOPED_TRACE(offset);
+        Vorlen2Theme::CurrentTheme()->OffsetFontSize(offset);
+        auto step = shown();
+        for (const auto& view : window->VL2Surface_getViewList()) {
+            if (std::dynamic_pointer_cast<VL2OverlayView>(view)) view->Opacity = 1.0;  // as after the fade-in
+        }
+        auto cell = row(*step, 2);
+        ASSERT_TRUE(cell);
+        auto& samples = *cell->sampleField;
+        ASSERT_EQ(samples.Text(), "-1,234.56, 12,50");
+        VL2Graphics g;
+        samples.setupForSize(g);
+        EXPECT_GE(samples.Height(), g.TextHeight());
+        const auto line = samples.bounds(VL2View::WindowSpace);
+        const auto frame = cell->bounds(VL2View::WindowSpace);
+        EXPECT_GE(line->Top, frame->Top);
+        EXPECT_LE(line->Bottom(), frame->Bottom());
+
+        // Ink below the baseline (the commas' tails) is drawn, and the darkest ink is the sample colour.
+        headless->paint();
+        const int baseline = int(line->Top + line->Height / 2 - g.TextHeight() / 2.0 + g.TextAscent());
+        int darkest = 0xFF;
+        int tails = 0;
+        for (int y = int(line->Top); y < int(line->Bottom()); ++y) {
+            for (int x = int(line->Left); x < int(line->Right()); ++x) {
+                const int green = int((headless->pixel(x, y) >> 8) & 0xFF);
+                darkest = std::min(darkest, green);
+                if (y >= baseline && green < 0xC0) ++tails;
+            }
+        }
+        EXPECT_LE(darkest, int(sample.green()) + 8);
+        EXPECT_GT(tails, 0);
+        closeSheets();
+    }
+    Vorlen2Theme::CurrentTheme()->OffsetFontSize(0);
 }
 
 // A kind chosen in a menu goes to that row's column alone, so one kind can feed two columns; the options follow their

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Keys.h"
 #include "screens/PWKPopoverContainerView.h"
 #include "screens/importing/FileCheckViewController.h"
 #include "screens/importing/ImportViewController.h"
@@ -13,8 +14,10 @@
 #include "viewkit/controls/VL2ListViewCell.h"
 #include "viewkit/controls/VL2ProgressSpinner.h"
 #include "viewkit/controls/VL2StaticTextView.h"
+#include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/Vorlen2Theme.h"
 #include "viewkit/views/VL2NavigationViewController.h"
+#include "viewkit/views/VL2OverlayView.h"
 #include "viewkit/views/VL2PushButtonView.h"
 
 using namespace ImportSupport;
@@ -84,8 +87,8 @@ TEST_F(ImportSteps, TheWorkingStepsShowTheirTextAndASpinner) {
     EXPECT_EQ(destinations->view()->Height(), 300);
 }
 
-// One section, one row per text in list order, the text in the main label and no detail; "Finished" raises finished
-// once; a new theme's row height.
+// One section, one row per text in list order, a one-line text in a row of the theme's standard height; "Finished",
+// Return and Escape each raise finished.
 TEST_F(ImportSteps, TheResultListsEveryTextInOrder) {
     session->errors = {"Unexpected value \"X\" line type found.", "2 addresse(s) found that were not imported.",
                        "Line 16: Date in unexpected format: xx/yy"};
@@ -95,26 +98,75 @@ TEST_F(ImportSteps, TheResultListsEveryTextInOrder) {
     EXPECT_EQ(result->headingLabel->Text(), "File import completed.");
     EXPECT_TRUE(list.Visible());
     EXPECT_EQ(result->listViewNumberOfSections(list), 1);
-    EXPECT_EQ(list.rowHeight, Vorlen2Theme::CurrentTheme()->StandardTableRowHeight());
     Texts rows;
     for (int64_t row = 0; row < 3; ++row) {
-        auto cell = std::dynamic_pointer_cast<VL2ListViewDetailCell>(
-            list.cellForRowAtIndexPath(VL2IndexPath::indexPathWithValues({0, row})));
+        const auto path = VL2IndexPath::indexPathWithValues({0, row});
+        auto cell = std::dynamic_pointer_cast<ResultRow>(list.cellForRowAtIndexPath(path));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->ReuseIdentifier, "error_cell");
-        EXPECT_TRUE(cell->DetailView->Text().empty());
+        EXPECT_EQ(list.rectForCellAtIndexPath(path).Height, Vorlen2Theme::CurrentTheme()->StandardTableRowHeight());
         rows.push_back(cell->LabelView->Text());
     }
     EXPECT_EQ(rows, session->errors);
 
-    list.rowHeight = 3;
-    result->listViewThemeChanged(list, Vorlen2Theme::CurrentTheme());
-    EXPECT_EQ(list.rowHeight, Vorlen2Theme::CurrentTheme()->StandardTableRowHeight());
-
     int finished = 0;
     session->setFinishedHandler([&](ImportSession&) { ++finished; });
     result->finishedButton->simulatePush();
-    EXPECT_EQ(finished, 1);
+    for (uint32_t key : {platform::keysym::kReturn, platform::keysym::kEscape}) headless->pressKey(key);
+    EXPECT_EQ(finished, 3);
+}
+
+// A text wider than the list wraps inside its row, which grows to hold every line, at every font size and after the
+// list narrows; nothing is drawn past the list's right edge.
+TEST_F(ImportSteps, ALongTextWrapsWholeInsideItsRow) {
+    const std::string longText =
+        "Line 4812: Amount in unexpected format (the file's amounts are read with a comma before the cents): "
+        "-1.234,56 in \"Transfer to Savings, Brokerage and the Holiday Account\"";
+    session->errors = {"Short line.", longText};
+    auto result = shown<ResultViewController>(session);
+    // Shown as at the end of its fade-in, whatever the animation clock left over from earlier tests.
+    for (const auto& view : window->VL2Surface_getViewList()) {
+        if (std::dynamic_pointer_cast<VL2OverlayView>(view)) view->Opacity = 1.0;
+    }
+    auto& list = *result->errorTable;
+    const auto path = VL2IndexPath::indexPathWithValues({0, 1});
+    for (int64_t offset : {0, 4}) {
+        SCOPED_TRACE(offset);
+        Vorlen2Theme::CurrentTheme()->OffsetFontSize(offset);
+        list.reload();
+        for (int64_t width : {list.Width(), list.Width() - 100}) {
+            SCOPED_TRACE(width);
+            list.Resize(width, list.Height(), /*refresh=*/false);
+            ASSERT_EQ(list.Width(), width);
+            auto cell = std::dynamic_pointer_cast<ResultRow>(list.cellForRowAtIndexPath(path));
+            ASSERT_TRUE(cell);
+            auto& label = *cell->LabelView;
+            VL2Graphics g;
+            label.setupForSize(g);
+            EXPECT_GE(label.Height(), g.StringHeight(longText, label.Width()));
+            EXPECT_GT(label.Height(), 2 * g.TextHeight()) << "the text takes several lines";
+            const platform::Rect row = list.rectForCellAtIndexPath(path);
+            EXPECT_EQ(row.Height, cell->Height());
+            EXPECT_LE(label.bounds(VL2View::WindowSpace)->Right(), list.bounds(VL2View::WindowSpace)->Right());
+
+            // Drawn: dark text in the row's lower half too, and none right of the label.
+            headless->paint();
+            const auto frame = cell->bounds(VL2View::WindowSpace);
+            const auto text = label.bounds(VL2View::WindowSpace);
+            int lowerHalf = 0;
+            int beyond = 0;
+            for (int y = int(frame->Top + frame->Height / 2); y < int(frame->Bottom()); ++y) {
+                for (int x = int(frame->Left); x < int(frame->Right()); ++x) {
+                    const uint32_t pixel = headless->pixel(x, y);
+                    if ((pixel & 0xFF) >= 0x80) continue;  // light: no ink
+                    ++(x < int(text->Right()) ? lowerHalf : beyond);
+                }
+            }
+            EXPECT_GT(lowerHalf, 0);
+            EXPECT_EQ(beyond, 0);
+        }
+    }
+    Vorlen2Theme::CurrentTheme()->OffsetFontSize(0);
 }
 
 TEST_F(ImportSteps, AFailedRunSaysSoAndNoTextHidesTheList) {

@@ -111,9 +111,14 @@ TEST_F(PrintOptionsSheetTest, ShowsTheRecordAndTheSelectorEnablesTheDates) {
         EXPECT_EQ(sheet->fromDateField->Text(), "12/01/2026");
     }
     EXPECT_EQ(record->rangeType, PWKPrintOptions::VisibleRecords);
-    // With the dates enabled, Tab goes from the title to the from date.
-    headless->pressKey(platform::keysym::kTab);
-    EXPECT_EQ(window->currentFocusView(), sheet->fromDateField->TextField);
+    // With the dates enabled, Tab goes from the title through the check boxes and the selector to the from date.
+    const std::vector<std::shared_ptr<VL2View>> order{sheet->showMemoView, sheet->alternateRowColorView,
+                                                      sheet->showBalanceOption, sheet->printSelectorView,
+                                                      sheet->fromDateField->TextField};
+    for (const auto& expected : order) {
+        headless->pressKey(platform::keysym::kTab);
+        EXPECT_EQ(window->currentFocusView(), expected);
+    }
 }
 
 // The date checks on Print, in their order: after a message nothing is written and the sheet stays.

@@ -113,8 +113,7 @@ TEST_F(ScheduleEditorTest, NewDepositScheduleOpensWithItsDefaults) {
     EXPECT_FALSE(editor->stopRuleView->Enabled);
     EXPECT_FALSE(editor->transferAccountMenu);
     const std::vector<std::shared_ptr<VL2View>> ring{editor->typeField->TextField, editor->descriptionField->TextField,
-                                                     editor->amountField, editor->memoField,
-                                                     editor->dateField->TextField};
+                                                     editor->amountField, editor->memoField, editor->postedButton};
     editor->dateField->ChangeFocus(VL2Surface::TakeFocus);
     for (const auto& expected : ring) {
         press(platform::keysym::kTab);
@@ -250,8 +249,11 @@ TEST_F(ScheduleEditorTest, TransferStoresItsSideAndOtherAccount) {
         EXPECT_EQ(reopened->transferDirectionSelector->selectedIndex, c.direction);
         EXPECT_EQ(reopened->transferAccountMenu->selectedTag(), platform::Variant(savings));
         reopened->dateField->ChangeFocus(VL2Surface::TakeFocus);
-        press(platform::keysym::kTab);
-        EXPECT_EQ(window->currentFocusView(), reopened->amountField);
+        for (const std::shared_ptr<VL2View>& expected : std::vector<std::shared_ptr<VL2View>>{
+                 reopened->transferDirectionSelector, reopened->transferAccountMenu, reopened->amountField}) {
+            press(platform::keysym::kTab);
+            EXPECT_EQ(window->currentFocusView(), expected);
+        }
         reopened->cancelButton->simulatePush();
     }
 }

@@ -323,6 +323,30 @@ TEST_F(Overlays, ReturnAndEscapePushTheSheetsButtonsNeverTheWindows) {
     EXPECT_EQ(pushed, (Log{"Save"}));
 }
 
+// A sheet opens with the focus on its overlay: Tab gives it to the sheet's first focusable view, Shift-Tab to its
+// last; the focus never reaches the window's views below.
+TEST_F(Overlays, TabFromTheOverlayReachesTheSheetsFirstOrLastView) {
+    for (bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "Shift-Tab" : "Tab");
+        screen->presentModalViewController(sheetOf(300, 200), /*animated=*/true);
+        auto sheetView = std::static_pointer_cast<VL2ContainerView>(screen->modalViewController()->view());
+        auto first = EventLogView::create("first", Rect(10, 10, 100, 22));
+        auto last = EventLogView::create("last", Rect(10, 50, 100, 22));
+        for (const auto& view : {first, last}) {
+            view->setCanFocus(true);
+            view->answer = std::nullopt;
+            view->Attach(sheetView);
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<VL2OverlayView>(window->currentFocusView()));
+        EXPECT_TRUE(headless->pressKey(platform::keysym::kTab, platform::Modifiers{.shift = backward}));
+        EXPECT_EQ(window->currentFocusView(), backward ? last : first);
+        EXPECT_TRUE(headless->pressKey(platform::keysym::kTab));
+        EXPECT_EQ(window->currentFocusView(), backward ? first : last);
+        screen->dismissModalViewController(/*animated=*/true);
+        EXPECT_EQ(window->currentFocusView(), field);
+    }
+}
+
 TEST_F(Overlays, DismissingAnOverlayThatIsNotShownDoesNothing) {
     auto overlay = platform::make<VL2OverlayView>();
     headless->clearInvalidations();
