@@ -215,7 +215,9 @@ TEST_F(CrashLog, TheServiceTokenAndPinNeverReachTheRecordNorStandardError) {
         // The PIN's digits may turn up in the stack's addresses by chance; the message holds it nowhere.
         for (const std::string& text : {written, said}) {
             for (const std::string& line : platform::files::splitLines(text)) {
-                if (line.rfind("Message: ", 0) == 0) EXPECT_EQ(line.find("4711"), std::string::npos) << line;
+                if (line.rfind("Message: ", 0) == 0) {
+                    EXPECT_EQ(line.find("4711"), std::string::npos) << line;
+                }
             }
         }
     }

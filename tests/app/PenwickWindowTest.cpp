@@ -402,7 +402,9 @@ TEST_F(MainWindow, EachUpdateCheckAsksTheAddressInTheSettingsAndShowsWhatItFound
         EXPECT_EQ(CheckForUpdate::requestedAddress(), c.requested);
         waitForTheCheck();
         EXPECT_EQ(bottomBar().isUpdateButtonVisible(), !c.status.empty());
-        if (!c.status.empty()) EXPECT_EQ(bottomBar().statusText(), c.status);
+        if (!c.status.empty()) {
+            EXPECT_EQ(bottomBar().statusText(), c.status);
+        }
     }
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);

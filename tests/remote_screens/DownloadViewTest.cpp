@@ -182,7 +182,8 @@ TEST_F(DownloadView, CancelEndsTheWaitForADeadService) {
     setUpComputer();
     auto checking = savedAccount("Checking", "A1");
     savedAccount("Savings", "A2");
-    server.answer("/api/penwick/account_transactions", {.silent = true});
+    server.answer("/api/penwick/account_transactions",
+                  {.status = 200, .body = "", .contentType = "text/xml", .hangUp = false, .silent = true});
     auto view = present();
     ASSERT_TRUE(deliverUntil([&] { return server.requests().size() == 1; }));
     EXPECT_EQ(view->messageLabel->Text(), "Syncing Checking...");

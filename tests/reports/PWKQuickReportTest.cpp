@@ -150,7 +150,9 @@ TEST(QuickReport, CellsWidthsAndShading) {
         ASSERT_EQ(row.cell.size(), 3u);
         const double widths[] = {5.5, 0.75, 0.75};
         for (size_t c = 0; c < 3; ++c) {
-            if (i < rows.size()) EXPECT_EQ(row.cell[c].text, expected[i][c]);
+            if (i < rows.size()) {
+                EXPECT_EQ(row.cell[c].text, expected[i][c]);
+            }
             EXPECT_DOUBLE_EQ(row.cell[c].width, widths[c]);
             EXPECT_EQ(row.cell[c].alignment, 0);
         }

@@ -126,7 +126,9 @@ TEST_F(TransactionEditorTest, FinishingWritesSignPostedAndConfirmDates) {
             context->save();
         }
         auto editor = open(transaction, c.isDeposit);
-        if (c.stored) EXPECT_EQ(editor->defaultButton->Text, c.confirmedBefore ? "Update" : "Confirm");
+        if (c.stored) {
+            EXPECT_EQ(editor->defaultButton->Text, c.confirmedBefore ? "Update" : "Confirm");
+        }
         EXPECT_EQ(editor->postedButton->Value(), c.postedBefore.has_value());
         editor->amountField->setText(c.amountText);
         editor->postedButton->setValue(c.ticked);

@@ -169,7 +169,9 @@ TEST_F(AccountRegisterTest, HeaderClicksSortAndRememberDirection) {
     for (const auto& c : cases) {
         clickColumn(c.column);
         const std::string what = column(c.column)->text;
-        if (column(c.column)->allowSelection) EXPECT_EQ(controller->listHeaderView->selectedCell(), column(c.column));
+        if (column(c.column)->allowSelection) {
+            EXPECT_EQ(controller->listHeaderView->selectedCell(), column(c.column));
+        }
         EXPECT_EQ(column(c.column)->ascending, c.ascending) << what;
         EXPECT_EQ(rows(), c.rows) << what;
         EXPECT_EQ(settings->booleanValue(PWKAccountViewController::DefaultSortAscendingKey, false), *c.stored) << what;

@@ -77,7 +77,9 @@ TEST_F(BarTest, EachScopeGivesItsLabelRangeAndButtons) {
         EXPECT_EQ(range(), c.range) << c.scope;
         EXPECT_EQ(bar->nextButton->Visible(), c.buttons) << c.scope;
         EXPECT_EQ(bar->previousButton->Visible(), c.buttons) << c.scope;
-        if (!c.nextHelp.empty()) EXPECT_EQ(bar->nextButton->HelpMessage, c.nextHelp) << c.scope;
+        if (!c.nextHelp.empty()) {
+            EXPECT_EQ(bar->nextButton->HelpMessage, c.nextHelp) << c.scope;
+        }
     }
 }
 

@@ -86,7 +86,9 @@ TEST_F(RuleViewTest, SetupShapesTheRow) {
         EXPECT_EQ(row->unitLabelView->Visible(), c.unitWord);
         EXPECT_EQ(row->unitMenuView->Visible(), c.popup);
         EXPECT_EQ(c.unitWord ? row->unitLabelView->Text() : row->unitMenuView->text(), c.unitShown);
-        if (c.popup) EXPECT_EQ(row->unitMenuView->rowCount(), static_cast<int64_t>(c.units.size()));
+        if (c.popup) {
+            EXPECT_EQ(row->unitMenuView->rowCount(), static_cast<int64_t>(c.units.size()));
+        }
         EXPECT_EQ(row->valueLabel->Text(), c.on ? "1" : "0");
         EXPECT_EQ(row->selectedUnit, c.selected);
         row->Detach();

@@ -214,7 +214,9 @@ TEST_F(ScheduleEditorTest, TogglingRulesKeepsThemConsistent) {
         EXPECT_EQ(editor->stopRuleView->value(), c.stopValue);
         EXPECT_EQ(editor->autoRunRuleView->value(), c.autoRunValue);
         editor->defaultButton->simulatePush();
-        if (clicked == "auto" && c.autoRun) EXPECT_EQ(schedule->advanceRun(), 0);
+        if (clicked == "auto" && c.autoRun) {
+            EXPECT_EQ(schedule->advanceRun(), 0);
+        }
     }
 }
 
