@@ -43,7 +43,7 @@
 #
 #   import_smoke.sh keys PENWICK TOOL SQL_QUERY
 #       Two imports in one run, each result step closed from the keyboard: notes.txt ("Unsupported file type.") with
-#       Return, then Bank.qif (two texts, its two records stored) with Escape; Ctrl+Q quits with status 0.
+#       Return, then Bank.qif (three texts, its records stored) with Escape; Ctrl+Q quits with status 0.
 #
 #   import_smoke.sh v3 PENWICK TOOL SQL_QUERY
 #       Accounts.pwkd, a version-3 document (tests/importing/fixtures): the result step lists one text (its undated row
@@ -359,7 +359,7 @@ keys)
     wait_for_no_sheet
 
     import_file "$work/Bank.qif"
-    wait_for_result 2
+    wait_for_result 3
     wait_for_store "SELECT z_title FROM z_account ORDER BY z_account_id" "$(printf 'Checking\nBank.qif')"
     keys Escape
     wait_for_no_sheet
