@@ -102,10 +102,12 @@ TEST_F(HttpRequests, ARequestWithoutAnAnswerEndsInTheErrorPath) {
     server.answer("/hang-up", answerThat(&ScriptedAnswer::hangUp));
     server.answer("/silent", answerThat(&ScriptedAnswer::silent));
     server.answer("/huge", {200, std::string(HttpClient::kMaxAnswerBytes + 1, 'x')});
-    HttpClient::setDefaultTimeoutForTests(1);
     struct Case {
         std::string url;
         HttpError error;
+        // Only the silent server's case waits for the time-out; the others keep the client's, so a loaded machine
+        // that sends the huge answer slowly still meets the size limit first.
+        int timeoutSeconds = 0;
     };
     const std::vector<Case> cases = {
         // A self-signed certificate is refused: the peer is checked.
@@ -113,11 +115,13 @@ TEST_F(HttpRequests, ARequestWithoutAnAnswerEndsInTheErrorPath) {
         {server.baseUrl() + "/hang-up", HttpError::Transport},
         {server.baseUrl() + "/huge", HttpError::TooLarge},
         // Last: the server keeps this connection until it stops.
-        {server.baseUrl() + "/silent", HttpError::Transport},
+        {server.baseUrl() + "/silent", HttpError::Transport, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        HttpResponse response = send(get(c.url));
+        HttpRequest request = get(c.url);
+        request.timeoutSeconds = c.timeoutSeconds;
+        HttpResponse response = send(request);
         EXPECT_FALSE(response.answered());
         EXPECT_EQ(response.error, c.error);
         EXPECT_EQ(response.status, 0);
