@@ -7,6 +7,8 @@
 #include "platform/Exceptions.h"
 #include "viewkit/theme/VL2Font.h"
 #include "viewkit/theme/VL2Graphics.h"
+#include "viewkit/theme/VL2Theme.h"
+#include "viewkit/theme/Vorlen2Theme.h"
 
 namespace {
 
@@ -55,6 +57,11 @@ std::string PWKAmountWidth::widestDigitsForm(platform::Currency value, const std
     VL2Graphics g;
     g.setFont(platform::require(font, "No font was given to measure amounts in."));
     return withDigits(Storage::FormattedString(value), widestDigit(g));
+}
+
+int64_t PWKAmountWidth::columnWidth(int64_t minimum) {
+    const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
+    return std::max(minimum, textWidth(font) + kLabelInset);
 }
 
 int64_t PWKAmountWidth::textWidth(const std::shared_ptr<VL2Font>& font) {

@@ -26,6 +26,12 @@ public:
     void reset();
     // The width in whole units of the widest noted amount in the font.
     int64_t textWidth(const std::shared_ptr<VL2Font>& font);
+    // The width of a list's amount column: the widest noted amount in the theme's control font (the rows' labels'
+    // font) with the label's inset, and never below the list's minimum. NilObjectException without a theme font.
+    int64_t columnWidth(int64_t minimum);
+
+    // How much narrower a row's amount label is than its column.
+    static constexpr int64_t kLabelInset = 10;
     // The text measured for an amount: its written form with each digit replaced by the font's widest digit.
     static std::string widestDigitsForm(platform::Currency value, const std::shared_ptr<VL2Font>& font);
 

@@ -375,7 +375,7 @@ std::shared_ptr<VL2ListViewCell> PWKAccountViewController::listViewCellForRowAtI
         const bool amountGrew = amountWidths_.note(transaction->amount());
         if (amountWidths_.note(transaction->balance()) || amountGrew) fitAmountColumns();
     }
-    row->amountWidth = amountColumnWidth_ - 10;
+    row->amountWidth = amountColumnWidth_ - PWKAmountWidth::kLabelInset;
     row->setupForObject(transaction);
     row->setReconcileMode(reconcileMode);
     return row;
@@ -387,23 +387,14 @@ void PWKAccountViewController::listViewThemeChanged(VL2ListView& list, const std
 }
 
 void PWKAccountViewController::fitAmountColumns() {
-    const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
-    // A label is 10 narrower than its column.
-    const int64_t width = std::max(AmountColumnWidth, amountWidths_.textWidth(font) + 10);
+    const int64_t width = amountWidths_.columnWidth(AmountColumnWidth);
     if (width == amountColumnWidth_) return;
     amountColumnWidth_ = width;
-    if (listHeaderView) {
-        for (int64_t column = kDepositColumn; column <= kBalanceColumn; ++column) {
-            auto cell = listHeaderView->columnAtIndex(column);
-            cell->Resize(width, int64_t(cell->Height()), /*refresh=*/false);
-        }
-        listHeaderView->LayoutSubviews();
-        listHeaderView->Refresh();
-    }
+    if (listHeaderView) listHeaderView->resizeColumns(kDepositColumn, kBalanceColumn, width);
     if (!mainList) return;
     for (const auto& cell : mainList->rowCell) {
         if (auto row = std::dynamic_pointer_cast<PWKTransactionRowView>(cell)) {
-            row->amountWidth = width - 10;
+            row->amountWidth = width - PWKAmountWidth::kLabelInset;
             row->LayoutLabels();
             row->Refresh();
         }

@@ -78,6 +78,15 @@ std::shared_ptr<PWKTableHeaderCell> PWKTableHeaderView::columnAtIndex(int64_t in
     return cells_[size_t(index)];
 }
 
+void PWKTableHeaderView::resizeColumns(int64_t first, int64_t last, int64_t width) {
+    for (int64_t column = first; column <= last; ++column) {
+        auto cell = columnAtIndex(column);
+        cell->Resize(width, int64_t(cell->Height()), /*refresh=*/false);
+    }
+    LayoutSubviews();
+    Refresh();
+}
+
 void PWKTableHeaderView::selectCell(const std::shared_ptr<PWKTableHeaderCell>& cell) {
     for (const auto& each : cells_) each->selected = each == cell;
     Refresh();

@@ -55,6 +55,8 @@ public:
     std::shared_ptr<PWKTableHeaderCell> addColumn(const std::string& title, int64_t width, bool selected, bool flexible,
                                                   const std::string& identifier);
     std::shared_ptr<PWKTableHeaderCell> columnAtIndex(int64_t index) const;
+    // Gives the columns first to last (by index) the width, lays the header out again and redraws it.
+    void resizeColumns(int64_t first, int64_t last, int64_t width);
     const std::vector<std::shared_ptr<PWKTableHeaderCell>>& cells() const { return cells_; }
     void selectCell(const std::shared_ptr<PWKTableHeaderCell>& cell);
     void selectCellAtIndex(int64_t index);

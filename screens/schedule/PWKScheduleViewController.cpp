@@ -1,6 +1,5 @@
 #include "screens/schedule/PWKScheduleViewController.h"
 
-#include <algorithm>
 #include <string>
 
 #include "domain/PWKStorageController.h"
@@ -233,21 +232,14 @@ void PWKScheduleViewController::refreshTransactionTable() {
 }
 
 void PWKScheduleViewController::fitAmountColumn() {
-    const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
-    // The label is 10 narrower than its column.
-    const int64_t width = std::max(AmountColumnWidth, amountWidths_.textWidth(font) + 10);
+    const int64_t width = amountWidths_.columnWidth(AmountColumnWidth);
     if (width == amountColumnWidth_) return;
     amountColumnWidth_ = width;
-    if (listHeaderView) {
-        auto cell = listHeaderView->columnAtIndex(kAmountColumn);
-        cell->Resize(width, int64_t(cell->Height()), /*refresh=*/false);
-        listHeaderView->LayoutSubviews();
-        listHeaderView->Refresh();
-    }
+    if (listHeaderView) listHeaderView->resizeColumns(kAmountColumn, kAmountColumn, width);
     if (!mainList) return;
     for (const auto& cell : mainList->rowCell) {
         if (auto row = std::dynamic_pointer_cast<PWKScheduledTransactionRowView>(cell)) {
-            row->amountWidth = width - 10;
+            row->amountWidth = width - PWKAmountWidth::kLabelInset;
             row->LayoutLabels();
             row->Refresh();
         }
@@ -261,7 +253,7 @@ int64_t PWKScheduleViewController::listViewNumberOfRowsInSection(VL2ListView&, i
 std::shared_ptr<VL2ListViewCell> PWKScheduleViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {
     auto row = PWKScreenParts::reusableRow<PWKScheduledTransactionRowView>(list);
-    row->amountWidth = amountColumnWidth_ - 10;
+    row->amountWidth = amountColumnWidth_ - PWKAmountWidth::kLabelInset;
     row->LayoutLabels();
     row->setupForObject(transactionCache.at(size_t(VL2ListViewIndexPathCategory::row(path))));
     return row;
