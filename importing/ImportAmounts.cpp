@@ -147,18 +147,12 @@ AmountReadings NumberFormChoice::read(std::string_view text) const {
 }
 
 void NumberFormChoice::add(const AmountReadings& readings) {
-    if (readings.point && !readings.comma) {
-        pointOnly_ = true;
-    } else if (readings.comma && !readings.point) {
-        commaOnly_ = true;
-    } else if (readings.point && *readings.point != *readings.comma) {
-        open_ = true;
-    }
+    choice_.add(readings.point.has_value(), readings.comma.has_value(),
+                readings.point && readings.comma && *readings.point == *readings.comma);
 }
 
 NumberForm NumberFormChoice::form() const {
-    if (pointOnly_ != commaOnly_) return pointOnly_ ? NumberForm::DecimalPoint : NumberForm::DecimalComma;
-    return localeForm_;
+    return choice_.first(localeForm_ == NumberForm::DecimalPoint) ? NumberForm::DecimalPoint : NumberForm::DecimalComma;
 }
 
 std::optional<platform::Currency> NumberFormChoice::amountOf(const AmountReadings& readings) const {
@@ -170,8 +164,7 @@ bool NumberFormChoice::fitsOtherForm(const AmountReadings& readings) const {
 }
 
 std::string NumberFormChoice::note() const {
-    const bool decided = pointOnly_ != commaOnly_;
-    if (decided || (!open_ && !pointOnly_)) return {};
+    if (!choice_.needsNote()) return {};
     return std::string(form() == NumberForm::DecimalPoint ? kPointFormNote : kCommaFormNote);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "importing/ImportChoice.h"
 #include "platform/Currency.h"
 
 // The amounts every import reader reads, and the one number form a whole file is read in.
@@ -74,9 +75,7 @@ public:
 private:
     NumberForm localeForm_;
     std::string localeSymbol_;
-    bool pointOnly_ = false;  // an amount that fits the point form alone
-    bool commaOnly_ = false;
-    bool open_ = false;  // an amount that reads differently in the two forms
+    TwoWayChoice choice_;  // the point form first
 };
 
 }  // namespace ImportSupport

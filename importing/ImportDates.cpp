@@ -102,20 +102,12 @@ DateOrder localeDateOrder() {
 
 void DateOrderChoice::add(const WrittenDate& written) {
     if (written.fixed) return;
-    const bool monthFirst = dateIn(written, DateOrder::MonthFirst).has_value();
-    const bool dayFirst = dateIn(written, DateOrder::DayFirst).has_value();
-    if (dayFirst && !monthFirst) {
-        dayFirst_ = true;
-    } else if (monthFirst && !dayFirst) {
-        monthFirst_ = true;
-    } else if (monthFirst && written.first != written.second) {
-        open_ = true;
-    }
+    choice_.add(dateIn(written, DateOrder::DayFirst).has_value(), dateIn(written, DateOrder::MonthFirst).has_value(),
+                written.first == written.second);
 }
 
 DateOrder DateOrderChoice::order() const {
-    if (dayFirst_ != monthFirst_) return dayFirst_ ? DateOrder::DayFirst : DateOrder::MonthFirst;
-    return localeOrder_;
+    return choice_.first(localeOrder_ == DateOrder::DayFirst) ? DateOrder::DayFirst : DateOrder::MonthFirst;
 }
 
 bool DateOrderChoice::contradicts(const WrittenDate& written) const {
@@ -124,8 +116,7 @@ bool DateOrderChoice::contradicts(const WrittenDate& written) const {
 }
 
 std::string DateOrderChoice::note() const {
-    const bool decided = dayFirst_ != monthFirst_;
-    if (decided || (!open_ && !dayFirst_)) return {};
+    if (!choice_.needsNote()) return {};
     return std::string(order() == DateOrder::DayFirst ? kDayFirstNote : kMonthFirstNote);
 }
 

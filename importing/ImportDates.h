@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "importing/ImportChoice.h"
 #include "platform/Date.h"
 
 // The dates every import reader reads, and the one order of day and month a whole file is read in.
@@ -79,9 +80,7 @@ public:
 
 private:
     DateOrder localeOrder_;
-    bool dayFirst_ = false;  // a date that reads day first alone
-    bool monthFirst_ = false;
-    bool open_ = false;  // a date that reads differently in the two orders
+    TwoWayChoice choice_;  // day first first
 };
 
 }  // namespace ImportSupport
