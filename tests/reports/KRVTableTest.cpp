@@ -242,10 +242,38 @@ TEST(KRVTableRow, RenderPlacesEachCellByItsWidthAndAlignment) {
     EXPECT_TRUE(filled.clear(10 + 72, 5 + 17));
 }
 
+// A row of 10-point cells, each cw pixels wide (72 to the inch) with the alignment, rendered on paper (squeezing) at
+// (5, 5), against the shown texts drawn from each cell's left edge and condensed to its width: the first pixel that
+// differs, or "".
+std::string paperRowDifference(const std::vector<std::string>& cells, double cw, const std::vector<std::string>& shown,
+                               int64_t alignment = KRVTableCell::AlignLeft) {
+    KRVRuler ruler;
+    auto row = platform::make<KRVTableRow>();
+    styleText(*row, 10);
+    for (const std::string& text : cells) row->BuildCellList({text});
+    for (auto& c : row->cell) {
+        c.width = cw / 72;
+        c.alignment = alignment;
+    }
+    row->SetWidth(double(cells.size()) * cw / 72);
+    row->SetHeight(0.25);
+    const int width = int(double(cells.size()) * cw) + 10;
+    Canvas drawn(width, 30);
+    drawn.g->setCondenseMode(platform::CondenseMode::Squeeze);
+    row->Render(*drawn.g, 5, 5, ruler);
+
+    Canvas expected(width, 30);
+    expected.g->setCondenseMode(platform::CondenseMode::Squeeze);
+    platform::Graphics& g = reportstest::referenceText(expected, 10);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        g.drawText(shown[i], 5 + double(i) * cw, 5 + g.textAscent(), cw, /*condense=*/true);
+    }
+    return firstDifference(drawn, expected);
+}
+
 // On paper a text too wide for its cell is squeezed, but never below the floor: a longer text is cut to the longest
 // start that reads at the floor and ends with an ellipsis. Line ends draw as blanks.
 TEST(KRVTableRow, RenderSqueezesATooWideTextDownToTheFloorAndCutsTheRest) {
-    KRVRuler ruler;
     const double cw = 70;
     platform::Graphics& m = reportstest::measuring(10);
     const std::string slightly = "Transfer to savings";
@@ -266,51 +294,17 @@ TEST(KRVTableRow, RenderSqueezesATooWideTextDownToTheFloorAndCutsTheRest) {
     EXPECT_EQ(KRVTableRow::condensedText(m, memo, cw), start + "\u2026");
     EXPECT_EQ(KRVTableRow::condensedText(m, slightly, cw), slightly);
 
-    const std::string cells[] = {slightly, memo, "two\r\nlines"};
-    const std::string shown[] = {slightly, start + "\u2026", "two  lines"};
-    auto row = platform::make<KRVTableRow>();
-    styleText(*row, 10);
-    for (const std::string& text : cells) row->BuildCellList({text});
-    for (auto& c : row->cell) c.width = cw / 72;
-    row->SetWidth(3 * cw / 72);
-    row->SetHeight(0.25);
-    Canvas drawn(220, 30);
-    drawn.g->setCondenseMode(platform::CondenseMode::Squeeze);
-    row->Render(*drawn.g, 5, 5, ruler);
-
-    Canvas expected(220, 30);
-    expected.g->setCondenseMode(platform::CondenseMode::Squeeze);
-    platform::Graphics& g = reportstest::referenceText(expected, 10);
-    for (size_t i = 0; i < std::size(shown); ++i) {
-        g.drawText(shown[i], 5 + double(i) * cw, 5 + g.textAscent(), cw, /*condense=*/true);
-    }
-    EXPECT_EQ(firstDifference(drawn, expected), "");
+    EXPECT_EQ(paperRowDifference({slightly, memo, "two\r\nlines"}, cw, {slightly, start + "\u2026", "two  lines"}), "");
 }
 
 // A figure too wide for its cell is squeezed past the floor rather than cut: "-$12,345,678.90" stays whole.
 TEST(KRVTableRow, RenderSqueezesAWideFigureWithoutCuttingIt) {
-    KRVRuler ruler;
     const double cw = 40;
     const std::string amount = "-$12,345,678.90";
     platform::Graphics& m = reportstest::measuring(10);
     ASSERT_GT(m.textWidth(amount) * KRVTableRow::kMinimumSqueeze, cw) << "the fixture needs more than the floor";
 
-    auto row = platform::make<KRVTableRow>();
-    styleText(*row, 10);
-    row->BuildCellList({amount});
-    row->cell[0].width = cw / 72;
-    row->cell[0].alignment = KRVTableCell::AlignRight;
-    row->SetWidth(cw / 72);
-    row->SetHeight(0.25);
-    Canvas drawn(60, 30);
-    drawn.g->setCondenseMode(platform::CondenseMode::Squeeze);
-    row->Render(*drawn.g, 5, 5, ruler);
-
-    Canvas expected(60, 30);
-    expected.g->setCondenseMode(platform::CondenseMode::Squeeze);
-    platform::Graphics& g = reportstest::referenceText(expected, 10);
-    g.drawText(amount, 5, 5 + g.textAscent(), cw, /*condense=*/true);
-    EXPECT_EQ(firstDifference(drawn, expected), "");
+    EXPECT_EQ(paperRowDifference({amount}, cw, {amount}, KRVTableCell::AlignRight), "");
 }
 
 }  // namespace
