@@ -1,6 +1,5 @@
 #include "importing/qif/QIFDocument.h"
 
-#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -30,14 +29,9 @@ std::string_view trimmed(std::string_view s) {
     return plain.empty() ? std::string_view{} : s.substr(s.find(plain), plain.size());
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+// The header words compared as QIF writers spell them, ASCII letters in either case.
+bool isHeaderWord(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && platform::text::startsWithIgnoringAsciiCase(text, word);
 }
 
 // The section types and what their records are called in the listing; an empty name is a transaction section.
@@ -220,7 +214,7 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
             letterText.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(letterText[0]))) : '\0';
 
         if (letter == '!') {
-            if (startsIgnoringCase(value, "Type:")) {
+            if (platform::text::startsWithIgnoringAsciiCase(value, "Type:")) {
                 if (beforeHeader) beforeHeader.reset();
                 endSection();
                 const std::string_view type = trimmed(value.substr(5));
@@ -229,14 +223,14 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
                 section.header = line;
                 section.type = kUnknownType;
                 for (const SectionType& known : kSectionTypes) {
-                    if (equalsIgnoringCase(type, known.type)) section.type = known;
+                    if (isHeaderWord(type, known.type)) section.type = known;
                 }
                 section.transactions = section.type.one.empty();
-            } else if (equalsIgnoringCase(value, "Account")) {
+            } else if (isHeaderWord(value, "Account")) {
                 if (!beforeHeader) beforeHeader = section;
-            } else if (equalsIgnoringCase(value, "Option:AutoSwitch")) {
+            } else if (isHeaderWord(value, "Option:AutoSwitch")) {
                 autoSwitch = true;
-            } else if (equalsIgnoringCase(value, "Clear:AutoSwitch")) {
+            } else if (isHeaderWord(value, "Clear:AutoSwitch")) {
                 autoSwitch = false;
                 if (beforeHeader && !insideRecord) {
                     section = *beforeHeader;
