@@ -1,6 +1,7 @@
 #include "importing/qif/QIFDocument.h"
 
 #include <cctype>
+#include <unordered_set>
 #include <utility>
 
 #include "importing/ImportAmounts.h"
@@ -61,10 +62,37 @@ constexpr SectionType kUnknownType = {"", "record", "records"};
 // The section records are being read in.
 struct Section {
     bool transactions = true;
-    int64_t line = 0;         // of its "!Type:" line
+    int64_t line = 0;         // of its "!Type:" line, or of the "T" line of the account header that typed it
     std::string_view header;  // that line
     SectionType type = kSectionTypes[0];
     int64_t records = 0;
+};
+
+// The section of the given type, begun by its header line.
+Section sectionOf(std::string_view type, int64_t line, std::string_view header) {
+    Section section;
+    section.line = line;
+    section.header = header;
+    section.type = kUnknownType;
+    for (const SectionType& known : kSectionTypes) {
+        if (isHeaderWord(type, known.type)) section.type = known;
+    }
+    section.transactions = section.type.one.empty();
+    return section;
+}
+
+// An "!Account" header block outside an AutoSwitch list, read up to its "^".
+struct AccountHeader {
+    size_t account = 0;  // its place among the file's accounts
+    int64_t typeLine = 0;
+    std::string_view typeHeader;  // its "T" line
+    std::string_view type;        // that line's value
+};
+
+// An account whose register the file holds: the records after its header block, up to the next one.
+struct RegisterAccount {
+    std::string_view name;  // its header's first "N" value
+    bool imported = false;  // one of its records became a transaction
 };
 
 // A date or amount as written, read in every way it can be before the file's order and form are known.
@@ -86,6 +114,7 @@ struct PendingRecord {
     size_t amounts = 0, amountsEnd = 0;
     std::string_view payee, memo, type;
     bool cleared = false;
+    std::optional<size_t> account;  // the register it is in, when the file has account headers
 };
 
 // What a record that is not imported lacked: "no date", "an unreadable date", ...
@@ -108,6 +137,22 @@ std::optional<WrittenDate> readDate(std::string_view text) {
 
 std::string lineText(int64_t line, std::string_view message) {
     return "Line " + std::to_string(line) + ": " + std::string(message);
+}
+
+// The one note on a file that holds the registers of several accounts, which go into one: "The file holds the
+// registers of 2 accounts (Home, Checking); their transactions were imported into this one account.". The accounts
+// with an imported transaction count, each name once, in file order; an account without a name counts unnamed.
+std::string registersNote(const std::vector<RegisterAccount>& registers) {
+    std::unordered_set<std::string_view> seen;
+    std::string names;
+    for (const RegisterAccount& account : registers) {
+        if (!account.imported || !seen.insert(account.name).second || account.name.empty()) continue;
+        if (!names.empty()) names += ", ";
+        names += account.name;
+    }
+    if (seen.size() < 2) return {};
+    return "The file holds the registers of " + std::to_string(seen.size()) + " accounts (" + names +
+           "); their transactions were imported into this one account.";
 }
 
 }  // namespace
@@ -177,13 +222,17 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
     std::vector<std::pair<int64_t, std::string>> listed;  // by line, sorted at the end
 
     Section section;
-    std::optional<Section> beforeHeader;  // the section an account header block interrupts
+    bool inHeader = false;  // header lines: an account header block, or an AutoSwitch list of accounts
+    std::optional<AccountHeader> header;  // the block being read, outside a list
     bool autoSwitch = false;
+    std::vector<RegisterAccount> registers;
+    std::optional<size_t> registerAccount;  // the account whose register the records are in
     PendingRecord current;
     int64_t addresses = 0;
     int64_t recordsEnded = 0;
     bool anyRecordLine = false;
     bool insideRecord = false;  // a line other than a header since the last "^"
+    int64_t recordFirstLine = 0;  // the first of those lines
     auto endSection = [&] {
         if (section.transactions || section.records == 0) return;
         const bool one = section.records == 1;
@@ -215,26 +264,27 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
 
         if (letter == '!') {
             if (platform::text::startsWithIgnoringAsciiCase(value, "Type:")) {
-                if (beforeHeader) beforeHeader.reset();
+                inHeader = false;
+                header.reset();
                 endSection();
-                const std::string_view type = trimmed(value.substr(5));
-                section = Section{};
-                section.line = lineNumber;
-                section.header = line;
-                section.type = kUnknownType;
-                for (const SectionType& known : kSectionTypes) {
-                    if (isHeaderWord(type, known.type)) section.type = known;
-                }
-                section.transactions = section.type.one.empty();
+                section = sectionOf(trimmed(value.substr(5)), lineNumber, line);
             } else if (isHeaderWord(value, "Account")) {
-                if (!beforeHeader) beforeHeader = section;
+                inHeader = true;
+                if (!autoSwitch) {
+                    // The block ends the section before it; the records after its "^" are its account's register.
+                    endSection();
+                    section = Section{};
+                    registerAccount = registers.size();
+                    registers.emplace_back();
+                    header = AccountHeader{*registerAccount};
+                }
             } else if (isHeaderWord(value, "Option:AutoSwitch")) {
                 autoSwitch = true;
             } else if (isHeaderWord(value, "Clear:AutoSwitch")) {
                 autoSwitch = false;
-                if (beforeHeader && !insideRecord) {
-                    section = *beforeHeader;
-                    beforeHeader.reset();
+                if (inHeader && !insideRecord) {
+                    inHeader = false;
+                    header.reset();
                 }
             }
             ImportSupport::reportProgress(progress);
@@ -244,17 +294,29 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
         const bool recordHadLines = insideRecord;
         insideRecord = true;
         anyRecordLine = true;
+        if (!recordHadLines) recordFirstLine = lineNumber;
         if (letter == '^') {
             insideRecord = false;
             if (recordHadLines) ++recordsEnded;
-            if (beforeHeader) {
+            if (inHeader) {
                 if (!autoSwitch) {
-                    section = *beforeHeader;
-                    beforeHeader.reset();
+                    inHeader = false;
+                    if (header && header->typeLine != 0) {
+                        section = sectionOf(header->type, header->typeLine, header->typeHeader);
+                    }
+                    header.reset();
                 }
             } else if (!section.transactions) {
                 if (recordHadLines) ++section.records;
-            } else if (current.firstLine != 0) {
+            } else if (recordHadLines) {
+                // A record whose lines all came before a "!Type:" line that began this section has none of its
+                // values here: it is listed by its first line as lacking both.
+                if (current.firstLine == 0) {
+                    current.firstLine = recordFirstLine;
+                    current.dates = dateValues.size();
+                    current.amounts = amountValues.size();
+                    current.account = registerAccount;
+                }
                 current.datesEnd = dateValues.size();
                 current.amountsEnd = amountValues.size();
                 records.push_back(current);
@@ -263,7 +325,18 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
             ImportSupport::reportProgress(progress);
             continue;
         }
-        if (beforeHeader || !section.transactions) {
+        if (inHeader) {
+            if (header && letter == 'N' && registers[header->account].name.empty()) {
+                registers[header->account].name = value;
+            } else if (header && letter == 'T' && header->typeLine == 0) {
+                header->typeLine = lineNumber;
+                header->typeHeader = line;
+                header->type = value;
+            }
+            ImportSupport::reportProgress(progress);
+            continue;
+        }
+        if (!section.transactions) {
             ImportSupport::reportProgress(progress);
             continue;
         }
@@ -271,6 +344,7 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
             current.firstLine = lineNumber;
             current.dates = dateValues.size();
             current.amounts = amountValues.size();
+            current.account = registerAccount;
         }
         switch (letter) {
             case 'C':
@@ -363,6 +437,7 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
         }
         if (eventDate && amount) {
             Transaction& t = transactions.emplace_back();
+            t.line = record.firstLine;
             t.amount = *amount;
             t.eventDate = eventDate;
             t.confirmDate = eventDate;
@@ -374,6 +449,7 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
                 t.description = record.memo;
             }
             t.type = record.type;
+            if (record.account) registers[*record.account].imported = true;
         } else {
             std::string lacked;
             if (!eventDate) lacked = missing(dateWritten, "date");
@@ -388,6 +464,7 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
 
     std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [line, message] : listed) errors.push_back(std::move(message));
+    if (std::string note = registersNote(registers); !note.empty()) errors.push_back(std::move(note));
     for (std::string note : {dates.note(), numbers.note()}) {
         if (!note.empty()) errors.push_back(std::move(note));
     }

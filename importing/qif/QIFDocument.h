@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,10 +23,19 @@
 // Bank, Cash, CCard, Oth A and Oth L sections, and from the lines before the first "!Type:" line. The records of any
 // other section (Invst, Memorized, Cat, Class, Security, Prices, Bill, Invoice, ...) are counted, not read, and each
 // such section holding records is listed once by its "!Type:" line: "Line 7: 2 investment records (!Type:Invst)
-// were not imported.". An "!Account" line starts an account header block, which ends at its "^" (between
-// "!Option:AutoSwitch" and "!Clear:AutoSwitch", where the accounts are listed one after the other, at the
-// "!Clear:AutoSwitch" line) or at the next "!Type:" line: its lines are passed over without a message, and the
-// section before it goes on after it. Other "!" lines ("!Option:", "!Clear:") are passed over.
+// were not imported.". Other "!" lines ("!Option:", "!Clear:") are passed over.
+//
+// Accounts: an "!Account" line starts an account header block, whose lines are passed over without a message but
+// for its first "N" value (the account's name) and its first "T" value (its type). The block ends the section before
+// it, and ends at its "^" or at the next "!Type:" line. The records after its "^" up to the next "!Type:" line are
+// read as a section of its type, listed (when not a transaction section) by the "T" line: "Line 9: 2 investment
+// records (TInvst) were not imported."; a block without a "T" line leaves them read as the lines before the first
+// "!Type:" line are. The records after the block, up to the next block, its "!Type:" sections included, are that
+// account's register: when the transactions taken come from the registers of two accounts or more, one note says so
+// after the listed lines, each name once in file order: "The file holds the registers of 2 accounts (Home,
+// Checking); their transactions were imported into this one account.". Between "!Option:AutoSwitch" and
+// "!Clear:AutoSwitch" the accounts are a list: their blocks are header lines up to the "!Clear:AutoSwitch" line (or
+// the "^" after it), which neither end the section before the list nor start a register.
 //
 // Lines of a record in a transaction section:
 //   "C" cleared: posted on the event date     "D" event date                "N" type, the last one counts
@@ -45,8 +55,11 @@
 // At "^" a record with a memo and no description takes the memo as description (not title case). A record with an
 // event date and an amount is accepted, also with an empty description or a zero amount, and gets the event date as
 // confirm date. Any other record that had lines is listed by its first line with what it lacked: "Line N: A record
-// with no date and an unreadable amount was not imported.". After the listed lines, in line order: the notes, then
-// "N addresse(s) found that were not imported." when there were address lines.
+// with no date and an unreadable amount was not imported."; so is a "^" in a transaction section whose record's
+// lines all came before the "!Type:" line that started the section, as lacking both. So every record ended by "^"
+// is taken, listed by its line, counted in its section's listing, or is an account header. After the listed lines,
+// in line order: the note on registers, the notes of order and form, then "N addresse(s) found that were not
+// imported." when there were address lines.
 //
 // Failure behaviour: nothing raises for file content. parse answers false, with no records, no messages and
 // failure() saying why, when the file cannot be read as text (ImportSupport::readImportText), when it holds lines
@@ -66,6 +79,7 @@ struct Account {
 };
 
 struct Transaction {
+    int64_t line = 0;                          // the record's first line
     platform::Currency amount;                 // signed as written: below zero a withdrawal
     std::optional<platform::Date> confirmDate; // the event date, set when the record is accepted
     std::string description;

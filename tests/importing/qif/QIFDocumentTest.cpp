@@ -30,6 +30,9 @@ Document parsed(const std::string& text) {
 }
 
 const char* const kAddresses = "2 addresse(s) found that were not imported.";
+const char* const kTwoRegisters =
+    "The file holds the registers of 2 accounts (Checking, Savings); their transactions were imported into this one "
+    "account.";
 
 }  // namespace
 
@@ -272,7 +275,7 @@ TEST(QIFDocument, SectionsWithoutTransactionsAreListedOnce) {
          "!Clear:AutoSwitch\n!Account\nNChecking\nTBank\nD1/1/2020\n^\n!Type:Bank\nD1/1/2020\nT5\nPa\n^\n!Account\n"
          "NSavings\nTBank\n^\n!Type:Bank\nD1/13/2020\nT6\nPb\n^\n",
          {"2020-01-01 5 A", "2020-01-13 6 B"},
-         {}},
+         {kTwoRegisters}},
         {"only investments: nothing to import, and why",
          "en_US.UTF-8",
          "!Type:Invst\nD1/2/2020\nNBuy\nT50.00\n^\n",
@@ -284,6 +287,75 @@ TEST(QIFDocument, SectionsWithoutTransactionsAreListedOnce) {
     EXPECT_FALSE(investments.parse());
     EXPECT_EQ(investments.failure(), kNoTransactions);
     EXPECT_FALSE(investments.account.has_value());
+}
+
+// An account header block ends the section before it; the records after it are read by the block's type.
+TEST(QIFDocument, RecordsAfterAnAccountHeaderAreReadByItsType) {
+    const FileCase cases[] = {
+        {"a header without any !Type: line",
+         "en_US.UTF-8",
+         "!Account\nNHome\nTBank\n^\nD1/1/2020\nT5\nPa\n^\n",
+         {"2020-01-01 5 A"},
+         {}},
+        {"a header without a T line: read as before any !Type: line",
+         "en_US.UTF-8",
+         "!Account\nNHome\n^\nD1/1/2020\nT5\nPa\n^\n",
+         {"2020-01-01 5 A"},
+         {}},
+        {"a payment after a category list",
+         "en_US.UTF-8",
+         "!Type:Cat\nNFood\nE\n^\nNRent\n^\n!Account\nNHome\nTOth L\n^\nD1/1/2020\nT500.00\nPMortgage\n^\n",
+         {"2020-01-01 500 Mortgage"},
+         {"Line 1: 2 categories (!Type:Cat) were not imported."}},
+        {"an investment account's records are listed by its T line",
+         "en_US.UTF-8",
+         "!Type:Bank\nD1/1/2020\nT5\nPa\n^\n!Account\nNBrokerage\nTInvst\n^\nD1/2/2020\nNBuy\nT50.00\n^\n"
+         "D1/3/2020\nNSell\nT20\n^\n!Account\nNCash box\nTCash\n^\nD1/14/2020\nT-7\nPb\n^\n",
+         {"2020-01-01 5 A", "2020-01-14 -7 B"},
+         {"Line 8: 2 investment records (TInvst) were not imported."}},
+        {"an unknown account type",
+         "en_US.UTF-8",
+         "!Account\nNShares\nTPort\n^\nD1/2/2020\nT50.00\n^\n!Type:Bank\nD1/13/2020\nT6\nPb\n^\n",
+         {"2020-01-13 6 B"},
+         {"Line 3: 1 record (TPort) was not imported."}},
+        {"inside an AutoSwitch list the headers are a list only",
+         "en_US.UTF-8",
+         "!Type:Cat\nNFood\n^\n!Option:AutoSwitch\n!Account\nNHome\nTBank\n^\n!Clear:AutoSwitch\nNRent\n^\n",
+         {},
+         {"Line 1: 2 categories (!Type:Cat) were not imported."}},
+        {"a record whose lines all came before its section's !Type: line",
+         "en_US.UTF-8",
+         "!Type:Cat\nNFood\n!Type:Bank\n^\nD1/1/2020\nT5\nPa\n^\n",
+         {"2020-01-01 5 A"},
+         {"Line 2: A record with no date and no amount was not imported."}},
+    };
+    for (const FileCase& c : cases) expectFile(c);
+}
+
+// Records from the registers of several accounts go into one, said once with the accounts' names.
+TEST(QIFDocument, SeveralRegistersAreNotedOnce) {
+    const std::string home = "!Account\nNHome\nTBank\n^\n!Type:Bank\nD1/1/2020\nT5\nPa\n^\n";
+    const std::string checking = "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/13/2020\nT6\nPb\n^\n";
+    const std::string undated = "!Account\nNSavings\nTBank\n^\n!Type:Bank\nT7\nPc\n^\n";
+    const std::string list = "!Option:AutoSwitch\n!Account\nNVisa\nTCCard\n^\nNLoan\nTOth L\n^\n!Clear:AutoSwitch\n";
+    const std::string note =
+        "The file holds the registers of 2 accounts (Home, Checking); their transactions were imported into this one "
+        "account.";
+    const FileCase cases[] = {
+        {"one register", "en_US.UTF-8", list + home, {"2020-01-01 5 A"}, {}},
+        {"records before the first header are in no register",
+         "en_US.UTF-8",
+         "!Type:Bank\nD1/13/2020\nT6\nPb\n^\n" + home,
+         {"2020-01-13 6 B", "2020-01-01 5 A"},
+         {}},
+        {"two registers", "en_US.UTF-8", home + checking, {"2020-01-01 5 A", "2020-01-13 6 B"}, {note}},
+        {"a name met again is the same account",
+         "en_US.UTF-8",
+         list + home + checking + home + undated,
+         {"2020-01-01 5 A", "2020-01-13 6 B", "2020-01-01 5 A"},
+         {"Line 42: A record with no date was not imported.", note}},
+    };
+    for (const FileCase& c : cases) expectFile(c);
 }
 
 TEST(QIFDocument, RecordRules) {
