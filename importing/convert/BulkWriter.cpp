@@ -27,6 +27,15 @@ BalanceBeyondRange::BalanceBeyondRange(size_t account, const std::string& title,
       transaction(transaction),
       schedule(schedule) {}
 
+platform::OutOfBoundsException balanceBeyondRangeAt(const BalanceBeyondRange& beyond, std::string_view word,
+                                                    const std::vector<int64_t>& places) {
+    if (beyond.account != 0 || !beyond.transaction || *beyond.transaction >= places.size()) {
+        return platform::OutOfBoundsException(beyond.message());
+    }
+    return platform::OutOfBoundsException(std::string(word) + " " + std::to_string(places[*beyond.transaction]) +
+                                          ": The running balance after this record is beyond the range of amounts.");
+}
+
 namespace {
 
 // The rows of one account, added to the batch.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "importing/convert/ImportedRecords.h"
@@ -51,6 +53,13 @@ public:
     std::optional<size_t> transaction;
     std::optional<size_t> schedule;
 };
+
+// What a converter of a file read record by record (QIF by line, CSV by row) raises for a BalanceBeyondRange of its
+// one account: the record named by its place in the file, `word` and the number `places` gives the transaction
+// ("Line 7: The running balance after this record is beyond the range of amounts.", "Row 4: ..."). Another account,
+// a transaction `places` does not cover, or a schedule's posting keeps the account's own text.
+platform::OutOfBoundsException balanceBeyondRangeAt(const BalanceBeyondRange& beyond, std::string_view word,
+                                                    const std::vector<int64_t>& places);
 
 class BulkWriter {
 public:

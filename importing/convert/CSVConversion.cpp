@@ -43,10 +43,17 @@ void CSVConversion::convert(ImportSession& session, FileFormatCSV::Account& docu
     std::vector<ImportedAccount> accounts{accountFor(document.file.filename().string(), document.transactions,
                                                      platform::Date::now(), session.progressHook())};
     session.appendErrors(&document.errors);
-    session.setPendingWrite(
-        [accounts = std::move(accounts)](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+    std::vector<int64_t> rows;
+    rows.reserve(document.transactions.size());
+    for (const FileFormatCSV::Transaction& record : document.transactions) rows.push_back(record.row);
+    session.setPendingWrite([accounts = std::move(accounts), rows = std::move(rows)](
+                                const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+        try {
             BulkWriter::write(context, accounts);
-        });
+        } catch (const BalanceBeyondRange& beyond) {
+            throw balanceBeyondRangeAt(beyond, "Row", rows);
+        }
+    });
 }
 
 ImportedAccount CSVConversion::accountFor(const std::string& title,

@@ -25,6 +25,9 @@
 // whichever step meets it: "Nothing was imported.", "Unexpected file format." and the reason, no reader, nothing
 // written. A conversion without the check's document or mapping raises platform::NilObjectException, which the
 // session turns into a failed run.
+// A running balance that leaves the range of amounts fails the write: "Nothing was imported." and "Row N: The running
+// balance after this record is beyond the range of amounts.", N the row that took it there, numbered as the
+// document's row listings are.
 namespace ImportSupport {
 
 class CSVConversion {

@@ -52,8 +52,16 @@ void check(ImportSession& session) {
 void convert(ImportSession& session, FileFormatQIF::Document& document) {
     std::vector<ImportedAccount> records{
         recordsOf(document, platform::files::name(session.file), platform::Date::now(), [&] { session.progress(); })};
-    session.setPendingWrite([records = std::move(records)](const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        BulkWriter::write(context, records);
+    std::vector<int64_t> lines;
+    lines.reserve(document.transactions.size());
+    for (const FileFormatQIF::Transaction& record : document.transactions) lines.push_back(record.line);
+    session.setPendingWrite([records = std::move(records), lines = std::move(lines)](
+                                const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
+        try {
+            BulkWriter::write(context, records);
+        } catch (const BalanceBeyondRange& beyond) {
+            throw balanceBeyondRangeAt(beyond, "Line", lines);
+        }
     });
 }
 

@@ -26,7 +26,10 @@
 // reader's reason ("The file could not be read.", "The file is not text.", "The file ends inside a record.",
 // "No QIF record could be read."); no reader is kept. A file whose records were all left out (no date or amount,
 // only sections that hold no transactions) fails the run the same way with "Nothing was imported.", the reader's
-// kNoTransactions and its listing, and no account is made. Everything else (a stop, an exception) is the session's rule (runWork).
+// kNoTransactions and its listing, and no account is made. A running balance that leaves the range of amounts fails
+// the write: "Nothing was imported." and "Line N: The running balance after this record is beyond the range of
+// amounts.", N the first line of the record that took it there (BulkWriter.h). Everything else (a stop, an
+// exception) is the session's rule (runWork).
 namespace ImportSupport::QIFImport {
 
 // The one account of the document, titled `title`, its transactions stamped with `now`; betweenRows is called after

@@ -127,6 +127,26 @@ TEST_F(CSVImport, AnUnreadableFileImportsNothingAndSaysWhy) {
     }
 }
 
+// A running balance beyond the range of amounts imports nothing and names the row that took it there, numbered as the
+// row listings are: the skipped first row and a dropped row counted.
+TEST_F(CSVImport, ABalanceBeyondTheRangeNamesItsRow) {
+    // 850,000,000,000.00 a row: the 1,086th of them (row 3 + 1085) passes 922,337,203,685,477.58.
+    std::string text = "Date,Amount\r\n2024-01-01,1.2.3\r\n";
+    for (int i = 0; i < 1100; ++i) text += "2024-01-01,850000000000.00\r\n";
+    const std::string before = store.bytes();
+    auto session = checked(write("huge.csv", text));
+    session->fieldMapping->setSelectedFieldName(1, Kind::EventDate);
+    session->fieldMapping->setSelectedFieldName(2, Kind::Amount);
+    session->fieldMapping->skipFirstLine = true;
+    convertAndCommit(*session);
+    EXPECT_TRUE(session->failed());
+    EXPECT_EQ(session->errors,
+              (Texts{"Row 2: Amount in unexpected format: 1.2.3", "Nothing was imported.",
+                     "Row 1088: The running balance after this record is beyond the range of amounts."}));
+    EXPECT_FALSE(store.context->hasChanges());
+    EXPECT_EQ(store.bytes(), before);
+}
+
 // An empty file, or one of blank rows, makes an empty account titled after the file and no message; importing a file
 // twice makes two accounts of one title.
 TEST_F(CSVImport, AFileWithoutRowsGivesAnEmptyAccount) {

@@ -146,12 +146,45 @@ TEST_F(QIFImportRun, OneAccountPerImportUnlessNoRecordCouldBeTaken) {
                                                                  "!Type:Bank\nD1/1/2020\nT100\nPSalary\n^\n");
     import(sections);
     auto again = import(sections);
-    EXPECT_EQ(again->errors, Texts{"Dates were read with the month first (12/31/2024), the order of this computer's "
-                                   "settings."});
+    EXPECT_EQ(again->errors, (Texts{"The file holds the registers of 2 accounts (Checking, Savings); their "
+                                    "transactions were imported into this one account.",
+                                    "Dates were read with the month first (12/31/2024), the order of this computer's "
+                                    "settings."}));
     EXPECT_EQ(accounts(), (Texts{"Two.qif|4|0", "Two.qif|4|0"}));
     EXPECT_EQ(store.rows("SELECT a.z_account_id, t.z_description, t.z_balance FROM z_account a JOIN z_transaction t "
                          "ON t.z_account_id = a.z_account_id ORDER BY a.z_account_id, t.z_sortorder"),
               (Texts{"1|Salary|100.0", "1|Rent|90.0", "2|Salary|100.0", "2|Rent|90.0"}));
+}
+
+// A whole export: the registers of two accounts, each after its header block, go into one account, said once; the
+// categories and the investment account's records are listed; the account list at the top is no register.
+TEST_F(QIFImportRun, TheRegistersOfSeveralAccountsGoIntoOneSaidOnce) {
+    auto session = import(importtest::copyFixture(folder, "Registers.qif"));
+    EXPECT_FALSE(session->failed());
+    EXPECT_EQ(session->errors, (Texts{"Line 10: 2 categories (!Type:Cat) were not imported.",
+                                      "Line 45: 1 investment record (!Type:Invst) was not imported.",
+                                      "The file holds the registers of 2 accounts (Home, Checking); their "
+                                      "transactions were imported into this one account."}));
+    EXPECT_EQ(store.rows("SELECT a.z_title, date(t.z_eventdate), t.z_amount, t.z_description, t.z_balance FROM "
+                         "z_account a JOIN z_transaction t ON t.z_account_id = a.z_account_id ORDER BY t.z_sortorder"),
+              (Texts{"Registers.qif|2024-01-02|2000.0|Salary|2000.0",
+                     "Registers.qif|2024-01-15|500.0|Mortgage Payment|2500.0",
+                     "Registers.qif|2024-01-15|-500.0|Transfer To Home|2000.0"}));
+}
+
+// A running balance beyond the range of amounts imports nothing and names the record that took it there.
+TEST_F(QIFImportRun, ABalanceBeyondTheRangeNamesTheLineOfItsRecord) {
+    // 850,000,000,000.00 a record: the 1,086th (its first line 2 + 4 * 1085) passes 922,337,203,685,477.58.
+    std::string text = "!Type:Bank\n";
+    for (int i = 0; i < 1100; ++i) text += "D1/1/2020\nT850,000,000,000.00\nPr\n^\n";
+    const std::string before = store.bytes();
+    auto session = import(importtest::writeFile(folder, "Huge.qif", text));
+    EXPECT_TRUE(session->failed());
+    EXPECT_EQ(session->errors, (Texts{"Nothing was imported.",
+                                      "Line 4342: The running balance after this record is beyond the range of "
+                                      "amounts."}));
+    EXPECT_FALSE(store.context->hasChanges());
+    EXPECT_EQ(store.bytes(), before);
 }
 
 // A file written where amounts take a decimal comma and dates the day first is read that way whatever the locale:
