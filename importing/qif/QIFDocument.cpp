@@ -328,7 +328,7 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
         if (inHeader) {
             if (header && letter == 'N' && registers[header->account].name.empty()) {
                 registers[header->account].name = value;
-            } else if (header && letter == 'T' && header->typeLine == 0) {
+            } else if (header && letter == 'T' && header->typeLine == 0 && !value.empty()) {
                 header->typeLine = lineNumber;
                 header->typeHeader = line;
                 header->type = value;

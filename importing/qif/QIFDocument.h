@@ -26,7 +26,7 @@
 // were not imported.". Other "!" lines ("!Option:", "!Clear:") are passed over.
 //
 // Accounts: an "!Account" line starts an account header block, whose lines are passed over without a message but
-// for its first "N" value (the account's name) and its first "T" value (its type). The block ends the section before
+// for its first non-empty "N" value (the account's name) and "T" value (its type). The block ends the section before
 // it, and ends at its "^" or at the next "!Type:" line. The records after its "^" up to the next "!Type:" line are
 // read as a section of its type, listed (when not a transaction section) by the "T" line: "Line 9: 2 investment
 // records (TInvst) were not imported."; a block without a "T" line leaves them read as the lines before the first
