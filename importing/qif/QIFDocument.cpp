@@ -276,7 +276,8 @@ bool Document::parse(const ImportSupport::ProgressHook& progress) {
                     section = Section{};
                     registerAccount = registers.size();
                     registers.emplace_back();
-                    header = AccountHeader{*registerAccount};
+                    header.emplace();
+                    header->account = *registerAccount;
                 }
             } else if (isHeaderWord(value, "Option:AutoSwitch")) {
                 autoSwitch = true;
