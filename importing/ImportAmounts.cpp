@@ -20,9 +20,18 @@ constexpr std::array<std::string_view, 4> kBlankGroupings = {" ", "\xC2\xA0", "\
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Blanks around an amount and its parts: blank, tab, no-break blank, narrow no-break blank (the locales that write
+// "1.234,56 €" put one of the last two before the sign).
+constexpr std::array<std::string_view, 4> kBlanks = {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF"};
+
 void trimBlanks(std::string_view& s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (std::string_view blank : kBlanks) {
+            if (s.starts_with(blank)) s.remove_prefix(blank.size()), trimmed = true;
+            if (s.ends_with(blank)) s.remove_suffix(blank.size()), trimmed = true;
+        }
+    }
 }
 
 bool takeSign(std::string_view& s, char& sign) {

@@ -12,10 +12,11 @@
 // A written amount is tried in both forms: with a decimal point ("-1,234.56", and the C-locale forms such as "1e3")
 // and with a decimal comma ("-1.234,56"). In each form the other mark groups the whole digits in threes after a
 // first group of one to three digits that does not start with 0 ("1,234,567"; "0,500" is no grouping); a blank, a
-// no-break blank or an apostrophe may group instead, in either form ("1 234,56"). Around the number: blanks, one
-// leading "+" or "-", parentheses for a negative amount ("(7.25)"), and one currency sign before or after it ("$",
-// "€", "£", "¥" or the locale's own symbol; "-$5", "$-5" and "5 €" all read). An exponent belongs to the point form
-// alone and goes without grouping. Exact to four decimals, more are rounded; a number beyond what an amount holds
+// no-break blank (U+00A0 or U+202F) or an apostrophe may group instead, in either form ("1 234,56"). Around the
+// number: blanks (tabs and the no-break blanks too, as in "-1.234,56 €" the way de_DE writes it), one leading "+"
+// or "-", parentheses for a negative amount ("(7.25)"), and one currency sign before or after it ("$", "€", "£", "¥"
+// or the locale's own symbol; "-$5", "$-5" and "5 €" all read). An exponent belongs to the point form alone and goes
+// without grouping. Exact to four decimals, more are rounded; a number beyond what an amount holds
 // fits no form (never a saturated figure).
 //
 // NumberFormChoice decides the form of a file from all of its amounts before any is converted:

@@ -28,6 +28,9 @@ inline constexpr std::string_view kUnexpectedFileFormat = "Unexpected file forma
 inline constexpr std::string_view kFileNotReadable = "The file could not be read.";
 // Why: the bytes hold control characters or UTF-16, so they are no text file at all.
 inline constexpr std::string_view kFileNotText = "The file is not text.";
+// Why (listed after "Nothing was imported.", before the reader's listing): the file's records were read, but every one
+// was left out.
+inline constexpr std::string_view kNoTransactions = "The file holds no transaction that could be imported.";
 
 // The result of reading a file for import: its bytes or text, or the reason there are none.
 struct ImportBytes {

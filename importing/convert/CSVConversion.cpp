@@ -37,6 +37,12 @@ void CSVConversion::convert(ImportSession& session, FileFormatCSV::Account& docu
     const std::shared_ptr<FieldMappingSetup> mapping =
         platform::require(session.fieldMapping, "The CSV conversion has no column mapping.");
     if (!document.parse(*mapping, session.progressHook())) {
+        if (document.failure() == kNoTransactions) {
+            // Rows were read but none could be taken: the document's listing says why.
+            session.fail(document.failure());
+            session.appendErrors(&document.errors);
+            return;
+        }
         failUnreadable(session, document.failure());
         return;
     }

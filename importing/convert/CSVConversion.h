@@ -15,7 +15,8 @@
 //   provider and the mapping to fieldMapping, which sends the assistant to the mapping step. It adds no text of its
 //   own, also for a file without rows;
 // - the conversion reads every row with the mapping as the user left it and makes one account titled with the file's
-//   name (extension included) holding one transaction a record, in file order: amount with its sign, confirmed on its
+//   name (extension included; also an empty account for a file with no row to read, such as a header row alone)
+//   holding one transaction a record, in file order: amount with its sign, confirmed on its
 //   event date, never posted, the empty memo, the description as read, deposit (mode 1) above zero and withdrawal
 //   (mode 2) otherwise, the check number in decimal as its type when not 0, and the moment of the conversion (read
 //   once) as created and modified. The bulk writer lays out order, links and balances. The document's warnings follow
@@ -23,7 +24,8 @@
 // - neither step touches the context: the conversion leaves its records as the session's pending write.
 // Failures: a file that cannot be read as CSV (not text, unreadable, a quoted field not closed) fails the run at
 // whichever step meets it: "Nothing was imported.", "Unexpected file format." and the reason, no reader, nothing
-// written. A conversion without the check's document or mapping raises platform::NilObjectException, which the
+// written. A file whose rows were all left out fails the conversion the same way with "Nothing was imported.",
+// ImportSupport::kNoTransactions and the document's listing, and no account is made. A conversion without the check's document or mapping raises platform::NilObjectException, which the
 // session turns into a failed run.
 // A running balance that leaves the range of amounts fails the write: "Nothing was imported." and "Row N: The running
 // balance after this record is beyond the range of amounts.", N the row that took it there, numbered as the

@@ -25,6 +25,41 @@ std::optional<int64_t> readCheckNumber(std::string_view text) {
     return static_cast<int64_t>(std::trunc(*number));
 }
 
+bool isAmountKind(Kind kind) {
+    return kind == Kind::Amount || kind == Kind::DepositAmount || kind == Kind::WithdrawalAmount;
+}
+
+// The amount of one row, gathered from all of its amount columns ("Amount", "Withdrawal Amount", "Deposit Amount",
+// any number of each, in any order): the one value that is not zero; 0 when every value is zero or empty. An empty
+// or zero value never replaces another, and two values that are not zero are not weighed against each other.
+class RowAmount {
+public:
+    // A value read from one column, a withdrawal already turned negative.
+    void add(platform::Currency amount, const std::string& written) {
+        read_ = true;
+        if (amount.isZero()) return;
+        if (!nonZero_.empty()) written_ += " and ";
+        written_ += written;
+        nonZero_.push_back(amount);
+    }
+    // An empty value; only an empty "Amount" counts as an amount not entered.
+    void addEmpty(Kind kind) { emptyAmount_ |= kind == Kind::Amount; }
+
+    // More than one column holds an amount that is not zero: the row has no amount.
+    bool conflicting() const { return nonZero_.size() > 1; }
+    // The values that conflict, as written: "500.00 and 20.00".
+    const std::string& written() const { return written_; }
+    // No column held a value, and one of them is an "Amount" column.
+    bool missing() const { return !read_ && emptyAmount_; }
+    platform::Currency amount() const { return nonZero_.empty() ? platform::Currency{} : nonZero_.front(); }
+
+private:
+    std::vector<platform::Currency> nonZero_;
+    std::string written_;
+    bool read_ = false;
+    bool emptyAmount_ = false;
+};
+
 bool isBlankRow(const CSVParser& reader) {
     for (int64_t column = 1; column <= reader.FieldCount(); ++column) {
         if (!platform::text::trim(reader.IdxField(column)->Value).empty()) return false;
@@ -120,8 +155,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
                 if (std::optional<ImportSupport::WrittenDate> written = ImportSupport::readWrittenDate(value)) {
                     dates.add(*written);
                 }
-            } else if (kinds[k] == Kind::Amount || kinds[k] == Kind::DepositAmount ||
-                       kinds[k] == Kind::WithdrawalAmount) {
+            } else if (isAmountKind(kinds[k])) {
                 numbers.add(numbers.read(value));
             }
         }
@@ -151,6 +185,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
             t.eventDate = runTime;
             missingDate = true;
         }
+        RowAmount rowAmount;
         for (size_t k = 0; k < columns.size(); ++k) {
             const Kind kind = kinds[k];
             const std::string& value = values[r * columns.size() + k];
@@ -159,10 +194,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
                 case Kind::DepositAmount:
                 case Kind::WithdrawalAmount: {
                     if (value.empty()) {
-                        if (kind == Kind::Amount) {
-                            t.amount = {};
-                            missingAmount = true;
-                        }
+                        rowAmount.addEmpty(kind);
                         break;
                     }
                     std::optional<platform::Currency> amount = numbers.readIn(value, form);
@@ -173,7 +205,7 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
                         break;
                     }
                     if (kind == Kind::WithdrawalAmount && amount->raw() > 0) *amount = -*amount;
-                    t.amount = setup.invertedAmount ? -*amount : *amount;
+                    rowAmount.add(*amount, value);
                     break;
                 }
                 case Kind::CheckNumber:
@@ -207,7 +239,11 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
                     break;
             }
         }
-        if (!dropped) transactions.push_back(std::move(t));
+        missingAmount |= rowAmount.missing();
+        if (!dropped && rowAmount.conflicting()) drop(kAmountInSeveralColumns, rowAmount.written());
+        if (dropped) continue;
+        t.amount = setup.invertedAmount ? -rowAmount.amount() : rowAmount.amount();
+        transactions.push_back(std::move(t));
     }
 
     for (std::string& text : listed) errors.push_back(std::move(text));
@@ -223,6 +259,10 @@ bool Account::parse(const FieldMappingSetup& setup, const ImportSupport::Progres
     };
     for (const auto& [set, text] : flags) {
         if (set) errors.emplace_back(text);
+    }
+    if (transactions.empty() && !rows.empty()) {
+        failure_ = ImportSupport::kNoTransactions;
+        return false;
     }
     return true;
 }

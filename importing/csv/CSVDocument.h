@@ -31,15 +31,20 @@
 //   reads only in the other order as "Row N: Date not in the file's order of day and month: V"; both add "Bad date
 //   formats found".
 // - "Amount", "Deposit Amount": ImportSupport::NumberFormChoice in the file's form (grouping, currency sign,
-//   parentheses); "Withdrawal Amount" is the same turned negative (-|v|). Then reversed when the mapping inverts
-//   amounts. A value in no number form drops the row, listed as "Row N: Amount in unexpected format: V", one in the
-//   other form of a mixed file as "Row N: Amount in the other number form: V". An empty "Amount" sets 0 and adds
-//   "Some entries did not have amount entered"; an empty deposit or withdrawal changes nothing.
+//   parentheses); "Withdrawal Amount" is the same turned negative (-|v|). A value in no number form drops the row,
+//   listed as "Row N: Amount in unexpected format: V", one in the other form of a mixed file as "Row N: Amount in
+//   the other number form: V".
+// - The row's amount, from all of its amount columns together (any number of each of the three kinds, in any
+//   order): the one value that is not zero, so banks that write 0.00 in the unused one of a withdrawal and a deposit
+//   column read right; an empty or zero value never replaces another. Zero or empty in every column gives 0. More
+//   than one value that is not zero drops the row, listed as "Row N: Amounts in more than one column: V and W".
+//   Then reversed when the mapping inverts amounts. A row whose amount columns are all empty, one of them an
+//   "Amount", adds "Some entries did not have amount entered"; empty deposit and withdrawal columns add nothing.
 // - "Check Number": a whole-text C-locale number, cut to its whole part (0012 is 12, 12.7 is 12); anything else
 //   keeps 0 and adds "Found non-numeric check number entries".
 // - "Description": the value as read.
 // Rows are numbered from 1 as the reader gives them, a skipped first row included. A row whose fields are all
-// empty after trimming gives no record and no warning. Several columns of one kind set the record in column
+// empty after trimming gives no record and no warning. Several columns of one other kind set the record in column
 // order, the last wins. The warnings of the flags come after the row listings, each once, in the order
 // "Some mapped fields not supported", "Bad date formats found", "Some dates were missing, used current date",
 // "Some entries did not have amount entered", "Found non-numeric check number entries". The progress hook of parse is
@@ -48,11 +53,15 @@
 // Failure behaviour: nothing raises for file content. A file that cannot be read as text, or that holds a
 // quoted field with no closing quote (kQuoteNotClosed), makes the pass fail: createMapping gives a set-up
 // without columns and parse answers false with no records, and failure() says why; the check lists
-// ImportSupport::kUnexpectedFileFormat and that text. The progress hook is called between rows; an
-// ImportStopped it raises passes through.
+// ImportSupport::kUnexpectedFileFormat and that text. A file with rows none of which gave a record (each one listed)
+// makes parse answer false with ImportSupport::kNoTransactions, keeping its messages, which say why; a file with no
+// row to read (empty, blank rows, or only the skipped first row) answers true with nothing in it. The progress hook
+// is called between rows; an ImportStopped it raises passes through.
 namespace FileFormatCSV {
 
 inline constexpr std::string_view kQuoteNotClosed = "A quoted field is not closed.";
+// A row listing: more than one amount column holds an amount that is not zero.
+inline constexpr std::string_view kAmountInSeveralColumns = "Amounts in more than one column: ";
 
 // One row of the file.
 struct Transaction {

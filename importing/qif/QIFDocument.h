@@ -72,7 +72,7 @@ namespace FileFormatQIF {
 
 inline constexpr std::string_view kEndsInsideRecord = "The file ends inside a record.";
 inline constexpr std::string_view kNoRecordRead = "No QIF record could be read.";
-inline constexpr std::string_view kNoTransactions = "The file holds no transaction that could be imported.";
+inline constexpr std::string_view kNoTransactions = ImportSupport::kNoTransactions;
 
 struct Account {
     std::string name;  // nothing fills it: the import names the account after the file

@@ -42,10 +42,12 @@ void fuzzCSV(std::string_view bytes) {
     }
 
     bool parsed = account.parse(*setup);
-    // The same bytes read the same way twice.
-    PENWICK_FUZZ_CHECK(parsed == readable);
+    const bool nothingTaken = account.failure() == ImportSupport::kNoTransactions;
+    // The same bytes read the same way twice; rows that were all left out say why.
+    PENWICK_FUZZ_CHECK(parsed == readable || (readable && nothingTaken));
     if (!parsed) {
-        PENWICK_FUZZ_CHECK(account.transactions.empty() && account.errors.empty());
+        PENWICK_FUZZ_CHECK(account.transactions.empty());
+        PENWICK_FUZZ_CHECK(account.errors.empty() != nothingTaken);
         return;
     }
     int64_t lastRow = 0;

@@ -4,6 +4,8 @@
 
 #include "importing/ImportAmounts.h"
 
+#include "importing/csv/CSVDocument.h"
+#include "importing/qif/QIFDocument.h"
 #include "platform/Text.h"
 
 using ImportSupport::NumberForm;
@@ -48,6 +50,14 @@ TEST(ImportAmounts, EachTextInBothForms) {
         {"-$1,000.00", "-1000", "-"},
         {"$-5", "-5", "-5"},
         {"-12,50 \xE2\x82\xAC", "-", "-12.5"},
+        // No-break blanks (U+00A0, U+202F) around the number and its sign, and grouping.
+        {"12,50\u00A0\u20AC", "-", "12.5"},
+        {"-1.234,56\u202F\u20AC", "-", "-1234.56"},
+        {"\u20AC\u00A0-5", "-5", "-5"},
+        {"\u00A0\u202F8\t\u00A0", "8", "8"},
+        {"1\u202F234,56\u00A0\u20AC", "-", "1234.56"},
+        {"1\u00A0234\u00A0567,8", "-", "1234567.8"},
+        {"1\u00A0234\u202F567,8", "-", "-"},  // one grouping mark a number
         {"(7.25)", "-7.25", "-"},
         {"($7.25)", "-7.25", "-"},
         {"(-7.25)", "-", "-"},
@@ -111,5 +121,35 @@ TEST(ImportAmounts, OneFormAFile) {
         NumberFormChoice choice;
         EXPECT_EQ(choice.form(), form) << name;
         EXPECT_TRUE(choice.amountOf(choice.read(sign))) << name;
+    }
+}
+
+// Money as de_DE writes it, a no-break blank (U+00A0 or U+202F) before the euro sign, read by both readers under
+// either locale.
+TEST(ImportAmounts, NoBreakBlanksBeforeTheSignReadInEveryLocale) {
+    for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(name);
+        auto locale = platform::Locale::named(name);
+        if (!locale) GTEST_SKIP() << name << " is not installed";
+        platform::ScopedLocale scoped(locale);
+
+        auto csv = FileFormatCSV::Account::fromBytes(
+            "15.01.2024,\"12,50\u00A0\u20AC\"\n16.01.2024,\"-1.234,56\u202F\u20AC\"\n");
+        auto setup = csv.createMapping();
+        setup->setSelectedFieldName(1, ImportSupport::FieldMappingSetup::FieldNameID::EventDate);
+        setup->setSelectedFieldName(2, ImportSupport::FieldMappingSetup::FieldNameID::Amount);
+        ASSERT_TRUE(csv.parse(*setup)) << csv.failure();
+        std::vector<std::string> amounts;
+        for (const FileFormatCSV::Transaction& t : csv.transactions) amounts.push_back(t.amount.toString());
+        EXPECT_EQ(amounts, (std::vector<std::string>{"12.5", "-1234.56"}));
+        EXPECT_TRUE(csv.errors.empty()) << testing::PrintToString(csv.errors);
+
+        auto qif = FileFormatQIF::Document::fromBytes(
+            "!Type:Bank\nD15.01.2024\nT12,50\u00A0\u20AC\n^\nD16.01.2024\nT-1.234,56\u202F\u20AC\n^\n");
+        ASSERT_TRUE(qif.parse()) << qif.failure();
+        amounts.clear();
+        for (const FileFormatQIF::Transaction& t : qif.transactions) amounts.push_back(t.amount.toString());
+        EXPECT_EQ(amounts, (std::vector<std::string>{"12.5", "-1234.56"}));
+        EXPECT_TRUE(qif.errors.empty()) << testing::PrintToString(qif.errors);
     }
 }

@@ -147,18 +147,62 @@ TEST_F(CSVImport, ABalanceBeyondTheRangeNamesItsRow) {
     EXPECT_EQ(store.bytes(), before);
 }
 
-// An empty file, or one of blank rows, makes an empty account titled after the file and no message; importing a file
-// twice makes two accounts of one title.
+// An empty file, one of blank rows, or a header row alone that is skipped makes an empty account titled after the
+// file and no message; importing a file twice makes two accounts of one title.
 TEST_F(CSVImport, AFileWithoutRowsGivesAnEmptyAccount) {
-    for (const char* bytes : {"", " , \r\n\r\n,\t\r\n"}) {
+    for (const char* bytes : {"", " , \r\n\r\n,\t\r\n", "Date,Amount\r\n"}) {
+        SCOPED_TRACE(bytes);
         auto session = checked(write("Empty.Csv", bytes));
         ASSERT_TRUE(session->fieldMapping);
+        session->fieldMapping->setSelectedFieldName(1, Kind::EventDate);
+        session->fieldMapping->setSelectedFieldName(2, Kind::Amount);
+        session->fieldMapping->skipFirstLine = true;
         convertAndCommit(*session);
         EXPECT_TRUE(session->errors.empty());
         EXPECT_FALSE(session->failed());
     }
-    EXPECT_EQ(store.rows("SELECT z_title FROM z_account"), (Texts{"Empty.Csv", "Empty.Csv"}));
+    EXPECT_EQ(store.rows("SELECT z_title FROM z_account"), (Texts{"Empty.Csv", "Empty.Csv", "Empty.Csv"}));
     EXPECT_EQ(store.rows("SELECT count(*) FROM z_transaction"), Texts{"0"});
+}
+
+// A file whose rows were all left out imports nothing: no empty account, and the rows listed with the reason.
+TEST_F(CSVImport, AFileFromWhichNoRowCouldBeTakenImportsNothing) {
+    const std::string before = store.bytes();
+    auto session = checked(write("bank.csv",
+                                 "Date,Description,Withdrawal,Deposit\r\n1/15/2024,Rent,500.00,20.00\r\n"
+                                 "soon,Salary,0.00,1000.00\r\n1/17/2024,Fee,x,0.00\r\n"));
+    FieldMappingSetup& mapping = *session->fieldMapping;
+    mapping.setSelectedFieldName(1, Kind::EventDate);
+    mapping.setSelectedFieldName(2, Kind::Description);
+    mapping.setSelectedFieldName(3, Kind::WithdrawalAmount);
+    mapping.setSelectedFieldName(4, Kind::DepositAmount);
+    mapping.skipFirstLine = true;
+    convertAndCommit(*session);
+    EXPECT_TRUE(session->failed());
+    EXPECT_EQ(session->errors, (Texts{"Nothing was imported.", "The file holds no transaction that could be imported.",
+                                      "Row 2: Amounts in more than one column: 500.00 and 20.00",
+                                      "Row 3: Date in unexpected format: soon", "Row 4: Amount in unexpected format: x",
+                                      "Bad date formats found"}));
+    EXPECT_EQ(store.bytes(), before) << "no empty account";
+    EXPECT_FALSE(store.context->hasChanges());
+}
+
+// A bank's withdrawal and deposit columns, each row with 0.00 in the unused one: every row keeps its amount.
+TEST_F(CSVImport, WithdrawalAndDepositColumnsWithZeroInTheUnusedOne) {
+    auto session = checked(write("bank.csv",
+                                 "Date,Description,Withdrawal,Deposit\r\n1/15/2024,Rent,500.00,0.00\r\n"
+                                 "1/16/2024,Salary,0.00,1000.00\r\n1/17/2024,Odd,5.00,7.00\r\n"));
+    FieldMappingSetup& mapping = *session->fieldMapping;
+    mapping.setSelectedFieldName(1, Kind::EventDate);
+    mapping.setSelectedFieldName(2, Kind::Description);
+    mapping.setSelectedFieldName(3, Kind::WithdrawalAmount);
+    mapping.setSelectedFieldName(4, Kind::DepositAmount);
+    mapping.skipFirstLine = true;
+    convertAndCommit(*session);
+    EXPECT_FALSE(session->failed());
+    EXPECT_EQ(session->errors, Texts{"Row 4: Amounts in more than one column: 5.00 and 7.00"});
+    EXPECT_EQ(store.rows("SELECT z_description, z_amount, z_mode, z_balance FROM z_transaction ORDER BY z_sortorder"),
+              (Texts{"Rent|-500.0|2|-500.0", "Salary|1000.0|1|500.0"}));
 }
 
 // Mode by sign, the type only for a check number that is not 0, and a conversion that lists a dropped row after the

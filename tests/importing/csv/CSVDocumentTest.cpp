@@ -115,9 +115,69 @@ TEST(CSVDocument, ValuesByKind) {
         Account account(importtest::writeFile(dir, "one.csv", std::string("1/20/2014,d,") + c.value + "\r\n"));
         auto setup = mapped(account, {Kind::EventDate, Kind::Description, c.kind});
         setup->invertedAmount = c.inverted;
-        ASSERT_TRUE(account.parse(*setup));
+        // A dropped row leaves the file without a record: it imports nothing.
+        EXPECT_EQ(account.parse(*setup), *c.record != '\0');
         std::string record = account.transactions.empty() ? "" : describe(account.transactions.front());
         EXPECT_EQ(record, c.record);
+        EXPECT_EQ(account.errors, c.errors);
+    }
+}
+
+// One row, two amount columns (withdrawal and deposit in either order, "Amount" beside them, two of one kind): the
+// row takes the one value that is not zero, and two that are not zero leave it out.
+TEST(CSVDocument, ARowTakesItsAmountFromTheOneColumnThatIsNotZero) {
+    const std::string both(kAmountInSeveralColumns);
+    const std::vector<std::string> missing{"Some entries did not have amount entered"};
+    struct Case {
+        Kind first, second;
+        const char* values;  // the two columns' values
+        bool inverted;
+        const char* amount;  // "" when the row is dropped
+        std::vector<std::string> errors;
+    } cases[] = {
+        {Kind::WithdrawalAmount, Kind::DepositAmount, "500.00,0.00", false, "-500", {}},
+        {Kind::WithdrawalAmount, Kind::DepositAmount, "0.00,20.00", false, "20", {}},
+        {Kind::WithdrawalAmount, Kind::DepositAmount, "500.00,", false, "-500", {}},
+        {Kind::WithdrawalAmount, Kind::DepositAmount, ",20.00", false, "20", {}},
+        {Kind::WithdrawalAmount, Kind::DepositAmount, "0.00,0.00", false, "0", {}},
+        {Kind::WithdrawalAmount, Kind::DepositAmount, ",", false, "0", {}},
+        {Kind::WithdrawalAmount,
+         Kind::DepositAmount,
+         "500.00,20.00",
+         false,
+         "",
+         {"Row 1: " + both + "500.00 and 20.00"}},
+        {Kind::WithdrawalAmount, Kind::DepositAmount, "500.00,0.00", true, "500", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, "20.00,0.00", false, "20", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, "0.00,500.00", false, "-500", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, ",500.00", false, "-500", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, "20.00,", false, "20", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, "0,0", false, "0", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, "20.00,0.00", true, "-20", {}},
+        {Kind::DepositAmount, Kind::WithdrawalAmount, "20.00,-5", false, "", {"Row 1: " + both + "20.00 and -5"}},
+        // "Amount" beside a deposit or withdrawal column: only an amount entered nowhere is missing.
+        {Kind::Amount, Kind::DepositAmount, ",20", false, "20", {}},
+        {Kind::DepositAmount, Kind::Amount, "20,", false, "20", {}},
+        {Kind::Amount, Kind::WithdrawalAmount, "0,5", false, "-5", {}},
+        {Kind::Amount, Kind::WithdrawalAmount, ",", false, "0", missing},
+        {Kind::Amount, Kind::DepositAmount, "-5,20", false, "", {"Row 1: " + both + "-5 and 20"}},
+        // Two columns of one kind.
+        {Kind::Amount, Kind::Amount, "5,", false, "5", {}},
+        {Kind::Amount, Kind::Amount, ",7", false, "7", {}},
+        {Kind::Amount, Kind::Amount, "5,7", false, "", {"Row 1: " + both + "5 and 7"}},
+        {Kind::DepositAmount, Kind::DepositAmount, "0,7", true, "-7", {}},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ImportSupport::FieldMappingSetup::displayName(c.first)) + ", " +
+                     ImportSupport::FieldMappingSetup::displayName(c.second) + ": " + c.values +
+                     (c.inverted ? " inverted" : ""));
+        Account account(importtest::writeFile(dir, "two.csv", std::string("1/20/2014,") + c.values + "\r\n"));
+        auto setup = mapped(account, {Kind::EventDate, c.first, c.second});
+        setup->invertedAmount = c.inverted;
+        const bool parsed = account.parse(*setup);
+        EXPECT_EQ(parsed, *c.amount != '\0') << "a file whose one row is left out imports nothing";
+        EXPECT_EQ(account.transactions.empty() ? "" : account.transactions.front().amount.toString(), c.amount);
         EXPECT_EQ(account.errors, c.errors);
     }
 }
@@ -135,6 +195,34 @@ TEST(CSVDocument, DroppedRowsAreListedByTheirRow) {
     EXPECT_EQ(account.errors, (std::vector<std::string>{"Row 3: Amount in unexpected format: 1.2.3",
                                                         "Row 5: Date in unexpected format: xx/yy",
                                                         "Bad date formats found"}));
+}
+
+// A file with rows none of which could be taken answers false, its listing kept; one with no row to read (empty,
+// blank rows, a skipped header alone) answers true with nothing.
+TEST(CSVDocument, RowsThatAreAllLeftOutImportNothing) {
+    testsupport::TempDir dir;
+    Account account(importtest::writeFile(
+        dir, "none.csv", "Date,Description,Withdrawal,Deposit\r\nsoon,Rent,500.00,0.00\r\n1/20/2020,Odd,5,7\r\n"));
+    auto setup = mapped(account, {Kind::EventDate, Kind::Description, Kind::WithdrawalAmount, Kind::DepositAmount});
+    setup->skipFirstLine = true;
+    EXPECT_FALSE(account.parse(*setup));
+    EXPECT_EQ(account.failure(), ImportSupport::kNoTransactions);
+    EXPECT_TRUE(account.transactions.empty());
+    EXPECT_EQ(account.errors, (std::vector<std::string>{"Row 2: Date in unexpected format: soon",
+                                                        "Row 3: " + std::string(kAmountInSeveralColumns) + "5 and 7",
+                                                        "Bad date formats found"}));
+
+    for (const char* text : {"", " , \r\n\r\n", "Date,Description,Withdrawal,Deposit\r\n"}) {
+        SCOPED_TRACE(text);
+        Account empty(importtest::writeFile(dir, "empty.csv", text));
+        auto emptySetup =
+            mapped(empty, {Kind::EventDate, Kind::Description, Kind::WithdrawalAmount, Kind::DepositAmount});
+        emptySetup->skipFirstLine = true;
+        EXPECT_TRUE(empty.parse(*emptySetup));
+        EXPECT_EQ(empty.failure(), "");
+        EXPECT_TRUE(empty.transactions.empty());
+        EXPECT_TRUE(empty.errors.empty());
+    }
 }
 
 TEST(CSVDocument, BlankRowsGiveNoRecord) {
