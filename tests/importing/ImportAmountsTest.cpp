@@ -62,6 +62,9 @@ TEST(ImportAmounts, EachTextInBothForms) {
         {"", "-", "-"},
         {"-", "-", "-"},
         {"92233720368547.7580", "92233720368547.758", "-"},
+        // Through a double only up to the largest amount it gives exactly.
+        {"9.007199254740991e11", "900719925474.0991", "-"},
+        {"-9.007199254740992e11", "-", "-"},
     };
     const NumberFormChoice choice(NumberForm::DecimalPoint, "$");
     for (const Case& c : cases) {
