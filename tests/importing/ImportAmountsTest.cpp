@@ -105,14 +105,22 @@ TEST(ImportAmounts, OneFormAFile) {
     EXPECT_TRUE(mixed.fitsOtherForm(mixed.read("2.50")));
     EXPECT_FALSE(mixed.fitsOtherForm(mixed.read("x")));
     EXPECT_EQ(show(mixed.amountOf(mixed.read("1.000,5"))), "1000.5");
-    // The locale's form and currency sign come from its number and money conventions.
+}
+
+// The locale's form and currency sign come from its number and money conventions.
+TEST(ImportAmounts, TheLocaleGivesTheFormAndTheSign) {
+    std::string missing;
     for (const auto& [name, form, sign] : {std::tuple{"en_US.UTF-8", NumberForm::DecimalPoint, "$1.500"},
                                            std::tuple{"de_DE.UTF-8", NumberForm::DecimalComma, "1.500 \xE2\x82\xAC"}}) {
         auto locale = platform::Locale::named(name);
-        if (!locale) continue;
+        if (!locale) {
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+            continue;
+        }
         platform::ScopedLocale scoped(locale);
         NumberFormChoice choice;
         EXPECT_EQ(choice.form(), form) << name;
         EXPECT_TRUE(choice.amountOf(choice.read(sign))) << name;
     }
+    if (!missing.empty()) GTEST_SKIP() << "locale not installed: " << missing;
 }
