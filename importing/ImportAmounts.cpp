@@ -151,7 +151,8 @@ void NumberFormChoice::add(const AmountReadings& readings) {
 }
 
 NumberForm NumberFormChoice::form() const {
-    return choice_.first(localeForm_ == NumberForm::DecimalPoint) ? NumberForm::DecimalPoint : NumberForm::DecimalComma;
+    return choice_.usesFirst(localeForm_ == NumberForm::DecimalPoint) ? NumberForm::DecimalPoint
+                                                                      : NumberForm::DecimalComma;
 }
 
 std::optional<platform::Currency> NumberFormChoice::amountOf(const AmountReadings& readings) const {
