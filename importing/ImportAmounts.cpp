@@ -1,7 +1,6 @@
 #include "importing/ImportAmounts.h"
 
 #include <array>
-#include <cmath>
 
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -10,9 +9,6 @@
 namespace ImportSupport {
 
 namespace {
-
-// Beyond this many units a double no longer converts to an exact amount within the range.
-constexpr double kLargestAmount = 9e14;
 
 constexpr std::array<std::string_view, 4> kCurrencySigns = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
 // Marks that group the whole digits in either form: blank, no-break blank, narrow no-break blank, apostrophe.
@@ -117,11 +113,14 @@ std::optional<std::string> plainNumber(std::string_view s, NumberForm form) {
 
 }  // namespace
 
+// A plain decimal text is read exactly over the whole range of amounts. Any other number ("1e3", five decimals) goes
+// through a double, which holds an amount exactly only up to 900719925474.0991 (Currency::fromDoubleChecked); a larger
+// one is no amount.
 std::optional<platform::Currency> parseCLocaleAmount(std::string_view text) {
     if (std::optional<platform::Currency> exact = platform::Currency::parse(text)) return exact;
     std::optional<double> number = platform::parseNumberStrict(text);
-    if (!number || !(std::fabs(*number) < kLargestAmount)) return std::nullopt;
-    return platform::Currency::fromDouble(*number);
+    if (!number) return std::nullopt;
+    return platform::Currency::fromDoubleChecked(*number);
 }
 
 NumberFormChoice::NumberFormChoice()
@@ -161,7 +160,8 @@ void NumberFormChoice::add(const AmountReadings& readings) {
 }
 
 NumberForm NumberFormChoice::form() const {
-    return choice_.first(localeForm_ == NumberForm::DecimalPoint) ? NumberForm::DecimalPoint : NumberForm::DecimalComma;
+    return choice_.usesFirst(localeForm_ == NumberForm::DecimalPoint) ? NumberForm::DecimalPoint
+                                                                      : NumberForm::DecimalComma;
 }
 
 std::optional<platform::Currency> NumberFormChoice::amountOf(const AmountReadings& readings) const {

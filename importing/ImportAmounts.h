@@ -76,7 +76,7 @@ public:
 private:
     NumberForm localeForm_;
     std::string localeSymbol_;
-    TwoWayChoice choice_;  // the point form first
+    TwoWayChoice choice_;  // the first reading is the decimal point, the second the decimal comma
 };
 
 }  // namespace ImportSupport

@@ -24,10 +24,13 @@ public:
     }
     // Whether the file's values decided the reading themselves.
     bool decided() const { return firstOnly_ != secondOnly_; }
-    // Whether the file's reading is the first one; the locale's when the values did not decide.
-    bool first(bool localeFirst) const { return decided() ? firstOnly_ : localeFirst; }
-    // Whether the result list is told which reading was used.
-    bool needsNote() const { return !decided() && (open_ || firstOnly_); }
+    // Whether the file's values fit the first reading alone, some the second alone: the file mixes the two.
+    bool mixed() const { return firstOnly_ && secondOnly_; }
+    // Whether the file is read in the first reading: the one its values decided, else the locale's (localeUsesFirst).
+    bool usesFirst(bool localeUsesFirst) const { return decided() ? firstOnly_ : localeUsesFirst; }
+    // Whether the result list is told which reading was used: the values did not decide, and some value reads
+    // differently in the two or the file mixes them.
+    bool needsNote() const { return !decided() && (open_ || mixed()); }
 
 private:
     bool firstOnly_ = false;   // a value that fits the first reading alone

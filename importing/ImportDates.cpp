@@ -107,7 +107,7 @@ void DateOrderChoice::add(const WrittenDate& written) {
 }
 
 DateOrder DateOrderChoice::order() const {
-    return choice_.first(localeOrder_ == DateOrder::DayFirst) ? DateOrder::DayFirst : DateOrder::MonthFirst;
+    return choice_.usesFirst(localeOrder_ == DateOrder::DayFirst) ? DateOrder::DayFirst : DateOrder::MonthFirst;
 }
 
 bool DateOrderChoice::contradicts(const WrittenDate& written) const {

@@ -80,7 +80,7 @@ public:
 
 private:
     DateOrder localeOrder_;
-    TwoWayChoice choice_;  // day first first
+    TwoWayChoice choice_;  // the first reading is day first, the second month first
 };
 
 }  // namespace ImportSupport

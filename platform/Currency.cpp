@@ -14,6 +14,13 @@ Currency Currency::fromDouble(double value) {
     return fromRaw(static_cast<int64_t>(scaled));
 }
 
+std::optional<Currency> Currency::fromDoubleChecked(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double scaled = std::round(value * kScale);
+    if (!(std::fabs(scaled) <= static_cast<double>(kLargestExactRaw))) return std::nullopt;
+    return fromRaw(static_cast<int64_t>(scaled));
+}
+
 void Currency::overflow(const char* operatorText, const std::string& operand) const {
     throw OutOfBoundsException("The amount " + toString() + " " + operatorText + " " + operand +
                                " is beyond the range of amounts.");

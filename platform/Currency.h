@@ -19,6 +19,14 @@ namespace platform {
 // wrong too, to be saved and shown without a word; the exception instead stops the recalculation, so the caller
 // rolls back and the store keeps its last right balances. Conversions into the type (fromInteger, fromDouble)
 // saturate instead, so an absurd stored amount can still be read, shown and corrected.
+//
+// Numbers read from outside (an import file, the remote-entry service's answer, an older document's REAL) become
+// amounts through fromDoubleChecked alone, so every reader accepts and refuses the same amounts. Its limit is
+// kLargestExactRaw ten-thousandths, 2^53 - 1 (900719925474.0991): up to 2^53 a double holds every whole number, so
+// the count of ten-thousandths of every accepted number is exact and is the number rounded to the nearest
+// ten-thousandth; beyond it neighbouring counts share one double and an amount would come out wrong by whole
+// ten-thousandths, so a larger number is refused, never held at the limit. Exact texts ("922337203685477.5807") go
+// through parse, which takes the whole range.
 class Currency {
 public:
     static constexpr int64_t kScale = 10000;
@@ -41,6 +49,12 @@ public:
     // Rounds to the nearest ten-thousandth (halves away from zero); never truncates,
     // so the SQLite REAL 0.1 + 0.2 reads back as exactly 0.3.
     static Currency fromDouble(double value);
+
+    // The largest count of ten-thousandths, either sign, that fromDoubleChecked gives: 2^53 - 1.
+    static constexpr int64_t kLargestExactRaw = (int64_t{1} << 53) - 1;
+    // A number read from outside as an amount, rounded as fromDouble rounds; none for NaN, an infinity or a number
+    // whose count of ten-thousandths is beyond kLargestExactRaw (see the class comment).
+    static std::optional<Currency> fromDoubleChecked(double value);
 
     // Strict C-locale parse of a whole text: optional sign, digits, optional "."
     // and up to four decimals (more are rounded). Blanks around the number are allowed.

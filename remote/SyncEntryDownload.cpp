@@ -61,14 +61,18 @@ Outcome enterTransactions(const std::shared_ptr<Storage::Account>& account,
             ++outcome.unreadableNumbers;
             continue;
         }
+        const bool deposit = record->typeId == SEPWKTransaction::kDepositTypeId;
+        if (!deposit && record->typeId != SEPWKTransaction::kWithdrawalTypeId) {
+            ++outcome.unknownKind;
+            continue;
+        }
         if (!record->transactionId.empty() && !known.insert(record->transactionId).second) {
             ++outcome.alreadyKnown;
             continue;
         }
         Storage::TransactionValues values;
         values.eventDate = record->eventDate;
-        if (record->typeId == SEPWKTransaction::kDepositTypeId) values.amount = record->amount;
-        if (record->typeId == SEPWKTransaction::kWithdrawalTypeId) values.amount = -record->amount;
+        values.amount = deposit ? record->amount : -record->amount;
         values.description = record->description;
         values.type = record->type;
         values.memo = record->memo;
@@ -101,8 +105,8 @@ std::string notEnteredText(const std::string& title, const Outcome& outcome) {
     if (skipped == 0) return "";
     const std::pair<size_t, const char*> reasons[] = {
         {outcome.undated, "without a date"},
-        {outcome.otherAccount, "for another account"},
         {outcome.unreadableNumbers, "with an amount or type that is not a number"},
+        {outcome.unknownKind, "of an unknown kind"},
         {outcome.incomplete, "with missing details"},
     };
     std::string why;

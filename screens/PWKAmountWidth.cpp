@@ -5,6 +5,7 @@
 
 #include "domain/Register.h"
 #include "platform/Exceptions.h"
+#include "screens/register/PWKTableHeaderView.h"
 #include "viewkit/theme/VL2Font.h"
 #include "viewkit/theme/VL2Graphics.h"
 #include "viewkit/theme/VL2Theme.h"
@@ -62,6 +63,15 @@ std::string PWKAmountWidth::widestDigitsForm(platform::Currency value, const std
 int64_t PWKAmountWidth::columnWidth(int64_t minimum) {
     const auto& font = platform::require(Vorlen2Theme::CurrentTheme()->ControlFont, "The theme has no control font.");
     return std::max(minimum, textWidth(font) + kLabelInset);
+}
+
+bool PWKAmountWidth::fitColumnWidth(int64_t minimum, int64_t& width, PWKTableHeaderView* header, int64_t first,
+                                    int64_t last) {
+    const int64_t fitted = columnWidth(minimum);
+    if (fitted == width) return false;
+    width = fitted;
+    if (header) header->resizeColumns(first, last, width);
+    return true;
 }
 
 int64_t PWKAmountWidth::textWidth(const std::shared_ptr<VL2Font>& font) {

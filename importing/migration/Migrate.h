@@ -37,7 +37,7 @@ class PlatformDialogs;
 //   5. set "migration_finished" true and raise finished.
 // Preferences never stop a migration: a preference source that cannot be read leaves its preferences behind and the
 // accounts are carried over all the same; runMigrator then tells the user once which preferences were left and why
-// (MigrationIncomplete's text).
+// (PreferencesLeftBehind::message).
 // Sources are only read: preference databases are opened read-only on a private copy, documents through the
 // import's readers, which never write; the sources stay byte-identical and their folders gain no file.
 //

@@ -28,8 +28,6 @@ enum Field : size_t {
     SplitParentField,
 };
 
-// The largest amount, in units, that a currency holds with room to spare.
-constexpr double kLargestAmount = 9e14;
 // The largest whole number read from a field: beyond it a double no longer converts to a 64-bit integer.
 constexpr double kLargestInteger = 9e18;
 
@@ -43,8 +41,8 @@ std::optional<Date> readDate(std::string_view field) {
 std::optional<Currency> readAmount(std::string_view field) {
     if (auto amount = Currency::parse(field)) return amount;
     auto number = platform::parseNumberStrict(field);
-    if (!number || !std::isfinite(*number) || std::fabs(*number) > kLargestAmount) return std::nullopt;
-    return Currency::fromDouble(*number);
+    if (!number) return std::nullopt;
+    return Currency::fromDoubleChecked(*number);
 }
 
 std::optional<int64_t> readInteger(std::string_view field) {

@@ -17,11 +17,12 @@ struct IgnoringAsciiCase {
     }
 };
 
-// A plain decimal number ("12.50", "-3"); nothing for anything else or a number out of range.
+// A plain decimal number ("12.50", "-3"); nothing for anything else or a number beyond what a double converts to
+// an amount exactly.
 std::optional<platform::Currency> readAmount(const std::string& text) {
     std::optional<double> value = platform::parseNumberStrict(text);
-    if (!value || !(*value > -1e14 && *value < 1e14)) return std::nullopt;
-    return platform::Currency::fromDouble(*value);
+    if (!value) return std::nullopt;
+    return platform::Currency::fromDoubleChecked(*value);
 }
 
 // A decimal integer, blanks around it allowed; nothing for anything else.

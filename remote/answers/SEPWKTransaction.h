@@ -17,8 +17,9 @@
 // whose first child is anything else gives nothing; a later child of the same name replaces an earlier one.
 // Each of the twelve expected keys that no child gave is listed in missingNodes, in reading order, and leaves its
 // field at the default; the record is valid exactly when nothing is missing. Flags are true only for the text
-// "1". "amount" reads as a plain decimal number (a dot, no thousands separators; other text is 0); "type_id" as a
-// decimal integer (other text is 0); "date" as an SQL date ("YYYY-MM-DD", or with a time): text that is no date
+// "1". "amount" reads as a plain decimal number (a dot, no thousands separators) within the limit of
+// platform::Currency::fromDoubleChecked; "type_id" as a decimal integer; other text leaves the field 0 and is listed
+// in unreadableNodes; "date" as an SQL date ("YYYY-MM-DD", or with a time): text that is no date
 // leaves eventDate none without making the record invalid.
 //
 // Reading never raises.

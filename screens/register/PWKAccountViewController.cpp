@@ -387,18 +387,8 @@ void PWKAccountViewController::listViewThemeChanged(VL2ListView& list, const std
 }
 
 void PWKAccountViewController::fitAmountColumns() {
-    const int64_t width = amountWidths_.columnWidth(AmountColumnWidth);
-    if (width == amountColumnWidth_) return;
-    amountColumnWidth_ = width;
-    if (listHeaderView) listHeaderView->resizeColumns(kDepositColumn, kBalanceColumn, width);
-    if (!mainList) return;
-    for (const auto& cell : mainList->rowCell) {
-        if (auto row = std::dynamic_pointer_cast<PWKTransactionRowView>(cell)) {
-            row->amountWidth = width - PWKAmountWidth::kLabelInset;
-            row->LayoutLabels();
-            row->Refresh();
-        }
-    }
+    amountWidths_.fitColumns<PWKTransactionRowView>(AmountColumnWidth, amountColumnWidth_, listHeaderView.get(),
+                                                    kDepositColumn, kBalanceColumn, mainList.get());
 }
 
 // ---- filters, reconcile mode and validation ----

@@ -24,9 +24,10 @@ class VL2StaticTextView;
 //
 // An answer (kServiceDidFinish):
 // - status 200: the records of this account enter its register (SyncEntryDownload::enterAnswer: once each, dated
-//   ones with numbers only), and its context is saved before the next account is asked; when the body could not be
-//   read or records were not entered, a message box says so (SyncEntryDownload::notEnteredText), then the next
-//   account; a download that entered everything says nothing;
+//   deposits and withdrawals with numbers only; records of other accounts wait for their own account's download),
+//   and its context is saved before the next account is asked; when the body could not be read or records of the
+//   account were not entered, a message box says so (SyncEntryDownload::notEnteredText), then the next account; a
+//   download that entered everything says nothing;
 // - 204: nothing to download;
 // - any other status (0 when no answer came): "Error syncing account TITLE", then the next account.
 // A request the service client did not start says "Could not sync account with server: TITLE" and ends the run.

@@ -15,7 +15,7 @@
 //   preference read once when the view is built; the row height follows the theme;
 // - a row shows its description on one line (line ends as blanks) in what the amount column leaves, cut with an
 //   ellipsis when it is longer; the amount column is as wide as the widest amount listed, measured again at every
-//   refresh and theme change (font size), so every amount shows whole at the right (PWKAmountColumn);
+//   refresh and theme change (font size), so every amount shows whole at the right (PWKAmountTextView);
 // - actions answered by name: viewBarDidChange, print, exportTabSeparated; both menu items stay enabled.
 // Failures: building the view with an account that has no storage controller raises NilObjectException; store
 // errors of the refresh propagate.

@@ -232,18 +232,8 @@ void PWKScheduleViewController::refreshTransactionTable() {
 }
 
 void PWKScheduleViewController::fitAmountColumn() {
-    const int64_t width = amountWidths_.columnWidth(AmountColumnWidth);
-    if (width == amountColumnWidth_) return;
-    amountColumnWidth_ = width;
-    if (listHeaderView) listHeaderView->resizeColumns(kAmountColumn, kAmountColumn, width);
-    if (!mainList) return;
-    for (const auto& cell : mainList->rowCell) {
-        if (auto row = std::dynamic_pointer_cast<PWKScheduledTransactionRowView>(cell)) {
-            row->amountWidth = width - PWKAmountWidth::kLabelInset;
-            row->LayoutLabels();
-            row->Refresh();
-        }
-    }
+    amountWidths_.fitColumns<PWKScheduledTransactionRowView>(
+        AmountColumnWidth, amountColumnWidth_, listHeaderView.get(), kAmountColumn, kAmountColumn, mainList.get());
 }
 
 int64_t PWKScheduleViewController::listViewNumberOfRowsInSection(VL2ListView&, int64_t) {

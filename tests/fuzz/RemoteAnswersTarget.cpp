@@ -20,7 +20,8 @@ void fuzzRemoteAnswers(std::string_view bytes) {
     list->initWithAnswer(200, 0, bytes);
     for (const auto& record : list->transactions) {
         PENWICK_FUZZ_CHECK(record && record->isValid() && record->missingNodes.empty());
-        PENWICK_FUZZ_CHECK(record->amount.toDouble() > -1e14 && record->amount.toDouble() < 1e14);
+        PENWICK_FUZZ_CHECK(record->amount.raw() >= -platform::Currency::kLargestExactRaw &&
+                           record->amount.raw() <= platform::Currency::kLargestExactRaw);
     }
     // A body that could not be read gives nothing; a number that could not be read stays 0.
     PENWICK_FUZZ_CHECK(!list->unreadableBody || (list->transactions.empty() && list->incompleteItems == 0));

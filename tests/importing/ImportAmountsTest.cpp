@@ -72,6 +72,9 @@ TEST(ImportAmounts, EachTextInBothForms) {
         {"", "-", "-"},
         {"-", "-", "-"},
         {"92233720368547.7580", "92233720368547.758", "-"},
+        // Through a double only up to the largest amount it gives exactly.
+        {"9.007199254740991e11", "900719925474.0991", "-"},
+        {"-9.007199254740992e11", "-", "-"},
     };
     const NumberFormChoice choice(NumberForm::DecimalPoint, "$");
     for (const Case& c : cases) {
@@ -112,16 +115,24 @@ TEST(ImportAmounts, OneFormAFile) {
     EXPECT_TRUE(mixed.fitsOtherForm(mixed.read("2.50")));
     EXPECT_FALSE(mixed.fitsOtherForm(mixed.read("x")));
     EXPECT_EQ(show(mixed.amountOf(mixed.read("1.000,5"))), "1000.5");
-    // The locale's form and currency sign come from its number and money conventions.
+}
+
+// The locale's form and currency sign come from its number and money conventions.
+TEST(ImportAmounts, TheLocaleGivesTheFormAndTheSign) {
+    std::string missing;
     for (const auto& [name, form, sign] : {std::tuple{"en_US.UTF-8", NumberForm::DecimalPoint, "$1.500"},
                                            std::tuple{"de_DE.UTF-8", NumberForm::DecimalComma, "1.500 \xE2\x82\xAC"}}) {
         auto locale = platform::Locale::named(name);
-        if (!locale) continue;
+        if (!locale) {
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+            continue;
+        }
         platform::ScopedLocale scoped(locale);
         NumberFormChoice choice;
         EXPECT_EQ(choice.form(), form) << name;
         EXPECT_TRUE(choice.amountOf(choice.read(sign))) << name;
     }
+    if (!missing.empty()) GTEST_SKIP() << "locale not installed: " << missing;
 }
 
 // Money as de_DE writes it, a no-break blank (U+00A0 or U+202F) before the euro sign, read by both readers under

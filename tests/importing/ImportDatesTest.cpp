@@ -101,13 +101,22 @@ TEST(ImportDates, OneOrderAFile) {
     ImportSupport::DateOrderChoice dayFirst(DateOrder::DayFirst);
     EXPECT_TRUE(dayFirst.contradicts(*ImportSupport::readWrittenDate("2/15/2014")));
     EXPECT_FALSE(dayFirst.contradicts(*ImportSupport::readWrittenDate("2/30/2014")));
-    // The locale's order comes from its short date.
+}
+
+// The locale's order comes from its short date.
+TEST(ImportDates, TheLocaleGivesTheOrder) {
+    using ImportSupport::DateOrder;
+    std::string missing;
     for (const auto& [name, order] :
          {std::pair{"en_US.UTF-8", DateOrder::MonthFirst}, std::pair{"de_DE.UTF-8", DateOrder::DayFirst}}) {
         auto locale = platform::Locale::named(name);
-        if (!locale) continue;
+        if (!locale) {
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+            continue;
+        }
         platform::ScopedLocale scoped(locale);
         EXPECT_EQ(ImportSupport::localeDateOrder(), order) << name;
         EXPECT_EQ(ImportSupport::DateOrderChoice().order(), order) << name;
     }
+    if (!missing.empty()) GTEST_SKIP() << "locale not installed: " << missing;
 }

@@ -26,6 +26,32 @@ TEST(Currency, RoundsFromDoubleToNearest) {
     for (const auto& c : cases) EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
 }
 
+// The conversion every reader of outside numbers uses: rounded as fromDouble rounds, and none past the count of
+// ten-thousandths a double holds exactly (2^53 - 1), never held at a limit.
+TEST(Currency, CheckedConversionFromDouble) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double in;
+        std::optional<int64_t> raw;
+    } cases[] = {
+        {0.1 + 0.2, 3000},
+        {-1.00005, -10001},
+        {900719925474.0991, Currency::kLargestExactRaw},
+        {-900719925474.0991, -Currency::kLargestExactRaw},
+        {900719925474.0992, std::nullopt},
+        {-900719925474.0992, std::nullopt},
+        {1e12, std::nullopt},
+        {9.3e18, std::nullopt},  // past the 64-bit range itself
+        {kInfinity, std::nullopt},
+        {-kInfinity, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Currency> amount = Currency::fromDoubleChecked(c.in);
+        EXPECT_EQ(amount ? std::optional<int64_t>(amount->raw()) : std::nullopt, c.raw) << c.in;
+    }
+}
+
 TEST(Currency, SumsAreExact) {
     Currency total;
     for (int i = 0; i < 1000; ++i) total += Currency::fromDouble(0.01);

@@ -58,11 +58,16 @@ TEST(LocaleDatesText, FieldOrderOfTheShortDate) {
         const char* locale;
         const char* order;
     } cases[] = {{"en_US.UTF-8", "mdy"}, {"de_DE.UTF-8", "dmy"}, {"C", "mdy"}};
+    std::string missing;
     for (const Case& c : cases) {
         auto locale = Locale::named(c.locale);
-        if (!locale) continue;  // not generated on this machine
+        if (!locale) {
+            missing += std::string(missing.empty() ? "" : ", ") + c.locale;
+            continue;
+        }
         EXPECT_EQ(dateFieldOrder(*locale), c.order) << c.locale;
     }
+    if (!missing.empty()) GTEST_SKIP() << "locale not installed: " << missing;
 }
 
 TEST(LocaleDatesParse, EnglishTexts) {
@@ -150,7 +155,8 @@ TEST(LocaleDatesParse, GermanTexts) {
 TEST(LocaleDatesParse, EveryWrittenFormReadsBack) {
     ScopedNow now(Date(2026, 6, 15, 10, 0));
     std::vector<std::shared_ptr<const Locale>> locales = {english(), Locale::named("C")};
-    if (auto de = Locale::named("de_DE.UTF-8")) locales.push_back(de);
+    auto de = Locale::named("de_DE.UTF-8");
+    if (de) locales.push_back(de);
     for (const auto& locale : locales) {
         for (const Date& date : samples()) {
             std::string day = date.sqlDate() + " 00:00:00";
@@ -162,4 +168,5 @@ TEST(LocaleDatesParse, EveryWrittenFormReadsBack) {
                 << withTime << " in \"" << locale->name() << "\"";
         }
     }
+    if (!de) GTEST_SKIP() << "de_DE.UTF-8 is not installed: its forms were not tried";
 }

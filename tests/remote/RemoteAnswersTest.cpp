@@ -207,6 +207,11 @@ TEST(RemoteAnswers, ItemRecordsReadEachElementByItsRule) {
          }},
         {"an amount out of range", replace(kFullItem, "<amount>12.50</amount>", "<amount>1e20</amount>"), {},
          [](const SEPWKTransaction& r) { EXPECT_EQ(r.unreadableNodes, std::vector<std::string>{"amount"}); }},
+        // The limit every reader shares: the largest amount a double gives exactly, and one ten-thousandth more.
+        {"the largest amount", replace(kFullItem, "12.50", "-900719925474.0991"), {},
+         [](const SEPWKTransaction& r) { EXPECT_EQ(r.amount.raw(), -platform::Currency::kLargestExactRaw); }},
+        {"past the largest amount", replace(kFullItem, "12.50", "900719925474.0992"), {},
+         [](const SEPWKTransaction& r) { EXPECT_EQ(r.unreadableNodes, std::vector<std::string>{"amount"}); }},
         {"untrimmed texts", replace(kFullItem, "<description>Groceries</description>",
                                     "<description> Groceries </description>"), {},
          [](const SEPWKTransaction& r) { EXPECT_EQ(r.description, " Groceries "); }},

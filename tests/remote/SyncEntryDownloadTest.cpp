@@ -81,17 +81,20 @@ TEST_F(DownloadIntoARegister, OneTransactionPerNewDatedRecordOfTheAccountAndNone
     EXPECT_EQ(saved().size(), 1u);
 }
 
+// A record of an unknown kind (neither a deposit nor a withdrawal) is not entered: its amount has no sign.
 TEST_F(DownloadIntoARegister, TheTypeIdSignsTheAmountAndPostedDecidesThePostedDate) {
     struct Case {
         std::string typeId;
         std::string posted;
-        Currency amount;
+        std::optional<Currency> amount;  // none: not entered
         bool isPosted;
     };
     const std::vector<Case> cases = {
         {"1", "1", money("12.50"), true},
         {"2", "0", money("-12.50"), false},
-        {"3", "1", Currency(), true},
+        {"3", "1", std::nullopt, false},
+        {"0", "0", std::nullopt, false},
+        {"-1", "1", std::nullopt, false},
     };
     auto account = makeAccount("Savings");
     account->setRemoteID("S1");
@@ -101,7 +104,8 @@ TEST_F(DownloadIntoARegister, TheTypeIdSignsTheAmountAndPostedDecidesThePostedDa
         std::string id = "X" + std::to_string(++n);
         auto outcome = SyncEntryDownload::enterTransactions(
             account, records(item(id, "S1", "2024-05-0" + std::to_string(n), "<memo/>", c.typeId, c.posted)));
-        ASSERT_EQ(outcome.entered, 1u);
+        EXPECT_EQ(outcome.entered, c.amount ? 1u : 0u);
+        EXPECT_EQ(outcome.unknownKind, c.amount ? 0u : 1u);
         size_t found = 0;
         for (const auto& t : account->transactions()) {
             if (t->remoteID() != id) continue;
@@ -110,7 +114,7 @@ TEST_F(DownloadIntoARegister, TheTypeIdSignsTheAmountAndPostedDecidesThePostedDa
             EXPECT_EQ(t->postedDate().has_value(), c.isPosted);
             EXPECT_TRUE(t->confirmDate().has_value());
         }
-        EXPECT_EQ(found, 1u) << "the entered transaction is in the account's register";
+        EXPECT_EQ(found, c.amount ? 1u : 0u) << "the entered transaction is in the account's register";
     }
 }
 
@@ -148,13 +152,14 @@ TEST(DownloadReport, SaysWhatWasNotEnteredAndNothingWhenAllWas) {
         Outcome outcome;
         std::string text;
     };
-    auto outcome = [](size_t undated, size_t other, size_t numbers, size_t incomplete) {
+    auto outcome = [](size_t undated, size_t numbers, size_t unknownKind, size_t incomplete) {
         Outcome o;
         o.entered = 4;
         o.alreadyKnown = 2;
+        o.otherAccount = 3;  // passed over without a word
         o.undated = undated;
-        o.otherAccount = other;
         o.unreadableNumbers = numbers;
+        o.unknownKind = unknownKind;
         o.incomplete = incomplete;
         return o;
     };
@@ -163,12 +168,13 @@ TEST(DownloadReport, SaysWhatWasNotEnteredAndNothingWhenAllWas) {
     const std::vector<Case> cases = {
         {outcome(0, 0, 0, 0), ""},
         {outcome(1, 0, 0, 0), "1 downloaded transaction for account Checking was not entered: 1 without a date."},
-        {outcome(2, 1, 3, 1),
-         "7 downloaded transactions for account Checking were not entered: 2 without a date, 1 for another account, "
-         "3 with an amount or type that is not a number, 1 with missing details."},
-        {outcome(0, 0, 2, 0),
+        {outcome(2, 3, 1, 1),
+         "7 downloaded transactions for account Checking were not entered: 2 without a date, 3 with an amount or "
+         "type that is not a number, 1 of an unknown kind, 1 with missing details."},
+        {outcome(0, 2, 0, 0),
          "2 downloaded transactions for account Checking were not entered: 2 with an amount or type that is not a "
          "number."},
+        {outcome(0, 0, 1, 0), "1 downloaded transaction for account Checking was not entered: 1 of an unknown kind."},
         {unreadable, "Could not read the server's answer for account Checking. Nothing was entered."},
     };
     for (const Case& c : cases) {

@@ -55,8 +55,8 @@ protected:
 }  // namespace
 
 // One valid record, the same again, one without a memo, one of another account and one without a readable date
-// give one withdrawal on the day at noon, confirmed and posted, with its remote id; the account is saved before the
-// next account is asked; a second download adds nothing.
+// give one withdrawal on the day at noon, confirmed and posted, with its remote id; the other account's record is
+// not told; the account is saved before the next account is asked; a second download adds nothing.
 TEST_F(DownloadView, EachRecordOfTheAccountIsEnteredOnce) {
     setUpComputer();
     auto checking = savedAccount("Checking", "A1");
@@ -67,8 +67,7 @@ TEST_F(DownloadView, EachRecordOfTheAccountIsEnteredOnce) {
     run();
     EXPECT_EQ(recorder->names(), Texts{SyncEntryDownloadViewController::DidFinishMessage});
     const std::string notEntered =
-        "3 downloaded transactions for account Checking were not entered: 1 without a "
-        "date, 1 for another account, 1 with missing details.";
+        "2 downloaded transactions for account Checking were not entered: 1 without a date, 1 with missing details.";
     EXPECT_EQ(messages(), Texts{notEntered});
     EXPECT_FALSE(store.context->hasChanges()) << "saved before the next account";
     auto transactions = checking->transactions();
@@ -145,6 +144,49 @@ TEST_F(DownloadView, ARecordWithAValueThatIsNoNumberIsToldAndItsCorrectionEntere
     EXPECT_TRUE(checking->transactions().empty());
     EXPECT_EQ(messages(), Texts{"2 downloaded transactions for account Checking were not entered: 2 with an amount "
                                 "or type that is not a number."});
+
+    recorder->heard.clear();
+    closeSheets();
+    desktop.headlessDialogs().clear();
+    run();
+    ASSERT_EQ(checking->transactions().size(), 1u);
+    EXPECT_EQ(checking->transactions()[0]->amount(), registertest::money("-12.50"));
+    EXPECT_TRUE(messages().empty());
+}
+
+// A service that sends each account's answer with a record of another account: no message holds the download up,
+// and each record is entered once, into its own account, when that account is downloaded.
+TEST_F(DownloadView, RecordsOfAnotherAccountWaitForTheirOwnWithoutAWord) {
+    setUpComputer();
+    auto checking = savedAccount("Checking", "A1");
+    auto savings = savedAccount("Savings", "A2");
+    const std::string forChecking = item("T-1", "A1", "2024-03-10", "Noon");
+    const std::string forSavings = item("T-2", "A2", "2024-03-11", "Rent", "1");
+    server.answer("/api/penwick/account_transactions", {200, "<xml>" + forChecking + forSavings + "</xml>"});
+    server.answer("/api/penwick/account_transactions", {200, "<xml>" + forChecking + forSavings + "</xml>"});
+    run();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(server.requests().size(), 2u);
+    ASSERT_EQ(checking->transactions().size(), 1u);
+    EXPECT_EQ(checking->transactions()[0]->remoteID(), "T-1");
+    ASSERT_EQ(savings->transactions().size(), 1u) << "Savings' record, met first in Checking's answer, is entered";
+    EXPECT_EQ(savings->transactions()[0]->remoteID(), "T-2");
+    EXPECT_EQ(savings->transactions()[0]->amount(), registertest::money("12.50"));
+}
+
+// A record of an unknown kind (type id 3) is not entered and is told; the service's corrected record, sent again with
+// the same id, is entered by the next download.
+TEST_F(DownloadView, ARecordOfAnUnknownKindIsToldAndItsCorrectionEntered) {
+    setUpComputer();
+    auto checking = savedAccount("Checking", "A1");
+    server.answer("/api/penwick/account_transactions",
+                  {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon", "3") + "</xml>"});
+    server.answer("/api/penwick/account_transactions",
+                  {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon", "2") + "</xml>"});
+    run();
+    EXPECT_TRUE(checking->transactions().empty());
+    EXPECT_EQ(messages(),
+              Texts{"1 downloaded transaction for account Checking was not entered: 1 of an unknown kind."});
 
     recorder->heard.clear();
     closeSheets();

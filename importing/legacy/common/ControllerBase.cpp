@@ -405,7 +405,10 @@ Variant ControllerBase::metaValueFromDebugString(std::string_view text, int64_t 
             return Variant(date);
         }
         case kMetaCurrency:
-            return Variant(platform::Currency::fromDouble(platform::parseLeadingNumber(text)));
+            if (auto amount = platform::Currency::fromDoubleChecked(platform::parseLeadingNumber(text))) {
+                return Variant(*amount);
+            }
+            return Variant();
         case kMetaDateTime: {
             Date date;
             date.setSQLDateTime(text);

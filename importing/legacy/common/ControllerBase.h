@@ -130,6 +130,8 @@ public:
     std::vector<std::string> objectMetaPropertyKeys(std::string_view kind, int64_t objectId,
                                                     const Connection& db = nullptr);
     static std::string metaValueToDebugString(const platform::Variant& value, int64_t valueType);
+    // The value a debug text gives in the meta type; an amount beyond what a double converts exactly
+    // (platform::Currency::fromDoubleChecked) gives Nil.
     static platform::Variant metaValueFromDebugString(std::string_view text, int64_t valueType);
 
     // ---- passwords ----

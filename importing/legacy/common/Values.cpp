@@ -90,16 +90,9 @@ std::optional<Currency> amountOfInteger(int64_t units) {
     return Currency::fromRaw(raw);
 }
 
-// A REAL rounded to the nearest ten-thousandth as the currency's conversion rounds it; none for an infinite or
-// NaN value or one beyond the range (which that conversion would hold at the end or read as 0).
-std::optional<Currency> amountOfReal(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
-    // 2^63 ten-thousandths, the first raw value past the range; its negative is still inside.
-    constexpr double kPastRange = 9223372036854775808.0;
-    const double scaled = std::round(value * Currency::kScale);
-    if (scaled >= kPastRange || scaled < -kPastRange) return std::nullopt;
-    return Currency::fromRaw(static_cast<int64_t>(scaled));
-}
+// A REAL through the currency's checked conversion: rounded to the nearest ten-thousandth; none for an infinite or
+// NaN value or one beyond what a double converts exactly (never held at an end, never read as 0).
+std::optional<Currency> amountOfReal(double value) { return Currency::fromDoubleChecked(value); }
 
 }  // namespace
 

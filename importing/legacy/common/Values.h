@@ -22,8 +22,9 @@
 //             rendering, NULL the empty text
 //   int64     INTEGER exactly, REAL truncated, TEXT its leading number, NULL 0
 //   currency  INTEGER whole units, REAL rounded to the nearest ten-thousandth, TEXT a decimal number exactly;
-//             a number beyond the range of amounts (1e16, an infinite REAL) is no amount: it is never held at the
-//             range's end nor read as 0
+//             a number beyond the range of amounts (1e16, an infinite REAL, and a REAL or a number text with an
+//             exponent past 900719925474.0991, the limit of platform::Currency::fromDoubleChecked) is no amount: it
+//             is never held at the range's end nor read as 0
 //   boolean   numbers not zero, texts "true"/"false", "YES"/"NO" in any letter case or a leading number
 //   date      SQL date or SQL date-time text; NULL, the empty text and anything else none
 // A reader never raises on a value. A date or amount that is present but in none of these forms is not taken

@@ -135,6 +135,9 @@ TEST(LegacyV3Meta, DebugTexts) {
         EXPECT_EQ(ControllerBase::metaValueFromDebugString(c.text, c.type).toText(), c.value) << c.text;
     }
     EXPECT_TRUE(ControllerBase::metaValueFromDebugString("x", 11).isNil());
+    // An amount past what a double gives exactly is none, never held at the limit.
+    EXPECT_EQ(ControllerBase::metaValueFromDebugString("9.007199254740991e11", 4).toText(), "900719925474.0991");
+    EXPECT_TRUE(ControllerBase::metaValueFromDebugString("9.007199254740992e11", 4).isNil());
     EXPECT_EQ(ControllerBase::metaValueToDebugString(Variant(false), 2), "no");
     EXPECT_EQ(ControllerBase::metaValueToDebugString(Variant("2014-03-20"), 3), "");
     EXPECT_EQ(ControllerBase::metaValueToDebugString(Variant("x"), 11), "");

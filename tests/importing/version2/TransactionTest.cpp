@@ -67,6 +67,8 @@ TEST(V2Transaction, JudgesEachField) {
         {"1\t2004-03-15\td\ttwelve\t1", false, "Amount in unexpected format: twelve"},
         {"1\t2004-03-15\td\t1,5", false, "Amount in unexpected format: 1,5"},
         {"1\t2004-03-15\td\t1e300", false, "Amount in unexpected format: 1e300"},
+        {"1\t2004-03-15\td\t9.007199254740991e11", true, ""},
+        {"1\t2004-03-15\td\t9.007199254740992e11", false, "Amount in unexpected format: 9.007199254740992e11"},
         {"1\t2004-03-15\td\t 1.5e2 ", true, ""},
         {"1\t2004-03-15\td\t12\tyes", false, "Posted mark in unexpected format: yes"},
         {"1\t2004-03-15\td\t12\t0\tm\tword", false, "Confirmed mark in unexpected format: word"},

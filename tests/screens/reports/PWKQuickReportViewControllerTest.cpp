@@ -1,5 +1,5 @@
 // Covers: screens/reports/PWKQuickReportViewController.cpp, screens/reports/PWKQuickSummaryExport.cpp,
-// screens/reports/PWKAmountColumn.cpp.
+// screens/reports/PWKAmountTextView.cpp.
 #include "screens/reports/PWKQuickReportViewController.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/canvas/Printing.h"
 #include "screens/register/PWKViewOptionsBar.h"
-#include "screens/reports/PWKAmountColumn.h"
+#include "screens/reports/PWKAmountTextView.h"
 #include "screens/reports/PWKQuickSummaryExport.h"
 #include "tests/screens/RegisterStoreSupport.h"
 #include "tests/screens/RegisterTestSupport.h"

@@ -1,4 +1,4 @@
-#include "screens/reports/PWKAmountColumn.h"
+#include "screens/reports/PWKAmountTextView.h"
 
 #include <algorithm>
 
