@@ -73,7 +73,9 @@ VL2RowHeights& VL2ListView::knownRowHeights() {
     if (rowHeightsKnown_ && rowHeightsWidth_ == width) return rowHeights_;
     sectionStarts_.assign(1, 0);
     for (const int64_t rows : cachedRowCounts) sectionStarts_.push_back(sectionStarts_.back() + std::max<int64_t>(rows, 0));
-    rowHeights_.reset(sectionStarts_.back(), rowHeight == PerRowHeight ? estimatedRowHeight : rowHeight);
+    // An estimate of at least 1 keeps the rows a scroll passes over as few as its distance allows.
+    rowHeights_.reset(sectionStarts_.back(),
+                      rowHeight == PerRowHeight ? std::max<int64_t>(estimatedRowHeight, 1) : rowHeight);
     rowHeightsKnown_ = true;
     rowHeightsWidth_ = width;
     return rowHeights_;

@@ -121,13 +121,15 @@ public:
     // The cell showing the row; null for a row without a cell.
     virtual std::shared_ptr<VL2ListViewCell> cellForRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     virtual bool isRowSelectedAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
-    // (0, 0, Width, the section's height).
+    // (0, 0, Width, the section's height); rows not yet measured count at their estimate.
     virtual platform::Rect rectForSection(int64_t section);
-    // The row's rectangle in the document: (0, top, Width, its height); a row past its section's end gets the
-    // rectangle that continuing the stack would give.
+    // The row's rectangle in the document: (0, top, Width, its height), the row measured first with per-row heights
+    // (rows above it not yet measured count at their estimate); a row past its section's end gets the rectangle that
+    // continuing the stack would give.
     virtual platform::Rect rectForCellAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     // Every row that meets the rectangle (document coordinates; touching an edge counts), in section and row
-    // order; none without a data source.
+    // order, measuring with per-row heights each row from the first that reaches the rectangle's top; none without
+    // a data source.
     virtual VL2IndexPathList indexPathsForRowsInRect(const platform::Rect& rect);
     // Does nothing.
     virtual void setContentOffsetY(int64_t offset, bool animated) {}
@@ -201,7 +203,7 @@ public:
     VL2IndexPathList visibleIndexPaths;
     // The height of every row, or PerRowHeight.
     int64_t rowHeight = 20;
-    // With PerRowHeight, the height a row counts at until it is measured (read at reload).
+    // With PerRowHeight, the height a row counts at until it is measured (at least 1; read at reload).
     int64_t estimatedRowHeight = 20;
     VL2IndexPathList selection;
     int64_t selectionStyle = MultipleSelection;
