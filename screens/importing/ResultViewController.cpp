@@ -116,6 +116,10 @@ void ResultViewController::viewWillAppear(bool animated) {
         errorTable->reload();
     } else {
         errorTable->setVisible(false);
+        // Without the list the heading takes the step's height, its text staying at the top.
+        if (auto heading = std::dynamic_pointer_cast<VL2View>(headingLabel->parent(/*root=*/false))) {
+            heading->Pinning->MakeFlexible();
+        }
     }
 }
 

@@ -118,10 +118,14 @@ place_sheet() {
     sheet_y=$((canvas_y + (window_height - (canvas_y - window_y) - sheet_height) / 2))
 }
 
-# A digest of the pixels of the result step's list, to tell whether it shows other rows.
+# A digest of the dark pixels of the result step's list left of its scroll bar (which shows and fades by itself), to
+# tell whether it shows other texts.
 list_digest() {
-    tail -c +$((pixels_at + 1 + (sheet_y + list_top) * screen_width * 3)) "$work/screen.ppm" |
-        head -c $(((list_bottom - list_top) * screen_width * 3)) | md5sum
+    od -An -v -tu1 -w3 -j $((pixels_at + (sheet_y + list_top) * screen_width * 3)) \
+        -N $(((list_bottom - list_top) * screen_width * 3)) "$work/screen.ppm" |
+        awk -v width="$screen_width" -v x0=$((sheet_x + 10)) -v x1=$((sheet_x + sheet_width - 40)) '
+            { x = (NR - 1) % width }
+            x >= x0 && x <= x1 && $1 <= 208 && $2 <= 208 && $3 <= 208 { print x, int((NR - 1) / width) }' | md5sum
 }
 
 # Joins the runs of dark_runs on standard input that lie at most 4 pixel rows apart: the lines of one wrapped text,
@@ -583,11 +587,11 @@ qif-long)
     [ "${listed:-0}" -ge 8 ] || fail "the result step did not show a full list; the text rows: $(tr '\n' ';' <<<"$runs")"
     first="$(list_digest)"
     keys End
-    sleep 0.5
+    sleep 1
     screenshot
     [ "$(list_digest)" != "$first" ] || fail "End did not scroll the list"
     keys Home
-    sleep 0.5
+    sleep 1
     screenshot
     [ "$(list_digest)" = "$first" ] || fail "Home did not bring back the first texts"
     click_finished
