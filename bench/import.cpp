@@ -8,7 +8,8 @@
 //       date, description, amount and check number mapped), and the whole import through the registry's CSV entry
 //       when it opens the file (else "csv import: not available").
 //   (d), (e): the older SQLite documents, described where they begin below.
-// Prints "ratio import", "ratio import_v3", "ratio read_v33", the parse, CSV and read times, and the peak memory of
+//   (f) the result step listing 100,000 texts, shown and paged once, against one repaint of it (described below).
+// Prints "ratio import", "ratio import_v3", "ratio read_v33", "ratio result_list", the parse, CSV and read times, and the peak memory of
 // the process. The empty store is built once per run in a temporary folder, by a child process through the store's
 // own code, and copied for each run.
 #include <benchmark/benchmark.h>
@@ -42,6 +43,14 @@
 #include "persistence/ObjectContext.h"
 #include "platform/Date.h"
 #include "platform/MainLoop.h"
+#include "platform/headless/Headless.h"
+#include "platform/ui/Keys.h"
+#include "screens/importing/ImportViewController.h"
+#include "screens/importing/ResultViewController.h"
+#include "viewkit/views/VL2Application.h"
+#include "viewkit/views/VL2HostWindow.h"
+#include "viewkit/views/VL2NavigationViewController.h"
+#include "viewkit/views/VL2ViewController.h"
 
 namespace {
 
@@ -955,6 +964,96 @@ void ReadV33Plain(benchmark::State& state) {
 }
 BENCHMARK(ReadV33Plain)->Iterations(kImports)->Unit(benchmark::kMillisecond);
 
+// ---- (f) The result step over 100,000 listed texts ----
+// Showing the assistant's last step on a sheet over a 1024 x 750 headless window, painting it, paging its list down
+// once from the keyboard and painting what that changed; against one full repaint of the window showing the step
+// (the same page of rows drawn once).
+
+constexpr int kListedTexts = 100000;
+
+// A controller whose view is a plain view as large as the window: what the sheet is presented from.
+class SheetHolder : public VL2ViewController {
+public:
+    void loadView() override {
+        auto content = platform::make<VL2View>();
+        content->setFrame(platform::Rect(0, 0, 1024, 750));
+        setView(content);
+    }
+};
+
+struct ResultDesktop {
+    ResultDesktop() {
+        application = platform::make<VL2Application>();
+        application->standardVorlenSetup();
+        window = platform::make<VL2HostWindow>();
+        headless = std::static_pointer_cast<platform::HeadlessWindow>(window->platformWindow());
+        headless->setBounds({0, 0, 1024, 750});
+        headless->show();
+        headless->activate();
+        holder = platform::make<SheetHolder>();
+        holder->view()->Attach(window);
+        session = platform::make<ImportSupport::ImportSession>();
+        session->errors.reserve(kListedTexts);
+        for (int i = 0; i < kListedTexts; ++i) {
+            std::string text = "Line " + std::to_string(3 * i + 2) + ": Date in unexpected format: xx/yy";
+            // Every tenth text runs over several lines.
+            if (i % 10 == 0) text += " in a record whose payee, memo and address lines were all left out, since a "
+                                     "record without a date cannot be placed in the register";
+            session->errors.push_back(std::move(text));
+        }
+    }
+    // The step pushed on a sheet of the assistant's size, as the step before it pushes it.
+    std::shared_ptr<ImportSupport::ResultViewController> show() {
+        auto sheet = platform::make<VL2NavigationViewController>();
+        sheet->initWithRootViewController(platform::make<ImportSupport::ChooseDestinationViewController>(session));
+        sheet->view()->Resize(ImportSupport::ImportViewController::SheetWidth,
+                              ImportSupport::ImportViewController::SheetHeight, false);
+        holder->presentModalViewController(sheet, /*animated=*/false);
+        auto step = platform::make<ImportSupport::ResultViewController>(session);
+        sheet->pushViewController(step, /*animated=*/false);
+        return step;
+    }
+    void close() {
+        while (holder->modalViewController()) holder->dismissModalViewController(/*animated=*/false);
+    }
+
+    platform::HeadlessApplication app;
+    std::shared_ptr<VL2Application> application;
+    std::shared_ptr<VL2HostWindow> window;
+    std::shared_ptr<platform::HeadlessWindow> headless;
+    std::shared_ptr<SheetHolder> holder;
+    std::shared_ptr<ImportSupport::ImportSession> session;
+};
+
+ResultDesktop& resultDesktop() {
+    static ResultDesktop shared;
+    return shared;
+}
+
+void ResultListShowAndPage(benchmark::State& state) {
+    ResultDesktop& d = resultDesktop();
+    for (auto _ : state) {
+        auto step = d.show();
+        d.headless->paint();
+        d.headless->pressKey(platform::keysym::kPageDown);
+        d.headless->paintInvalidated();
+        state.PauseTiming();
+        if (step->errorTable->ContentView->Top() >= 0) state.SkipWithError("The list did not page down.");
+        d.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ResultListShowAndPage)->Unit(benchmark::kMillisecond);
+
+void ResultListPaint(benchmark::State& state) {
+    ResultDesktop& d = resultDesktop();
+    d.show();
+    d.headless->paint();
+    for (auto _ : state) d.headless->paint();
+    d.close();
+}
+BENCHMARK(ResultListPaint)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 void bench::computeRatios() {
@@ -971,6 +1070,9 @@ void bench::computeRatios() {
     }
     std::printf("stored by the import: %s\nstored plainly: %s\n", importDigest.c_str(), plainDigest.c_str());
     reportTimeRatio("import_v3", "ImportV3" + iterations, "ImportV3Plain" + iterations);
+    reportTimeRatio("result_list", "ResultListShowAndPage", "ResultListPaint");
+    std::printf("result_list_show_ms %.2f\nresult_list_paint_ms %.2f\n", meanNanoseconds("ResultListShowAndPage") / 1e6,
+                meanNanoseconds("ResultListPaint") / 1e6);
     reportTimeRatio("read_v33", "ReadV33" + iterations, "ReadV33Plain" + iterations);
     std::printf("v3_import_ms %.1f\n", meanNanoseconds("ImportV3" + iterations) / 1e6);
     std::printf("v3_plain_ms %.1f\n", meanNanoseconds("ImportV3Plain" + iterations) / 1e6);

@@ -46,6 +46,14 @@ void ResultRow::show(const std::string& text, VL2Theme& theme) {
     content->LayoutSubviews();
 }
 
+int64_t ResultRow::oneLineHeight(VL2Theme& theme) {
+    auto label = VL2StaticTextView::Label("");
+    const int64_t room = verticalRoom(theme, *label);
+    VL2Graphics g;
+    label->setupForSize(g);
+    return g.TextHeight() + 2 * room;
+}
+
 int64_t ResultRow::heightFor(const std::string& text, int64_t rowWidth, VL2Theme& theme) {
     auto label = VL2StaticTextView::Label(text);
     const int64_t room = verticalRoom(theme, *label);
@@ -54,13 +62,6 @@ int64_t ResultRow::heightFor(const std::string& text, int64_t rowWidth, VL2Theme
     // The stack's padding stands at the right too; the inset and the padding make kTextInset at the left.
     const int64_t wrapWidth = std::max<int64_t>(rowWidth - std::max(kTextInset, room) - room, 1);
     return std::max(g.StringHeight(text, wrapWidth), g.TextHeight()) + 2 * room;
-}
-
-// ---- ResultList ----
-
-void ResultList::Resized(const platform::Rect& oldFrame) {
-    VL2ListView::Resized(oldFrame);
-    if (oldFrame.Width != Frame().Width) reload();
 }
 
 // ---- ResultViewController ----
@@ -81,16 +82,21 @@ void ResultViewController::loadView() {
     auto heading = VL2Stack::Vertical(10, 20, VL2Stack::LayoutDefault);
     headingLabel = VL2StaticTextView::Label(session->failed() ? kFailedText : kCompletedText, /*dynamicSize=*/true);
     headingLabel->Attach(heading);
+    // As high as the heading: the rest of the step's height goes to the list.
+    heading->Pinning->UnlockAll();
+    heading->Pinning->MakeFlexibleWidth();
     heading->Attach(root);
 
     auto buttons = VL2Stack::Horizontal(10, 20, VL2Stack::LayoutTrailing);
     buttons->Pinning->UnlockAll();
     buttons->Pinning->MakeFlexibleWidth();
 
-    errorTable = platform::make<ResultList>();
+    errorTable = platform::make<VL2ListView>();
     errorTable->setDataSource(selfAs<ResultViewController>());
     errorTable->setListDelegate(selfAs<ResultViewController>());
     errorTable->rowHeight = VL2ListView::PerRowHeight;
+    errorTable->estimatedRowHeight = ResultRow::oneLineHeight(currentTheme());
+    errorTable->selectionStyle = VL2ListView::NoSelection;
     errorTable->Pinning->MakeFlexible();
     errorTable->Attach(root);
 
@@ -110,10 +116,24 @@ void ResultViewController::viewWillAppear(bool animated) {
         errorTable->reload();
     } else {
         errorTable->setVisible(false);
+        // Without the list the heading takes the step's height, its text staying at the top.
+        if (auto heading = std::dynamic_pointer_cast<VL2View>(headingLabel->parent(/*root=*/false))) {
+            heading->Pinning->MakeFlexible();
+        }
     }
 }
 
+void ResultViewController::viewDidAppear(bool animated) {
+    VL2ViewController::viewDidAppear(animated);
+    // The keys that page through the list reach it at once; those it does not use go on to "Finished".
+    if (errorTable->Visible()) errorTable->ChangeFocus(VL2Surface::TakeFocus);
+}
+
 void ResultViewController::done() { session->finish(); }
+
+void ResultViewController::listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) {
+    list.estimatedRowHeight = ResultRow::oneLineHeight(*platform::require(theme, "No theme was given."));
+}
 
 std::shared_ptr<VL2ListViewCell> ResultViewController::listViewCellForRowAtIndexPath(
     VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) {

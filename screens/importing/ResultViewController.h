@@ -16,11 +16,15 @@ class VL2StaticTextView;
 // the run failed and nothing was imported) above the list of the session's errors, one row per text in list order;
 // with no text the list is hidden. "Finished" raises the session's finished; it is both the default and the cancel
 // button, so Return, Enter and Escape end the step as it does (the import is over: there is nothing to cancel).
-// Nothing can be selected, double-clicked or opened in a menu.
+// Nothing can be selected, double-clicked or opened in a menu; the list takes the keyboard focus when the step
+// shows, so Page Up, Page Down, Home and End scroll it at once. The heading keeps its own height and the list takes
+// the rest of the step's.
 //
 // Every text is shown whole: it wraps at the list's width (a word longer than a line breaks inside it), and its row
 // is as high as its lines plus the room a row of the theme's StandardTableRowHeight leaves around one line, so a
-// one-line text keeps that height. The heights are measured again when the list's width or the theme changes.
+// one-line text keeps that height. The list measures only the rows it shows (the others count as one line each),
+// so the step opens and scrolls as quickly with 100,000 texts as with three; the heights are measured again when
+// the list's width or the theme changes.
 // Failures: none of its own.
 namespace ImportSupport {
 
@@ -35,6 +39,8 @@ public:
 
     // Shows the text with the room above and below it (and at the right) that the theme's rows leave.
     void show(const std::string& text, VL2Theme& theme);
+    // The height of a row showing one line of text.
+    static int64_t oneLineHeight(VL2Theme& theme);
     // The height of a row showing the text, wrapped to fit a row of that width.
     static int64_t heightFor(const std::string& text, int64_t rowWidth, VL2Theme& theme);
 
@@ -42,12 +48,6 @@ public:
 
 private:
     std::shared_ptr<VL2View> inset_;
-};
-
-// The result list: it measures its rows again when its width changes.
-class ResultList : public VL2ListView {
-protected:
-    void Resized(const platform::Rect& oldFrame) override;
 };
 
 class ResultViewController : public VL2ViewController, public VL2ListViewDataSource, public VL2ListViewDelegate {
@@ -64,6 +64,8 @@ public:
     void loadView() override;
     // Fills the list, or hides it when there is no text.
     void viewWillAppear(bool animated) override;
+    // Focuses the list when it shows.
+    void viewDidAppear(bool animated) override;
     // The "Finished" button's action.
     virtual void done();
 
@@ -75,6 +77,10 @@ public:
     // The text's row height at the list's width.
     bool listViewHeightForRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path,
                                          int64_t& height) override;
+
+    // ---- VL2ListViewDelegate ----
+    // A row not yet measured counts as one line of the new theme.
+    void listViewThemeChanged(VL2ListView& list, const std::shared_ptr<VL2Theme>& theme) override;
 
     std::shared_ptr<VL2ListView> errorTable;
     std::shared_ptr<VL2PushButtonView> finishedButton;

@@ -72,6 +72,13 @@
 #       Household.pwkd with the event date "soon" on a row: imported, that row on today, three texts listed (the
 #       unreadable date by table and row, the row reset to today, the categories' loop).
 #
+#   import_smoke.sh qif-long PENWICK TOOL SQL_QUERY
+#       Long.qif: one readable record, then 10,000 whose dates read in no form ("Dxx/yy"), each listed with its date.
+#       The result step shows within two minutes (its time is measured by the import benchmark, not here), its list
+#       full of texts from under the heading down to "Finished"; End and then Home, from the keyboard, show other
+#       texts and the first ones again; a click on "Finished" closes the sheet, the store holds the one record, and
+#       Ctrl+Q quits with status 0.
+#
 # TOOL is penwick_store_tool (StoreTool.cpp), SQL_QUERY the test-only SQLite reader (SqlQuery.cpp). The update check
 # goes to a loopback port where nothing listens, so nothing leaves the machine. Status 77 means skipped (no display, no
 # xdotool, or no ImageMagick import).
@@ -87,10 +94,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/screen_probe.sh"
 need_screen
 
 # The assistant's sheet, centred over the window's canvas, and the places of its result step inside it: the heading
-# at the top, the list from 170 to 340, and "Finished" at the bottom right, 20 from the sheet's right and bottom edges.
+# at the top, the list from under it (55) to 340, and "Finished" at the bottom right, 20 from the sheet's right and
+# bottom edges.
 sheet_width=600
 sheet_height=400
-list_top=170
+list_top=50
 list_bottom=340
 finished_from_right=52
 finished_from_bottom=30
@@ -108,6 +116,16 @@ place_sheet() {
     read -r _ window_height <<<"$(size_of "$window")"
     sheet_x=$((window_x + (window_width - sheet_width) / 2))
     sheet_y=$((canvas_y + (window_height - (canvas_y - window_y) - sheet_height) / 2))
+}
+
+# A digest of the dark pixels of the result step's list left of its scroll bar (which shows and fades by itself), to
+# tell whether it shows other texts.
+list_digest() {
+    od -An -v -tu1 -w3 -j $((pixels_at + (sheet_y + list_top) * screen_width * 3)) \
+        -N $(((list_bottom - list_top) * screen_width * 3)) "$work/screen.ppm" |
+        awk -v width="$screen_width" -v x0=$((sheet_x + 10)) -v x1=$((sheet_x + sheet_width - 40)) '
+            { x = (NR - 1) % width }
+            x >= x0 && x <= x1 && $1 <= 208 && $2 <= 208 && $3 <= 208 { print x, int((NR - 1) / width) }' | md5sum
 }
 
 # Joins the runs of dark_runs on standard input that lie at most 4 pixel rows apart: the lines of one wrapped text,
@@ -546,6 +564,40 @@ v33-soon)
     quit_penwick
     cmp -s "$work/documents/Soon.pwkd" "$work/soon-before.pwkd" || fail "reading changed the document"
     [ "$(ls "$work/documents")" = "Soon.pwkd" ] || fail "files beside the document: $(ls "$work/documents")"
+    ;;
+qif-long)
+    seed_store
+    awk 'BEGIN { print "!Type:Bank"; print "D01/02/2024"; print "T5"; print "PFirst"; print "^"
+        for (i = 0; i < 10000; i++) { print "Dxx/yy"; print "T10"; print "^" } }' >"$work/Long.qif"
+    start_penwick
+    place_sheet
+    import_file "$work/Long.qif"
+    # The heading above the list, rows of text all down the list, the caption of "Finished" below it.
+    for _ in $(seq 1 600); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before the result step showed"
+        screenshot
+        runs="$(dark_runs $((sheet_x + 10)) $((sheet_y + 5)) $((sheet_x + sheet_width - 10)) \
+            $((sheet_y + sheet_height - 5)))"
+        listed="$(awk -v top=$((sheet_y + list_top)) -v bottom=$((sheet_y + list_bottom)) \
+            '$1 >= top && $2 < bottom' <<<"$runs" | grep -c .)"
+        [ "$(head -n 1 <<<"$runs" | cut -d' ' -f1)" -lt $((sheet_y + list_top)) ] 2>/dev/null &&
+            [ "$(tail -n 1 <<<"$runs" | cut -d' ' -f1)" -ge $((sheet_y + list_bottom)) ] && [ "$listed" -ge 8 ] && break
+        sleep 0.2
+    done
+    [ "${listed:-0}" -ge 8 ] || fail "the result step did not show a full list; the text rows: $(tr '\n' ';' <<<"$runs")"
+    first="$(list_digest)"
+    keys End
+    sleep 1
+    screenshot
+    [ "$(list_digest)" != "$first" ] || fail "End did not scroll the list"
+    keys Home
+    sleep 1
+    screenshot
+    [ "$(list_digest)" = "$first" ] || fail "Home did not bring back the first texts"
+    click_finished
+    wait_for_store "SELECT group_concat(z_description, ',') FROM z_transaction t JOIN z_account a ON \
+a.z_account_id = t.z_account_id WHERE a.z_title = 'Long.qif'" "First"
+    quit_penwick
     ;;
 *)
     unknown_mode "$mode"

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/canvas/Color.h"
 #include "viewkit/controls/VL2ListViewCell.h"
+#include "viewkit/controls/VL2RowHeights.h"
 #include "viewkit/core/VL2IndexPath.h"
 #include "viewkit/views/VL2ScrollingView.h"
 
@@ -25,8 +27,9 @@ public:
     // The cell that shows a visible row, new or from dequeueCellWithReuseIdentifier; null leaves the row empty.
     virtual std::shared_ptr<VL2ListViewCell> listViewCellForRowAtIndexPath(
         VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path) = 0;
-    // Asked only while the list's rowHeight is VL2ListView::PerRowHeight: the row's height goes into height, which
-    // enters as -1. The answer is not consulted.
+    // Asked only while the list's rowHeight is VL2ListView::PerRowHeight, for a row the list is about to place or
+    // is asked about, once per reload and visible width: the row's height goes into height, which enters as -1.
+    // The answer is not consulted.
     virtual bool listViewHeightForRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path,
                                                  int64_t& height) {
         return false;
@@ -64,16 +67,27 @@ public:
 // is asked again, taking queued cells back with dequeueCellWithReuseIdentifier (oldest first).
 //
 // Rules:
+// - showing, scrolling and reloading cost the same in a list of 100,000 rows as in a short one;
 // - with a uniform rowHeight of 1 or more, row lookups, the reload's total and row rectangles are computed in closed
-//   form, with the same results as walking the rows; only per-row heights (PerRowHeight) walk and ask the data
-//   source, once per row in reload and once per visible row in refill;
+//   form, with the same results as walking the rows;
+// - per-row heights (PerRowHeight) are asked of the data source only for rows the list places or is asked about
+//   (rectForCellAtIndexPath, indexPathsForRowsInRect), each once per reload and width: a row not yet measured counts
+//   at estimatedRowHeight, and the row tops are running sums kept over every row (VL2RowHeights), so finding the
+//   visible rows, a row's top and a section's height cost O(log n); a height below 0 counts as 0;
+// - every placed row is measured, so each cell stands at its true height; the document's height follows the
+//   measurements; scrolling up by at most a page measures the rows scrolled into view first and moves the document
+//   by what they add, so what was on screen moves by exactly the distance scrolled; a new visible width forgets the
+//   measurements and keeps the top visible row at the top;
+// - a list less than 1 pixel wide with per-row heights has no cells and measures nothing (a row cannot be laid out
+//   at that width);
 // - the reuse queue keeps, per reuse identifier, at most the visible row count plus SpareCells cells, dropping the
 //   oldest, so a data source that never dequeues does not grow it on every scroll;
 // - a data source that gives no cell for a visible row leaves that row empty (no cell, no visible index path);
 // - reload drops selected rows that no longer exist, telling nobody;
 // - a Shift range walks from the row toward the anchor and stops at the list's end when the anchor names no row;
-// - a focused list answers only the keys it uses (Up, Down and keys its delegate ignores), so Tab, Return and
-//   Escape go on to the window and the default and cancel buttons;
+// - a focused list answers only the keys it uses (Up, Down, Page Up, Page Down, Home, End and keys its delegate
+//   ignores), so Tab, Return and Escape go on to the window and the default and cancel buttons; the page keys,
+//   Home and End only scroll, whatever the selection style;
 // - setting dataSource or listDelegate shows nothing new until reload.
 // Failures: painting and creation need the application's current theme (NilObjectException otherwise).
 class VL2ListView : public VL2ScrollingView {
@@ -107,16 +121,20 @@ public:
     // The cell showing the row; null for a row without a cell.
     virtual std::shared_ptr<VL2ListViewCell> cellForRowAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     virtual bool isRowSelectedAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
-    // (0, 0, Width, the section's height).
+    // (0, 0, Width, the section's height); rows not yet measured count at their estimate.
     virtual platform::Rect rectForSection(int64_t section);
-    // The row's rectangle in the document: (0, top, Width, its height); a row past its section's end gets the
-    // rectangle that continuing the stack would give.
+    // The row's rectangle in the document: (0, top, Width, its height), the row measured first with per-row heights
+    // (rows above it not yet measured count at their estimate); a row past its section's end gets the rectangle that
+    // continuing the stack would give.
     virtual platform::Rect rectForCellAtIndexPath(const std::shared_ptr<VL2IndexPath>& path);
     // Every row that meets the rectangle (document coordinates; touching an edge counts), in section and row
-    // order; none without a data source.
+    // order, measuring with per-row heights each row from the first that reaches the rectangle's top; none without
+    // a data source.
     virtual VL2IndexPathList indexPathsForRowsInRect(const platform::Rect& rect);
     // Does nothing.
     virtual void setContentOffsetY(int64_t offset, bool animated) {}
+    // Scrolls the last rows into view, measuring them first with per-row heights, so the list ends at its last row.
+    void scrollToEnd();
 
     // ---- Rows on screen ----
     // The displayed row under the point (list coordinates); null below the last row or on a row without a cell.
@@ -185,6 +203,8 @@ public:
     VL2IndexPathList visibleIndexPaths;
     // The height of every row, or PerRowHeight.
     int64_t rowHeight = 20;
+    // With PerRowHeight, the height a row counts at until it is measured (at least 1; read at reload).
+    int64_t estimatedRowHeight = 20;
     VL2IndexPathList selection;
     int64_t selectionStyle = MultipleSelection;
 
@@ -195,7 +215,9 @@ protected:
     VL2Action findAction(const std::string& name) override;
     // With AllowKeyboardSelection: a key the delegate ignores counts as handled; Up and Down move the selection
     // from the anchor to the row before or after it (by the data source's counts) and scroll to it, and count as
-    // handled also when nothing moves. Every other key is left to the default and cancel buttons (false).
+    // handled also when nothing moves; Page Down and Page Up scroll by the visible height, Home to the top and End
+    // to the last row, leaving the selection alone. Every other key is left to the default and cancel buttons
+    // (false).
     VL2EventAnswer<bool> KeyDown(const std::string& key) override;
     // A press that no cell took (the container's MouseDown): a contextual one shows the context menu; any other
     // takes the focus and, below the last row, deselects every row unless requireSelection is set.
@@ -226,6 +248,29 @@ private:
     int64_t heightOfRow(int64_t section, int64_t row);
     // Whether rows can be computed in closed form.
     bool uniformRows() const { return rowHeight >= 1; }
+    // The width rows are measured at: the visible area's.
+    int64_t measuringWidth();
+    // The heights of the rows of the cached counts (rows not of a uniform height), made again after a reload or at a
+    // new width, every row then at its estimate.
+    VL2RowHeights& knownRowHeights();
+    // Forgets the measured heights (a reload).
+    void forgetRowHeights();
+    // The row's number counted through all sections (within the cached counts), and back.
+    int64_t rowNumber(int64_t section, int64_t row) const;
+    std::pair<int64_t, int64_t> sectionAndRow(int64_t number) const;
+    // The row's height, measured first when it is not yet and the list has a width.
+    int64_t measuredHeight(int64_t number);
+    // At a new visible width: the heights are estimated again and the top visible row stays where it was.
+    void followWidth(int64_t width);
+    // After a scroll up of at most a page: measures the rows above the row that was on top and moves the document
+    // by what they add.
+    void keepTopRowInPlace();
+    // Sets the document's height to the rows' total; true when that moved the document (it got shorter).
+    bool matchDocumentHeight();
+    // Moves the document to show that line at the visible top, kept within the document, without telling anyone.
+    void placeDocumentAt(int64_t top);
+    // Page Up, Page Down, Home and End; false for other keys.
+    bool scrollForKey(const std::string& key);
     // Puts the cells into the reuse queue and detaches them.
     void returnCellsToQueue();
     // refill's work: the cells back to the queue, then a cell for each visible row.
@@ -237,6 +282,13 @@ private:
     // Appends the row, marks it and reports DidSelect.
     void addToSelection(const std::shared_ptr<VL2IndexPath>& path);
 
+    // The rows' heights with PerRowHeight: valid while rowHeightsKnown_, measured at rowHeightsWidth_; the first row
+    // number of each section (and the row count past the last); the first row placed by the last refill, or -1.
+    VL2RowHeights rowHeights_;
+    bool rowHeightsKnown_ = false;
+    int64_t rowHeightsWidth_ = 0;
+    std::vector<int64_t> sectionStarts_;
+    int64_t topRow_ = -1;
     // Set while refill runs; the union of the repaint requests made meanwhile.
     bool refilling_ = false;
     std::optional<platform::Rect> pendingUpdate_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PlatformApplication.h"
 #include "platform/ui/PlatformServices.h"
@@ -151,6 +152,7 @@ VL2EventAnswer<bool> VL2ListView::KeyDown(const std::string& key) {
     const auto anchor = indexPathForSelectedRow();
     auto delegate = listDelegate();
     if (delegate && delegate->listViewShouldIgnoreKeyForRowAtIndexPath(*this, key, anchor)) return true;
+    if (scrollForKey(key)) return true;
     const bool up = key == Vorlen2Keyboard::VL2KeyboardUpKey();
     const bool down = key == Vorlen2Keyboard::VL2KeyboardDownKey();
     // Keys the list does not use go on to the window and the default and cancel buttons.
@@ -179,6 +181,28 @@ VL2EventAnswer<bool> VL2ListView::KeyDown(const std::string& key) {
     selectRowAtIndexPath(target);
     scrollToRowAtIndexPath(target, 0, /*animated=*/true);
     return true;
+}
+
+bool VL2ListView::scrollForKey(const std::string& key) {
+    if (key.size() != 1) return false;
+    const auto top = static_cast<int64_t>(documentVisibleRect().Top);
+    const auto page = static_cast<int64_t>(documentVisibleRect().Height);
+    switch (key[0]) {
+        case platform::keycode::kPageDown:
+            scrollVerticallyTo(top + page);
+            return true;
+        case platform::keycode::kPageUp:
+            scrollVerticallyTo(top - page);
+            return true;
+        case platform::keycode::kHome:
+            scrollVerticallyTo(0);
+            return true;
+        case platform::keycode::kEnd:
+            scrollToEnd();
+            return true;
+        default:
+            return false;
+    }
 }
 
 // ---- Pointer ----

@@ -246,6 +246,16 @@ void VL2ScrollingView::scrollRectToVisible(const platform::Rect& rect, int64_t p
     Refresh();
 }
 
+void VL2ScrollingView::scrollVerticallyTo(int64_t top) {
+    mVerticalScrollbar_->setValue(top, /*rearrange=*/true);
+    const int64_t y = -mVerticalScrollbar_->Value();
+    if (y == ContentView->Top()) return;
+    ContentView->Move(ContentView->Left(), y, /*refresh=*/false);
+    viewDidScroll();
+    Refresh();
+    ShowScrollbars();
+}
+
 void VL2ScrollingView::scrollToTop(bool animated) {
     scrollRectToVisible(platform::Rect(0, 0, static_cast<double>(Width()), 1), 1, animated);
 }

@@ -92,6 +92,9 @@ public:
     // Then SetupScrollbars, viewDidScroll and a repaint; nothing when no scroll is needed. position and animated
     // have no effect.
     virtual void scrollRectToVisible(const platform::Rect& rect, int64_t position, bool animated);
+    // Moves the document to show that line (document coordinates) at the visible top, kept within the vertical
+    // bar's range, as the wheel does: then viewDidScroll, a repaint and ShowScrollbars; nothing when it stays.
+    virtual void scrollVerticallyTo(int64_t top);
     virtual void scrollToTop(bool animated);
     virtual void scrollToBottom(bool animated);
 

@@ -109,6 +109,19 @@ TEST_F(ImportSteps, TheResultListsEveryTextInOrder) {
     }
     EXPECT_EQ(rows, session->errors);
 
+    // The list stands right under the heading, down to the buttons; a click on a row marks nothing.
+    const auto heading = std::dynamic_pointer_cast<VL2View>(result->headingLabel->parent(/*root=*/false));
+    const auto buttons = std::dynamic_pointer_cast<VL2View>(result->finishedButton->parent(/*root=*/false));
+    ASSERT_TRUE(heading && buttons);
+    EXPECT_EQ(list.Top(), heading->Frame().Bottom());
+    EXPECT_LE(heading->Height(), result->headingLabel->Height() + 40);
+    EXPECT_EQ(list.Frame().Bottom(), buttons->Top());
+    const auto row = list.cellForRowAtIndexPath(VL2IndexPath::indexPathWithValues({0, 1}))->bounds(VL2View::WindowSpace);
+    headless->click(int(row->Left + 40), int(row->Top + 5));
+    EXPECT_EQ(list.selectedRowCount(), 0);
+    for (const auto& cell : list.rowCell) EXPECT_FALSE(cell->Selected || cell->highlighted());
+    EXPECT_EQ(window->currentFocusView(), result->errorTable) << "the list has the keys";
+
     int finished = 0;
     session->setFinishedHandler([&](ImportSession&) { ++finished; });
     result->finishedButton->simulatePush();
@@ -167,6 +180,58 @@ TEST_F(ImportSteps, ALongTextWrapsWholeInsideItsRow) {
         }
     }
     Vorlen2Theme::CurrentTheme()->OffsetFontSize(0);
+}
+
+// The step over 100,000 texts (some of several lines) opens and pages through its list from the keyboard measuring
+// about the rows it shows, each drawn at its text's height.
+TEST_F(ImportSteps, AHundredThousandTextsOpenAndPageMeasuringOnlyTheRowsShown) {
+    class CountingResult : public ResultViewController {
+    public:
+        using ResultViewController::ResultViewController;
+        bool listViewHeightForRowAtIndexPath(VL2ListView& list, const std::shared_ptr<VL2IndexPath>& path,
+                                             int64_t& height) override {
+            ++measured;
+            return ResultViewController::listViewHeightForRowAtIndexPath(list, path, height);
+        }
+        int measured = 0;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = "Line " + std::to_string(i * 7 + 3) + ": Date in unexpected format: xx/yy";
+        if (i % 5 == 0) {
+            for (int word = 0; word < 30; ++word) text += " unreadable";
+        }
+        session->errors.push_back(text);
+    }
+    auto result = shown<CountingResult>(session);
+    auto& list = *result->errorTable;
+    auto& theme = *Vorlen2Theme::CurrentTheme();
+    int asked = result->measured;
+    const auto check = [&](const char* step) {
+        ASSERT_FALSE(list.rowCell.empty()) << step;
+        EXPECT_LE(result->measured - asked, 60) << step;
+        asked = result->measured;
+        double y = list.rowCell.front()->Frame().Top;
+        for (size_t i = 0; i < list.rowCell.size(); ++i) {
+            const int64_t row = list.visibleIndexPaths[i]->index[1];
+            const platform::Rect frame = list.rowCell[i]->Frame();
+            EXPECT_EQ(frame.Top, y) << step << ", row " << row;
+            EXPECT_EQ(frame.Height, ResultRow::heightFor(session->errors[size_t(row)], frame.Width, theme))
+                << step << ", row " << row;
+            y += frame.Height;
+        }
+    };
+    check("opened");
+    for (const uint32_t key : {platform::keysym::kPageDown, platform::keysym::kPageDown, platform::keysym::kEnd,
+                               platform::keysym::kPageUp, platform::keysym::kHome}) {
+        const double before = list.ContentView->Top();
+        EXPECT_TRUE(headless->pressKey(key)) << key;
+        EXPECT_NE(list.ContentView->Top(), before) << key;
+        check("after a key");
+        if (key == platform::keysym::kEnd) {
+            EXPECT_EQ(list.visibleIndexPaths.back()->index[1], 99999);
+        }
+    }
+    EXPECT_EQ(list.ContentView->Top(), 0);
 }
 
 TEST_F(ImportSteps, AFailedRunSaysSoAndNoTextHidesTheList) {

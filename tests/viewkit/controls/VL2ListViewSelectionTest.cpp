@@ -235,3 +235,46 @@ TEST_F(Selections, ReturnAndEscapeInAFocusedListReachTheDefaultAndCancelButtons)
     EXPECT_TRUE(made->DoKeyDown(std::string(1, platform::keycode::kEscape)));
     EXPECT_EQ(pushed, (std::vector<std::string>{"OK", "Cancel"}));
 }
+
+// Page Down and Page Up scroll by the visible height, Home and End to the ends, within the document; none of them
+// moves the selection, also in a list whose Up and Down do.
+TEST_F(Selections, PageKeysHomeAndEndScrollWithoutTouchingTheSelection) {
+    using platform::keycode::kEnd;
+    using platform::keycode::kHome;
+    using platform::keycode::kPageDown;
+    using platform::keycode::kPageUp;
+    struct Case {
+        const char* name;
+        int64_t scrolledFrom;
+        char key;
+        int64_t scrolledTo;
+    };
+    // 50 rows of 20 in a list 200 high: the document scrolls from 0 to 800.
+    const Case cases[] = {
+        {"Page Down", 0, kPageDown, 200},   {"Page Down near the end", 700, kPageDown, 800},
+        {"Page Up", 500, kPageUp, 300},     {"Page Up near the top", 150, kPageUp, 0},
+        {"Home", 500, kHome, 0},            {"End", 100, kEnd, 800},
+        {"End at the end", 800, kEnd, 800},
+    };
+    for (const Case& c : cases) {
+        auto made = list({50});
+        made->selectRowAtIndexPath(at(0, 3));
+        made->scrollVerticallyTo(c.scrolledFrom);
+        rows->log.clear();
+        EXPECT_TRUE(made->DoKeyDown(std::string(1, c.key))) << c.name;
+        EXPECT_EQ(-made->ContentView->Top(), c.scrolledTo) << c.name;
+        EXPECT_EQ(made->verticalScrollbar()->Value(), c.scrolledTo) << c.name;
+        const auto top = made->cellForRowAtIndexPath(at(0, c.scrolledTo / 20));
+        ASSERT_TRUE(top) << c.name;
+        EXPECT_EQ(top->Top(), c.scrolledTo) << c.name << ": the rows were placed for the new position";
+        EXPECT_EQ(elements(made->selection), (Paths{{0, 3}})) << c.name;
+        EXPECT_EQ(rows->log, std::vector<std::string>{"key?"}) << c.name;
+    }
+
+    // A list that fits does not move; without keyboard selection the keys are not the list's.
+    auto shortList = list({5});
+    EXPECT_TRUE(shortList->DoKeyDown(std::string(1, kPageDown)));
+    EXPECT_EQ(shortList->ContentView->Top(), 0);
+    shortList->AllowKeyboardSelection = false;
+    EXPECT_FALSE(shortList->DoKeyDown(std::string(1, kEnd)));
+}

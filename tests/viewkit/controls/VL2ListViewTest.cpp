@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Keys.h"
 #include "tests/viewkit/controls/ListTestSupport.h"
 #include "viewkit/views/Vorlen2Compositing.h"
 
@@ -148,18 +150,97 @@ TEST_F(Lists, AReloadKeepsOnlySelectedRowsThatStillExistAndTellsNobody) {
     EXPECT_EQ(made->selection.size(), 1u);
 }
 
-TEST_F(Lists, PerRowHeightsAreAskedOnlyWithoutAUniformHeightAndOncePerRowByAReload) {
+// Per-row heights are asked for the rows placed, once per reload and width; a list without width asks none.
+TEST_F(Lists, PerRowHeightsAreAskedOncePerReloadAndWidthForThePlacedRowsOnly) {
     auto fixed = list({2, 0, 5});
     EXPECT_EQ(rows->heightsAsked, 0);
-    auto perRow = list({2, 0, 5}, VL2ListView::PerRowHeight);
+
+    auto perRow = list({2, 0, 5}, VL2ListView::PerRowHeight, /*attach=*/false);
+    perRow->Resize(0, 200, /*refresh=*/false);
+    perRow->Attach(window);
+    EXPECT_EQ(rows->heightsAsked, 0) << "nothing is measured at no width";
+    EXPECT_TRUE(perRow->rowCell.empty());
+    perRow->Resize(300, 200, /*refresh=*/false);
     EXPECT_EQ(perRow->documentSize().Height, 140);
-    rows->heightsAsked = 0;
+    EXPECT_EQ(perRow->rowCell.size(), 7u);
+    EXPECT_EQ(rows->heightsAsked, 7);
     perRow->refill();
-    const int refillAsks = rows->heightsAsked;
-    rows->heightsAsked = 0;
+    perRow->DoMouseWheel(100, 100, 0, 1);
+    EXPECT_EQ(rows->heightsAsked, 7) << "measured rows are not asked again";
     perRow->reload();
-    // The reload asks each of the 7 rows once, then refills.
-    EXPECT_EQ(rows->heightsAsked - refillAsks, 7);
+    EXPECT_EQ(rows->heightsAsked, 14);
+    perRow->Resize(250, 200, /*refresh=*/false);
+    EXPECT_EQ(rows->heightsAsked, 21);
+}
+
+// Rows of their own heights, 100,000 of them: opening, the wheel, the page keys, the bar and End measure about the
+// rows shown, each placed row stands at its true height right below the one before, and the document's height
+// follows what was measured.
+TEST_F(Lists, AHundredThousandRowsOfTheirOwnHeightsOpenAndScrollMeasuringOnlyTheRowsShown) {
+    const std::vector<int64_t> pattern = {20, 45, 30, 70};
+    auto made = list({100000}, VL2ListView::PerRowHeight, /*attach=*/false);
+    rows->heights = pattern;
+    made->Attach(window);
+    auto checkPlacedRows = [&](const char* step) {
+        ASSERT_FALSE(made->rowCell.empty()) << step;
+        const platform::Rect visible = made->documentVisibleRect();
+        double y = made->rowCell.front()->Frame().Top;
+        EXPECT_LE(y, visible.Top) << step;
+        for (size_t i = 0; i < made->rowCell.size(); ++i) {
+            const int64_t row = made->visibleIndexPaths[i]->index[1];
+            const platform::Rect frame = made->rowCell[i]->Frame();
+            EXPECT_EQ(frame.Height, pattern[size_t(row) % pattern.size()]) << step << ", row " << row;
+            EXPECT_EQ(frame.Top, y) << step << ", row " << row;
+            EXPECT_EQ(made->rectForCellAtIndexPath(made->visibleIndexPaths[i]).Top, y) << step << ", row " << row;
+            y += frame.Height;
+        }
+        EXPECT_GE(y, std::min(visible.Bottom(), made->documentSize().Height)) << step << ": the rows fill the view";
+    };
+    checkPlacedRows("opened");
+    EXPECT_LE(rows->heightsAsked, 20);
+    // Rows 0 to 5 measured (230 pixels), the rest at the estimate of 20.
+    EXPECT_EQ(made->documentSize().Height, 230 + 99994 * 20);
+
+    int asked = rows->heightsAsked;
+    const auto steps = [&](const char* step, const std::function<void()>& act) {
+        act();
+        checkPlacedRows(step);
+        EXPECT_LE(rows->heightsAsked - asked, 40) << step;
+        asked = rows->heightsAsked;
+    };
+    steps("wheel", [&] { made->DoMouseWheel(100, 100, 0, 150); });
+    steps("Page Down", [&] { made->DoKeyDown(std::string(1, platform::keycode::kPageDown)); });
+    steps("bar to the middle", [&] { made->scrollVerticallyTo(1000000); });
+    steps("Page Up", [&] { made->DoKeyDown(std::string(1, platform::keycode::kPageUp)); });
+    steps("End", [&] { made->DoKeyDown(std::string(1, platform::keycode::kEnd)); });
+    EXPECT_EQ(elements(made->visibleIndexPaths).back(), (std::vector<int64_t>{0, 99999}));
+    EXPECT_EQ(made->rowCell.back()->Frame().Bottom(), made->documentSize().Height);
+    EXPECT_EQ(-made->ContentView->Top() + made->Height(), made->documentSize().Height) << "the list ends at its end";
+    steps("Home", [&] { made->DoKeyDown(std::string(1, platform::keycode::kHome)); });
+    EXPECT_EQ(made->visibleIndexPaths.front()->index[1], 0);
+    EXPECT_EQ(made->verticalScrollbar()->Maximum(), made->documentSize().Height - made->Height());
+}
+
+// Scrolling up onto rows not yet measured moves what was shown by exactly the distance scrolled; a new width keeps
+// the top row on top.
+TEST_F(Lists, RowsMeasuredAboveTheViewKeepTheShownRowsInPlace) {
+    auto made = list({1000}, VL2ListView::PerRowHeight, /*attach=*/false);
+    rows->heights = {50};
+    made->Attach(window);
+    // Row 500 one pixel above the view's top, the rows above it still at the estimate.
+    made->scrollVerticallyTo(int64_t(made->rectForCellAtIndexPath(at(0, 500)).Top) + 1);
+    const auto onScreen = [&](int64_t row) {
+        const auto cell = made->cellForRowAtIndexPath(at(0, row));
+        return cell ? cell->Top() + made->ContentView->Top() : -1000;
+    };
+    ASSERT_EQ(onScreen(500), -1);
+    made->DoMouseWheel(100, 100, 0, -30);
+    EXPECT_EQ(onScreen(500), 29);
+    EXPECT_EQ(onScreen(499), -21) << "measured, 50 high";
+
+    made->Resize(250, 200, /*refresh=*/false);
+    EXPECT_EQ(onScreen(499), -21);
+    EXPECT_EQ(made->rowCell.front()->Width(), 250);
 }
 
 TEST_F(Lists, TheDocumentIsAsWideAsTheVisibleAreaAfterAReloadAndAsTheListAfterAResize) {
