@@ -8,7 +8,7 @@
 //       date, description, amount and check number mapped), and the whole import through the registry's CSV entry
 //       when it opens the file (else "csv import: not available").
 //   (d), (e): the older SQLite documents, described where they begin below.
-//   (f) the result step listing 100,000 texts, shown and paged once, against one repaint of it (described below).
+//   (f) the result step listing 100,000 texts, shown and paged once, against the step showing one page of them.
 // Prints "ratio import", "ratio import_v3", "ratio read_v33", "ratio result_list", the parse, CSV and read times, and the peak memory of
 // the process. The empty store is built once per run in a temporary folder, by a child process through the store's
 // own code, and copied for each run.
@@ -966,10 +966,14 @@ BENCHMARK(ReadV33Plain)->Iterations(kImports)->Unit(benchmark::kMillisecond);
 
 // ---- (f) The result step over 100,000 listed texts ----
 // Showing the assistant's last step on a sheet over a 1024 x 750 headless window, painting it, paging its list down
-// once from the keyboard and painting what that changed; against one full repaint of the window showing the step
-// (the same page of rows drawn once).
+// once from the keyboard and painting what that changed; against drawing one page of the same rows: the same step
+// shown over only as many of the texts as fill its list once, and painted. Both build the same sheet and views, so the
+// ratio is what the 100,000 rows and the page cost beyond one page. A plain repaint of the shown step, all of its
+// layouts made, is printed beside them.
 
 constexpr int kListedTexts = 100000;
+// More than the sheet's list shows at once.
+constexpr int kOnePageOfTexts = 24;
 
 // A controller whose view is a plain view as large as the window: what the sheet is presented from.
 class SheetHolder : public VL2ViewController {
@@ -1001,15 +1005,19 @@ struct ResultDesktop {
                                      "record without a date cannot be placed in the register";
             session->errors.push_back(std::move(text));
         }
+        onePage = platform::make<ImportSupport::ImportSession>();
+        onePage->errors.assign(session->errors.begin(), session->errors.begin() + kOnePageOfTexts);
     }
     // The step pushed on a sheet of the assistant's size, as the step before it pushes it.
-    std::shared_ptr<ImportSupport::ResultViewController> show() {
+    std::shared_ptr<ImportSupport::ResultViewController> show() { return show(session); }
+    std::shared_ptr<ImportSupport::ResultViewController> show(
+        const std::shared_ptr<ImportSupport::ImportSession>& listed) {
         auto sheet = platform::make<VL2NavigationViewController>();
-        sheet->initWithRootViewController(platform::make<ImportSupport::ChooseDestinationViewController>(session));
+        sheet->initWithRootViewController(platform::make<ImportSupport::ChooseDestinationViewController>(listed));
         sheet->view()->Resize(ImportSupport::ImportViewController::SheetWidth,
                               ImportSupport::ImportViewController::SheetHeight, false);
         holder->presentModalViewController(sheet, /*animated=*/false);
-        auto step = platform::make<ImportSupport::ResultViewController>(session);
+        auto step = platform::make<ImportSupport::ResultViewController>(listed);
         sheet->pushViewController(step, /*animated=*/false);
         return step;
     }
@@ -1023,6 +1031,7 @@ struct ResultDesktop {
     std::shared_ptr<platform::HeadlessWindow> headless;
     std::shared_ptr<SheetHolder> holder;
     std::shared_ptr<ImportSupport::ImportSession> session;
+    std::shared_ptr<ImportSupport::ImportSession> onePage;
 };
 
 ResultDesktop& resultDesktop() {
@@ -1054,6 +1063,18 @@ void ResultListPaint(benchmark::State& state) {
 }
 BENCHMARK(ResultListPaint)->Unit(benchmark::kMillisecond);
 
+void ResultListOnePage(benchmark::State& state) {
+    ResultDesktop& d = resultDesktop();
+    for (auto _ : state) {
+        d.show(d.onePage);
+        d.headless->paint();
+        state.PauseTiming();
+        d.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ResultListOnePage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 void bench::computeRatios() {
@@ -1070,8 +1091,9 @@ void bench::computeRatios() {
     }
     std::printf("stored by the import: %s\nstored plainly: %s\n", importDigest.c_str(), plainDigest.c_str());
     reportTimeRatio("import_v3", "ImportV3" + iterations, "ImportV3Plain" + iterations);
-    reportTimeRatio("result_list", "ResultListShowAndPage", "ResultListPaint");
-    std::printf("result_list_show_ms %.2f\nresult_list_paint_ms %.2f\n", meanNanoseconds("ResultListShowAndPage") / 1e6,
+    reportTimeRatio("result_list", "ResultListShowAndPage", "ResultListOnePage");
+    std::printf("result_list_show_ms %.2f\nresult_list_one_page_ms %.2f\nresult_list_repaint_ms %.2f\n",
+                meanNanoseconds("ResultListShowAndPage") / 1e6, meanNanoseconds("ResultListOnePage") / 1e6,
                 meanNanoseconds("ResultListPaint") / 1e6);
     reportTimeRatio("read_v33", "ReadV33" + iterations, "ReadV33Plain" + iterations);
     std::printf("v3_import_ms %.1f\n", meanNanoseconds("ImportV3" + iterations) / 1e6);

@@ -12,8 +12,13 @@ void VL2RowHeights::reset(int64_t count, int64_t estimate) {
     estimate_ = std::max<int64_t>(estimate, 0);
     count_ = std::max<int64_t>(count, 0);
     measured_.clear();
-    tree_.assign(static_cast<size_t>(count_) + 1, 0);
+    tree_.clear();
     total_ = estimate_ * count_;
+}
+
+int64_t VL2RowHeights::node(int64_t i) const {
+    const auto found = tree_.find(i);
+    return found == tree_.end() ? 0 : found->second;
 }
 
 int64_t VL2RowHeights::height(int64_t row) const {
@@ -26,14 +31,14 @@ void VL2RowHeights::setMeasured(int64_t row, int64_t height) {
     const int64_t delta = height - this->height(row);
     measured_[row] = height;
     if (delta == 0) return;
-    for (int64_t i = row + 1; i <= count_; i += lowbit(i)) tree_[static_cast<size_t>(i)] += delta;
+    for (int64_t i = row + 1; i <= count_; i += lowbit(i)) tree_[i] += delta;
     total_ += delta;
 }
 
 int64_t VL2RowHeights::top(int64_t row) const {
     const int64_t rows = std::clamp<int64_t>(row, 0, count_);
     int64_t sum = rows * estimate_;
-    for (int64_t i = rows; i > 0; i -= lowbit(i)) sum += tree_[static_cast<size_t>(i)];
+    for (int64_t i = rows; i > 0; i -= lowbit(i)) sum += node(i);
     return sum;
 }
 
@@ -47,7 +52,7 @@ int64_t VL2RowHeights::rowReaching(int64_t y) const {
     for (; step > 0; step /= 2) {
         const int64_t next = position + step;
         if (next > count_) continue;
-        const int64_t sum = tree_[static_cast<size_t>(next)] + step * estimate_;
+        const int64_t sum = node(next) + step * estimate_;
         if (sum < remaining) {
             position = next;
             remaining -= sum;

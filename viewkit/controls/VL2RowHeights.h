@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 // The heights of a column of rows whose heights are learnt one row at a time: every row counts at an estimated
 // height until it is measured, and the tops of the rows are kept as running sums over a binary indexed tree, so a
@@ -12,7 +11,8 @@
 // Rules:
 // - rows are numbered from 0; row r spans top(r) to top(r) + height(r), the first row starting at 0;
 // - a height below 0 counts as 0 (the tops never decrease down the column);
-// - reset forgets every measurement; it only clears one array of the rows (no measuring);
+// - reset forgets every measurement; it costs what the measurements made since the last one, not the row count
+//   (the tree holds only the nodes that measurements touched);
 // - measuring a row moves the tops of the rows below it only.
 // Failures: none; a row outside 0 to count() - 1 is a caller's error (checked by the callers, not here).
 class VL2RowHeights {
@@ -38,7 +38,8 @@ private:
     int64_t total_ = 0;
     // The measured rows' heights.
     std::unordered_map<int64_t, int64_t> measured_;
-    // What the measurements add to the estimates: tree_[i] (1-based) sums it over rows i - lowbit(i) to i - 1, so
-    // a reset only clears it.
-    std::vector<int64_t> tree_;
+    // What the measurements add to the estimates: node i (1-based) sums it over rows i - lowbit(i) to i - 1. Only
+    // the nodes a measurement changed are held; a missing node adds nothing.
+    std::unordered_map<int64_t, int64_t> tree_;
+    int64_t node(int64_t i) const;
 };
