@@ -3,7 +3,8 @@
 #   (default)  under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (what CI runs);
 #   --debug    in the plain Debug build, build/ (the folder ./run.sh builds), for a faster local round.
 # Before building, scripts/check_layers.sh checks that every include points down the library table.
-# The default run then fuzzes each import target for 30 s (scripts/fuzzing.sh) where clang 14 is present.
+# The default run then fuzzes each import target for 30 s (scripts/fuzzing.sh), as many at a time as there are cores,
+# where clang 14 is present.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 source "$ROOT/scripts/fuzzing.sh"
@@ -27,7 +28,7 @@ echo "All tests passed."
 if [ -z "${1:-}" ]; then
   if fuzz_compilers_present; then
     build_fuzzers
-    for name in "${FUZZ_TARGETS[@]}"; do run_fuzzer "$name" 30; done
+    run_fuzzers 30 "${FUZZ_TARGETS[@]}"
     echo "Fuzzing found nothing."
   else
     echo "Notice: clang 14 with its fuzzer runtime is not installed; the readers were not fuzzed."

@@ -18,7 +18,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fonts-dejavu-core fonts-urw-base35 locales
   gnome-keyring libsecret-tools dbus
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 
 as_root() {

@@ -54,3 +54,24 @@ run_fuzzer() {
   fi
   grep -E '^stat::number_of_executed_units' "$FUZZ_DIR/fuzz-$name.log" || true
 }
+
+# run_fuzzers SECONDS NAME...: every NAME fuzzed for SECONDS, as many at a time as there are cores; fails when one
+# failed, after all have run.
+run_fuzzers() {
+  local seconds="$1" jobs running=0 status=0 name
+  shift
+  jobs="$(nproc)"
+  for name in "$@"; do
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || status=1
+      running=$((running - 1))
+    fi
+    run_fuzzer "$name" "$seconds" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+  done
+  return "$status"
+}
