@@ -27,15 +27,6 @@ BalanceBeyondRange::BalanceBeyondRange(size_t account, const std::string& title,
       transaction(transaction),
       schedule(schedule) {}
 
-platform::OutOfBoundsException balanceBeyondRangeAt(const BalanceBeyondRange& beyond, std::string_view word,
-                                                    const std::vector<int64_t>& places) {
-    if (beyond.account != 0 || !beyond.transaction || *beyond.transaction >= places.size()) {
-        return platform::OutOfBoundsException(beyond.message());
-    }
-    return platform::OutOfBoundsException(std::string(word) + " " + std::to_string(places[*beyond.transaction]) +
-                                          ": The running balance after this record is beyond the range of amounts.");
-}
-
 namespace {
 
 // The rows of one account, added to the batch.
@@ -248,6 +239,19 @@ void BulkWriter::write(const std::shared_ptr<OskeraStorage::ObjectContext>& cont
         platform::require(platform::require(context, "No object context was given to import into.")->coordinator,
                           "The object context has no store coordinator.");
     context->addToImportBatch(rowsFor(store->model, accounts, Date::now(), transfers));
+}
+
+void BulkWriter::writeNamingRecords(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                                    const std::vector<ImportedAccount>& accounts, std::string_view word,
+                                    const std::vector<int64_t>& places) {
+    try {
+        write(context, accounts);
+    } catch (const BalanceBeyondRange& beyond) {
+        if (beyond.account != 0 || !beyond.transaction || *beyond.transaction >= places.size()) throw;
+        throw platform::OutOfBoundsException(std::string(word) + " " + std::to_string(places[*beyond.transaction]) +
+                                             ": The running balance after this record is beyond the range of "
+                                             "amounts.");
+    }
 }
 
 }  // namespace ImportSupport

@@ -54,13 +54,6 @@ public:
     std::optional<size_t> schedule;
 };
 
-// What a converter of a file read record by record (QIF by line, CSV by row) raises for a BalanceBeyondRange of its
-// one account: the record named by its place in the file, `word` and the number `places` gives the transaction
-// ("Line 7: The running balance after this record is beyond the range of amounts.", "Row 4: ..."). Another account,
-// a transaction `places` does not cover, or a schedule's posting keeps the account's own text.
-platform::OutOfBoundsException balanceBeyondRangeAt(const BalanceBeyondRange& beyond, std::string_view word,
-                                                    const std::vector<int64_t>& places);
-
 class BulkWriter {
 public:
     // The rows of the accounts for the model's tables. `now` is the import's moment: the stamps, the day an undated
@@ -72,6 +65,13 @@ public:
     static void write(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
                       const std::vector<ImportedAccount>& accounts,
                       const std::vector<ImportedTransfer>& transfers = {});
+    // write for a file read record by record (QIF by line, CSV by row) into one account: a running balance out of
+    // range raises platform::OutOfBoundsException naming the record by `word` and the number `places` gives the
+    // transaction ("Line 7: The running balance after this record is beyond the range of amounts.", "Row 4: ...");
+    // a transaction `places` does not cover, or a schedule's posting, keeps the account's own text.
+    static void writeNamingRecords(const std::shared_ptr<OskeraStorage::ObjectContext>& context,
+                                   const std::vector<ImportedAccount>& accounts, std::string_view word,
+                                   const std::vector<int64_t>& places);
 };
 
 }  // namespace ImportSupport

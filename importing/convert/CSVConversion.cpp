@@ -54,11 +54,7 @@ void CSVConversion::convert(ImportSession& session, FileFormatCSV::Account& docu
     for (const FileFormatCSV::Transaction& record : document.transactions) rows.push_back(record.row);
     session.setPendingWrite([accounts = std::move(accounts), rows = std::move(rows)](
                                 const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        try {
-            BulkWriter::write(context, accounts);
-        } catch (const BalanceBeyondRange& beyond) {
-            throw balanceBeyondRangeAt(beyond, "Row", rows);
-        }
+        BulkWriter::writeNamingRecords(context, accounts, "Row", rows);
     });
 }
 

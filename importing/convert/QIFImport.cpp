@@ -57,11 +57,7 @@ void convert(ImportSession& session, FileFormatQIF::Document& document) {
     for (const FileFormatQIF::Transaction& record : document.transactions) lines.push_back(record.line);
     session.setPendingWrite([records = std::move(records), lines = std::move(lines)](
                                 const std::shared_ptr<OskeraStorage::ObjectContext>& context) {
-        try {
-            BulkWriter::write(context, records);
-        } catch (const BalanceBeyondRange& beyond) {
-            throw balanceBeyondRangeAt(beyond, "Line", lines);
-        }
+        BulkWriter::writeNamingRecords(context, records, "Line", lines);
     });
 }
 
