@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "importing/ImportAmounts.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -36,13 +37,6 @@ std::optional<Date> readDate(std::string_view field) {
     auto date = Date::fromSQL(field);
     if (!date) return std::nullopt;
     return date->startOfDay();
-}
-
-std::optional<Currency> readAmount(std::string_view field) {
-    if (auto amount = Currency::parse(field)) return amount;
-    auto number = platform::parseNumberStrict(field);
-    if (!number) return std::nullopt;
-    return Currency::fromDoubleChecked(*number);
 }
 
 std::optional<int64_t> readInteger(std::string_view field) {
@@ -83,7 +77,7 @@ Transaction::Transaction(const std::vector<std::string_view>& fields) : Valid(tr
                 description = std::string(field);
                 break;
             case AmountField:
-                if (auto value = readAmount(field)) {
+                if (auto value = ImportSupport::parseCLocaleAmount(field)) {
                     amount = *value;
                 } else {
                     invalidate(unexpected("Amount", field));
