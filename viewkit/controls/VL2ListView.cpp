@@ -278,13 +278,13 @@ void VL2ListView::reload() {
     if (!source) return;
     const int64_t sections = source->listViewNumberOfSections(*this);
     std::vector<int64_t> counts;
-    int64_t total = 0;
+    int64_t rows = 0;
     for (int64_t s = 0; s < sections; ++s) {
-        const int64_t rows = source->listViewNumberOfRowsInSection(*this, s);
-        counts.push_back(rows);
-        total += std::max<int64_t>(rows, 0) * rowHeight;
+        counts.push_back(source->listViewNumberOfRowsInSection(*this, s));
+        rows += std::max<int64_t>(counts.back(), 0);
     }
     cachedRowCounts = counts;
+    int64_t total = rows * rowHeight;
     if (!uniformRows()) {
         // Rows of their own heights count at their estimates until they are placed.
         forgetRowHeights();
