@@ -45,6 +45,26 @@ protected:
         EXPECT_TRUE(deliverUntil([&] { return !recorder->heard.empty(); }));
         return view;
     }
+    // Account Checking (A1) downloads the items, is told `message` and enters nothing; a second download, whose
+    // answer is T-1 corrected (a withdrawal of 12.50), enters it and says nothing.
+    void toldThenEnteredWhenResent(const std::string& items, const std::string& message) {
+        setUpComputer();
+        auto checking = savedAccount("Checking", "A1");
+        server.answer("/api/penwick/account_transactions", {200, "<xml>" + items + "</xml>"});
+        server.answer("/api/penwick/account_transactions",
+                      {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon") + "</xml>"});
+        run();
+        EXPECT_TRUE(checking->transactions().empty());
+        EXPECT_EQ(messages(), Texts{message});
+
+        recorder->heard.clear();
+        closeSheets();
+        desktop.headlessDialogs().clear();
+        run();
+        ASSERT_EQ(checking->transactions().size(), 1u);
+        EXPECT_EQ(checking->transactions()[0]->amount(), registertest::money("-12.50"));
+        EXPECT_TRUE(messages().empty());
+    }
     std::vector<std::string> requestBodies() {
         std::vector<std::string> bodies;
         for (const auto& request : server.requests()) bodies.push_back(request.path + " " + request.body);
@@ -132,26 +152,11 @@ TEST_F(DownloadView, ItEndsWhenNothingCanBeAsked) {
 // A record whose amount or type id is no number is not entered and is said so; the service's corrected record is
 // entered by the next download. A download that entered everything says nothing.
 TEST_F(DownloadView, ARecordWithAValueThatIsNoNumberIsToldAndItsCorrectionEntered) {
-    setUpComputer();
-    auto checking = savedAccount("Checking", "A1");
     std::string badAmount = item("T-1", "A1", "2024-03-10", "Noon");
     badAmount.replace(badAmount.find("12.50"), 5, "12,50");
-    server.answer("/api/penwick/account_transactions",
-                  {200, "<xml>" + badAmount + item("T-2", "A1", "2024-03-11", "Tea", "debit") + "</xml>"});
-    server.answer("/api/penwick/account_transactions",
-                  {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon") + "</xml>"});
-    run();
-    EXPECT_TRUE(checking->transactions().empty());
-    EXPECT_EQ(messages(), Texts{"2 downloaded transactions for account Checking were not entered: 2 with an amount "
-                                "or type that is not a number."});
-
-    recorder->heard.clear();
-    closeSheets();
-    desktop.headlessDialogs().clear();
-    run();
-    ASSERT_EQ(checking->transactions().size(), 1u);
-    EXPECT_EQ(checking->transactions()[0]->amount(), registertest::money("-12.50"));
-    EXPECT_TRUE(messages().empty());
+    toldThenEnteredWhenResent(badAmount + item("T-2", "A1", "2024-03-11", "Tea", "debit"),
+                              "2 downloaded transactions for account Checking were not entered: 2 with an amount or "
+                              "type that is not a number.");
 }
 
 // A service that sends each account's answer with a record of another account: no message holds the download up,
@@ -177,24 +182,8 @@ TEST_F(DownloadView, RecordsOfAnotherAccountWaitForTheirOwnWithoutAWord) {
 // A record of an unknown kind (type id 3) is not entered and is told; the service's corrected record, sent again with
 // the same id, is entered by the next download.
 TEST_F(DownloadView, ARecordOfAnUnknownKindIsToldAndItsCorrectionEntered) {
-    setUpComputer();
-    auto checking = savedAccount("Checking", "A1");
-    server.answer("/api/penwick/account_transactions",
-                  {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon", "3") + "</xml>"});
-    server.answer("/api/penwick/account_transactions",
-                  {200, "<xml>" + item("T-1", "A1", "2024-03-10", "Noon", "2") + "</xml>"});
-    run();
-    EXPECT_TRUE(checking->transactions().empty());
-    EXPECT_EQ(messages(),
-              Texts{"1 downloaded transaction for account Checking was not entered: 1 of an unknown kind."});
-
-    recorder->heard.clear();
-    closeSheets();
-    desktop.headlessDialogs().clear();
-    run();
-    ASSERT_EQ(checking->transactions().size(), 1u);
-    EXPECT_EQ(checking->transactions()[0]->amount(), registertest::money("-12.50"));
-    EXPECT_TRUE(messages().empty());
+    toldThenEnteredWhenResent(item("T-1", "A1", "2024-03-10", "Noon", "3"),
+                              "1 downloaded transaction for account Checking was not entered: 1 of an unknown kind.");
 }
 
 // A status-200 answer whose body cannot be read (cut short, empty, another format) is told by account; the accounts

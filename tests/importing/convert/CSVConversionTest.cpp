@@ -5,6 +5,7 @@
 
 #include "importing/assistant/ImportFormats.h"
 #include "importing/convert/CSVConversion.h"
+#include "platform/Exceptions.h"
 #include "tests/importing/ImportFixtures.h"
 #include "tests/importing/ImportingTestSupport.h"
 
@@ -34,6 +35,17 @@ protected:
     }
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
         return importtest::writeFile(dir, name, bytes);
+    }
+    // A bank's export, bank.csv, checked and mapped: Date, Description, Withdrawal, Deposit, the header row skipped.
+    std::shared_ptr<ImportSession> bankFile(const std::string& bytes) {
+        auto session = checked(write("bank.csv", bytes));
+        FieldMappingSetup& mapping = *platform::require(session->fieldMapping, "The check made no column mapping.");
+        mapping.setSelectedFieldName(1, Kind::EventDate);
+        mapping.setSelectedFieldName(2, Kind::Description);
+        mapping.setSelectedFieldName(3, Kind::WithdrawalAmount);
+        mapping.setSelectedFieldName(4, Kind::DepositAmount);
+        mapping.skipFirstLine = true;
+        return session;
     }
 
     platform::ScopedNow now{kRunTime};
@@ -168,15 +180,8 @@ TEST_F(CSVImport, AFileWithoutRowsGivesAnEmptyAccount) {
 // A file whose rows were all left out imports nothing: no empty account, and the rows listed with the reason.
 TEST_F(CSVImport, AFileFromWhichNoRowCouldBeTakenImportsNothing) {
     const std::string before = store.bytes();
-    auto session = checked(write("bank.csv",
-                                 "Date,Description,Withdrawal,Deposit\r\n1/15/2024,Rent,500.00,20.00\r\n"
-                                 "soon,Salary,0.00,1000.00\r\n1/17/2024,Fee,x,0.00\r\n"));
-    FieldMappingSetup& mapping = *session->fieldMapping;
-    mapping.setSelectedFieldName(1, Kind::EventDate);
-    mapping.setSelectedFieldName(2, Kind::Description);
-    mapping.setSelectedFieldName(3, Kind::WithdrawalAmount);
-    mapping.setSelectedFieldName(4, Kind::DepositAmount);
-    mapping.skipFirstLine = true;
+    auto session = bankFile("Date,Description,Withdrawal,Deposit\r\n1/15/2024,Rent,500.00,20.00\r\n"
+                            "soon,Salary,0.00,1000.00\r\n1/17/2024,Fee,x,0.00\r\n");
     convertAndCommit(*session);
     EXPECT_TRUE(session->failed());
     EXPECT_EQ(session->errors, (Texts{"Nothing was imported.", "The file holds no transaction that could be imported.",
@@ -189,15 +194,8 @@ TEST_F(CSVImport, AFileFromWhichNoRowCouldBeTakenImportsNothing) {
 
 // A bank's withdrawal and deposit columns, each row with 0.00 in the unused one: every row keeps its amount.
 TEST_F(CSVImport, WithdrawalAndDepositColumnsWithZeroInTheUnusedOne) {
-    auto session = checked(write("bank.csv",
-                                 "Date,Description,Withdrawal,Deposit\r\n1/15/2024,Rent,500.00,0.00\r\n"
-                                 "1/16/2024,Salary,0.00,1000.00\r\n1/17/2024,Odd,5.00,7.00\r\n"));
-    FieldMappingSetup& mapping = *session->fieldMapping;
-    mapping.setSelectedFieldName(1, Kind::EventDate);
-    mapping.setSelectedFieldName(2, Kind::Description);
-    mapping.setSelectedFieldName(3, Kind::WithdrawalAmount);
-    mapping.setSelectedFieldName(4, Kind::DepositAmount);
-    mapping.skipFirstLine = true;
+    auto session = bankFile("Date,Description,Withdrawal,Deposit\r\n1/15/2024,Rent,500.00,0.00\r\n"
+                            "1/16/2024,Salary,0.00,1000.00\r\n1/17/2024,Odd,5.00,7.00\r\n");
     convertAndCommit(*session);
     EXPECT_FALSE(session->failed());
     EXPECT_EQ(session->errors, Texts{"Row 4: Amounts in more than one column: 5.00 and 7.00"});
