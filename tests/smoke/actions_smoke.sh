@@ -76,7 +76,7 @@ damage_store() { "$sql_query" --write "$store" "$1" || fail "could not change th
 # its border, one an item (see dark_runs): "TOP BOTTOM LEFT" a line, LEFT counted from the menu's left edge.
 read_menu() {
     local x y width height
-    read -r x y <<<"$(position_of "$menu")"
+    wait_until_placed "$menu"
     read -r width height <<<"$(size_of "$menu")"
     for _ in $(seq 1 25); do
         screenshot

@@ -213,7 +213,7 @@ choose_kind() {
     read -r top bottom _ <<<"$(sed -n "$1p" <<<"$mapping_runs")"
     xdotool mousemove $((sheet_x + 30)) $(((top + bottom) / 2)) click 1
     wait_for_menus 1
-    read -r x y <<<"$(position_of "$menu")"
+    wait_until_placed "$menu"
     read -r width height <<<"$(size_of "$menu")"
     for _ in $(seq 1 25); do
         screenshot

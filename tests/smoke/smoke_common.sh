@@ -116,6 +116,23 @@ size_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
 }
 
+# Sets $x and $y to a popup's position once it lies on the screen: a menu can be mapped a moment before it is moved
+# into place. Waits up to 5 seconds.
+wait_until_placed() {
+    local width height screen_w screen_h
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    for _ in $(seq 1 50); do
+        read -r x y <<<"$(position_of "$1")"
+        read -r width height <<<"$(size_of "$1")"
+        if [ -n "$y" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_w" ] &&
+            [ $((y + height)) -le "$screen_h" ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the window $1 stayed off the screen, at ${x:-?},${y:-?}"
+}
+
 # ---- dialogs and keys ----
 
 # Waits up to 20 seconds for a visible window of the program $pid other than $window (none: any), and sets
