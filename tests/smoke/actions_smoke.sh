@@ -77,7 +77,6 @@ damage_store() { "$sql_query" --write "$store" "$1" || fail "could not change th
 read_menu() {
     local x y width height
     wait_until_placed "$menu"
-    read -r width height <<<"$(size_of "$menu")"
     for _ in $(seq 1 25); do
         screenshot
         runs="$(dark_runs $((x + 1)) $((y + 1)) $((x + width - 2)) $((y + height - 2)) |

@@ -214,7 +214,6 @@ choose_kind() {
     xdotool mousemove $((sheet_x + 30)) $(((top + bottom) / 2)) click 1
     wait_for_menus 1
     wait_until_placed "$menu"
-    read -r width height <<<"$(size_of "$menu")"
     for _ in $(seq 1 25); do
         screenshot
         items="$(dark_runs $((x + 1)) $((y + 1)) $((x + width - 2)) $((y + height - 2)))"

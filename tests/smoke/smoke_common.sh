@@ -116,10 +116,10 @@ size_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
 }
 
-# Sets $x and $y to a popup's position once it lies on the screen: a menu can be mapped a moment before it is moved
-# into place. Waits up to 5 seconds.
+# Sets $x, $y, $width and $height to a popup's position and size once it lies on the screen: a menu can be mapped a
+# moment before it is moved into place. Waits up to 5 seconds.
 wait_until_placed() {
-    local width height screen_w screen_h
+    local screen_w screen_h
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     for _ in $(seq 1 50); do
         read -r x y <<<"$(position_of "$1")"
